@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+/// What the command line asks for.
+struct RunOptions {
+    bool headless = false;
+    std::string scene = "Start";
+    int frames = 60;            ///< headless: frames to step (window: 0 = until closed)
+    bool framesGiven = false;
+    uint32_t seed = 1;
+    std::string content = "content";
+    std::string screenshot;
+};
+
+/// Parses argv; on a bad argument fills error and returns nothing.
+std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);
+
+/// Loads the scene and steps the frames at 1/60 s with the null backends. Returns the exit code:
+/// 0, or 2 with one message on stderr for a missing or malformed content file.
+int RunHeadless(const RunOptions& options);
+
+extern const char* const kUsage;
+
+}  // namespace cs

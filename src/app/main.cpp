@@ -1,0 +1,17 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = cs::ParseArguments(args, error);
+    if (!options) {
+        std::fprintf(stderr, "courtside: %s\n%s", error.c_str(), cs::kUsage);
+        return 2;
+    }
+    // The window runner arrives with the render layer; until then every run is headless.
+    return cs::RunHeadless(*options);
+}

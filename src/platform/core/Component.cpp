@@ -1,0 +1,54 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/content/Register.h"
+#include "platform/core/Log.h"
+
+namespace cs {
+
+ComponentType& Component::StaticType() {
+    static ComponentType t = [] {
+        ComponentType c;
+        c.name = "Component";
+        return c;
+    }();
+    return t;
+}
+
+CS_REGISTER_COMPONENT(Behaviour)
+
+void Component::MarkMissing(Moment m) { const_cast<ComponentType&>(Type()).MarkMomentMissing(m); }
+
+void Component::SetEnabledFlag(bool on) { Engine::Current().SetComponentEnabled(this, on); }
+
+void Component::OnRenderImage(RenderTexture*, RenderTexture*) {}
+
+int Component::SendMessage(std::string_view name, const MessageArg& arg, SendMessageOptions o) const {
+    return cs::SendMessage(gameObject_, name, arg, o);
+}
+int Component::BroadcastMessage(std::string_view name, const MessageArg& arg, SendMessageOptions o) const {
+    return cs::BroadcastMessage(gameObject_, name, arg, o);
+}
+int Component::SendMessageUpwards(std::string_view name, const MessageArg& arg, SendMessageOptions o) const {
+    return cs::SendMessageUpwards(gameObject_, name, arg, o);
+}
+
+RoutineHandle Component::StartRoutine(std::string_view name, Routine routine) {
+    if (!live_) {
+        Log::Error("Coroutine '" + std::string(name) + "' couldn't be started because the game object '" +
+                   gameObject_->name() + "' is inactive!");
+        return {};
+    }
+    return Engine::Current().routines().Start(this, HashName(name), std::move(routine));
+}
+
+void Component::StopRoutine(std::string_view name) { Engine::Current().routines().StopByName(this, HashName(name)); }
+void Component::StopRoutine(RoutineHandle h) { Engine::Current().routines().Stop(h); }
+void Component::StopAllRoutines() { Engine::Current().routines().StopAll(this); }
+int Component::RunningRoutineCount(std::string_view name) const {
+    return Engine::Current().routines().CountByName(this, HashName(name));
+}
+
+}  // namespace cs

@@ -1,0 +1,66 @@
+#pragma once
+// The record each component class registers: its name, factory, content fields and message table.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/Messages.h"
+
+namespace cs {
+
+class Component;
+class ReadContext;
+class CloneContext;
+
+/// One content field of a component or record type. The host pointer is a Component* for
+/// component fields and a pointer to the record itself for record fields.
+struct FieldInfo {
+    std::string name;
+    std::function<void(const nlohmann::json&, void* host, ReadContext&)> read;
+    std::function<void(const void* src, void* dst, CloneContext&)> copy;
+};
+
+/// Per-frame calls a class may have; a class found not to override one is no longer visited.
+enum class Moment : uint8_t { Update = 0, LateUpdate = 1, FixedUpdate = 2 };
+
+class ComponentType {
+public:
+    std::string name;
+    const ComponentType* base = nullptr;
+    Component* (*create)() = nullptr;  ///< null for abstract classes
+    std::vector<FieldInfo> fields;     ///< base fields first
+    std::vector<MessageEntry> messages;  ///< own handlers first, then the base's
+
+    bool IsA(const ComponentType& other) const {
+        for (const ComponentType* t = this; t; t = t->base)
+            if (t == &other) return true;
+        return false;
+    }
+    const FieldInfo* FindField(std::string_view n) const;
+    bool HasMoment(Moment m) const { return (missingMoments_ & (1u << static_cast<int>(m))) == 0; }
+    void MarkMomentMissing(Moment m) { missingMoments_ |= 1u << static_cast<int>(m); }
+
+    /// Registered concrete and abstract types by class name.
+    static const ComponentType* Find(std::string_view name);
+    static void Register(ComponentType& t);
+
+private:
+    uint32_t missingMoments_ = 0;
+};
+
+}  // namespace cs
+
+/// Put first in a component class: names its base and gives it a type record.
+#define CS_COMPONENT(T, Base)                                                  \
+public:                                                                        \
+    using Super = Base;                                                        \
+    static ::cs::ComponentType& StaticType();                                  \
+    const ::cs::ComponentType& Type() const override { return StaticType(); } \
+                                                                               \
+private:

@@ -1,0 +1,516 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
+#include "platform/core/Clone.h"
+
+namespace cs {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine() : keptScene_(std::make_unique<SceneData>()), routines_(std::make_unique<RoutineScheduler>()) {
+    keptScene_->name = "DontDestroyOnLoad";
+    keptScene_->isKeptScene = true;
+    keptScene_->handle = -1;
+    for (auto& list : momentLists_) list.reserve(1024);
+    startQueue_.reserve(256);
+    destroyQueue_.reserve(256);
+    previous_ = gCurrent;
+    gCurrent = this;
+    Time::Reset();
+}
+
+Engine::~Engine() {
+    Engine* saved = gCurrent;
+    gCurrent = this;
+    for (auto& m : modules_) m->Shutdown();
+    DestroyEverything();
+    routines_->Clear();
+    modules_.clear();
+    gCurrent = saved == this ? previous_ : saved;
+}
+
+Engine& Engine::Current() { return *gCurrent; }
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+void Engine::MakeCurrent() { gCurrent = this; }
+
+void Engine::DestroyEverything() {
+    for (auto& s : scenes_) {
+        for (auto& m : modules_) m->SceneUnloading(*s);
+        while (!s->roots.empty()) DestroyObjectNow(s->roots.back());
+    }
+    scenes_.clear();
+    while (!keptScene_->roots.empty()) DestroyObjectNow(keptScene_->roots.back());
+    for (GameObject* t : templates_) FreeTree(t);
+    templates_.clear();
+    activeScene_ = nullptr;
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::Step(float frameDelta) {
+    if (frameDelta < 0.0f) frameDelta = 0.0f;
+    const float unscaled = std::min(frameDelta, Time::maximumDeltaTime);
+    const float scale = Time::EffectiveTimeScale();
+    Time::timeScale = scale;
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = unscaled;
+    Time::deltaTime = unscaled * scale;
+    Time::unscaledTime += unscaled;
+    Time::realtimeSinceStartup += frameDelta;
+
+    for (auto& m : modules_) m->PollInput();
+
+    // Fixed steps catch up with the scaled frame time.
+    fixedAccumulator_ += Time::deltaTime;
+    const float frameDeltaScaled = Time::deltaTime;
+    const double frameStart = Time::time;
+    while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-7) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        Time::inFixedTimeStep = true;
+        Time::deltaTime = Time::fixedDeltaTime;
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::time = Time::fixedTime;
+        RunStarts();
+        RunMoment(static_cast<int>(Moment::FixedUpdate));
+        for (auto& m : modules_) m->FixedStep(Time::fixedDeltaTime);
+        routines_->ResumeFixed();
+        Time::inFixedTimeStep = false;
+    }
+    Time::deltaTime = frameDeltaScaled;
+    Time::time = frameStart + frameDeltaScaled;
+    Time::timeSinceLevelLoad += frameDeltaScaled;
+
+    RunStarts();
+    RunMoment(static_cast<int>(Moment::Update));
+    routines_->ResumeFrame();
+    for (auto& m : modules_) m->Animate(Time::deltaTime);
+    RunMoment(static_cast<int>(Moment::LateUpdate));
+    for (auto& m : modules_) m->Render();
+
+    routines_->ResumeEndOfFrame();
+    ProcessDestroys();
+    for (auto& m : modules_) m->EndFrame();
+    ProcessDestroys();
+    CompactMoments();
+}
+
+void Engine::RunStarts() {
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->live_) continue;  // a disabled component starts when next enabled
+        c->started_ = true;
+        c->Start();
+    }
+    startQueue_.clear();
+}
+
+void Engine::RunMoment(int moment) {
+    auto& list = momentLists_[moment];
+    const Moment m = static_cast<Moment>(moment);
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_) continue;
+        switch (m) {
+            case Moment::Update: c->Update(); break;
+            case Moment::LateUpdate: c->LateUpdate(); break;
+            case Moment::FixedUpdate: c->FixedUpdate(); break;
+        }
+        // The list may have grown (reallocated) during the call; c is still alive until end of frame.
+        if (!c->Type().HasMoment(m) && c->momentIndex_[moment] >= 0) {
+            momentLists_[moment][c->momentIndex_[moment]] = nullptr;
+            c->momentIndex_[moment] = -1;
+            momentHoles_ = true;
+        }
+    }
+}
+
+void Engine::CompactMoments() {
+    if (!momentHoles_) return;
+    momentHoles_ = false;
+    for (int m = 0; m < 3; ++m) {
+        auto& list = momentLists_[m];
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[w] = list[r];
+            list[w]->momentIndex_[m] = static_cast<int>(w);
+            ++w;
+        }
+        list.resize(w);
+    }
+}
+
+void Engine::AddMoments(Component* c) {
+    for (int m = 0; m < 3; ++m) {
+        if (c->momentIndex_[m] >= 0 || !c->Type().HasMoment(static_cast<Moment>(m))) continue;
+        c->momentIndex_[m] = static_cast<int>(momentLists_[m].size());
+        momentLists_[m].push_back(c);
+    }
+}
+
+void Engine::RemoveMoments(Component* c) {
+    for (int m = 0; m < 3; ++m) {
+        if (c->momentIndex_[m] < 0) continue;
+        momentLists_[m][c->momentIndex_[m]] = nullptr;
+        c->momentIndex_[m] = -1;
+        momentHoles_ = true;
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+void Engine::Register(Object* o) { o->slot_ = objects_.Add(o, o->serial_); }
+
+void Engine::Unregister(Object* o) {
+    objects_.Remove(o->slot_);
+    o->slot_ = 0;
+}
+
+GameObject* Engine::CreateObject(std::string name, SceneData* scene) {
+    if (!scene) scene = activeScene_ ? activeScene_ : CreateScene("Untitled");
+    auto* go = new GameObject();
+    go->name_ = std::move(name);
+    go->scene_ = scene;
+    Register(go);
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = go;
+    t->name_ = go->name_;
+    go->transform_ = t.get();
+    Register(t.get());
+    go->components_.push_back(t.release());
+    scene->roots.push_back(go);
+    go->activeInHierarchy_ = go->activeSelf_;
+    return go;
+}
+
+GameObject* Engine::CreateTemplateObject(std::string name) {
+    auto* go = new GameObject();
+    go->name_ = std::move(name);
+    go->isTemplate_ = true;
+    Register(go);
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = go;
+    go->transform_ = t.get();
+    Register(t.get());
+    go->components_.push_back(t.release());
+    templates_.push_back(go);
+    return go;
+}
+
+Component* Engine::AddComponent(GameObject* go, std::unique_ptr<Component> owned) {
+    if (!go || !owned) return nullptr;
+    if (dynamic_cast<Transform*>(owned.get())) {
+        Log::Error("Can't add a second Transform to " + go->name());
+        return nullptr;
+    }
+    Component* c = owned.release();
+    c->gameObject_ = go;
+    c->name_ = go->name_;
+    Register(c);
+    go->components_.push_back(c);
+    if (!go->isTemplate_ && go->activeInHierarchy_) WakeComponent(c);
+    return c;
+}
+
+void Engine::WakeComponent(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (!go->activeInHierarchy_ || !c->enabled_ || c->live_ || c->destroyRequested()) return;
+    c->live_ = true;
+    AddMoments(c);
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        startQueue_.push_back(Ref<Component>(c));
+    }
+    c->OnEnable();
+}
+
+void Engine::SleepComponent(Component* c) {
+    if (!c->live_) return;
+    c->live_ = false;
+    RemoveMoments(c);
+    routines_->StopAll(c);
+    c->OnDisable();
+}
+
+void Engine::MarkHierarchy(GameObject* go, bool parentActive) {
+    go->activeInHierarchy_ = parentActive && go->activeSelf_;
+    for (Transform* child : go->transform_->children_) MarkHierarchy(child->gameObject(), go->activeInHierarchy_);
+}
+
+void Engine::WakeTree(GameObject* go) {
+    if (!go->activeInHierarchy_) return;
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        WakeComponent(go->components_[i]);
+        if (!go->activeInHierarchy_) return;  // a callback deactivated it
+    }
+    auto& children = go->transform_->children_;
+    for (size_t i = 0; i < children.size(); ++i) WakeTree(children[i]->gameObject());
+}
+
+void Engine::SleepTree(GameObject* go) {
+    if (go->activeInHierarchy_) return;
+    for (size_t i = 0; i < go->components_.size(); ++i) SleepComponent(go->components_[i]);
+    auto& children = go->transform_->children_;
+    for (size_t i = 0; i < children.size(); ++i) SleepTree(children[i]->gameObject());
+}
+
+void Engine::SetActive(GameObject* go, bool on) {
+    if (!go || go->activeSelf_ == on) return;
+    go->activeSelf_ = on;
+    if (go->isTemplate_) return;
+    Transform* parent = go->transform_->parent_;
+    bool parentActive = parent ? parent->gameObject()->activeInHierarchy_ : true;
+    if (!parentActive) return;
+    MarkHierarchy(go, true);
+    if (on)
+        WakeTree(go);
+    else
+        SleepTree(go);
+}
+
+void Engine::SetComponentEnabled(Component* c, bool on) {
+    if (!c || c->enabled_ == on) return;
+    c->enabled_ = on;
+    if (c->gameObject_->isTemplate_ || !c->gameObject_->activeInHierarchy_) return;
+    if (on)
+        WakeComponent(c);
+    else
+        SleepComponent(c);
+}
+
+void Engine::DetachRoot(GameObject* go) {
+    if (SceneData* s = go->scene_) std::erase(s->roots, go);
+}
+
+void Engine::SetParent(Transform* child, Transform* parent) {
+    GameObject* go = child->gameObject();
+    if (parent == child->parent_ || parent == child || (parent && parent->IsChildOf(child))) return;
+    if (child->parent_)
+        child->parent_->RemoveChild(child);
+    else
+        DetachRoot(go);
+    child->parent_ = parent;
+    if (go->isTemplate_) {
+        if (parent) std::erase(templates_, go); else templates_.push_back(go);
+    }
+    if (parent) {
+        parent->children_.push_back(child);
+        SceneData* scene = parent->gameObject()->scene_;
+        std::vector<Transform*> stack{child};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            t->gameObject()->scene_ = scene;
+            for (Transform* c : t->children_) stack.push_back(c);
+        }
+    } else if (!go->isTemplate_) {
+        if (!go->scene_) go->scene_ = activeScene_ ? activeScene_ : CreateScene("Untitled");
+        go->scene_->roots.push_back(go);
+    }
+    child->MarkDirty();
+    if (go->isTemplate_) return;
+    bool wasActive = go->activeInHierarchy_;
+    MarkHierarchy(go, parent ? parent->gameObject()->activeInHierarchy_ : true);
+    if (go->activeInHierarchy_ && !wasActive) WakeTree(go);
+    if (!go->activeInHierarchy_ && wasActive) SleepTree(go);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+    if (!go || go->isTemplate_) return;
+    Transform* rootT = go->transform_->root();
+    GameObject* root = rootT->gameObject();
+    if (root->scene_ == keptScene_.get()) return;
+    DetachRoot(root);
+    std::vector<Transform*> stack{rootT};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject()->scene_ = keptScene_.get();
+        for (Transform* c : t->children_) stack.push_back(c);
+    }
+    keptScene_->roots.push_back(root);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::Destroy(Object* o, float delay) {
+    if (!o || o->slot_ == 0) return;
+    if (dynamic_cast<Transform*>(o)) {
+        Log::Error("Can't destroy Transform component of '" + o->name() + "'. Destroy the GameObject instead.");
+        return;
+    }
+    if (delay <= 0.0f) o->destroyRequested_ = true;
+    destroyQueue_.push_back({Ref<Object>(o), Time::time + std::max(0.0f, delay)});
+}
+
+void Engine::DestroyImmediate(Object* o) {
+    if (!o || o->slot_ == 0) return;
+    if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyComponentNow(c);
+}
+
+void Engine::ProcessDestroys() {
+    // Index loop: OnDestroy may ask for more destroys, handled in this same pass.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        PendingDestroy p = destroyQueue_[i];
+        Object* o = p.target.get();
+        if (!o) {
+            destroyQueue_[i].target.Reset();
+            continue;
+        }
+        if (p.time > Time::time + 1e-9) continue;  // delayed
+        destroyQueue_[i].target.Reset();
+        DestroyImmediate(o);
+    }
+    std::erase_if(destroyQueue_, [](const PendingDestroy& p) { return p.target.serial() == 0 || !p.target; });
+}
+
+void Engine::DestroyCallbacks(GameObject* go) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i];
+        if (c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+    }
+    auto& children = go->transform_->children_;
+    for (size_t i = 0; i < children.size(); ++i) DestroyCallbacks(children[i]->gameObject());
+}
+
+void Engine::FreeTree(GameObject* go) {
+    // Children were detached from their parent's list by the caller's loop below.
+    auto children = std::move(go->transform_->children_);
+    for (Transform* child : children) {
+        child->parent_ = nullptr;
+        FreeTree(child->gameObject());
+    }
+    for (Component* c : go->components_) {
+        routines_->StopAll(c);
+        RemoveMoments(c);
+        Unregister(c);
+    }
+    for (auto it = go->components_.rbegin(); it != go->components_.rend(); ++it) delete *it;
+    go->components_.clear();
+    Unregister(go);
+    delete go;
+}
+
+void Engine::DestroyObjectNow(GameObject* go) {
+    if (go->slot_ == 0) return;
+    go->destroyRequested_ = true;
+    if (!go->isTemplate_) {
+        // The whole subtree is disabled (OnDisable) before any OnDestroy, parents before children.
+        bool wasActive = go->activeInHierarchy_;
+        MarkHierarchy(go, false);
+        if (wasActive) SleepTree(go);
+        DestroyCallbacks(go);
+    }
+    if (go->slot_ == 0) return;
+    Transform* t = go->transform_;
+    if (t->parent_)
+        t->parent_->RemoveChild(t);
+    else
+        DetachRoot(go);
+    t->parent_ = nullptr;
+    if (go->isTemplate_) std::erase(templates_, go);
+    FreeTree(go);
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (c->slot_ == 0) return;
+    SleepComponent(c);
+    if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+    }
+    routines_->StopAll(c);
+    RemoveMoments(c);
+    std::erase(go->components_, c);
+    Unregister(c);
+    delete c;
+}
+
+// ---------------------------------------------------------------- scenes
+
+SceneData* Engine::CreateScene(std::string name, std::string path) {
+    auto s = std::make_unique<SceneData>();
+    s->handle = nextSceneHandle_++;
+    s->name = std::move(name);
+    s->path = std::move(path);
+    SceneData* raw = s.get();
+    scenes_.push_back(std::move(s));
+    if (!activeScene_) activeScene_ = raw;
+    return raw;
+}
+
+void Engine::UnloadScene(SceneData* s) {
+    if (!s || s->isKeptScene) return;
+    for (auto& m : modules_) m->SceneUnloading(*s);
+    while (!s->roots.empty()) DestroyObjectNow(s->roots.back());
+    if (activeScene_ == s) activeScene_ = nullptr;
+    std::erase_if(scenes_, [s](const std::unique_ptr<SceneData>& p) { return p.get() == s; });
+    if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
+}
+
+void Engine::ActivateScene(SceneData* s) {
+    for (size_t i = 0; i < s->roots.size(); ++i) MarkHierarchy(s->roots[i], true);
+    for (size_t i = 0; i < s->roots.size(); ++i) WakeTree(s->roots[i]);
+}
+
+// ---------------------------------------------------------------- misc
+
+void Engine::SendApplicationPause(bool paused) {
+    ForEachRoot([&](GameObject* root) {
+        std::vector<Component*> all;
+        root->GetComponentsInChildren(all);
+        for (Component* c : all)
+            if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    });
+}
+
+void Engine::SendApplicationQuit() {
+    ForEachRoot([&](GameObject* root) {
+        std::vector<Component*> all;
+        root->GetComponentsInChildren(all);
+        for (Component* c : all)
+            if (c->isActiveAndEnabled()) c->OnApplicationQuit();
+    });
+}
+
+void Engine::SetFatalError(std::string message) {
+    if (fatalError_.empty()) fatalError_ = std::move(message);
+}
+
+// ---------------------------------------------------------------- statics
+
+GameObject* Instantiate(GameObject* original, Transform* parent) {
+    return Engine::Current().Clone(original, parent, nullptr, nullptr);
+}
+
+GameObject* Instantiate(GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    return Engine::Current().Clone(original, parent, &position, &rotation);
+}
+
+void Destroy(Object* o, float delay) { Engine::Current().Destroy(o, delay); }
+void DestroyImmediate(Object* o) { Engine::Current().DestroyImmediate(o); }
+void DontDestroyOnLoad(GameObject* go) { Engine::Current().DontDestroyOnLoad(go); }
+
+}  // namespace cs

@@ -1,0 +1,5 @@
+#include "Probe.h"
+
+namespace cs::test {
+CS_REGISTER_COMPONENT(Probe)
+}

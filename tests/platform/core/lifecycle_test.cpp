@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "support/TestWorld.h"
+
+namespace cs::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { Trace().clear(); }
+    Probe* AddProbe(GameObject* go, const std::string& label) {
+        Probe::nextLabel = label;
+        return go->AddComponent<Probe>();
+    }
+    TestWorld world;
+};
+
+TEST_F(Lifecycle, LoadWakesInHierarchyOrderAndStartsBeforeFirstUpdate) {
+    ASSERT_TRUE(world.Load("Lifecycle"));
+    EXPECT_EQ(Trace(), (Lines{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable", "other.Awake",
+                              "other.OnEnable"}));
+    Trace().clear();
+    world.Step();
+    EXPECT_EQ(TraceWithout({"FixedUpdate"}),
+              (Lines{"root.Start", "child.Start", "other.Start", "root.Update", "child.Update", "other.Update",
+                     "root.LateUpdate", "child.LateUpdate", "other.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsInSceneSleepUntilActivated) {
+    ASSERT_TRUE(world.Load("Lifecycle"));
+    GameObject* hidden = GameObject::Find("Root");
+    ASSERT_NE(hidden, nullptr);
+    Transform* t = hidden->transform()->Find("Hidden");
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->gameObject()->activeInHierarchy());
+    Trace().clear();
+    t->gameObject()->SetActive(true);
+    EXPECT_EQ(Trace(), (Lines{"hidden.Awake", "hidden.OnEnable"}));
+}
+
+TEST_F(Lifecycle, AddComponentRunsAwakeAndOnEnableBeforeReturningAndStartAfter) {
+    GameObject* go = GameObject::Create("Host");
+    AddProbe(go, "a");
+    EXPECT_EQ(Trace(), (Lines{"a.Awake", "a.OnEnable"}));
+    Trace().clear();
+    world.Step();
+    EXPECT_EQ(TraceWithout({"FixedUpdate", "LateUpdate"}), (Lines{"a.Start", "a.Update"}));
+}
+
+TEST_F(Lifecycle, AddComponentInsideAwakeWakesTheNewComponentAtOnce) {
+    GameObject* go = GameObject::Create("Host");
+    auto* first = go->AddComponent<Probe>();
+    (void)first;
+    Trace().clear();
+    GameObject* other = GameObject::Create("Other");
+    other->SetActive(false);
+    auto* outer = AddProbe(other, "outer");
+    outer->onAwake = [this](Probe& p) { AddProbe(p.gameObject(), "inner"); };
+    other->SetActive(true);
+    EXPECT_EQ(Trace(), (Lines{"outer.Awake", "inner.Awake", "inner.OnEnable", "outer.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DeactivationAndReactivationNeverRepeatAwakeOrStart) {
+    GameObject* go = GameObject::Create("Host");
+    AddProbe(go, "a");
+    world.Step();
+    Trace().clear();
+    go->SetActive(false);
+    world.Step();
+    go->SetActive(true);
+    world.Step();
+    EXPECT_EQ(TraceWithout({"FixedUpdate", "LateUpdate"}), (Lines{"a.OnDisable", "a.OnEnable", "a.Update"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsAwakeButNotStartUntilEnabled) {
+    GameObject* go = GameObject::Create("Host");
+    go->SetActive(false);
+    auto* p = AddProbe(go, "a");
+    p->SetEnabled(false);
+    go->SetActive(true);
+    world.Step();
+    EXPECT_EQ(TraceWithout({"FixedUpdate", "LateUpdate"}), (Lines{"a.Awake"}));
+    Trace().clear();
+    p->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(TraceWithout({"FixedUpdate", "LateUpdate"}), (Lines{"a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    GameObject* go = GameObject::Create("Host");
+    auto* p = AddProbe(go, "a");
+    world.Step();
+    Trace().clear();
+    Ref<GameObject> ref(go);
+    p->onUpdate = [](Probe& self) { Destroy(self.gameObject()); };
+    world.Step();
+    EXPECT_EQ(TraceWithout({"FixedUpdate"}), (Lines{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, DestroyingAParentDisablesTheWholeTreeBeforeAnyOnDestroy) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(parent->transform());
+    AddProbe(parent, "parent");
+    AddProbe(child, "child");
+    Trace().clear();
+    Destroy(parent);
+    world.Step();
+    EXPECT_EQ(TraceWithout({"Start", "Update", "LateUpdate", "FixedUpdate"}),
+              (Lines{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}));
+    EXPECT_EQ(GameObject::Find("Child"), nullptr);
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsForScaledTime) {
+    GameObject* go = GameObject::Create("Host");
+    Ref<GameObject> ref(go);
+    Destroy(go, 0.5f);
+    world.StepSeconds(0.45f);
+    EXPECT_TRUE(ref);
+    world.StepSeconds(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, InstantiateClonesFieldsAddsCloneSuffixAndWakesBeforeReturning) {
+    GameObject* original = GameObject::Create("Ball");
+    AddProbe(original, "orig");
+    Trace().clear();
+    GameObject* clone = Instantiate(original, Vector3{1, 2, 3}, Quaternion::identity());
+    EXPECT_EQ(clone->name(), "Ball(Clone)");
+    EXPECT_EQ(clone->transform()->position(), (Vector3{1, 2, 3}));
+    ASSERT_NE(clone->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(clone->GetComponent<Probe>()->label, "orig");
+    EXPECT_EQ(Trace(), (Lines{"orig.Awake", "orig.OnEnable"}));
+}
+
+TEST_F(Lifecycle, FixedStepsRunBeforeUpdateAsManyAsTimeAsks) {
+    GameObject* go = GameObject::Create("Host");
+    AddProbe(go, "a");
+    Trace().clear();
+    world.frameDelta = 0.05f;  // 2.5 fixed steps a frame
+    world.Step(2);
+    EXPECT_EQ(Trace(), (Lines{"a.Start", "a.FixedUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate",
+                              "a.FixedUpdate", "a.FixedUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, TimeScaleSlowsScaledTimeOnly) {
+    Time::timeScale = 0.5f;
+    world.Step(60);
+    EXPECT_NEAR(Time::time, 0.5, 1e-4);
+    EXPECT_NEAR(Time::realtimeSinceStartup, 1.0, 1e-4);
+    Time::timeScale = 0.0f;
+    world.Step();
+    EXPECT_GT(Time::timeScale, 0.0f);
+}
+
+TEST_F(Lifecycle, DontDestroyOnLoadKeepsObjectsAcrossSingleLoads) {
+    ASSERT_TRUE(world.Load("Lifecycle"));
+    GameObject* kept = GameObject::Create("Kept");
+    DontDestroyOnLoad(kept);
+    Ref<GameObject> keptRef(kept), rootRef(GameObject::Find("Root"));
+    ASSERT_TRUE(world.Load("Lifecycle"));
+    EXPECT_TRUE(keptRef);
+    EXPECT_FALSE(rootRef);
+    EXPECT_NE(GameObject::Find("Root"), nullptr);
+}
+
+TEST_F(Lifecycle, FindsByNamePathAndTagOnlyAmongActiveObjects) {
+    ASSERT_TRUE(world.Load("Lifecycle"));
+    EXPECT_NE(GameObject::Find("Root/Child"), nullptr);
+    EXPECT_NE(GameObject::Find("Child"), nullptr);
+    EXPECT_EQ(GameObject::Find("Root/Hidden"), nullptr);
+    EXPECT_EQ(GameObject::Find("Root/Nope"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Player")->name(), "Other");
+    EXPECT_EQ(FindObjectsOfType<Probe>().size(), 3u);
+    EXPECT_EQ(FindObjectsOfType<Probe>(true).size(), 4u);
+}
+
+}  // namespace
+}  // namespace cs::test

@@ -1,0 +1,1 @@
+#include "TestWorld.h"

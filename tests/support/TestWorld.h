@@ -1,0 +1,64 @@
+#pragma once
+// The world fixture: a fresh engine per test, content from a fixture folder, fixed frame steps,
+// a seeded generator and a captured log.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+namespace cs::test {
+
+/// Folder of small fixture scenes and templates (tests/fixtures).
+inline std::string FixturesDir() { return CS_TEST_FIXTURES; }
+/// The game's own content folder.
+inline std::string ContentDir() { return CS_CONTENT_DIR; }
+
+class TestWorld {
+public:
+    explicit TestWorld(const std::string& contentRoot = FixturesDir(), uint32_t seed = 1) {
+        Random::InitState(seed);
+        ContentLibrary::Get().SetRoot(contentRoot);
+    }
+
+    Engine& engine() { return engine_; }
+    LogCapture& log() { return log_; }
+
+    /// Loads a scene at once; fails the test with the loader's message.
+    bool Load(const std::string& scene, LoadSceneMode mode = LoadSceneMode::Single) {
+        std::string error;
+        bool ok = SceneManager::Get().LoadSceneNow(scene, mode, error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }
+    /// Load that is expected to fail; returns the error text.
+    std::string LoadError(const std::string& scene) {
+        std::string error;
+        EXPECT_FALSE(SceneManager::Get().LoadSceneNow(scene, LoadSceneMode::Single, error));
+        return error;
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine_.Step(frameDelta);
+    }
+    /// Steps whole frames until at least seconds of unscaled time have passed.
+    void StepSeconds(float seconds) {
+        int frames = static_cast<int>(seconds / frameDelta + 0.5f);
+        Step(frames < 1 ? 1 : frames);
+    }
+
+    GameObject* Find(std::string_view path) { return GameObject::Find(path); }
+
+    float frameDelta = 1.0f / 60.0f;
+
+private:
+    LogCapture log_;
+    Engine engine_;
+};
+
+}  // namespace cs::test
