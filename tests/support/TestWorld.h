@@ -11,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
 
 namespace cs::test {
 
@@ -24,6 +26,8 @@ public:
     explicit TestWorld(const std::string& contentRoot = FixturesDir(), uint32_t seed = 1) {
         Random::InitState(seed);
         ContentLibrary::Get().SetRoot(contentRoot);
+        engine_.GetModule<InputModule>();
+        InputFeed::Reset();
     }
 
     Engine& engine() { return engine_; }
@@ -53,6 +57,12 @@ public:
     }
 
     GameObject* Find(std::string_view path) { return GameObject::Find(path); }
+
+    // Input injected now reaches the game at the start of the next Step.
+    void TouchDown(int finger, Vector2 at) { InputFeed::TouchDown(finger, at); }
+    void TouchMove(int finger, Vector2 at) { InputFeed::TouchMove(finger, at); }
+    void TouchUp(int finger, Vector2 at) { InputFeed::TouchUp(finger, at); }
+    void Key(KeyCode k, bool down) { InputFeed::Key(k, down); }
 
     float frameDelta = 1.0f / 60.0f;
 

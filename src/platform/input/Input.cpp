@@ -1,0 +1,219 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <array>
+
+namespace cs {
+
+namespace {
+
+struct FeedEvent {
+    enum class Kind : uint8_t { TouchDown, TouchMove, TouchUp, TouchCancel, Mouse, MouseButton, Key, Pad };
+    Kind kind;
+    int id = 0;
+    bool down = false;
+    Vector2 position;
+};
+
+struct Finger {
+    Touch touch;
+    bool endNext = false;  ///< went up in the frame it began: Ended shows next frame
+    bool moved = false;
+};
+
+template <size_t N>
+struct Buttons {
+    std::array<bool, N> held{}, down{}, up{};
+    void Begin() {
+        down.fill(false);
+        up.fill(false);
+    }
+    void Set(size_t i, bool on) {
+        if (i >= N || held[i] == on) return;
+        held[i] = on;
+        (on ? down : up)[i] = true;
+    }
+};
+
+struct State {
+    std::vector<FeedEvent> queue;
+    std::vector<Finger> fingers;
+    std::vector<Touch> touches;
+    bool touchDevice = false;
+    Vector2 mouse;
+    Buttons<3> mouseButtons;
+    Buttons<static_cast<size_t>(KeyCode::Count)> keys;
+    Buttons<static_cast<size_t>(PadButton::Count)> pad;
+    std::array<float, static_cast<size_t>(PadAxis::Count)> axes{};
+    Vector3 acceleration;
+    std::string textQueued, text;
+    State() {
+        queue.reserve(64);
+        fingers.reserve(16);
+        touches.reserve(16);
+    }
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Finger* FindFinger(int id) {
+    for (Finger& f : S().fingers)
+        if (f.touch.fingerId == id) return &f;
+    return nullptr;
+}
+
+void Push(FeedEvent::Kind k, int id, Vector2 p = {}, bool down = false) { S().queue.push_back({k, id, down, p}); }
+
+void ApplyTouch(const FeedEvent& e) {
+    Finger* f = FindFinger(e.id);
+    switch (e.kind) {
+        case FeedEvent::Kind::TouchDown:
+            if (f) return;  // already down
+            S().fingers.push_back({Touch{e.id, e.position, {}, 0.0f, 1, TouchPhase::Began}, false, false});
+            break;
+        case FeedEvent::Kind::TouchMove:
+            if (!f || f->touch.phase == TouchPhase::Ended) return;
+            f->touch.deltaPosition = f->touch.deltaPosition + (e.position - f->touch.position);
+            f->touch.position = e.position;
+            f->moved = true;
+            break;
+        case FeedEvent::Kind::TouchUp:
+        case FeedEvent::Kind::TouchCancel: {
+            if (!f) return;
+            TouchPhase end = e.kind == FeedEvent::Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+            if (e.kind == FeedEvent::Kind::TouchUp) f->touch.position = e.position;
+            if (f->touch.phase == TouchPhase::Began)
+                f->endNext = true;
+            else
+                f->touch.phase = end;
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+void AdvanceInputFrame(float deltaTime) {
+    State& s = S();
+    // Fingers that ended last frame are gone; the rest become stationary until they move.
+    std::erase_if(s.fingers, [](const Finger& f) {
+        return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
+    });
+    for (Finger& f : s.fingers) {
+        f.touch.deltaPosition = {};
+        f.touch.deltaTime = deltaTime;
+        f.moved = false;
+        if (f.endNext) {
+            f.touch.phase = TouchPhase::Ended;
+            f.endNext = false;
+        } else {
+            f.touch.phase = TouchPhase::Stationary;
+        }
+    }
+    s.mouseButtons.Begin();
+    s.keys.Begin();
+    s.pad.Begin();
+    for (const FeedEvent& e : s.queue) {
+        switch (e.kind) {
+            case FeedEvent::Kind::Mouse: s.mouse = e.position; break;
+            case FeedEvent::Kind::MouseButton: s.mouseButtons.Set(static_cast<size_t>(e.id), e.down); break;
+            case FeedEvent::Kind::Key: s.keys.Set(static_cast<size_t>(e.id), e.down); break;
+            case FeedEvent::Kind::Pad: s.pad.Set(static_cast<size_t>(e.id), e.down); break;
+            default: ApplyTouch(e); break;
+        }
+    }
+    s.queue.clear();
+    for (Finger& f : s.fingers)
+        if (f.moved && f.touch.phase == TouchPhase::Stationary) f.touch.phase = TouchPhase::Moved;
+    s.touches.clear();
+    for (const Finger& f : s.fingers) s.touches.push_back(f.touch);
+    s.text.swap(s.textQueued);
+    s.textQueued.clear();
+}
+
+// ---------------------------------------------------------------- feed
+
+void InputFeed::TouchDown(int id, Vector2 p) { Push(FeedEvent::Kind::TouchDown, id, p); }
+void InputFeed::TouchMove(int id, Vector2 p) { Push(FeedEvent::Kind::TouchMove, id, p); }
+void InputFeed::TouchUp(int id, Vector2 p) { Push(FeedEvent::Kind::TouchUp, id, p); }
+void InputFeed::TouchCancel(int id) { Push(FeedEvent::Kind::TouchCancel, id); }
+void InputFeed::SetTouchDevice(bool present) { S().touchDevice = present; }
+
+void InputFeed::MouseMove(Vector2 p) {
+    Push(FeedEvent::Kind::Mouse, 0, p);
+    if (!S().touchDevice) Push(FeedEvent::Kind::TouchMove, 0, p);  // the held mouse is finger 0
+}
+
+void InputFeed::MouseButton(int button, bool down) {
+    Push(FeedEvent::Kind::MouseButton, button, {}, down);
+    if (button != 0 || S().touchDevice) return;
+    Vector2 at = S().mouse;
+    for (const FeedEvent& e : S().queue)
+        if (e.kind == FeedEvent::Kind::Mouse) at = e.position;
+    Push(down ? FeedEvent::Kind::TouchDown : FeedEvent::Kind::TouchUp, 0, at);
+}
+
+void InputFeed::Key(KeyCode k, bool down) { Push(FeedEvent::Kind::Key, static_cast<int>(k), {}, down); }
+void InputFeed::PadButton(cs::PadButton b, bool down) { Push(FeedEvent::Kind::Pad, static_cast<int>(b), {}, down); }
+void InputFeed::PadAxis(cs::PadAxis a, float v) {
+    size_t i = static_cast<size_t>(a);
+    if (i < S().axes.size()) S().axes[i] = std::clamp(v, -1.0f, 1.0f);
+}
+void InputFeed::Acceleration(Vector3 a) { S().acceleration = a; }
+void InputFeed::Text(std::string_view t) { S().textQueued.append(t); }
+
+void InputFeed::Reset() {
+    State& s = S();
+    s.queue.clear();
+    s.fingers.clear();
+    s.touches.clear();
+    s.mouseButtons = {};
+    s.keys = {};
+    s.pad = {};
+    s.axes.fill(0.0f);
+    s.acceleration = {};
+    s.text.clear();
+    s.textQueued.clear();
+}
+
+// ---------------------------------------------------------------- queries
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+Touch Input::GetTouch(int i) {
+    const auto& t = S().touches;
+    return i >= 0 && i < static_cast<int>(t.size()) ? t[static_cast<size_t>(i)] : Touch{};
+}
+const std::vector<Touch>& Input::touches() { return S().touches; }
+bool Input::touchSupported() { return S().touchDevice; }
+Vector3 Input::mousePosition() { return {S().mouse.x, S().mouse.y, 0.0f}; }
+
+static bool Pick(const std::array<bool, 3>& a, int b) { return b >= 0 && b < 3 && a[static_cast<size_t>(b)]; }
+bool Input::GetMouseButton(int b) { return Pick(S().mouseButtons.held, b); }
+bool Input::GetMouseButtonDown(int b) { return Pick(S().mouseButtons.down, b); }
+bool Input::GetMouseButtonUp(int b) { return Pick(S().mouseButtons.up, b); }
+bool Input::GetButton(std::string_view n) { return n == "Fire1" && GetMouseButton(0); }
+bool Input::GetButtonDown(std::string_view n) { return n == "Fire1" && GetMouseButtonDown(0); }
+bool Input::GetButtonUp(std::string_view n) { return n == "Fire1" && GetMouseButtonUp(0); }
+
+bool Input::GetKey(KeyCode k) { return S().keys.held[static_cast<size_t>(k)]; }
+bool Input::GetKeyDown(KeyCode k) { return S().keys.down[static_cast<size_t>(k)]; }
+bool Input::GetKeyUp(KeyCode k) { return S().keys.up[static_cast<size_t>(k)]; }
+bool Input::anyKeyDown() {
+    for (bool d : S().keys.down)
+        if (d) return true;
+    return GetMouseButtonDown(0) || GetMouseButtonDown(1) || GetMouseButtonDown(2);
+}
+
+bool Input::GetPadButton(cs::PadButton b) { return S().pad.held[static_cast<size_t>(b)]; }
+bool Input::GetPadButtonDown(cs::PadButton b) { return S().pad.down[static_cast<size_t>(b)]; }
+bool Input::GetPadButtonUp(cs::PadButton b) { return S().pad.up[static_cast<size_t>(b)]; }
+float Input::GetPadAxis(cs::PadAxis a) { return S().axes[static_cast<size_t>(a)]; }
+
+Vector3 Input::acceleration() { return S().acceleration; }
+const std::string& Input::inputString() { return S().text; }
+
+}  // namespace cs

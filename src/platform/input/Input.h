@@ -1,0 +1,102 @@
+#pragma once
+// Input state for game code: touches with phases, the pointer and "Fire1", keys, the back key,
+// game-pad buttons and axes, tilt, and the text keyboard. Devices (or tests) feed it through
+// InputFeed; the engine's input step turns the feed into this frame's state.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace cs {
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;       ///< pixels from the lower-left corner
+    Vector2 deltaPosition;  ///< since the last frame
+    float deltaTime = 0.0f;
+    int tapCount = 1;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+/// Keys the game reads (desktop keyboard).
+enum class KeyCode {
+    None = 0,
+    Backspace, Tab, Return, Escape, Space,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+/// Game-pad buttons in the layout of SDL's controller mapping.
+enum class PadButton { A = 0, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+                       DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class PadAxis { LeftX = 0, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+
+class Input {
+public:
+    static int touchCount();
+    /// Touch i of this frame (0 <= i < touchCount()).
+    static Touch GetTouch(int i);
+    static const std::vector<Touch>& touches();
+    static inline bool multiTouchEnabled = true;
+    static bool touchSupported();
+
+    /// Pointer position in pixels from the lower left (z = 0).
+    static Vector3 mousePosition();
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    /// Virtual buttons: "Fire1" is the pointer's primary button.
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
+
+    static bool GetKey(KeyCode k);
+    static bool GetKeyDown(KeyCode k);
+    static bool GetKeyUp(KeyCode k);
+    static bool anyKeyDown();
+
+    static bool GetPadButton(PadButton b);
+    static bool GetPadButtonDown(PadButton b);
+    static bool GetPadButtonUp(PadButton b);
+    static float GetPadAxis(PadAxis a);
+
+    /// Device tilt (zero on a desktop).
+    static Vector3 acceleration();
+    /// Text typed this frame.
+    static const std::string& inputString();
+};
+
+/// What devices or tests feed to the input step; applied at the start of the next frame.
+class InputFeed {
+public:
+    /// A finger going down, moving or going up at a pixel position (lower-left origin).
+    static void TouchDown(int fingerId, Vector2 position);
+    static void TouchMove(int fingerId, Vector2 position);
+    static void TouchUp(int fingerId, Vector2 position);
+    static void TouchCancel(int fingerId);
+    /// True when the device delivers real touches (mouse emulation is then off).
+    static void SetTouchDevice(bool present);
+
+    static void MouseMove(Vector2 position);
+    static void MouseButton(int button, bool down);
+    static void Key(KeyCode k, bool down);
+    static void PadButton(PadButton b, bool down);
+    static void PadAxis(PadAxis a, float value);
+    static void Acceleration(Vector3 a);
+    static void Text(std::string_view utf8);
+
+    /// Forgets every held key, button and finger (focus loss, tests).
+    static void Reset();
+};
+
+/// Builds this frame's input state from the feed; called by the input layer's frame step.
+void AdvanceInputFrame(float deltaTime);
+
+}  // namespace cs
