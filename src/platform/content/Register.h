@@ -12,6 +12,7 @@ ComponentType& BuildComponentType(const char* name) {
     static ComponentType t;
     t.name = name;
     t.base = &T::Super::StaticType();
+    t.cppType = &typeid(T);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         t.create = []() -> Component* { return new T(); };
     t.fields = t.base->fields;

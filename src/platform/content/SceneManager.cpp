@@ -13,7 +13,9 @@ bool SceneManager::Prepare(const std::string& name, LoadSceneMode mode, Pending&
     out.name = name;
     out.mode = mode;
     out.path = ContentLibrary::Get().FullPath("scenes/" + name + ".json");
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    // Names come from content and saved data: keep them inside the scenes folder.
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos ||
+        name.find('\\') != std::string::npos) {
         error = out.path + ": /: not a scene name";
         return false;
     }

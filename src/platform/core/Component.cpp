@@ -12,6 +12,7 @@ ComponentType& Component::StaticType() {
     static ComponentType t = [] {
         ComponentType c;
         c.name = "Component";
+        c.cppType = &typeid(Component);
         return c;
     }();
     return t;

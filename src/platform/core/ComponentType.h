@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,7 @@ class ComponentType {
 public:
     std::string name;
     const ComponentType* base = nullptr;
+    const std::type_info* cppType = nullptr;  ///< the class this record was built for
     Component* (*create)() = nullptr;  ///< null for abstract classes
     std::vector<FieldInfo> fields;     ///< base fields first
     std::vector<MessageEntry> messages;  ///< own handlers first, then the base's

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -214,6 +215,10 @@ Component* Engine::AddComponent(GameObject* go, std::unique_ptr<Component> owned
         return nullptr;
     }
     Component* c = owned.release();
+    const ComponentType& type = c->Type();
+    if (type.cppType && *type.cppType != typeid(*c))
+        Log::Error("A component class derived from " + type.name + " lacks CS_COMPONENT: its moments follow " +
+                   type.name);
     c->gameObject_ = go;
     c->name_ = go->name_;
     Register(c);

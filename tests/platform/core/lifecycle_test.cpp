@@ -181,3 +181,15 @@ TEST_F(Lifecycle, FindsByNamePathAndTagOnlyAmongActiveObjects) {
 
 }  // namespace
 }  // namespace cs::test
+
+namespace cs::test {
+namespace {
+class Forgetful : public Probe {};  // no CS_COMPONENT: a mistake the engine reports
+
+TEST(ComponentTypes, AClassWithoutItsOwnTypeRecordIsReported) {
+    TestWorld world;
+    GameObject::Create("Host")->AddComponent<Forgetful>();
+    EXPECT_TRUE(world.log().Contains("lacks CS_COMPONENT"));
+}
+}  // namespace
+}  // namespace cs::test

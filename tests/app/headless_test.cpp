@@ -1,0 +1,61 @@
+// The courtside program run headless: exit codes and its one-line errors.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TestWorld.h"
+
+namespace cs::test {
+namespace {
+
+struct Result {
+    int code;
+    std::string err;
+};
+
+Result RunGame(const std::string& args) {
+    std::string cmd = std::string(CS_APP_PATH) + " " + args + " 2>&1 >/dev/null";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p)) r.err += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(Headless, RunsAGoodSceneAndExitsZero) {
+    Result r = RunGame("--headless --content " + FixturesDir() + " --scene Plain --frames 30 --seed 7");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST(Headless, BadInputExitsTwoWithOneMessage) {
+    struct Case {
+        std::string args;
+        std::string expected;
+    } cases[] = {
+        {"--headless --bogus", "unknown argument '--bogus'"},
+        {"--headless --frames ten", "--frames needs a count of frames"},
+        {"--headless --scene", "missing value after --scene"},
+        {"--headless --content " + FixturesDir() + " --scene NoSuchScene", "scenes/NoSuchScene.json: /: no such file"},
+        {"--headless --content " + FixturesDir() + " --scene bad/LayerText",
+         "bad/LayerText.json: /objects/0/layer: expected an integer, found a string"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunGame(c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.args << " said: " << r.err;
+    }
+}
+
+TEST(Headless, TheGamesOwnStartSceneLoads) {
+    Result r = RunGame("--headless --content " + ContentDir() + " --frames 5");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+}  // namespace
+}  // namespace cs::test
