@@ -297,6 +297,11 @@ void Engine::SetComponentEnabled(Component* c, bool on) {
         SleepComponent(c);
 }
 
+void Engine::SetSceneOfTree(GameObject* go, SceneData* scene) {
+    go->scene_ = scene;
+    for (Transform* c : go->transform_->children_) SetSceneOfTree(c->gameObject(), scene);
+}
+
 void Engine::DetachRoot(GameObject* go) {
     if (SceneData* s = go->scene_) std::erase(s->roots, go);
 }
@@ -314,14 +319,7 @@ void Engine::SetParent(Transform* child, Transform* parent) {
     }
     if (parent) {
         parent->children_.push_back(child);
-        SceneData* scene = parent->gameObject()->scene_;
-        std::vector<Transform*> stack{child};
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            t->gameObject()->scene_ = scene;
-            for (Transform* c : t->children_) stack.push_back(c);
-        }
+        SetSceneOfTree(go, parent->gameObject()->scene_);
     } else if (!go->isTemplate_) {
         if (!go->scene_) go->scene_ = activeScene_ ? activeScene_ : CreateScene("Untitled");
         go->scene_->roots.push_back(go);
@@ -340,13 +338,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     GameObject* root = rootT->gameObject();
     if (root->scene_ == keptScene_.get()) return;
     DetachRoot(root);
-    std::vector<Transform*> stack{rootT};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->gameObject()->scene_ = keptScene_.get();
-        for (Transform* c : t->children_) stack.push_back(c);
-    }
+    SetSceneOfTree(root, keptScene_.get());
     keptScene_->roots.push_back(root);
 }
 

@@ -148,6 +148,7 @@ private:
     void DestroyCallbacks(GameObject* go);
     void FreeTree(GameObject* go);
     void DetachRoot(GameObject* go);
+    static void SetSceneOfTree(GameObject* go, SceneData* scene);
     void CompactMoments();
     void DestroyEverything();
     static void Untemplate(GameObject* go, SceneData* scene);

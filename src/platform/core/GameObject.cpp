@@ -66,21 +66,31 @@ GameObject* GameObject::Find(std::string_view path) {
     return found;
 }
 
-static void CollectTagged(GameObject* go, std::string_view tag, std::vector<GameObject*>& out, bool firstOnly) {
-    if (!go->activeInHierarchy() || (firstOnly && !out.empty())) return;
+static void CollectTagged(GameObject* go, std::string_view tag, std::vector<GameObject*>& out) {
+    if (!go->activeInHierarchy()) return;
     if (go->CompareTag(tag)) out.push_back(go);
-    for (Transform* c : go->transform()->children()) CollectTagged(c->gameObject(), tag, out, firstOnly);
+    for (Transform* c : go->transform()->children()) CollectTagged(c->gameObject(), tag, out);
+}
+
+static GameObject* FirstTagged(GameObject* go, std::string_view tag) {
+    if (!go->activeInHierarchy()) return nullptr;
+    if (go->CompareTag(tag)) return go;
+    for (Transform* c : go->transform()->children())
+        if (GameObject* f = FirstTagged(c->gameObject(), tag)) return f;
+    return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    std::vector<GameObject*> out;
-    Engine::Current().ForEachRoot([&](GameObject* root) { CollectTagged(root, tag, out, true); });
-    return out.empty() ? nullptr : out.front();
+    GameObject* found = nullptr;
+    Engine::Current().ForEachRoot([&](GameObject* root) {
+        if (!found) found = FirstTagged(root, tag);
+    });
+    return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    Engine::Current().ForEachRoot([&](GameObject* root) { CollectTagged(root, tag, out, false); });
+    Engine::Current().ForEachRoot([&](GameObject* root) { CollectTagged(root, tag, out); });
     return out;
 }
 
