@@ -104,5 +104,22 @@ TEST(Wav, ContentLoadsClipsOnceAndNamesTheFileOnFailure) {
     EXPECT_NE(error.find("Lifecycle.json: not a WAV file"), std::string::npos) << error;
 }
 
+TEST(Wav, TheGameSoundsAreSmallMonoClipsAndTheTitleTrackReachesItsIntensePart) {
+    for (const char* name : {"bounce", "swish", "buzzer", "click", "title"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto clip = AudioClip::LoadWavFile(ContentDir() + "/sounds/" + name + ".wav", error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->frequency(), 22050);
+        EXPECT_EQ(clip->channels(), 1);
+        int peak = 0;
+        for (int16_t v : clip->data()) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_GT(peak, 8000);   // audible
+        EXPECT_LT(peak, 32767);  // not clipped
+    }
+    std::string error;
+    EXPECT_GT(AudioClip::LoadWavFile(ContentDir() + "/sounds/title.wav", error)->length(), 6.2f);
+}
+
 }  // namespace
 }  // namespace cs::test
