@@ -81,7 +81,7 @@ void ApplyTouch(const FeedEvent& e) {
             S().fingers.push_back({Touch{e.id, e.position, {}, 0.0f, 1, TouchPhase::Began}, false, false});
             break;
         case FeedEvent::Kind::TouchMove:
-            if (!f || f->touch.phase == TouchPhase::Ended) return;
+            if (!f || f->touch.phase == TouchPhase::Ended || f->touch.position == e.position) return;
             f->touch.deltaPosition = f->touch.deltaPosition + (e.position - f->touch.position);
             f->touch.position = e.position;
             f->moved = true;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -176,12 +178,14 @@ void HandleWindow(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) InputFeed::ReleaseAll();
 }
 
-void OpenPadSubsystem() {
-    static bool tried = false;
-    if (tried) return;
-    tried = true;
+/// Once: game pads on, and text input off until the text keyboard opens (SDL starts it with video).
+void StartDevices() {
+    static bool started = false;
+    if (started) return;
+    started = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("Game pads are unavailable: ") + SDL_GetError());
+    if (!TextKeyboard::active()) SDL_StopTextInput();
 }
 
 }  // namespace
@@ -212,7 +216,7 @@ void SdlInput::Handle(const SDL_Event& e) {
 }
 
 void SdlInput::Pump() {
-    OpenPadSubsystem();
+    StartDevices();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
 }

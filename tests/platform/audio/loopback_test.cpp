@@ -120,6 +120,38 @@ TEST_F(Loopback, APositionalSourceIsQuieterFarAway) {
     }
 }
 
+/// Frequency of the left channel from its rising zero crossings.
+float Frequency(const std::vector<float>& s) {
+    int crossings = 0;
+    for (size_t i = 2; i < s.size(); i += 2)
+        if (s[i - 2] < 0.0f && s[i] >= 0.0f) ++crossings;
+    return static_cast<float>(crossings) / (static_cast<float>(s.size() / 2) / kRate);
+}
+
+TEST_F(Loopback, AnApproachingSourceSoundsHigherUnlessDopplerIsOff) {
+    struct Case {
+        float dopplerLevel;
+        float hz;
+    };
+    const Case cases[] = {{1.0f, 440.0f * 343.3f / (343.3f - 100.0f)}, {0.0f, 440.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dopplerLevel);
+        AudioSource* s = MakeSource({0, 0, 50});
+        s->spatialBlend = 1.0f;
+        s->minDistance = 100.0f;
+        s->maxDistance = 200.0f;
+        s->dopplerLevel = c.dopplerLevel;
+        s->loop = true;
+        s->Play();
+        world.Step();
+        s->transform()->SetPosition({0, 0, 50 - 100.0f * world.frameDelta});  // 100 m/s toward the listener
+        world.Step();
+        Render(0.02f);
+        EXPECT_NEAR(Frequency(Render(0.2f)), c.hz, 12.0f);
+        s->Stop();
+    }
+}
+
 TEST_F(Loopback, ListenerVolumeScalesEverything) {
     AudioSource* s = MakeSource();
     s->loop = true;

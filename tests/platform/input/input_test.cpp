@@ -53,6 +53,9 @@ TEST_F(InputTest, OneFingerGoesThroughBeganStationaryMovedEnded) {
     world.Step();
     EXPECT_EQ(PhaseOf(3), kMoved);
     EXPECT_EQ(FingerById(3)->deltaPosition, Vector2(10, 20));
+    world.TouchMove(3, {110, 70});  // a report without motion is no move
+    world.Step();
+    EXPECT_EQ(PhaseOf(3), kStationary);
     world.TouchUp(3, {112, 71});
     world.Step();
     EXPECT_EQ(PhaseOf(3), kEnded);
@@ -333,6 +336,18 @@ TEST_F(InputTest, SdlTouchScreenFingersBecomeTouchesAndStopMouseEmulation) {
     SdlInput::Handle(FingerEvent(SDL_FINGERUP, 99, 0.1f, 0.1f));
     SdlInput::Handle(FingerEvent(SDL_FINGERUP, 42, 0.6f, 0.5f));
     world.Step(2);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputTest, SdlPointerCopiedFromAFingerIsFire1ButNoSecondFinger) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    SdlInput::Handle(e);
+    world.Step();
+    EXPECT_TRUE(Input::touchSupported());
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
