@@ -4,6 +4,8 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/OpenAlAudioBackend.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -21,6 +23,17 @@ void AudioModule::SetBackend(std::unique_ptr<AudioBackend> backend) {
     for (AudioSource* s : sources_) s->playing_ = false, s->voice_ = -1;
     backend_ = std::move(backend);
     ++serial_;  // voices of the old backend are gone
+}
+
+bool AudioModule::UseSoundDevice() {
+    std::string error;
+    std::unique_ptr<OpenAlAudioBackend> device = OpenAlAudioBackend::OpenDevice(error);
+    if (!device) {
+        Log::Warning("Sound is off: " + error);
+        return false;
+    }
+    SetBackend(std::move(device));
+    return true;
 }
 
 AudioListener* AudioModule::listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }

@@ -20,6 +20,9 @@ public:
 
     /// Swaps the backend; sources playing on the old one stop.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
+    /// Plays through the default sound device (windowed runs); keeps the null backend with a log
+    /// line when there is none. True when a device opened.
+    bool UseSoundDevice();
     AudioBackend& backend() { return *backend_; }
     /// The listener sources are heard from: the first enabled one; null when there is none.
     AudioListener* listener() const;

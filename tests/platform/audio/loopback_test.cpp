@@ -165,5 +165,18 @@ TEST_F(Loopback, ListenerVolumeScalesEverything) {
     EXPECT_LT(Rms(Render(0.1f)), full * 0.01f);
 }
 
+TEST(SoundDevice, WithoutOneTheGamePlaysOnSilently) {
+    TestWorld world;  // the tests run with ALSOFT_DRIVERS=null: a device that mixes into nothing
+    auto& audio = world.engine().GetModule<AudioModule>();
+    audio.UseSoundDevice();
+    GameObject* go = GameObject::Create("Speaker");
+    auto* s = go->AddComponent<AudioSource>();
+    s->clip = AudioClip::Create("tone", 22050, 1, Sine(22050, 0.1f, 440.0f));
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    world.Step();
+    EXPECT_EQ(world.log().ErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace cs::test
