@@ -324,12 +324,16 @@ bool Input::GetButton(std::string_view n) { return n == "Fire1" && GetMouseButto
 bool Input::GetButtonDown(std::string_view n) { return n == "Fire1" && GetMouseButtonDown(0); }
 bool Input::GetButtonUp(std::string_view n) { return n == "Fire1" && GetMouseButtonUp(0); }
 
-bool Input::GetKey(KeyCode k) { return S().keys.held[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return S().keys.down[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return S().keys.up[static_cast<size_t>(k)]; }
+/// Letters, digits and space go to the text keyboard while it is open, not to the game.
+static bool Typing(KeyCode k) {
+    return S().keyboardOpen && ((k >= KeyCode::Alpha0 && k <= KeyCode::Z) || k == KeyCode::Space);
+}
+bool Input::GetKey(KeyCode k) { return !Typing(k) && S().keys.held[static_cast<size_t>(k)]; }
+bool Input::GetKeyDown(KeyCode k) { return !Typing(k) && S().keys.down[static_cast<size_t>(k)]; }
+bool Input::GetKeyUp(KeyCode k) { return !Typing(k) && S().keys.up[static_cast<size_t>(k)]; }
 bool Input::anyKeyDown() {
-    for (bool d : S().keys.down)
-        if (d) return true;
+    for (size_t i = 0; i < S().keys.down.size(); ++i)
+        if (S().keys.down[i] && !Typing(static_cast<KeyCode>(i))) return true;
     return GetMouseButtonDown(0) || GetMouseButtonDown(1) || GetMouseButtonDown(2);
 }
 

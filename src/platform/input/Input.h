@@ -121,7 +121,7 @@ public:
 };
 
 /// The on-screen text keyboard (SDL text input on a desktop). Typed text edits text() while it is
-/// active; Return closes it.
+/// active; Backspace erases, Return closes it. Meanwhile letter, digit and space keys read as up.
 class TextKeyboard {
 public:
     /// Opens the keyboard with a starting text; does nothing while one is open.

@@ -222,7 +222,8 @@ void SdlInput::Pump() {
 }
 
 void SdlInput::Shutdown() {
-    for (SDL_GameController* p : Pads()) SDL_GameControllerClose(p);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
+        for (SDL_GameController* p : Pads()) SDL_GameControllerClose(p);
     Pads().clear();
 }
 

@@ -235,7 +235,11 @@ TEST_F(InputTest, TextKeyboardEditsItsTextAndReturnClosesIt) {
     TextKeyboard::Open("Ann");
     EXPECT_TRUE(TextKeyboard::active());
     InputFeed::Text("é");
+    world.Key(KeyCode::B, true);  // typing a B toggles no big heads
     world.Step();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::B));
+    EXPECT_FALSE(Input::GetKey(KeyCode::B));
+    EXPECT_FALSE(Input::anyKeyDown());
     EXPECT_EQ(Input::inputString(), "é");
     EXPECT_EQ(TextKeyboard::text(), "Anné");
     world.Key(KeyCode::Backspace, true);
