@@ -1,7 +1,11 @@
 #include "platform/input/Input.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <array>
+
+#include "platform/core/Screen.h"
 
 namespace cs {
 
@@ -47,6 +51,8 @@ struct State {
     std::array<float, static_cast<size_t>(PadAxis::Count)> axes{};
     Vector3 acceleration;
     std::string textQueued, text;
+    bool keyboardOpen = false;
+    std::string keyboardText;
     State() {
         queue.reserve(64);
         fingers.reserve(16);
@@ -75,14 +81,15 @@ void ApplyTouch(const FeedEvent& e) {
             S().fingers.push_back({Touch{e.id, e.position, {}, 0.0f, 1, TouchPhase::Began}, false, false});
             break;
         case FeedEvent::Kind::TouchMove:
-            if (!f || f->touch.phase == TouchPhase::Ended) return;
+            if (!f || f->touch.phase == TouchPhase::Ended || f->touch.position == e.position) return;
             f->touch.deltaPosition = f->touch.deltaPosition + (e.position - f->touch.position);
             f->touch.position = e.position;
             f->moved = true;
             break;
         case FeedEvent::Kind::TouchUp:
         case FeedEvent::Kind::TouchCancel: {
-            if (!f) return;
+            if (!f || f->endNext || f->touch.phase == TouchPhase::Ended || f->touch.phase == TouchPhase::Canceled)
+                return;
             TouchPhase end = e.kind == FeedEvent::Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
             if (e.kind == FeedEvent::Kind::TouchUp) f->touch.position = e.position;
             if (f->touch.phase == TouchPhase::Began)
@@ -93,6 +100,87 @@ void ApplyTouch(const FeedEvent& e) {
         }
         default: break;
     }
+}
+
+// ---------------------------------------------------------------- virtual fingers
+
+bool Pressed(const State& s, KeyCode k) {
+    size_t i = static_cast<size_t>(k);
+    return s.keys.held[i] || s.keys.down[i];
+}
+
+Vector2 HeldDirection(const State& s) {
+    Vector2 d;
+    if (Pressed(s, KeyCode::W) || Pressed(s, KeyCode::UpArrow)) d.y += 1.0f;
+    if (Pressed(s, KeyCode::S) || Pressed(s, KeyCode::DownArrow)) d.y -= 1.0f;
+    if (Pressed(s, KeyCode::D) || Pressed(s, KeyCode::RightArrow)) d.x += 1.0f;
+    if (Pressed(s, KeyCode::A) || Pressed(s, KeyCode::LeftArrow)) d.x -= 1.0f;
+    return d.normalized();
+}
+
+bool AnyMoveKey(const State& s) {
+    for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::UpArrow, KeyCode::DownArrow,
+                      KeyCode::LeftArrow, KeyCode::RightArrow})
+        if (Pressed(s, k)) return true;
+    return false;
+}
+
+Vector2 ScreenPoint(Vector2 fraction) {
+    return {fraction.x * static_cast<float>(Screen::width), fraction.y * static_cast<float>(Screen::height)};
+}
+
+bool IsLive(const Finger* f) {
+    return f && !f->endNext && f->touch.phase != TouchPhase::Ended && f->touch.phase != TouchPhase::Canceled;
+}
+
+/// Puts a virtual finger down at `downAt`, moves a finger that was already down to `at`, or lifts it.
+void DriveFinger(int id, bool want, Vector2 downAt, Vector2 at) {
+    Finger* f = FindFinger(id);
+    if (want && !f) {
+        ApplyTouch({FeedEvent::Kind::TouchDown, id, false, downAt});
+    } else if (want && IsLive(f) && f->touch.phase != TouchPhase::Began && !(f->touch.position == at)) {
+        ApplyTouch({FeedEvent::Kind::TouchMove, id, false, at});
+    } else if (!want && IsLive(f)) {
+        ApplyTouch({FeedEvent::Kind::TouchUp, id, false, f->touch.position});
+    }
+}
+
+void UpdateVirtualFingers(const State& s) {
+    const VirtualFingerLayout& l = VirtualFingers::layout;
+    bool on = VirtualFingers::enabled && !s.keyboardOpen;
+    Vector2 stick = ScreenPoint(l.joystickCentre);
+    // The finger touches the centre first; from the next frame it leans toward the held direction.
+    Vector2 lean = stick + HeldDirection(s) * (l.joystickReach * static_cast<float>(Screen::height));
+    DriveFinger(VirtualFingers::kJoystickFinger, on && AnyMoveKey(s), stick, lean);
+    Vector2 left = ScreenPoint(l.leftButton), right = ScreenPoint(l.rightButton);
+    DriveFinger(VirtualFingers::kLeftButtonFinger, on && Pressed(s, KeyCode::J), left, left);
+    bool shoot = on && (Pressed(s, KeyCode::K) || Pressed(s, KeyCode::Space));
+    DriveFinger(VirtualFingers::kRightButtonFinger, shoot, right, right);
+}
+
+// ---------------------------------------------------------------- text keyboard
+
+void EraseLastCharacter(std::string& t) {
+    while (!t.empty()) {
+        unsigned char c = static_cast<unsigned char>(t.back());
+        t.pop_back();
+        if ((c & 0xC0) != 0x80) break;  // stop after the lead byte of a UTF-8 sequence
+    }
+}
+
+void UpdateTextKeyboard(State& s) {
+    if (!s.keyboardOpen) return;
+    s.keyboardText += s.text;
+    if (s.keys.down[static_cast<size_t>(KeyCode::Backspace)]) EraseLastCharacter(s.keyboardText);
+    if (s.keys.down[static_cast<size_t>(KeyCode::Return)]) TextKeyboard::Close();
+}
+
+void SwitchSdlTextInput(bool on) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 }  // namespace
@@ -127,12 +215,14 @@ void AdvanceInputFrame(float deltaTime) {
         }
     }
     s.queue.clear();
+    UpdateVirtualFingers(s);
     for (Finger& f : s.fingers)
         if (f.moved && f.touch.phase == TouchPhase::Stationary) f.touch.phase = TouchPhase::Moved;
     s.touches.clear();
     for (const Finger& f : s.fingers) s.touches.push_back(f.touch);
     s.text.swap(s.textQueued);
     s.textQueued.clear();
+    UpdateTextKeyboard(s);
 }
 
 // ---------------------------------------------------------------- feed
@@ -166,6 +256,18 @@ void InputFeed::PadAxis(cs::PadAxis a, float v) {
 void InputFeed::Acceleration(Vector3 a) { S().acceleration = a; }
 void InputFeed::Text(std::string_view t) { S().textQueued.append(t); }
 
+void InputFeed::ReleaseAll() {
+    State& s = S();
+    for (const Finger& f : s.fingers) Push(FeedEvent::Kind::TouchCancel, f.touch.fingerId);
+    for (size_t i = 0; i < s.mouseButtons.held.size(); ++i)
+        if (s.mouseButtons.held[i]) Push(FeedEvent::Kind::MouseButton, static_cast<int>(i));
+    for (size_t i = 0; i < s.keys.held.size(); ++i)
+        if (s.keys.held[i]) Push(FeedEvent::Kind::Key, static_cast<int>(i));
+    for (size_t i = 0; i < s.pad.held.size(); ++i)
+        if (s.pad.held[i]) Push(FeedEvent::Kind::Pad, static_cast<int>(i));
+    s.axes.fill(0.0f);
+}
+
 void InputFeed::Reset() {
     State& s = S();
     s.queue.clear();
@@ -176,9 +278,32 @@ void InputFeed::Reset() {
     s.pad = {};
     s.axes.fill(0.0f);
     s.acceleration = {};
+    s.mouse = {};
+    s.touchDevice = false;
     s.text.clear();
     s.textQueued.clear();
+    TextKeyboard::Close();
 }
+
+// ---------------------------------------------------------------- text keyboard
+
+void TextKeyboard::Open(std::string_view text) {
+    State& s = S();
+    if (s.keyboardOpen) return;
+    s.keyboardOpen = true;
+    s.keyboardText.assign(text);
+    SwitchSdlTextInput(true);
+}
+
+void TextKeyboard::Close() {
+    State& s = S();
+    if (!s.keyboardOpen) return;
+    s.keyboardOpen = false;
+    SwitchSdlTextInput(false);
+}
+
+bool TextKeyboard::active() { return S().keyboardOpen; }
+const std::string& TextKeyboard::text() { return S().keyboardText; }
 
 // ---------------------------------------------------------------- queries
 
@@ -199,12 +324,16 @@ bool Input::GetButton(std::string_view n) { return n == "Fire1" && GetMouseButto
 bool Input::GetButtonDown(std::string_view n) { return n == "Fire1" && GetMouseButtonDown(0); }
 bool Input::GetButtonUp(std::string_view n) { return n == "Fire1" && GetMouseButtonUp(0); }
 
-bool Input::GetKey(KeyCode k) { return S().keys.held[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return S().keys.down[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return S().keys.up[static_cast<size_t>(k)]; }
+/// Letters, digits and space go to the text keyboard while it is open, not to the game.
+static bool Typing(KeyCode k) {
+    return S().keyboardOpen && ((k >= KeyCode::Alpha0 && k <= KeyCode::Z) || k == KeyCode::Space);
+}
+bool Input::GetKey(KeyCode k) { return !Typing(k) && S().keys.held[static_cast<size_t>(k)]; }
+bool Input::GetKeyDown(KeyCode k) { return !Typing(k) && S().keys.down[static_cast<size_t>(k)]; }
+bool Input::GetKeyUp(KeyCode k) { return !Typing(k) && S().keys.up[static_cast<size_t>(k)]; }
 bool Input::anyKeyDown() {
-    for (bool d : S().keys.down)
-        if (d) return true;
+    for (size_t i = 0; i < S().keys.down.size(); ++i)
+        if (S().keys.down[i] && !Typing(static_cast<KeyCode>(i))) return true;
     return GetMouseButtonDown(0) || GetMouseButtonDown(1) || GetMouseButtonDown(2);
 }
 

@@ -33,7 +33,8 @@ enum class KeyCode {
     Count
 };
 
-/// Game-pad buttons in the layout of SDL's controller mapping.
+/// Game-pad buttons in the layout of SDL's controller mapping (sticks: x right, y up, -1..1;
+/// triggers 0..1).
 enum class PadButton { A = 0, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
                        DpadUp, DpadDown, DpadLeft, DpadRight, Count };
 enum class PadAxis { LeftX = 0, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
@@ -92,8 +93,42 @@ public:
     static void Acceleration(Vector3 a);
     static void Text(std::string_view utf8);
 
-    /// Forgets every held key, button and finger (focus loss, tests).
+    /// Lets go of every held key and button and cancels every finger, so the game sees them end
+    /// next frame (the window lost focus).
+    static void ReleaseAll();
+    /// Forgets every held key, button and finger at once (tests).
     static void Reset();
+};
+
+/// Where the keyboard's virtual fingers touch, as fractions of the screen from the lower left.
+struct VirtualFingerLayout {
+    Vector2 joystickCentre{0.15f, 0.22f};  ///< finger-down point of the movement keys
+    float joystickReach = 0.12f;           ///< how far the finger moves from the centre, in screen heights
+    Vector2 leftButton{0.74f, 0.16f};      ///< the left (pass, steal, taunt) button
+    Vector2 rightButton{0.89f, 0.2f};      ///< the right (shoot, dunk, block) button
+};
+
+/// Desktop two-handed play: held keys act as fingers on the on-screen controls. WASD and the arrow
+/// keys hold a finger on the joystick area, pushed toward the held direction; J holds the left button,
+/// K or Space the right button. Off while the text keyboard is open.
+class VirtualFingers {
+public:
+    static constexpr int kJoystickFinger = 10;
+    static constexpr int kLeftButtonFinger = 11;
+    static constexpr int kRightButtonFinger = 12;
+    static inline bool enabled = true;
+    static inline VirtualFingerLayout layout;
+};
+
+/// The on-screen text keyboard (SDL text input on a desktop). Typed text edits text() while it is
+/// active; Backspace erases, Return closes it. Meanwhile letter, digit and space keys read as up.
+class TextKeyboard {
+public:
+    /// Opens the keyboard with a starting text; does nothing while one is open.
+    static void Open(std::string_view text = {});
+    static void Close();
+    static bool active();
+    static const std::string& text();
 };
 
 /// Builds this frame's input state from the feed; called by the input layer's frame step.

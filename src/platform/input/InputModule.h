@@ -3,10 +3,12 @@
 
 namespace cs {
 
-/// The engine's input step: applies what devices and tests fed since the last frame.
+/// The engine's input step: reads SDL's events when a window runs, then applies what devices and
+/// tests fed since the last frame.
 class InputModule : public EngineModule {
 public:
     void PollInput() override;
+    void Shutdown() override;
 };
 
 }  // namespace cs

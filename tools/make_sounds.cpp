@@ -1,0 +1,151 @@
+// Writes the game's placeholder sounds (22050 Hz mono 16-bit WAV) into a folder:
+//   make_sounds DIR
+// Everything is synthesised from fixed formulas and a fixed seed, so every run writes the same bytes.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kTau = 6.283185307179586;
+
+using Samples = std::vector<double>;
+
+/// A deterministic noise source (xorshift), values in -1..1.
+struct Noise {
+    uint32_t state = 0x2545F491u;
+    double Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double>(state) / 2147483647.5 - 1.0;
+    }
+};
+
+Samples Make(double seconds, const std::function<double(double t)>& f) {
+    Samples s(static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<double>(i) / kRate);
+    return s;
+}
+
+/// Ball on the floor: a low thump whose pitch drops, with a short slap on top.
+Samples Bounce() {
+    Noise n;
+    return Make(0.18, [&](double t) {
+        double body = std::sin(kTau * (95.0 * t + 60.0 * (1.0 - std::exp(-t * 30.0)) / 30.0)) * std::exp(-t * 22.0);
+        double slap = n.Next() * std::exp(-t * 180.0) * 0.35;
+        return 0.7 * body + slap * 0.7;
+    });
+}
+
+/// Ball through the net: band-limited noise that swells and fades.
+Samples Swish() {
+    Noise n;
+    double low = 0.0, band = 0.0;
+    return Make(0.42, [&](double t) {
+        double x = n.Next();
+        low += 0.35 * (x - low);
+        band += 0.08 * (low - band);
+        double envelope = std::sin(std::min(t / 0.42, 1.0) * kTau / 2.0);
+        return (low - band) * envelope * envelope * 1.1;
+    });
+}
+
+/// End of the period: a harsh square-ish buzz.
+Samples Buzzer() {
+    return Make(1.1, [](double t) {
+        double tone = 0.0;
+        for (int h = 1; h <= 9; h += 2) tone += std::sin(kTau * 196.0 * h * t) / h;
+        double envelope = std::min(t / 0.01, 1.0) * std::min((1.1 - t) / 0.05, 1.0);
+        return 0.55 * tone * envelope;
+    });
+}
+
+/// Menu button: a very short tick.
+Samples Click() {
+    return Make(0.035, [](double t) { return std::sin(kTau * 1800.0 * t) * std::exp(-t * 160.0) * 0.8; });
+}
+
+double Note(double semitonesFromA) { return 220.0 * std::pow(2.0, semitonesFromA / 12.0); }
+
+/// Title track, 8 s: a calm four-chord loop, and from 6.2 s the intense part (drums and a lead).
+Samples Title() {
+    const double chords[4][3] = {{0, 4, 7}, {-4, 0, 3}, {-7, -3, 0}, {-5, -1, 2}};  // A, F, D, E
+    const double lead[8] = {12, 16, 19, 16, 14, 12, 11, 14};
+    Noise n;
+    return Make(8.0, [&](double t) {
+        int bar = static_cast<int>(t / 1.0) % 4;
+        double inBar = std::fmod(t, 1.0);
+        double pad = 0.0;
+        for (double s : chords[bar]) pad += std::sin(kTau * Note(s) * t);
+        pad *= 0.12 * std::min(inBar / 0.05, 1.0);
+        double bass = 0.25 * std::sin(kTau * Note(chords[bar][0] - 12) * t) * std::exp(-std::fmod(t, 0.5) * 4.0);
+        double out = pad + bass;
+        if (t >= 6.2) {
+            double beat = std::fmod(t - 6.2, 0.25);
+            double kick = std::sin(kTau * 60.0 * beat) * std::exp(-beat * 30.0) * 0.5;
+            double hat = n.Next() * std::exp(-std::fmod(t - 6.2 + 0.125, 0.25) * 90.0) * 0.12;
+            double step = lead[static_cast<int>((t - 6.2) / 0.125) % 8];
+            double tone = std::sin(kTau * Note(step) * t) > 0 ? 0.12 : -0.12;  // a bright square lead
+            out += kick + hat + tone;
+        }
+        double fadeIn = std::min(t / 0.2, 1.0), fadeOut = std::min((8.0 - t) / 0.3, 1.0);
+        return out * fadeIn * fadeOut;
+    });
+}
+
+void Put(std::ofstream& o, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+bool WriteWav(const std::string& path, const Samples& s) {
+    std::ofstream o(path, std::ios::binary);
+    if (!o) return false;
+    uint32_t dataBytes = static_cast<uint32_t>(s.size() * 2);
+    o.write("RIFF", 4);
+    Put(o, 36 + dataBytes, 4);
+    o.write("WAVEfmt ", 8);
+    Put(o, 16, 4);
+    Put(o, 1, 2);  // PCM
+    Put(o, 1, 2);  // mono
+    Put(o, kRate, 4);
+    Put(o, kRate * 2, 4);
+    Put(o, 2, 2);
+    Put(o, 16, 2);
+    o.write("data", 4);
+    Put(o, dataBytes, 4);
+    for (double v : s) {
+        long q = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
+        Put(o, static_cast<uint32_t>(static_cast<int16_t>(q)) & 0xFFFF, 2);
+    }
+    return static_cast<bool>(o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_sounds DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    struct Sound {
+        const char* name;
+        Samples (*make)();
+    };
+    const Sound sounds[] = {{"bounce", Bounce}, {"swish", Swish}, {"buzzer", Buzzer}, {"click", Click}, {"title", Title}};
+    for (const Sound& s : sounds) {
+        std::string path = dir + "/" + s.name + ".wav";
+        if (!WriteWav(path, s.make())) {
+            std::fprintf(stderr, "make_sounds: can't write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
