@@ -185,3 +185,17 @@ GameObject* BuildTemplateObject(const std::string& path) {
 }
 
 }  // namespace cs
+
+namespace cs {
+
+GameObject* ReadTemplateRef(const Json& j, ReadContext& ctx) {
+    PathScope p(ctx, "template");
+    if (!j["template"].is_string()) ctx.Fail("expected a template name");
+    try {
+        return ContentLibrary::Get().LoadTemplate(j["template"].get<std::string>());
+    } catch (const ContentError& err) {
+        ctx.Fail(std::string("template failed to load: ") + err.what());
+    }
+}
+
+}  // namespace cs

@@ -1,0 +1,10 @@
+#include "StartupProbes.h"
+
+#include "platform/content/Register.h"
+
+namespace cs::test {
+
+CS_REGISTER_COMPONENT(TestManager)
+CS_REGISTER_COMPONENT(SpawnCounter)
+
+}  // namespace cs::test

@@ -1,0 +1,20 @@
+#pragma once
+// Small components for the start-up tests.
+#include "foundation/SingletonScript.h"
+
+namespace cs::test {
+
+/// A scene singleton with the base's scene-loaded refresh.
+class TestManager : public SingletonScript<TestManager> {
+    CS_COMPONENT(TestManager, SingletonScript<TestManager>)
+};
+
+/// Counts how many managers were spawned from templates.
+class SpawnCounter : public Behaviour {
+    CS_COMPONENT(SpawnCounter, Behaviour)
+public:
+    static inline int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+
+}  // namespace cs::test
