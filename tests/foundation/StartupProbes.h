@@ -18,3 +18,16 @@ public:
 };
 
 }  // namespace cs::test
+
+namespace cs::test {
+
+/// Stands in for a renderer or collider in the hierarchy-switch tests.
+class SwitchProbe : public Behaviour {
+    CS_COMPONENT(SwitchProbe, Behaviour)
+public:
+    bool on = true;
+    int changes = 0;
+    Color color;
+};
+
+}  // namespace cs::test
