@@ -13,8 +13,11 @@ class TestManager : public SingletonScript<TestManager> {
 class SpawnCounter : public Behaviour {
     CS_COMPONENT(SpawnCounter, Behaviour)
 public:
+    static void Messages(MessageMap<SpawnCounter>& m) { m.On<&SpawnCounter::Ping>("Ping"); }
     static inline int awakes = 0;
+    int pings = 0;
     void Awake() override { ++awakes; }
+    void Ping(int n) { pings += n; }
 };
 
 }  // namespace cs::test

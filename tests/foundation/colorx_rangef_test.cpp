@@ -65,6 +65,15 @@ TEST(Rangef, MembersOnTwoToFour) {
     for (int i = 0; i < 20; ++i) EXPECT_TRUE(r.Contains(r.random()));
 }
 
+TEST(Rangef, ReadsFromContent) {
+    Rangef r;
+    ReadContext ctx("test.json");
+    Codec<Rangef>::Read(Json::parse(R"({"min": -2, "max": 3.5})"), r, ctx);
+    EXPECT_EQ(r.min, -2);
+    EXPECT_EQ(r.max, 3.5f);
+    EXPECT_THROW(Codec<Rangef>::Read(Json::parse(R"({"low": 1})"), r, ctx), ContentError);
+}
+
 TEST(Pair, HoldsTwoValues) {
     Pair<int, std::string> p(3, "x");
     EXPECT_EQ(p.First, 3);

@@ -169,6 +169,22 @@ TEST_F(StartupRoot, ScriptComponentHelpers) {
     EXPECT_EQ(Script::ConvertObjectArray<SpawnCounter>(mixed).size(), 1u);
 }
 
+TEST_F(StartupRoot, MessagesToEveryObjectOrEveryObjectOfAType) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    b->transform()->SetParent(a->transform());
+    auto* first = a->AddComponent<SpawnCounter>();
+    auto* second = b->AddComponent<SpawnCounter>();
+    GameObject::Create("Plain");
+    EXPECT_EQ(Script::BroadcastToAll("Ping", 2), 2);
+    EXPECT_EQ(Script::SendMessageToObjectsOfType<SpawnCounter>("Ping", 3), 2);
+    EXPECT_EQ(first->pings, 5);
+    EXPECT_EQ(second->pings, 5);
+    EXPECT_EQ(Script::SendMessageToObjectsOfType<SpawnCounter>("NoSuchMessage"), 0);
+    EXPECT_EQ(Script::BroadcastToAll("NoSuchMessage"), 0);
+    EXPECT_EQ(world.log().ErrorCount(), 0);
+}
+
 TEST(Debugx, WritesOnlyInDebugBuilds) {
     LogCapture log;
     Debugx::Log("hello");
