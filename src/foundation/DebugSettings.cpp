@@ -1,0 +1,31 @@
+#include "foundation/DebugSettings.h"
+
+#include <fstream>
+
+#include "platform/content/Assets.h"
+
+namespace cs {
+
+namespace {
+std::shared_ptr<DebugSettings> LoadDebugSettings(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return nullptr;
+    }
+    try {
+        Json j = Json::parse(in);
+        ReadContext ctx(path);
+        auto settings = std::make_shared<DebugSettings>();
+        Codec<DebugSettings>::Read(j, *settings, ctx);
+        return settings;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+[[maybe_unused]] const bool registered = (Assets::RegisterLoader<DebugSettings>(&LoadDebugSettings), true);
+}  // namespace
+
+}  // namespace cs

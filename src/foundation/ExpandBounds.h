@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace cs {
+
+/// At start grows the bounding box of its object's own mesh by scaleVector, so the renderer is not
+/// culled while the shape moves outside its first box.
+class ExpandBounds : public Behaviour {
+    CS_COMPONENT(ExpandBounds, Behaviour)
+public:
+    static void Describe(Fields<ExpandBounds>& f);
+    Vector3 scaleVector;
+
+    /// Grows the object's mesh bounds; the render layer plugs this in (null: nothing to grow).
+    static inline void (*growMeshBounds)(GameObject* go, const Vector3& grow) = nullptr;
+
+    void Start() override;
+};
+
+}  // namespace cs

@@ -1,0 +1,78 @@
+#include "foundation/Matrix4x4x.h"
+#include "foundation/Quaternionx.h"
+#include "foundation/Rectx.h"
+
+namespace cs {
+
+namespace {
+constexpr float kIPhoneRatio = 320.0f / 768.0f;
+}
+
+Matrix4x4 Quaternionx::QuaternionToMatrix4x4(const Quaternion& q) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    Matrix4x4 m;
+    m(0, 0) = 1 - 2 * (y * y + z * z);
+    m(1, 0) = 2 * (x * y + z * w);
+    m(2, 0) = 2 * (x * z - y * w);
+    m(0, 1) = 2 * (x * y - z * w);
+    m(1, 1) = 1 - 2 * (x * x + z * z);
+    m(2, 1) = 2 * (y * z + x * w);
+    m(0, 2) = 2 * (x * z + y * w);
+    m(1, 2) = 2 * (y * z - x * w);
+    m(2, 2) = 1 - 2 * (x * x + y * y);
+    return m;
+}
+
+Matrix4x4 Matrix4x4x::Translate(const Vector3& p) {
+    Matrix4x4 m;
+    m(0, 3) = p.x;
+    m(1, 3) = p.y;
+    m(2, 3) = p.z;
+    return m;
+}
+
+Matrix4x4 Matrix4x4x::Rotate(const Quaternion& rotation) { return Quaternionx::QuaternionToMatrix4x4(rotation); }
+
+Matrix4x4 Matrix4x4x::Scale(const Vector3& s) {
+    Matrix4x4 m;
+    m(0, 0) = s.x;
+    m(1, 1) = s.y;
+    m(2, 2) = s.z;
+    return m;
+}
+
+Matrix4x4 Matrix4x4x::ScaleAtOrigin(const Vector3& origin, const Vector3& scale) {
+    return Translate(origin) * Scale(scale) * Translate(-origin);
+}
+
+Matrix4x4 Matrix4x4x::RotateAtOrigin(const Vector3& origin, const Quaternion& rotation) {
+    return Translate(origin) * Rotate(rotation) * Translate(-origin);
+}
+
+Matrix4x4 Matrix4x4x::CropMatrix(Rect r, const Rect& c) {
+    r.x += r.width / 2;
+    r.y += r.height / 2;
+    if (r.width <= 0 || r.height <= 0) return Matrix4x4::identity();
+    float tx = (c.width - 2 * (r.x - c.x)) / r.width;
+    float ty = (c.height - 2 * (r.y - c.y)) / r.height;
+    return Translate({tx, ty, 0}) * Scale({c.width / r.width, c.height / r.height, 1});
+}
+
+Matrix4x4 Matrix4x4x::AdjustToIPhone(Vector2 adjust, Vector2 scale) {
+    return Scale({scale.x * kIPhoneRatio, scale.y * kIPhoneRatio, 1}) * Translate({adjust.x, adjust.y, 0});
+}
+
+Matrix4x4 Matrix4x4x::AdjustToIPhone(Vector2 adjust) { return AdjustToIPhone(adjust, {1, 1}); }
+Matrix4x4 Matrix4x4x::AdjustToIPhone() { return AdjustToIPhone({0, 0}); }
+
+Vector3 Rectx::GetCenter(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2, 0}; }
+Vector3 Rectx::GetCenterRight(const Rect& r) { return {r.x + r.width, r.y + r.height / 2, 0}; }
+Vector3 Rectx::GetUpperCenter(const Rect& r) { return {r.x + r.width / 2, r.y - r.height, 0}; }
+Vector3 Rectx::GetUpperLeft(const Rect& r) { return {r.x, r.y + r.height, 0}; }
+Vector3 Rectx::GetLowerCenter(const Rect& r) { return {r.x + r.width / 2, r.y + r.height, 0}; }
+
+Rect Rectx::AdjustToIPhone(const Rect& r) {
+    return {r.x * kIPhoneRatio, r.y * kIPhoneRatio, r.width * kIPhoneRatio, r.height * kIPhoneRatio};
+}
+
+}  // namespace cs

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/Md5.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "support/TempFolder.h"
+
+namespace cs::test {
+namespace {
+
+class Prefs : public ::testing::Test {
+protected:
+    void SetUp() override { PlayerPrefs::SetDataFolder(folder.path()); }
+    void TearDown() override { PlayerPrefs::Close(); }
+    TempFolder folder;
+    LogCapture log;
+};
+
+TEST_F(Prefs, ValuesSurviveARestartAndAbsentKeysGiveTheDefault) {
+    PlayerPrefs::SetInt("Coins", -750);
+    PlayerPrefs::SetFloat("Volume", 0.25f);
+    PlayerPrefs::SetString("Name", std::string("K\xC3\xA9vin'; DROP TABLE prefs;--"));
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 5), -750);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Volume", 1.0f), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetString("Name"), "K\xC3\xA9vin'; DROP TABLE prefs;--");
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 5), 5);  // keys are case-sensitive
+    EXPECT_FALSE(PlayerPrefs::HasKey("Missing"));
+    EXPECT_EQ(PlayerPrefs::GetString("Missing", "none"), "none");
+}
+
+TEST_F(Prefs, AKeyReadAsAnotherKindGivesTheDefault) {
+    PlayerPrefs::SetString("Level", "3");
+    EXPECT_EQ(PlayerPrefs::GetInt("Level", 1), 1);
+    PlayerPrefs::SetInt("Level", 4);  // overwriting changes the kind
+    EXPECT_EQ(PlayerPrefs::GetInt("Level", 1), 4);
+    EXPECT_EQ(PlayerPrefs::GetString("Level", "x"), "x");
+}
+
+TEST_F(Prefs, DeleteKeyAndDeleteAll) {
+    PlayerPrefs::SetInt("A", 1);
+    PlayerPrefs::SetInt("B", 2);
+    PlayerPrefs::DeleteKey("A");
+    EXPECT_FALSE(PlayerPrefs::HasKey("A"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("B"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("B"));
+}
+
+TEST_F(Prefs, ABatchCommitsAllItsWritesTogether) {
+    {
+        PlayerPrefs::Batch outer;
+        PlayerPrefs::SetInt("Value", 7);
+        {
+            PlayerPrefs::Batch inner;
+            PlayerPrefs::SetString("Valuecheck", "abc");
+        }
+        PlayerPrefs::SetInt("Other", 1);
+    }
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("Value"), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("Valuecheck"), "abc");
+    EXPECT_EQ(PlayerPrefs::GetInt("Other"), 1);
+}
+
+TEST_F(Prefs, ABatchCutShortByARestartLeavesNothingHalfWritten) {
+    PlayerPrefs::SetInt("Value", 1);
+    {
+        PlayerPrefs::Batch batch;
+        PlayerPrefs::SetInt("Value", 2);
+        PlayerPrefs::SetString("Valuecheck", "new");
+        PlayerPrefs::Close();  // the process dies before the batch ends
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("Value"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Valuecheck"));
+}
+
+TEST_F(Prefs, ACorruptFileIsMovedAsideAndDefaultsAreUsed) {
+    PlayerPrefs::Close();
+    {
+        std::ofstream garbage(PlayerPrefs::FilePath(), std::ios::binary);
+        garbage << std::string(4096, 'x');
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 500), 500);
+    EXPECT_EQ(log.CountContaining("could not be read; moved it to"), 1);
+    EXPECT_TRUE(std::filesystem::exists(PlayerPrefs::FilePath() + ".corrupt-1"));
+    PlayerPrefs::SetInt("Coins", 9);
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 500), 9);
+}
+
+TEST_F(Prefs, TheFileUsesWriteAheadLogging) {
+    PlayerPrefs::SetInt("A", 1);
+    EXPECT_TRUE(std::filesystem::exists(PlayerPrefs::FilePath() + "-wal"));
+}
+
+TEST(PrefsFolder, FollowsXdgDataHomeThenHome) {
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const char* savedHome = std::getenv("HOME");
+    std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    EXPECT_EQ(PlayerPrefs::DefaultDataFolder(), "/data/xdg/courtside/");
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(PlayerPrefs::DefaultDataFolder(), "/home/player/.local/share/courtside/");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(PlayerPrefs::DefaultDataFolder(), "/home/player/.local/share/courtside/");
+    if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    if (savedHome) setenv("HOME", home.c_str(), 1);
+}
+
+TEST(Md5, KnownVectors) {
+    struct Case {
+        const char* text;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6"},
+        {"\xC3\xA9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Md5Hex(c.text), c.digest) << c.text;
+}
+
+}  // namespace
+}  // namespace cs::test
