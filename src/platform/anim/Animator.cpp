@@ -15,6 +15,9 @@ using PT = AnimatorControllerParameterType;
 
 namespace {
 
+// Tolerance of normalized-time tests: frame deltas summed in floats drift by a few ulps.
+constexpr float kTimeEps = 1e-5f;
+
 float LocalClipTime(float normalized, float length, bool loop) {
     if (loop) return (normalized - std::floor(normalized)) * length;
     return Mathf::Clamp01(normalized) * length;
@@ -68,6 +71,7 @@ void Animator::ResetLayers() {
     for (size_t i = 0; i < layers_.size(); ++i) {
         layers_[i].weight = controller->layers[i].defaultWeight;
         layers_[i].current = controller->layers[i].defaultState;
+        layers_[i].currentPrev = -2.0f * kTimeEps;
     }
     blendWeights_.assign(static_cast<size_t>(controller->maxBlendChildren), 0.0f);
     curveSums_.assign(params_.size(), 0.0f);
@@ -227,14 +231,19 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 }
 
 void Animator::Enter(LayerRun& L, int state, float normalizedTime, float duration, TransitionInterruptionSource i) {
+    // prev sits just before the start so that events at the start time fire once.
     if (duration <= 0.0f) {
         L.current = state;
-        L.currentTime = L.currentPrev = normalizedTime;
+        L.currentTime = normalizedTime;
+        L.currentPrev = normalizedTime - 2.0f * kTimeEps;
+        L.currentFresh = true;
         L.next = -1;
         return;
     }
     L.next = state;
-    L.nextTime = L.nextPrev = normalizedTime;
+    L.nextTime = normalizedTime;
+    L.nextPrev = normalizedTime - 2.0f * kTimeEps;
+    L.nextFresh = true;
     L.elapsed = 0.0f;
     L.duration = duration;
     L.interruption = i;
@@ -260,9 +269,11 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
 bool Animator::Passes(int layer, const AnimatorTransition& t, int from, float prev, float now) const {
     if (t.hasExitTime && from >= 0) {
         const bool loop = State(layer, from).loop;
-        if (now < t.exitTime) return false;
+        if (now + kTimeEps < t.exitTime) return false;
         // A looping state leaves at its exit time in the pass it is crossed, not any time later.
-        if (loop && t.exitTime < 1.0f && std::floor(prev - t.exitTime) >= std::floor(now - t.exitTime)) return false;
+        if (loop && t.exitTime < 1.0f &&
+            std::floor(prev - t.exitTime + kTimeEps) >= std::floor(now - t.exitTime + kTimeEps))
+            return false;
     }
     for (const AnimatorCondition& c : t.conditions)
         if (!ConditionHolds(c)) return false;
@@ -284,6 +295,7 @@ bool Animator::TryTransitions(int layer, const std::vector<AnimatorTransition>& 
             L.current = L.next;
             L.currentTime = L.nextTime;
             L.currentPrev = L.nextPrev;
+            L.currentFresh = L.nextFresh;
             L.next = -1;
         }
         Enter(L, t.destination, t.offset, t.duration, t.interruption);
@@ -312,11 +324,11 @@ bool Animator::TryInterrupt(int layer) {
 void Animator::StepLayer(int layer, float dt) {
     LayerRun& L = layers_[static_cast<size_t>(layer)];
     const AnimatorState& cur = State(layer, L.current);
-    L.currentPrev = L.currentTime;
+    if (!L.currentFresh) L.currentPrev = L.currentTime;
     L.currentTime += dt * cur.speed / StateLength(cur);
     if (L.next >= 0) {
         const AnimatorState& next = State(layer, L.next);
-        L.nextPrev = L.nextTime;
+        if (!L.nextFresh) L.nextPrev = L.nextTime;
         L.nextTime += dt * next.speed / StateLength(next);
         L.elapsed += dt;
         if (TryInterrupt(layer)) return;
@@ -324,6 +336,7 @@ void Animator::StepLayer(int layer, float dt) {
             L.current = L.next;
             L.currentTime = L.nextTime;
             L.currentPrev = L.nextPrev;
+            L.currentFresh = L.nextFresh;
             L.next = -1;
         }
         return;
@@ -438,13 +451,13 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
 // ---------------------------------------------------------------- events
 
 void Animator::FireClipEvents(const AnimationClip& clip, float prev, float now, bool loop) {
-    if (clip.events.empty() || now <= prev) return;
-    const float first = loop ? std::floor(prev) : 0.0f;
-    const float last = loop ? std::min(std::floor(now), first + 4.0f) : 0.0f;
+    if (clip.events.empty() || now < prev) return;
+    const float first = loop ? std::floor(prev + kTimeEps) : 0.0f;
+    const float last = loop ? std::min(std::floor(now + kTimeEps), first + 4.0f) : 0.0f;
     for (float pass = first; pass <= last; pass += 1.0f) {
         for (const AnimationEvent& e : clip.events) {
             const float n = pass + e.time / clip.length;
-            if (n < prev || n >= now) continue;
+            if (n < prev + kTimeEps || n >= now + kTimeEps) continue;  // windows [prev, now) tile the time line
             if (DeliverMessage(gameObject(), e.functionHash, e.function, e.Argument()) == 0)
                 Log::Warning("AnimationEvent '" + e.function + "' has no receiver");
         }
@@ -453,6 +466,7 @@ void Animator::FireClipEvents(const AnimationClip& clip, float prev, float now, 
 
 void Animator::FireEvents(int layer) {
     const LayerRun L = layers_[static_cast<size_t>(layer)];  // a handler may change the layer
+    layers_[static_cast<size_t>(layer)].currentFresh = layers_[static_cast<size_t>(layer)].nextFresh = false;
     if (L.weight <= 0.0f) return;
     const int states[2] = {L.current, L.next};
     const float prevs[2] = {L.currentPrev, L.nextPrev};

@@ -153,6 +153,8 @@ private:
         float elapsed = 0.0f;
         float duration = 0.0f;
         TransitionInterruptionSource interruption = TransitionInterruptionSource::None;
+        bool currentFresh = true;  ///< entered since the last events: its start time still fires
+        bool nextFresh = false;
     };
     struct IKGoal {
         Vector3 position;
