@@ -577,7 +577,8 @@ void Animator::ApplyMatch() {
     const float n = L.currentTime;
     if (n < match_.start) return;
     const float from = std::max(match_.last, match_.start);
-    const float f = n >= match_.end || match_.end <= from ? 1.0f : Mathf::Clamp01((n - from) / (match_.end - from));
+    const bool done = n + kTimeEps >= match_.end;
+    const float f = done || match_.end <= from ? 1.0f : Mathf::Clamp01((n - from) / (match_.end - from));
     Transform* b = GetBoneTransform(match_.bone);
     Transform* root = transform();
     if (!b) return;
@@ -590,7 +591,7 @@ void Animator::ApplyMatch() {
         root->SetPosition(pivot + err * (root->position() - pivot));
     }
     match_.last = n;
-    if (n >= match_.end) match_.active = false;
+    if (done) match_.active = false;
 }
 
 // ---------------------------------------------------------------- recording
