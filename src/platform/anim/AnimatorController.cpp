@@ -110,8 +110,8 @@ public:
             par.nameHash = Hash(par.name);
             if (c_.FindParameter(par.nameHash) >= 0) ctx_.Fail("parameter '" + par.name + "' appears twice");
             const std::string type = RequireString(pj, "type", ctx_);
-            PathScope pd(ctx_, "default");
             const Json def = pj.contains("default") ? pj["default"] : Json();
+            PathScope pd(ctx_, "default");
             if (type == "float") {
                 par.type = AnimatorControllerParameterType::Float;
                 if (!def.is_null()) Codec<float>::Read(def, par.defaultFloat, ctx_);
@@ -122,6 +122,8 @@ public:
                 par.type = type == "bool" ? AnimatorControllerParameterType::Bool : AnimatorControllerParameterType::Trigger;
                 if (!def.is_null()) Codec<bool>::Read(def, par.defaultBool, ctx_);
             } else {
+                ctx_.Pop();
+                PathScope pt(ctx_, "type");
                 ctx_.Fail("unknown parameter type '" + type + "' (float, int, bool, trigger)");
             }
             c_.parameters.push_back(std::move(par));
@@ -195,9 +197,8 @@ private:
         s.fullPath = machine + "." + s.name;
         s.fullPathHash = Hash(s.fullPath);
         s.shortNameHash = Hash(s.name);
-        if (c_.FindState(layer_, s.fullPathHash) >= 0 &&
-            c_.layers[static_cast<size_t>(layer_)].states[static_cast<size_t>(c_.FindState(layer_, s.fullPathHash))].fullPathHash == s.fullPathHash)
-            ctx_.Fail("state '" + s.fullPath + "' appears twice");
+        for (const AnimatorState& other : c_.layers[static_cast<size_t>(layer_)].states)
+            if (other.fullPathHash == s.fullPathHash) ctx_.Fail("state '" + s.fullPath + "' appears twice");
         ReadOptional(j, "speed", s.speed, ctx_);
         if (j.contains("clip") && !j["clip"].is_null()) {
             PathScope p(ctx_, "clip");
