@@ -110,6 +110,10 @@ public:
             par.nameHash = Hash(par.name);
             if (c_.FindParameter(par.nameHash) >= 0) ctx_.Fail("parameter '" + par.name + "' appears twice");
             const std::string type = RequireString(pj, "type", ctx_);
+            if (type != "float" && type != "int" && type != "bool" && type != "trigger") {
+                PathScope pt(ctx_, "type");
+                ctx_.Fail("unknown parameter type '" + type + "' (float, int, bool, trigger)");
+            }
             const Json def = pj.contains("default") ? pj["default"] : Json();
             PathScope pd(ctx_, "default");
             if (type == "float") {
@@ -118,13 +122,9 @@ public:
             } else if (type == "int") {
                 par.type = AnimatorControllerParameterType::Int;
                 if (!def.is_null()) Codec<int>::Read(def, par.defaultInt, ctx_);
-            } else if (type == "bool" || type == "trigger") {
+            } else {
                 par.type = type == "bool" ? AnimatorControllerParameterType::Bool : AnimatorControllerParameterType::Trigger;
                 if (!def.is_null()) Codec<bool>::Read(def, par.defaultBool, ctx_);
-            } else {
-                ctx_.Pop();
-                PathScope pt(ctx_, "type");
-                ctx_.Fail("unknown parameter type '" + type + "' (float, int, bool, trigger)");
             }
             c_.parameters.push_back(std::move(par));
         }
