@@ -74,6 +74,7 @@ void Animator::ResetLayers() {
         layers_[i].currentPrev = -2.0f * kTimeEps;
     }
     blendWeights_.assign(static_cast<size_t>(controller->maxBlendChildren), 0.0f);
+    eventWeights_ = lengthWeights_ = blendWeights_;
     curveSums_.assign(params_.size(), 0.0f);
 }
 
@@ -142,10 +143,8 @@ const AnimatorState& Animator::State(int layer, int index) const {
 
 float Animator::StateLength(const AnimatorState& s) const {
     if (!s.isBlendTree()) return s.Length(nullptr);
-    float w[16];
-    float* weights = s.children.size() <= 16 ? w : const_cast<float*>(blendWeights_.data());
-    s.BlendWeights(params_[static_cast<size_t>(s.blendParameter)].f, weights);
-    return s.Length(weights);
+    s.BlendWeights(params_[static_cast<size_t>(s.blendParameter)].f, lengthWeights_.data());
+    return s.Length(lengthWeights_.data());
 }
 
 AnimatorStateInfo Animator::Info(int layer, int index, float time) const {
@@ -208,7 +207,7 @@ void Animator::CrossFade(int stateHash, float duration, int layer, float normali
         Play(stateHash, layer, normalizedTime);
         return;
     }
-    Enter(layers_[static_cast<size_t>(layer)], s, normalizedTime, duration, TransitionInterruptionSource::None);
+    Enter(layers_[static_cast<size_t>(layer)], s, normalizedTime, duration, nullptr);
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -227,10 +226,10 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
         Log::Warning("Animator: no state with hash " + std::to_string(stateHash) + " to play");
         return;
     }
-    Enter(layers_[static_cast<size_t>(layer)], s, normalizedTime, 0.0f, TransitionInterruptionSource::None);
+    Enter(layers_[static_cast<size_t>(layer)], s, normalizedTime, 0.0f, nullptr);
 }
 
-void Animator::Enter(LayerRun& L, int state, float normalizedTime, float duration, TransitionInterruptionSource i) {
+void Animator::Enter(LayerRun& L, int state, float normalizedTime, float duration, const AnimatorTransition* by) {
     // prev sits just before the start so that events at the start time fire once.
     if (duration <= 0.0f) {
         L.current = state;
@@ -246,7 +245,8 @@ void Animator::Enter(LayerRun& L, int state, float normalizedTime, float duratio
     L.nextFresh = true;
     L.elapsed = 0.0f;
     L.duration = duration;
-    L.interruption = i;
+    L.active = by;
+    L.interruption = by ? by->interruption : TransitionInterruptionSource::None;
 }
 
 // ---------------------------------------------------------------- state machine
@@ -287,6 +287,8 @@ bool Animator::TryTransitions(int layer, const std::vector<AnimatorTransition>& 
     const int occupied = fromNext ? L.next : L.current;
     for (const AnimatorTransition& t : list) {
         if (from < 0 && t.destination == occupied && !t.canTransitionToSelf) continue;
+        // While fading, the running transition and others into the same destination never restart it.
+        if (L.next >= 0 && (&t == L.active || t.destination == L.next)) continue;
         if (!Passes(layer, t, from, prev, now)) continue;
         for (const AnimatorCondition& c : t.conditions)
             if (controller->parameters[static_cast<size_t>(c.parameter)].type == PT::Trigger)
@@ -298,7 +300,7 @@ bool Animator::TryTransitions(int layer, const std::vector<AnimatorTransition>& 
             L.currentFresh = L.nextFresh;
             L.next = -1;
         }
-        Enter(L, t.destination, t.offset, t.duration, t.interruption);
+        Enter(L, t.destination, t.offset, t.duration, &t);
         return true;
     }
     return false;
@@ -476,9 +478,9 @@ void Animator::FireEvents(int layer) {
         const AnimatorState& s = State(layer, states[k]);
         if (s.clip) FireClipEvents(*s.clip, prevs[k], nows[k], s.loop);
         if (!s.isBlendTree()) continue;
-        s.BlendWeights(params_[static_cast<size_t>(s.blendParameter)].f, blendWeights_.data());
+        s.BlendWeights(params_[static_cast<size_t>(s.blendParameter)].f, eventWeights_.data());
         for (size_t i = 0; i < s.children.size(); ++i)
-            if (blendWeights_[i] > 0.0f) FireClipEvents(*s.children[i].clip, prevs[k], nows[k], s.loop);
+            if (eventWeights_[i] > 0.0f) FireClipEvents(*s.children[i].clip, prevs[k], nows[k], s.loop);
     }
 }
 

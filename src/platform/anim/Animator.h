@@ -153,6 +153,7 @@ private:
         float elapsed = 0.0f;
         float duration = 0.0f;
         TransitionInterruptionSource interruption = TransitionInterruptionSource::None;
+        const AnimatorTransition* active = nullptr;  ///< the running transition (null for a cross-fade)
         bool currentFresh = true;  ///< entered since the last events: its start time still fires
         bool nextFresh = false;
     };
@@ -197,7 +198,7 @@ private:
     bool Passes(int layer, const AnimatorTransition& t, int from, float prev, float now) const;
     bool ConditionHolds(const AnimatorCondition& c) const;
     bool TryInterrupt(int layer);
-    void Enter(LayerRun& L, int state, float normalizedTime, float duration, TransitionInterruptionSource i);
+    void Enter(LayerRun& L, int state, float normalizedTime, float duration, const AnimatorTransition* by);
 
     void EvaluatePose();
     void AddState(int layer, int state, float time, float weight);
@@ -217,7 +218,11 @@ private:
     float sampleLayerWeight_ = 1.0f;
     std::vector<Param> params_;
     std::vector<LayerRun> layers_;
-    std::vector<float> blendWeights_;   ///< scratch, sized once per controller
+    // Blend-tree weight scratch, sized once per controller: pose sampling, events, lengths (an event
+    // handler may read state lengths while the event loop walks its own weights).
+    std::vector<float> blendWeights_;
+    std::vector<float> eventWeights_;
+    mutable std::vector<float> lengthWeights_;
     std::vector<float> curveSums_;      ///< per parameter, scratch
     std::array<BonePose, kBoneCount> pose_{};
     std::array<BoneSum, kBoneCount> sum_{};

@@ -119,7 +119,7 @@ void HumanoidRig::AttachParts() {
     for (const BonePart& p : parts) {
         Transform* bone = GetBoneTransform(p.bone);
         GameObject* tpl = bone ? ContentLibrary::Get().FindTemplate(p.part) : nullptr;
-        if (!tpl) continue;
+        if (!tpl || bone->Find(tpl->name() + "(Clone)")) continue;  // a copied rig brings its parts along
         GameObject* visual = Instantiate(tpl, bone);
         visual->transform()->SetLocalPosition(tpl->transform()->localPosition());
         visual->transform()->SetLocalRotation(tpl->transform()->localRotation());

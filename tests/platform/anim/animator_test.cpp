@@ -122,6 +122,19 @@ TEST_F(AnimatorStates, LoopingStatesLeaveWhenTheirExitTimeIsCrossed) {
     EXPECT_TRUE(InState(a, 0, "Dunks.Windmill"));
 }
 
+TEST_F(AnimatorStates, OnlyAllowedSourcesInterruptARunningTransition) {
+    Animator* a = MakeAnimated();
+    a->SetFloat("Speed", 1.8f);  // also passes the destination's transition to Counted
+    world.Step();
+    ASSERT_TRUE(a->IsInTransition(0));
+    world.Step();  // the destination's transitions may not interrupt
+    EXPECT_EQ(a->GetNextAnimatorStateInfo(0).fullPathHash, Animator::StringToHash("Base Layer.Move Blend Tree"));
+    a->SetTrigger("Go");  // a transition of the source: interrupts
+    world.Step();
+    EXPECT_TRUE(InState(a, 0, "Base Layer.Shoot"));
+    EXPECT_FALSE(a->GetBool("Go"));
+}
+
 TEST_F(AnimatorStates, CrossFadeTakesItsDurationAndStartsAtTheGivenTime) {
     Animator* a = MakeAnimated();
     a->CrossFade("Dunks.Windmill", 0.25f, 0, 0.1f);

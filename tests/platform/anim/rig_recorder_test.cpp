@@ -48,6 +48,22 @@ TEST_F(HumanoidRigTest, ContentRigsKeepTheirOwnBonesAndAttachParts) {
     EXPECT_EQ(hips->localPosition(), Vector3(0, 1.5f, 0));  // animation keeps the bind pose of unanimated bones
 }
 
+TEST_F(HumanoidRigTest, AnInstantiatedPlayerBringsItsBonesAndPartsOnce) {
+    ASSERT_TRUE(world.Load("AnimRig"));
+    world.Step();
+    GameObject* copy = Instantiate(world.Find("Player"));
+    auto* a = copy->GetComponent<Animator>();
+    ASSERT_NE(a, nullptr);
+    Transform* head = a->GetBoneTransform(HumanBodyBones::Head);
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->IsChildOf(copy->transform()));
+    EXPECT_EQ(head->childCount(), 3);
+    a->Play("Shoot");
+    world.Step(30);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Shoot"));
+    EXPECT_GT(AngleDeg(Offset(a, HumanBodyBones::RightUpperArm), Quaternion::identity()), 40.0f);
+}
+
 using AnimationRecorderTest = AnimTest;
 
 TEST_F(AnimationRecorderTest, PlaysBackWhatItRecordedAtAnyTime) {
