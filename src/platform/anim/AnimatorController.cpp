@@ -303,6 +303,7 @@ private:
             }
         }
         if (t.conditions.empty() && !t.hasExitTime) ctx_.Fail("a transition needs conditions or an exit time");
+        if (anyState && t.conditions.empty()) ctx_.Fail("an any-state transition needs conditions");
         return t;
     }
 

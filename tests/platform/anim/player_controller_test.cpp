@@ -170,5 +170,20 @@ TEST_F(PlayerController, PosesReadAsTheirActions) {
     EXPECT_GT(Bone(HumanBodyBones::RightHand).z, Bone(HumanBodyBones::Chest).z + 0.5f) << "the pass pushes forward";
 }
 
+TEST(IKTestController, DunksWhileDunkIsSetAndDrivesTheHandWeight) {
+    TestWorld world(ContentDir());
+    GameObject* go = GameObject::Create("IK Model");
+    go->AddComponent<HumanoidRig>();
+    auto* a = go->AddComponent<Animator>();
+    a->SetController(LoadController("controllers/IKTest.json"));
+    a->SetBool("Dunk", true);
+    world.StepSeconds(1.4f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Dunk"));
+    EXPECT_NEAR(a->GetFloat("RHWeight"), 1.0f, 1e-3f);
+    a->SetBool("Dunk", false);
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Idle"));
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -132,6 +132,8 @@ TEST(AnimatorControllerContent, MalformedControllersNameTheFileAndPath) {
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "clips/test/None.json"}]}]})",
          "/layers/0/states/0/clip: "},
         {R"({"layers": [{"name": "L", "states": [{"name": "A"}, {"name": "A"}]}]})", "state 'L.A' appears twice"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "A"}], "anyState": [{"to": "A", "exitTime": 0.5}]}]})",
+         "/layers/0/anyState/0: an any-state transition needs conditions"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "blendTree": {"parameter": "P", "children": []}}]}]})",
          "/layers/0/states/0/blendTree: blend parameter 'P' is not a float parameter"},
     };
