@@ -851,6 +851,13 @@ namespace {
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     const PhysicsWorld* world;
     const CharacterController* self;
+    const btCollisionObject* selfObject;
+    // Skips the controller's own capsule and triggers before any narrow-phase work.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == selfObject || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        return ConvexResultCallback::needsCollision(proxy);
+    }
     btVector3 direction;
     Collider* hit = nullptr;
     btVector3 point, normal;
@@ -886,6 +893,7 @@ bool PhysicsWorld::SweepController(CharacterController* cc, const Vector3& from,
     SweepCollector cb;
     cb.world = this;
     cb.self = cc;
+    cb.selfObject = cc->object_.get();
     cb.direction = ToBt(direction);
     cb.resolve = [](const PhysicsWorld* w, const btCollisionObject* o, int child) { return w->ResolveCollider(o, child); };
     cb.m_collisionFilterGroup = kStaticGroup | kMovingGroup;
