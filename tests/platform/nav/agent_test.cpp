@@ -128,5 +128,20 @@ TEST_F(Agents, WalksAroundABoxObstacleOnTheCourt) {
     EXPECT_LT(Vector3::Distance(a->transform()->position(), {6, 0, 0}), 0.5f);
 }
 
+TEST_F(Agents, DestinationBehindAWallGivesAPartialPathThatEndsAtTheWall) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetParent(surface->transform());
+    wall->transform()->SetPosition({0, 2, 0});
+    wall->AddComponent<BoxCollider>()->SetSize({1, 4, 30});  // wider than the court: two halves
+    NavMeshWorld::Get().SurfaceEnabled(surface);
+    NavMeshAgent* a = MakeAgent("Walker", {-10, 0, 0});
+    ASSERT_TRUE(a->SetDestination({10, 0, 0}));
+    world.Step();
+    EXPECT_EQ(a->pathStatus(), NavMeshPathStatus::PathPartial);
+    world.StepSeconds(5.0f);
+    EXPECT_LT(a->transform()->position().x, -0.5f);
+    EXPECT_GT(a->transform()->position().x, -2.5f) << "it walked up to the wall";
+}
+
 }  // namespace
 }  // namespace cs::test

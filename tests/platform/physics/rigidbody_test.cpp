@@ -119,6 +119,29 @@ TEST_F(Bodies, ContactReportsRelativeVelocityTheOtherColliderAndAnUpNormal) {
     EXPECT_NEAR(floorRec->enters.front().contacts[0].normal.y, -1.0f, 1e-3f);
 }
 
+TEST_F(Bodies, BouncingBallLeavesTheFloorWithAnExit) {
+    MakeFloor(0, 1.0f);
+    GameObject* ball = MakeBall("Ball", {0, 2, 0}, 0.5f, 0, 1.0f);
+    auto* rec = ball->AddComponent<ContactRecorder>();
+    world.StepSeconds(1.0f);
+    ASSERT_GE(rec->events.size(), 2u);
+    EXPECT_EQ(rec->events[0], "CollisionEnter:Floor");
+    EXPECT_NE(std::find(rec->events.begin(), rec->events.end(), "CollisionExit:Floor"), rec->events.end());
+}
+
+TEST_F(Bodies, ConstraintsFreezeTheChosenAxes) {
+    world.frameDelta = 0.02f;
+    GameObject* ball = MakeBall("Ball", {0, 5, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    rb->SetVelocity({1, 0, 0});
+    rb->AddTorque({0, 5, 0}, ForceMode::VelocityChange);
+    world.Step(25);
+    EXPECT_FLOAT_EQ(ball->transform()->position().y, 5.0f);
+    EXPECT_NEAR(ball->transform()->position().x, 0.5f, 0.01f);
+    EXPECT_NEAR(Quaternion::Angle(ball->transform()->rotation(), Quaternion::identity()), 0.0f, 1e-3f);
+}
+
 TEST_F(Bodies, VelocityWrittenInACallbackTakesEffectForTheNextStep) {
     MakeFloor();
     GameObject* ball = MakeBall("Ball", {0, 3, 0});
