@@ -41,6 +41,7 @@ void NavMeshAgent::OnDisable() {
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     NavMeshWorld* w = NavMeshWorld::Find();
+    if (w) w->EnsureBuilt();
     if (!isActiveAndEnabled() || !w || !isOnNavMesh()) {
         Log::Error("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
         return false;
@@ -54,6 +55,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 
 bool NavMeshAgent::Warp(const Vector3& position) {
     NavMeshWorld* w = NavMeshWorld::Find();
+    if (w) w->EnsureBuilt();
     if (!w || !isOnNavMesh()) {
         transform()->SetPosition(position);
         return false;

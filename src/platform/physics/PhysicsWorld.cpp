@@ -52,6 +52,17 @@ void ApplyMaterial(btCollisionObject* o, const PhysicMaterial& m) {
     o->setUserIndex2(static_cast<int>(m.frictionCombine) | (static_cast<int>(m.bounceCombine) << 4));
 }
 
+/// The world stepping now: compound children are filtered against its ignore pairs.
+PhysicsWorld* gSteppingWorld = nullptr;
+
+bool ChildPairWanted(const btCollisionShape* a, const btCollisionShape* b) {
+    if (!gSteppingWorld) return true;
+    auto* ca = static_cast<Component*>(a->getUserPointer());
+    auto* cb = static_cast<Component*>(b->getUserPointer());
+    if (!ca || !cb) return true;
+    return !gSteppingWorld->IsIgnored(static_cast<Collider*>(ca), static_cast<Collider*>(cb));
+}
+
 bool IsStaticKind(int kind) { return kind == kStaticKind || kind == kStaticTriggerKind; }
 bool IsTriggerKind(int kind) { return kind == kStaticTriggerKind || kind == kBodyTriggerKind; }
 
@@ -102,6 +113,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(this)) {
     for (uint32_t& row : layerMatrix_) row = 0xffffffffu;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;
     gCalculateCombinedFrictionCallback = &CombinedFriction;
+    gCompoundChildShapePairCallback = &ChildPairWanted;
+    gCompoundCompoundChildShapePairCallback = &ChildPairWanted;
     impl_->world.setGravity(ToBt(gravity_));
     impl_->world.getSolverInfo().m_numIterations = solverIterations_;
     colliders_.reserve(256);
@@ -267,6 +280,7 @@ void PhysicsWorld::Attach(Collider* c) {
     if (body && !c->isTrigger()) {
         c->body_ = body;
         c->shape_ = c->BuildShape(scale);
+        c->shape_->setUserPointer(static_cast<Component*>(c));
         body->solids_.push_back(c);
         body->shapeDirty_ = true;
         needsPrepare_ = true;
@@ -300,11 +314,13 @@ void PhysicsWorld::MakeOwnObject(Collider* c, int kind) {
     Transform* t = c->transform();
     const Vector3 scale = c->syncedScale_;
     c->shape_ = c->BuildShape(scale);
+    c->shape_->setUserPointer(static_cast<Component*>(c));
     btCollisionShape* shape = c->shape_.get();
     const Vector3 offset = Vector3::Scale(c->ShapeCenter(), scale);
     if (offset.sqrMagnitude() > 0.0f) {
         c->offsetShape_ = std::make_unique<btCompoundShape>(false, 1);
         c->offsetShape_->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), shape);
+        c->offsetShape_->setUserPointer(static_cast<Component*>(c));
         shape = c->offsetShape_.get();
     }
     auto o = std::make_unique<btCollisionObject>();
@@ -588,7 +604,9 @@ void PhysicsWorld::FixedStep(float dt) {
         }
         b->accelerationForce_ = Vector3::zero();
     }
+    gSteppingWorld = this;
     impl_->world.stepSimulation(dt, 0, dt);
+    gSteppingWorld = nullptr;
     SyncFromBullet();
     GatherContacts();
     DispatchEvents();

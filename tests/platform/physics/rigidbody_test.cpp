@@ -244,6 +244,33 @@ TEST_F(Bodies, ChildCollidersFormOneCompoundBody) {
     EXPECT_NEAR(dumbbell->transform()->position().y, 0.5f, 0.05f);
     EXPECT_EQ(dumbbell->GetComponentInChildren<SphereCollider>()->attachedRigidbody(), rb);
     EXPECT_FALSE(rec->enters.empty()) << "contacts of child colliders reach the body's object";
+    // Rays and contacts name the child that was touched, not just the body.
+    auto* right = dumbbell->transform()->GetChild(1)->gameObject()->GetComponent<SphereCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, right);
+    EXPECT_EQ(hit.transform(), dumbbell->transform());
+    std::vector<Collider*> touched;
+    for (const Collision& c : rec->enters) touched.push_back(c.contacts[0].thisCollider);
+    EXPECT_NE(std::find(touched.begin(), touched.end(), right), touched.end());
+}
+
+TEST_F(Bodies, IgnoringOneChildOfACompoundLetsOnlyThatEndThrough) {
+    GameObject* floor = MakeFloor();
+    GameObject* bar = GameObject::Create("Bar");
+    bar->transform()->SetPosition({0, 1, 0});
+    SphereCollider* ends[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* end = GameObject::Create("End");
+        end->transform()->SetParent(bar->transform());
+        end->transform()->SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0, 0});
+        ends[i] = end->AddComponent<SphereCollider>();
+    }
+    bar->AddComponent<Rigidbody>();
+    Physics::IgnoreCollision(ends[1], floor->GetComponent<BoxCollider>(), true);
+    world.StepSeconds(0.6f);
+    EXPECT_GT(ends[0]->transform()->position().y, 0.3f);
+    EXPECT_LT(ends[1]->transform()->position().y, 0.2f) << "the ignored end sinks into the floor";
 }
 
 TEST_F(Bodies, HingedRimSwaysUnderTorqueAndComesBack) {
