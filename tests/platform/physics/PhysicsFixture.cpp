@@ -1,0 +1,5 @@
+#include "PhysicsFixture.h"
+
+namespace cs::test {
+CS_REGISTER_COMPONENT(ContactRecorder)
+}

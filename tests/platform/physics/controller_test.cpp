@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+namespace cs::test {
+namespace {
+
+class Controller : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeFloor(10);
+        player = GameObject::Create("Player");
+        player->SetLayer(8);
+        player->transform()->SetPosition({0, 1.2f, 0});
+        cc = player->AddComponent<CharacterController>();
+        rec = player->AddComponent<ContactRecorder>();
+    }
+    TestWorld world;
+    GameObject* player = nullptr;
+    CharacterController* cc = nullptr;
+    ContactRecorder* rec = nullptr;
+};
+
+TEST_F(Controller, FallsOntoTheFloorAndIsGrounded) {
+    EXPECT_FALSE(cc->isGrounded());
+    for (int i = 0; i < 20; ++i) cc->Move({0, -0.1f, 0});
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NE(cc->collisionFlags() & CollisionBelow, 0);
+    EXPECT_NEAR(player->transform()->position().y, 1.0f + cc->skinWidth, 0.02f);
+    ASSERT_FALSE(rec->hits.empty());
+    EXPECT_EQ(rec->hits.back().gameObject->name(), "Floor");
+    EXPECT_NEAR(rec->hits.back().normal.y, 1.0f, 1e-3f);
+    cc->Move({1, 0, 0});
+    EXPECT_FALSE(cc->isGrounded()) << "a move that touches nothing below is not grounded";
+    EXPECT_NEAR(player->transform()->position().x, 1.0f, 1e-4f);
+}
+
+TEST_F(Controller, WallStopsItAndItSlidesAlong) {
+    MakeBox("Wall", {3, 1, 0}, {1, 4, 10});
+    for (int i = 0; i < 30; ++i) cc->Move({0.2f, 0, 0.1f});
+    const Vector3 p = player->transform()->position();
+    EXPECT_LT(p.x, 2.5f - 0.5f + 0.01f);
+    EXPECT_GT(p.x, 1.8f);
+    EXPECT_GT(p.z, 2.5f) << "the blocked part of the motion slides along the wall";
+    ASSERT_FALSE(rec->hits.empty());
+    EXPECT_EQ(rec->hits.front().collider, GameObject::Find("Wall")->GetComponent<BoxCollider>());
+    EXPECT_NE(cc->collisionFlags() & CollisionSides, 0);
+}
+
+TEST_F(Controller, GrowingTheCapsuleMakesItHitALowCeiling) {
+    MakeBox("Ceiling", {0, 3.3f, 0}, {10, 0.2f, 10});
+    cc->Move({0, -1, 0});
+    cc->Move({0.5f, 0, 0});
+    EXPECT_NEAR(player->transform()->position().x, 0.5f, 1e-4f) << "a 2-unit capsule fits under the ceiling";
+    cc->SetHeight(4.0f);
+    cc->SetCenter({0, 1, 0});
+    EXPECT_FLOAT_EQ(cc->height(), 4.0f);
+    EXPECT_TRUE(Physics::CheckSphere({0.5f, 3.2f, 0}, 0.05f, 1 << 0));
+    cc->Move({0, 1, 0});
+    EXPECT_NE(cc->collisionFlags() & CollisionAbove, 0);
+    EXPECT_EQ(rec->hits.back().gameObject->name(), "Ceiling");
+}
+
+TEST_F(Controller, IgnoredCollidersAndDisabledControllersDoNotBlock) {
+    GameObject* wall = MakeBox("Wall", {3, 1, 0}, {1, 4, 10});
+    Physics::IgnoreCollision(cc, wall->GetComponent<BoxCollider>(), true);
+    for (int i = 0; i < 30; ++i) cc->Move({0.2f, 0, 0});
+    EXPECT_NEAR(player->transform()->position().x, 6.0f, 1e-3f);
+    cc->SetEnabled(false);
+    EXPECT_EQ(cc->Move({1, 0, 0}), CollisionNone);
+    EXPECT_NEAR(player->transform()->position().x, 6.0f, 1e-3f) << "a disabled controller does not move";
+}
+
+TEST_F(Controller, BallBouncesOffAStandingPlayer) {
+    cc->Move({0, -1, 0});
+    GameObject* ball = MakeBall("Ball", {-3, 1.2f, 0}, 0.3f, 9);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({10, 0, 0});
+    world.StepSeconds(0.5f);
+    EXPECT_LT(ball->transform()->position().x, -0.5f);
+    EXPECT_LT(rb->velocity().x, 0.0f);
+}
+
+}  // namespace
+}  // namespace cs::test

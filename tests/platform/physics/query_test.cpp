@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+namespace cs::test {
+namespace {
+
+class Queries : public ::testing::Test {
+protected:
+    TestWorld world;
+};
+
+TEST_F(Queries, RaycastNonAllocFillsNearestFirstAndSkipsTheColliderHoldingTheOrigin) {
+    MakeBox("Near", {2, 0, 0}, {1, 1, 1});
+    MakeBox("Far", {8, 0, 0}, {1, 1, 1});
+    MakeBox("Middle", {5, 0, 0}, {1, 1, 1});
+    RaycastHit hits[4];
+    const int n = Physics::RaycastNonAlloc(Ray({0, 0, 0}, {1, 0, 0}), hits, 100.0f);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(hits[0].collider->gameObject()->name(), "Near");
+    EXPECT_EQ(hits[1].collider->gameObject()->name(), "Middle");
+    EXPECT_EQ(hits[2].collider->gameObject()->name(), "Far");
+    EXPECT_NEAR(hits[0].distance, 1.5f, 1e-3f);
+    EXPECT_NEAR(hits[1].point.x, 4.5f, 1e-3f);
+    EXPECT_NEAR(hits[0].normal.x, -1.0f, 1e-3f);
+    // From inside Near: Near is not reported; a small buffer keeps the nearest.
+    RaycastHit two[1];
+    ASSERT_EQ(Physics::RaycastNonAlloc(Ray({2, 0, 0}, {1, 0, 0}), two, 100.0f), 1);
+    EXPECT_EQ(two[0].collider->gameObject()->name(), "Middle");
+    // Short rays stop at their length.
+    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {1, 0, 0}), hits, 4.0f), 1);
+    EXPECT_EQ(Physics::RaycastAll(Ray({0, 0, 0}, {1, 0, 0}), 100.0f).size(), 3u);
+}
+
+TEST_F(Queries, LayerMasksAndTriggerOptionFilterRaysAndTheClosestHitWins) {
+    MakeFloor(10);
+    MakeBox("Ring", {0, 1, 0}, {2, 0.2f, 2}, 12, true);
+    GameObject* ball = MakeBall("Ball", {0, 3, 0}, 0.5f, 9);
+    ball->GetComponent<Rigidbody>()->SetKinematic(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Ball");
+    EXPECT_EQ(hit.rigidbody(), ball->GetComponent<Rigidbody>());
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f, 1 << 10, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Floor");
+    EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f, (1 << 10) | (1 << 12)));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Ring") << "triggers are seen by default";
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f, (1 << 10) | (1 << 12), QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Floor");
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, 1 << 5));
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, 1, 0}));
+}
+
+TEST_F(Queries, CheckCapsuleFindsATriggerRegionOnItsLayerOnly) {
+    MakeBox("Two Point Region", {20, 0, 0}, {10, 4, 10}, 22, true);
+    const float r = 1.0f;
+    struct Case {
+        Vector3 at;
+        int mask;
+        QueryTriggerInteraction q;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{20, 0, 0}, 1 << 22, QueryTriggerInteraction::UseGlobal, true},
+        {{25.5f, 0, 0}, 1 << 22, QueryTriggerInteraction::UseGlobal, true},  // the radius reaches in
+        {{27, 0, 0}, 1 << 22, QueryTriggerInteraction::UseGlobal, false},
+        {{20, 0, 0}, 1 << 10, QueryTriggerInteraction::UseGlobal, false},
+        {{20, 0, 0}, 1 << 22, QueryTriggerInteraction::Ignore, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Physics::CheckCapsule(c.at + Vector3(0, 7, 0), c.at - Vector3(0, 7, 0), r, c.mask, c.q), c.expected)
+            << c.at.x << " mask " << c.mask;
+    }
+}
+
+TEST_F(Queries, OverlapSphereListsEachColliderOnceAndSeesCompoundChildren) {
+    MakeFloor(10);
+    GameObject* ball = MakeBall("Ball", {0, 0.5f, 0}, 0.5f, 9);
+    ball->GetComponent<Rigidbody>()->SetKinematic(true);
+    MakeBox("Away", {10, 0.5f, 0}, {1, 1, 1});
+    std::vector<Collider*> found = Physics::OverlapSphere({0, 0.5f, 0}, 1.0f);
+    ASSERT_EQ(found.size(), 2u);
+    Collider* only[1];
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0.5f, 0}, 1.0f, only, 1 << 9), 1);
+    EXPECT_EQ(only[0], ball->GetComponent<SphereCollider>());
+    ball->GetComponent<SphereCollider>()->SetEnabled(false);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0.5f, 0}, 1.0f, 1 << 9).size(), 0u);
+}
+
+TEST_F(Queries, MovedStaticColliderIsFoundAtItsNewPlaceWithoutAStep) {
+    GameObject* box = MakeBox("Box", {0, 0, 0}, {1, 1, 1});
+    EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+    box->transform()->SetPosition({5, 0, 0});
+    EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+    EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f));
+}
+
+}  // namespace
+}  // namespace cs::test
