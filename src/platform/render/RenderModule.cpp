@@ -30,13 +30,16 @@ RenderModule::RenderModule() : RenderModule(std::make_unique<NullRenderer>()) {}
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend) {
     SetBackend(std::move(backend));
     renderers_.reserve(256);
-    RenderSettings::Reset();
-    GL::invertCulling = false;
 }
 
 RenderModule::~RenderModule() {
     if (RenderBackend::current == backend_.get()) RenderBackend::current = nullptr;
     RenderTexture::ClearTemporaryPool();
+    // The next world starts from the default lighting, fog and quality.
+    RenderSettings::Reset();
+    QualitySettings::Reset();
+    GL::invertCulling = false;
+    Camera::current = nullptr;
 }
 
 RenderModule& RenderModule::Get() { return Engine::Current().GetModule<RenderModule>(); }
@@ -101,9 +104,11 @@ void RenderModule::Render() {
     Screen::width = backend_->drawableWidth();
     Screen::height = backend_->drawableHeight();
     for (Renderer* r : renderers_) r->SetVisible(false);
+    // Insertion sort by depth: stable, and unlike std::stable_sort it never allocates.
     sortedCameras_.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (size_t i = 1; i < sortedCameras_.size(); ++i)
+        for (size_t k = i; k > 0 && sortedCameras_[k]->depth < sortedCameras_[k - 1]->depth; --k)
+            std::swap(sortedCameras_[k], sortedCameras_[k - 1]);
     size_t drawn = 0;
     for (Camera* c : sortedCameras_) {
         RenderCamera(*c);
