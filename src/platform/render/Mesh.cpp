@@ -92,6 +92,34 @@ void Mesh::Clear() {
     ++version_;
 }
 
+void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeSubMeshes) {
+    Clear();
+    SetSubMeshCount(mergeSubMeshes ? 1 : static_cast<int>(pieces.size()));
+    bool anyColors = false, anyUv2 = false;
+    for (const auto& p : pieces) {
+        anyColors = anyColors || (p.mesh && !p.mesh->colors_.empty());
+        anyUv2 = anyUv2 || (p.mesh && !p.mesh->uv2_.empty());
+    }
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const CombineInstance& p = pieces[k];
+        std::vector<int>& tris = subMeshes_[mergeSubMeshes ? 0 : k];
+        if (!p.mesh) continue;
+        const Mesh& m = *p.mesh;
+        int base = vertexCount();
+        Matrix4x4 normalMatrix = p.transform.inverse().transpose();
+        for (size_t i = 0; i < m.vertices_.size(); ++i) {
+            vertices_.push_back(p.transform.MultiplyPoint3x4(m.vertices_[i]));
+            normals_.push_back(i < m.normals_.size() ? normalMatrix.MultiplyVector(m.normals_[i]).normalized() : Vector3{0, 0, -1});
+            uv_.push_back(i < m.uv_.size() ? m.uv_[i] : Vector2{});
+            if (anyColors) colors_.push_back(i < m.colors_.size() ? m.colors_[i] : Color::white());
+            if (anyUv2) uv2_.push_back(i < m.uv2_.size() ? m.uv2_[i] : Vector2{});
+        }
+        for (int t : m.GetTriangles(p.subMeshIndex)) tris.push_back(base + t);
+    }
+    RecalculateBounds();
+    ++version_;
+}
+
 // ---------------------------------------------------------------- primitives
 
 namespace {

@@ -12,6 +12,15 @@
 
 namespace cs {
 
+class Mesh;
+
+/// One piece for Mesh::CombineMeshes: a sub-mesh and the matrix into the combined mesh's space.
+struct CombineInstance {
+    const Mesh* mesh = nullptr;
+    int subMeshIndex = 0;
+    Matrix4x4 transform;
+};
+
 enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5, Torus = 6 };
 
 class Mesh {
@@ -60,6 +69,9 @@ public:
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
     uint64_t version() const { return version_; }
+
+    /// Replaces this mesh by the pieces moved into its space: one sub-mesh in all, or one per piece.
+    void CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeSubMeshes = true);
 
     /// A shared built-in primitive (unit size, centred).
     static std::shared_ptr<Mesh> Primitive(PrimitiveType type);

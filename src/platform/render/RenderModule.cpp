@@ -284,6 +284,20 @@ bool RenderModule::WriteScreenshot(const std::string& path) {
 
 // ---------------------------------------------------------------- Graphics
 
+void Graphics::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color) {
+    RenderTexture* target = RenderTexture::active;
+    if (!target && Camera::current) target = Camera::current->targetTexture.get();
+    RenderBackend* b = RenderBackend::current;
+    if (!b) return;
+    ViewState v;
+    v.clearColor = clearColor;
+    v.clearDepth = clearDepth;
+    v.background = color;
+    v.viewport = target ? Rect(0, 0, static_cast<float>(target->width()), static_cast<float>(target->height()))
+                        : Rect(0, 0, static_cast<float>(b->drawableWidth()), static_cast<float>(b->drawableHeight()));
+    b->DrawView(v, target, nullptr, 0);
+}
+
 void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, int pass) {
     ++blitCount;
     static Material copy(Shader::Find("Hidden/BlitCopy"));

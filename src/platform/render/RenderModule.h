@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/Texture.h"
 
 namespace cs {
 
@@ -86,6 +87,13 @@ struct Graphics {
                      int pass = 0) {
         Blit(source.get(), dest, material, pass);
     }
+    /// Draws a texture over the whole of the active render texture (else the camera's target or the screen)
+    /// as one quad of the unit square, blended by the material's pass ("_MainTex" = texture).
+    static void DrawTexture(Texture* texture, Material& material, int pass = 0) {
+        Blit(texture, RenderTexture::active, &material, pass);
+    }
+    /// Clears the active render texture (or the current target when none is active).
+    static void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color);
     /// Blits issued (tests read it).
     static inline int blitCount = 0;
 };

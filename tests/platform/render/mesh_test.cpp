@@ -81,3 +81,27 @@ TEST(Meshes, RecalculatedNormalsPointToTheClockwiseSide) {
 
 }  // namespace
 }  // namespace cs::test
+
+namespace cs::test {
+namespace {
+
+TEST(Meshes, CombineMovesPiecesIntoOneSpaceAndKeepsOrMergesSubMeshes) {
+    auto quad = Mesh::Primitive(PrimitiveType::Quad);
+    std::vector<CombineInstance> pieces = {{quad.get(), 0, Matrix4x4::Translate({10, 0, 0})},
+                                           {quad.get(), 0, Matrix4x4::Rotate(Quaternion::Euler(0, 180, 0))}};
+    Mesh merged;
+    merged.CombineMeshes(pieces);
+    EXPECT_EQ(merged.vertexCount(), 8);
+    EXPECT_EQ(merged.subMeshCount(), 1);
+    EXPECT_EQ(merged.GetTriangles(0).size(), 12u);
+    EXPECT_EQ(merged.GetTriangles(0)[6], 4) << "second piece indexes its own vertices";
+    EXPECT_NEAR(merged.bounds().max().x, 10.5f, 1e-5f);
+    EXPECT_NEAR(merged.normals()[4].z, 1.0f, 1e-5f) << "normals turn with the piece";
+    Mesh split;
+    split.CombineMeshes(pieces, false);
+    EXPECT_EQ(split.subMeshCount(), 2);
+    EXPECT_EQ(split.GetTriangles(1).size(), 6u);
+}
+
+}  // namespace
+}  // namespace cs::test

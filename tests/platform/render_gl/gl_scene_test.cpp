@@ -147,6 +147,25 @@ TEST_F(GlScene, CameraRendersIntoATextureThatReadsBack) {
     ExpectColor(read.GetPixel32(1, 1), {0, 0, 0, 255}, 2, "clear colour");
 }
 
+TEST_F(GlScene, TexturesLayeredThroughTheTransparentShaderBlendInATarget) {
+    auto target = std::make_shared<RenderTexture>(32, 32, 24);
+    auto bottom = std::make_shared<Texture2D>(2, 2);
+    auto top = std::make_shared<Texture2D>(2, 2);
+    for (auto& p : bottom->MutablePixels()) p = {255, 0, 0, 255};
+    for (auto& p : top->MutablePixels()) p = {0, 0, 255, 128};
+    bottom->Apply();
+    top->Apply();
+    Material layer(Shader::Find("Unlit/Transparent"));
+    RenderTexture::active = target.get();
+    Graphics::ClearRenderTarget(true, true, Color::clear());
+    Graphics::DrawTexture(bottom.get(), layer);
+    Graphics::DrawTexture(top.get(), layer);
+    Texture2D read(32, 32);
+    read.ReadPixels(Rect(0, 0, 32, 32), 0, 0);
+    RenderTexture::active = nullptr;
+    ExpectColor(read.GetPixel32(16, 16), {127, 0, 128, 255}, 3, "blue half over red");
+}
+
 TEST_F(GlScene, ImageEffectRedrawsTheCameraPictureThroughItsMaterial) {
     ASSERT_TRUE(world.Load("RenderShowcase"));
     MainCam()->gameObject()->AddComponent<GreyEffect>();
