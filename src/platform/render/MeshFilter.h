@@ -15,9 +15,11 @@ public:
     /// The mesh as shared with others.
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
     void SetSharedMesh(const std::shared_ptr<Mesh>& m) { mesh_ = m; owned_ = false; }
-    /// This filter's own copy of the mesh, made on first use (an empty mesh when there is none).
+    /// This filter's own mesh: a copy of the shared one made on first use (an empty mesh when there
+    /// is none), or the mesh given to SetMesh.
     Mesh* mesh();
-    void SetMesh(const std::shared_ptr<Mesh>& m) { SetSharedMesh(m); }
+    /// Makes m this filter's own mesh (mesh() returns it without copying).
+    void SetMesh(const std::shared_ptr<Mesh>& m) { mesh_ = m; owned_ = true; }
 
 private:
     std::shared_ptr<Mesh> mesh_;

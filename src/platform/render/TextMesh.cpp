@@ -1,6 +1,8 @@
 #include "platform/render/TextMesh.h"
 
 #include "platform/content/Register.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace cs {
 
@@ -32,13 +34,29 @@ void TextMesh::Describe(Fields<TextMesh>& f) {
 }
 
 TextMesh::TextMesh() {
-    mesh_.name = "Text";
+    mesh_->name = "Text";
     font_ = Font::Default();
 }
 
 void TextMesh::Awake() {
-    if (sharedMaterials().empty() && font_) SetSharedMaterial(font_->material());
+    Attach();
     Rebuild();
+}
+
+void TextMesh::Attach() {
+    if (filter_ && renderer_) return;
+    GameObject* go = gameObject();
+    MeshFilter* f = go->GetComponent<MeshFilter>();
+    if (!f) f = go->AddComponent<MeshFilter>();
+    MeshRenderer* r = go->GetComponent<MeshRenderer>();
+    if (!r) r = go->AddComponent<MeshRenderer>();
+    if (r->sharedMaterials().empty()) r->SetSharedMaterial(font_->material());
+    filter_ = f;
+    renderer_ = r;
+}
+
+Bounds TextMesh::bounds() const {
+    return renderer_ ? renderer_->bounds() : Bounds(transform()->position(), Vector3::zero());
 }
 
 void TextMesh::SetText(const std::string& t) {
@@ -49,15 +67,15 @@ void TextMesh::SetText(const std::string& t) {
 
 void TextMesh::SetColor(const Color& c) {
     color_ = c;
-    auto& cols = mesh_.MutableColors();
-    for (Color& k : cols) k = c;
-    mesh_.MarkChanged();
+    for (Color& k : mesh_->MutableColors()) k = c;
+    mesh_->MarkChanged();
 }
 
 void TextMesh::SetFont(std::shared_ptr<Font> f) {
-    bool usedFontMaterial = font_ && sharedMaterial() == font_->material();
+    MeshRenderer* r = renderer_.get();
+    bool usedFontMaterial = r && font_ && r->sharedMaterial() == font_->material();
     font_ = f ? std::move(f) : Font::Default();
-    if (usedFontMaterial || sharedMaterials().empty()) SetSharedMaterial(font_->material());
+    if (usedFontMaterial) r->SetSharedMaterial(font_->material());
     Rebuild();
 }
 
@@ -87,11 +105,12 @@ void TextMesh::Rebuild() {
     float originX = -blockW * 0.5f * static_cast<float>(col);
     float originY = blockH * 0.5f * static_cast<float>(row);  // top of the block
 
-    auto& v = mesh_.MutableVertices();
-    auto& nrm = mesh_.MutableNormals();
-    auto& cols = mesh_.MutableColors();
-    auto& uv = mesh_.MutableUVs();
-    auto& tri = mesh_.MutableTriangles(0);
+    Mesh& mesh = *mesh_;
+    auto& v = mesh.MutableVertices();
+    auto& nrm = mesh.MutableNormals();
+    auto& cols = mesh.MutableColors();
+    auto& uv = mesh.MutableUVs();
+    auto& tri = mesh.MutableTriangles(0);
     v.resize(n * 4);
     nrm.assign(n * 4, Vector3{0, 0, -1});
     cols.assign(n * 4, color_);
@@ -134,8 +153,9 @@ void TextMesh::Rebuild() {
         t[3] = {g.uv.xMax(), g.uv.y};
         penX += g.advance;
     }
-    mesh_.RecalculateBounds();
-    mesh_.MarkChanged();
+    mesh.RecalculateBounds();
+    mesh.MarkChanged();
+    if (MeshFilter* f = filter_.get(); f && f->sharedMesh() != mesh_) f->SetMesh(mesh_);
 }
 
 CS_REGISTER_COMPONENT(TextMesh)

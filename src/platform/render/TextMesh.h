@@ -1,13 +1,16 @@
 #pragma once
-// Text drawn from a bitmap-font atlas: one quad per character of the text, in text order (the
-// character at index i owns vertices 4i..4i+3 and indices 6i..6i+5; spaces and line breaks get an
-// empty quad). The quads face -z, towards a camera looking along +z. One font pixel measures
+// Text drawn from a bitmap-font atlas into the mesh of its object's MeshFilter and drawn by its
+// MeshRenderer (both added when missing): one quad per character of the text, in text order (the
+// character at index i owns vertices and uvs 4i..4i+3 and indices 6i..6i+5; spaces and line breaks
+// get an empty quad). The mesh is rebuilt whenever the text changes, undoing edits made to it.
+// The quads face -z, towards a camera looking along +z. One font pixel measures
 // characterSize * 0.1 * size / font pixel size world units, size being fontSize or 13 when 0.
 #include <memory>
 #include <string>
 
 #include "platform/render/Font.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace cs {
 
@@ -18,8 +21,8 @@ enum class TextAnchor {
 };
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
-class TextMesh : public Renderer {
-    CS_COMPONENT(TextMesh, Renderer)
+class TextMesh : public Component {
+    CS_COMPONENT(TextMesh, Component)
 public:
     static void Describe(Fields<TextMesh>& f);
     TextMesh();
@@ -44,10 +47,11 @@ public:
     std::shared_ptr<Font> font() const { return font_; }
     void SetFont(std::shared_ptr<Font> f);
 
-    /// The text's own mesh (game code may recolour or move its vertices; call MarkChanged after).
-    Mesh& mesh() { return mesh_; }
-    const Mesh* DrawMesh() const override { return &mesh_; }
-    Bounds bounds() const override { return WorldBounds(mesh_.bounds()); }
+    /// The text's mesh (also its MeshFilter's own mesh).
+    Mesh& mesh() { return *mesh_; }
+    /// The renderer drawing the text (its bounds enclose the text in world space).
+    MeshRenderer* renderer() const { return renderer_.get(); }
+    Bounds bounds() const;
     /// Number of times the mesh was rebuilt (text, font or layout changes).
     int rebuildCount() const { return rebuilds_; }
 
@@ -55,6 +59,7 @@ public:
 
 private:
     void Rebuild();
+    void Attach();
     std::string text_;
     Color color_{1, 1, 1, 1};
     TextAnchor anchor_ = TextAnchor::UpperLeft;
@@ -64,7 +69,9 @@ private:
     float lineSpacing_ = 1.0f;
     float offsetZ_ = 0.0f;
     std::shared_ptr<Font> font_;
-    Mesh mesh_;
+    std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
+    Ref<MeshFilter> filter_;
+    Ref<MeshRenderer> renderer_;
     int rebuilds_ = 0;
 };
 

@@ -72,10 +72,35 @@ TEST_F(TextMeshes, ColourGoesToEveryVertexAndTheFontMaterialIsShared) {
     TextMesh* b = Make("cd");
     a->SetColor(Color::red());
     for (const Color& c : a->mesh().colors()) EXPECT_EQ(c, Color::red());
-    ASSERT_NE(a->sharedMaterial(), nullptr);
-    EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial());
-    EXPECT_EQ(a->sharedMaterial()->shader()->name, "GUI/Text Shader");
-    EXPECT_NE(a->sharedMaterial()->mainTexture(), nullptr) << "the atlas";
+    ASSERT_NE(a->renderer()->sharedMaterial(), nullptr);
+    EXPECT_EQ(a->renderer()->sharedMaterial(), b->renderer()->sharedMaterial());
+    EXPECT_EQ(a->renderer()->sharedMaterial()->shader()->name, "GUI/Text Shader");
+    EXPECT_NE(a->renderer()->sharedMaterial()->mainTexture(), nullptr) << "the atlas";
+}
+
+TEST_F(TextMeshes, TheMeshHolderGivesTheTextMeshAndATextChangeUndoesEdits) {
+    TextMesh* t = Make("ab");
+    GameObject* go = t->gameObject();
+    auto* filter = go->GetComponent<MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(go->GetComponent<Renderer>(), t->renderer());
+    Mesh* m = filter->mesh();
+    EXPECT_EQ(m, &t->mesh()) << "no copy: edits reach the drawn mesh";
+    Vector3 rest = m->vertices()[4];
+    std::vector<Vector3> v = m->vertices();
+    v[4] += Vector3{0, 1, 0};
+    m->SetVertices(v);
+    filter->SetMesh(filter->sharedMesh());
+    EXPECT_EQ(t->mesh().vertices()[4], rest + Vector3(0, 1, 0));
+    t->SetText("ac");
+    EXPECT_EQ(t->mesh().vertices()[4], rest) << "rebuilt";
+
+    GameObject* copy = Instantiate(go);
+    auto* ct = copy->GetComponent<TextMesh>();
+    EXPECT_EQ(ct->text(), "ac");
+    EXPECT_NE(&ct->mesh(), &t->mesh()) << "a clone builds its own mesh";
+    EXPECT_EQ(copy->GetComponent<MeshFilter>()->mesh(), &ct->mesh());
+    EXPECT_EQ(copy->GetComponents<MeshRenderer>().size(), 1u);
 }
 
 }  // namespace

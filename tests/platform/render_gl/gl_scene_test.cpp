@@ -8,6 +8,7 @@
 
 #include "platform/content/Register.h"
 #include "platform/core/Transform.h"
+#include "platform/render/BlurEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/MeshFilter.h"
@@ -145,6 +146,39 @@ TEST_F(GlScene, CameraRendersIntoATextureThatReadsBack) {
     RenderTexture::active = nullptr;
     ExpectColor(read.GetPixel32(32, 32), {0, 128, 255, 255}, 2, "quad");
     ExpectColor(read.GetPixel32(1, 1), {0, 0, 0, 255}, 2, "clear colour");
+}
+
+TEST_F(GlScene, BlurEffectSoftensAnEdgeOfTheCameraPicture) {
+    GameObject* camObj = world.engine().CreateObject("Cam");
+    camObj->transform()->SetPosition({0, 0, -1});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 1;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    cam->targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+    GameObject* quad = world.engine().CreateObject("Left half");
+    quad->transform()->SetPosition({-0.5f, 0, 0});
+    quad->transform()->SetLocalScale({1, 2, 1});
+    quad->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+    auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    quad->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    auto read = [&] {
+        world.Step();
+        Texture2D img(64, 64);
+        RenderTexture::active = cam->targetTexture.get();
+        img.ReadPixels(Rect(0, 0, 64, 64), 0, 0);
+        RenderTexture::active = nullptr;
+        return img.GetPixel32(32, 32).r;
+    };
+    uint8_t sharp = read();
+    EXPECT_TRUE(sharp == 0 || sharp == 255) << "a sharp edge without the effect";
+    auto* blur = camObj->AddComponent<BlurEffect>();
+    blur->downsample = 0;
+    blur->blurSize = 2;
+    uint8_t soft = read();
+    EXPECT_GT(soft, 20);
+    EXPECT_LT(soft, 235);
 }
 
 TEST_F(GlScene, TexturesLayeredThroughTheTransparentShaderBlendInATarget) {
