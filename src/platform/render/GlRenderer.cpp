@@ -21,13 +21,14 @@ layout(location = 3) in vec2 a_uv;
 layout(location = 4) in vec2 a_uv2;
 uniform mat4 u_model; uniform mat4 u_view; uniform mat4 u_proj; uniform mat3 u_normalMatrix;
 uniform vec4 _MainTex_ST; uniform mat4 _ProjMatrix;
-out vec3 v_normal; out vec4 v_color; out vec2 v_uv; out vec2 v_uv2; out float v_depth; out vec4 v_proj;
+out vec3 v_normal; out vec4 v_color; out vec2 v_uv; out vec2 v_uv0; out vec2 v_uv2; out float v_depth; out vec4 v_proj;
 void main() {
     vec4 view = u_view * (u_model * vec4(a_pos, 1.0));
     gl_Position = u_proj * view;
     v_normal = u_normalMatrix * a_normal;
     v_color = a_color;
     v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_uv0 = a_uv;
     v_uv2 = a_uv2;
     v_depth = abs(view.z);
     v_proj = _ProjMatrix * vec4(a_pos, 1.0);
@@ -35,7 +36,7 @@ void main() {
 )";
 
 const char* kFragmentHeader = R"(#version 330 core
-in vec3 v_normal; in vec4 v_color; in vec2 v_uv; in vec2 v_uv2; in float v_depth; in vec4 v_proj;
+in vec3 v_normal; in vec4 v_color; in vec2 v_uv; in vec2 v_uv0; in vec2 v_uv2; in float v_depth; in vec4 v_proj;
 out vec4 fragColor;
 uniform vec3 u_ambient; uniform vec3 u_lightDir; uniform vec3 u_lightColor; uniform float u_lightOn;
 uniform float u_fogOn; uniform vec3 u_fogColor; uniform float u_fogStart; uniform float u_fogEnd;

@@ -23,7 +23,7 @@ PropertyNames& Names() {
 }
 
 // Fragment programs. The shared vertex stage (see GlShaders) provides v_normal, v_color, v_uv,
-// v_uv2, v_depth and v_proj; the helpers Lighting(), ApplyFog() and the u_* frame uniforms are
+// v_uv0 (uv as stored), v_uv2, v_depth and v_proj; the helpers Lighting(), ApplyFog() and the u_* frame uniforms are
 // prepended to each of these.
 const char* kVertexLit = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex;
@@ -79,6 +79,23 @@ void main() {
     vec4 r = textureProj(_ReflectionTex, v_proj);
     vec3 lit = c.rgb * Lighting(normalize(v_normal));
     fragColor = vec4(ApplyFog(mix(lit, r.rgb, 0.25)), c.a);
+})";
+
+// A tinted picture whose coverage comes from a second, separately offset texture (fill bars).
+const char* kAlphaMask = R"(
+uniform vec4 _MainColor; uniform sampler2D _MainTex; uniform sampler2D _AlphaTex; uniform vec4 _AlphaTex_ST;
+void main() {
+    vec4 c = texture(_MainTex, v_uv) * _MainColor * v_color;
+    c.a *= texture(_AlphaTex, v_uv0 * _AlphaTex_ST.xy + _AlphaTex_ST.zw).a;
+    fragColor = c;
+})";
+
+// A picture multiplied by a second, separately scrolling texture.
+const char* kScrolling = R"(
+uniform vec4 _Color; uniform sampler2D _MainTex; uniform sampler2D _SecondaryTex; uniform vec4 _SecondaryTex_ST;
+void main() {
+    vec4 c = texture(_MainTex, v_uv) * texture(_SecondaryTex, v_uv0 * _SecondaryTex_ST.xy + _SecondaryTex_ST.zw) * _Color;
+    fragColor = vec4(ApplyFog(c.rgb), c.a);
 })";
 
 const char* kBlitCopy = R"(
@@ -180,6 +197,11 @@ struct Registry {
         Add("Particles/Alpha Blended", 3000,
             {Prop("_TintColor", kColor, {0.5f, 0.5f, 0.5f, 0.5f}), Prop("_MainTex", kTex)},
             {Blended(kParticles, BlendMode::Alpha, false)});
+        Add("Unlit/Alpha Mask", 3000,
+            {Prop("_MainColor", kColor), Prop("_MainTex", kTex), Prop("_AlphaTex", kTex)},
+            {Blended(kAlphaMask, BlendMode::Alpha, false)});
+        Add("Unlit/Texture Scroll", 2000,
+            {Prop("_Color", kColor), Prop("_MainTex", kTex), Prop("_SecondaryTex", kTex)}, {Opaque(kScrolling)});
         Add("GUI/Text Shader", 3000, colorTex(), {Blended(kText, BlendMode::Alpha, false)});
         Add("FX/Mirror Reflection", 2000,
             {Prop("_Color", kColor), Prop("_MainTex", kTex), Prop("_ReflectionTex", kTex), Prop("_ProjMatrix", kMatrix)},

@@ -20,7 +20,8 @@ TEST(Shaders, EveryNamedShaderIsRegisteredWithItsProperties) {
                           {"VertexLit", "_Color"},         {"Mobile/VertexLit", "_MainTex"},
                           {"Particles/Additive", "_TintColor"}, {"FX/Mirror Reflection", "_ReflectionTex"},
                           {"Hidden/Desaturate", "_Saturation"}, {"Hidden/Vignette", "_EdgeDarkness"},
-                          {"Hidden/EdgeDetect", "sensitivity"}};
+                          {"Hidden/EdgeDetect", "sensitivity"}, {"Unlit/Alpha Mask", "_MainColor"},
+                          {"Unlit/Alpha Mask", "_AlphaTex"},   {"Unlit/Texture Scroll", "_SecondaryTex"}};
     for (const Case& c : cases) {
         Shader* s = Shader::Find(c.name);
         ASSERT_NE(s, nullptr) << c.name;

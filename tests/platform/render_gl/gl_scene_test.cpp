@@ -148,6 +148,41 @@ TEST_F(GlScene, CameraRendersIntoATextureThatReadsBack) {
     ExpectColor(read.GetPixel32(1, 1), {0, 0, 0, 255}, 2, "clear colour");
 }
 
+TEST_F(GlScene, TextureOffsetMovesTheAlphaMaskOfAFillBar) {
+    GameObject* camObj = world.engine().CreateObject("Cam");
+    camObj->transform()->SetPosition({0, 0, -1});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 0.5f;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    cam->targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+    auto mask = std::make_shared<Texture2D>(2, 1);
+    mask->MutablePixels() = {{255, 255, 255, 255}, {255, 255, 255, 0}};
+    mask->filterMode = FilterMode::Point;
+    mask->wrapMode = TextureWrapMode::Clamp;
+    mask->Apply();
+    auto bar = std::make_shared<Material>(Shader::Find("Unlit/Alpha Mask"));
+    bar->SetTexture("_AlphaTex", mask);
+    bar->SetColor("_MainColor", Color::red());
+    GameObject* quad = world.engine().CreateObject("Bar");
+    quad->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+    quad->AddComponent<MeshRenderer>()->SetSharedMaterial(bar);
+    auto redAt = [&](int x) {
+        world.Step();
+        Texture2D img(64, 64);
+        RenderTexture::active = cam->targetTexture.get();
+        img.ReadPixels(Rect(0, 0, 64, 64), 0, 0);
+        RenderTexture::active = nullptr;
+        return img.GetPixel32(x, 32).r;
+    };
+    EXPECT_GT(redAt(16), 250);
+    EXPECT_LT(redAt(48), 5);
+    bar->SetTextureOffset("_AlphaTex", {-0.5f, 0});
+    EXPECT_GT(redAt(48), 250) << "the opaque half slid right";
+    EXPECT_GT(redAt(16), 250) << "clamped at the left edge";
+}
+
 TEST_F(GlScene, BlurEffectSoftensAnEdgeOfTheCameraPicture) {
     GameObject* camObj = world.engine().CreateObject("Cam");
     camObj->transform()->SetPosition({0, 0, -1});
