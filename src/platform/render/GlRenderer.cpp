@@ -124,6 +124,7 @@ bool GlRenderer::Init(const WindowOptions& o, std::string& error) {
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 480, 270);
@@ -179,6 +180,8 @@ GlRenderer::~GlRenderer() {
     }
     if (window_) SDL_DestroyWindow(window_);
     if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user shuts SDL down, which also closes its session-bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool GlRenderer::BuildPrograms(std::string& error) {
