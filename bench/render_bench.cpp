@@ -62,16 +62,18 @@ BenchScene BuildScene() {
 void RunFrames(benchmark::State& state, Engine& engine) {
     BenchScene scene = BuildScene();
     for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60.0f);  // settle: particles reach their steady count
-    size_t before = AllocationCount();
+    size_t allocations = 0;  // counted inside the frames only, not in the benchmark's own loop
     int64_t frames = 0;
     for (auto _ : state) {
+        size_t before = AllocationCount();
         const std::string& label = scene.labels[static_cast<size_t>(frames) % scene.labels.size()];
         for (TextMesh* t : scene.texts) t->SetText(label);
         engine.Step(1.0f / 60.0f);
+        allocations += AllocationCount() - before;
         ++frames;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["draws_per_frame"] = static_cast<double>(RenderModule::Get().lastDrawCount);
 }
 

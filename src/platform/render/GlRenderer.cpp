@@ -139,6 +139,7 @@ bool GlRenderer::Init(const WindowOptions& o, std::string& error) {
     GpuRelease::texture = &ReleaseTexture;
     GpuRelease::mesh = &ReleaseMesh;
     Screen::fullScreen = o.fullscreen;
+    fullscreen_ = o.fullscreen;
     Screen::orientation = ScreenOrientation::LandscapeLeft;
     UpdateSize();
 
@@ -251,7 +252,12 @@ void GlRenderer::SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
 void GlRenderer::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Screen::fullScreen = on;
+    fullscreen_ = on;
     UpdateSize();
+}
+
+void GlRenderer::ApplyScreenSettings() {
+    if (Screen::fullScreen != fullscreen_) SetFullscreen(Screen::fullScreen);
 }
 
 void GlRenderer::UpdateSize() {

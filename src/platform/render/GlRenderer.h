@@ -35,6 +35,7 @@ public:
     void Blit(Texture* source, RenderTexture* dest, const Material& material, int pass) override;
     bool ReadPixels(RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
     void Present() override;
+    void ApplyScreenSettings() override;
 
     void SetFullscreen(bool on);
     void SetVSync(bool on);
@@ -58,6 +59,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
+    bool fullscreen_ = false;
     uint32_t owner_ = 0;
     std::vector<std::unique_ptr<Program>> programs_;
     uint32_t whiteTexture_ = 0;

@@ -59,6 +59,8 @@ public:
     virtual bool ReadPixels(RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
     /// Shows the finished frame.
     virtual void Present() {}
+    /// Applies what game code set on Screen (full screen) before a frame is drawn.
+    virtual void ApplyScreenSettings() {}
 };
 
 }  // namespace cs

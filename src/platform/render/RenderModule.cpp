@@ -101,6 +101,7 @@ void RenderModule::Animate(float dt) {
 }
 
 void RenderModule::Render() {
+    backend_->ApplyScreenSettings();
     Screen::width = backend_->drawableWidth();
     Screen::height = backend_->drawableHeight();
     for (Renderer* r : renderers_) r->SetVisible(false);

@@ -68,10 +68,9 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     return materials_;
 }
 
-void Renderer::OnCloned(const Component& source, CloneContext&) {
+void Renderer::OnCloned(const Component&, CloneContext&) {
     // A clone shares the source's materials until it asks for its own.
     owned_.assign(materials_.size(), false);
-    (void)source;
 }
 
 Bounds Renderer::bounds() const { return Bounds(transform()->position(), Vector3::zero()); }
