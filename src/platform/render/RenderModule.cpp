@@ -112,6 +112,7 @@ void RenderModule::Render() {
             std::swap(sortedCameras_[k], sortedCameras_[k - 1]);
     size_t drawn = 0;
     for (Camera* c : sortedCameras_) {
+        if (!c->isActiveAndEnabled()) continue;  // switched off by an earlier camera's callbacks
         RenderCamera(*c);
         drawn += passes_.empty() ? 0 : passes_[0]->items.size();
     }
@@ -301,6 +302,7 @@ void Graphics::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& 
 
 void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, int pass) {
     ++blitCount;
+    if (!RenderBackend::current) return;
     static Material copy(Shader::Find("Hidden/BlitCopy"));
     Material& m = material ? *material : copy;
     if (pass < 0 || pass >= m.passCount()) pass = 0;
