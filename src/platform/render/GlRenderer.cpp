@@ -40,9 +40,13 @@ in vec3 v_normal; in vec4 v_color; in vec2 v_uv; in vec2 v_uv0; in vec2 v_uv2; i
 out vec4 fragColor;
 uniform vec3 u_ambient; uniform vec3 u_lightDir; uniform vec3 u_lightColor; uniform float u_lightOn;
 uniform float u_fogOn; uniform vec3 u_fogColor; uniform float u_fogStart; uniform float u_fogEnd;
+uniform int u_fogMode; uniform float u_fogDensity;
 vec3 Lighting(vec3 n) { return u_ambient + u_lightColor * max(dot(n, u_lightDir), 0.0) * u_lightOn; }
 vec3 ApplyFog(vec3 c) {
-    float f = clamp((u_fogEnd - v_depth) / max(u_fogEnd - u_fogStart, 1e-4), 0.0, 1.0);
+    float d = u_fogDensity * v_depth;
+    float f = u_fogMode == 1 ? (u_fogEnd - v_depth) / max(u_fogEnd - u_fogStart, 1e-4)
+                             : (u_fogMode == 2 ? exp(-d) : exp(-d * d));
+    f = clamp(f, 0.0, 1.0);
     return mix(c, mix(u_fogColor, c, f), u_fogOn);
 }
 )";
@@ -94,7 +98,7 @@ struct GlRenderer::Program {
     GLuint id = 0;
     GLint model = -1, view = -1, proj = -1, normalMatrix = -1;
     GLint ambient = -1, lightDir = -1, lightColor = -1, lightOn = -1;
-    GLint fogOn = -1, fogColor = -1, fogStart = -1, fogEnd = -1;
+    GLint fogOn = -1, fogColor = -1, fogStart = -1, fogEnd = -1, fogMode = -1, fogDensity = -1;
     std::vector<GLint> props;    ///< per shader property
     std::vector<GLint> propsST;  ///< "NAME_ST" per texture property
     const Shader* shader = nullptr;
@@ -226,6 +230,8 @@ bool GlRenderer::BuildPrograms(std::string& error) {
             p->fogColor = loc("u_fogColor");
             p->fogStart = loc("u_fogStart");
             p->fogEnd = loc("u_fogEnd");
+            p->fogMode = loc("u_fogMode");
+            p->fogDensity = loc("u_fogDensity");
             for (const ShaderProperty& prop : s->properties) {
                 p->props.push_back(loc(prop.name.c_str()));
                 p->propsST.push_back(loc((prop.name + "_ST").c_str()));
@@ -263,6 +269,7 @@ void GlRenderer::ApplyScreenSettings() {
 void GlRenderer::UpdateSize() {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     Screen::SetSize(width_, height_);
+    Screen::orientation = width_ >= height_ ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
 }
 
 void GlRenderer::Present() {
@@ -424,6 +431,8 @@ void GlRenderer::SetFrameUniforms(const Program& p, const ViewState& v) {
     glUniform3f(p.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
     glUniform1f(p.fogStart, v.fogStart);
     glUniform1f(p.fogEnd, v.fogEnd);
+    glUniform1i(p.fogMode, v.fogMode);
+    glUniform1f(p.fogDensity, v.fogDensity);
 }
 
 void GlRenderer::BindMaterial(const Program& prog, const Material& m) {
@@ -494,12 +503,15 @@ void GlRenderer::DrawView(const ViewState& v, RenderTexture* target, const DrawI
     glBindVertexArray(0);
 }
 
-void GlRenderer::Blit(Texture* source, RenderTexture* dest, const Material& material, int pass) {
+void GlRenderer::Blit(Texture* source, RenderTexture* dest, const Material& material, int pass, const Rect& viewport) {
     const Program* p = ProgramFor(*material.shader(), pass);
     if (!p) return;
     BindTarget(dest);
-    int w = dest ? dest->width() : width_, h = dest ? dest->height() : height_;
-    glViewport(0, 0, w, h);
+    if (viewport.width > 0 && viewport.height > 0)
+        glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
+                   static_cast<GLsizei>(viewport.height));
+    else
+        glViewport(0, 0, dest ? dest->width() : width_, dest ? dest->height() : height_);
     glUseProgram(p->id);
     ViewState identity;
     identity.view = Matrix4x4::identity();

@@ -32,7 +32,7 @@ public:
     int drawableWidth() const override { return width_; }
     int drawableHeight() const override { return height_; }
     void DrawView(const ViewState& view, RenderTexture* target, const DrawItem* items, size_t count) override;
-    void Blit(Texture* source, RenderTexture* dest, const Material& material, int pass) override;
+    void Blit(Texture* source, RenderTexture* dest, const Material& material, int pass, const Rect& viewport) override;
     bool ReadPixels(RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
     void Present() override;
     void ApplyScreenSettings() override;

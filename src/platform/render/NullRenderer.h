@@ -10,7 +10,7 @@ public:
     int drawableWidth() const override;
     int drawableHeight() const override;
     void DrawView(const ViewState&, RenderTexture*, const DrawItem*, size_t count) override { drawn += count; }
-    void Blit(Texture*, RenderTexture*, const Material&, int) override {}
+    void Blit(Texture*, RenderTexture*, const Material&, int, const Rect&) override {}
     bool ReadPixels(RenderTexture*, int, int, int, int, std::vector<uint8_t>&) override { return false; }
     /// Items submitted since start (tests read it).
     size_t drawn = 0;

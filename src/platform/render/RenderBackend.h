@@ -38,6 +38,8 @@ struct ViewState {
     Color lightColor{1, 1, 1, 1};
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1};
+    int fogMode = 1;  ///< 1 linear, 2 exponential, 3 exponential squared
+    float fogDensity = 0.01f;
     float fogStart = 0, fogEnd = 300;
 };
 
@@ -53,8 +55,9 @@ public:
     virtual int drawableHeight() const = 0;
     /// Draws sorted items into target (null: the screen) after clearing as view asks.
     virtual void DrawView(const ViewState& view, RenderTexture* target, const DrawItem* items, size_t count) = 0;
-    /// Draws source through the material pass over the whole of dest (null: the screen).
-    virtual void Blit(Texture* source, RenderTexture* dest, const Material& material, int pass) = 0;
+    /// Draws source through the material pass over dest (null: the screen), within viewport
+    /// (pixels; an empty rect covers the whole target).
+    virtual void Blit(Texture* source, RenderTexture* dest, const Material& material, int pass, const Rect& viewport) = 0;
     /// Reads RGBA8 pixels (row 0 at the bottom) from a target (null: the screen); false when nothing was drawn.
     virtual bool ReadPixels(RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
     /// Shows the finished frame.

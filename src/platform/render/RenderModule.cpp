@@ -140,6 +140,8 @@ void RenderModule::FillView(Camera& c, ViewState& v) const {
     v.fogColor = RenderSettings::fogColor;
     v.fogStart = RenderSettings::fogStartDistance;
     v.fogEnd = RenderSettings::fogEndDistance;
+    v.fogMode = static_cast<int>(RenderSettings::fogMode);
+    v.fogDensity = RenderSettings::fogDensity;
     v.lightOn = false;
     for (Light* l : lights_)
         if (l->type == LightType::Directional) {
@@ -307,11 +309,16 @@ void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, in
     Material& m = material ? *material : copy;
     if (pass < 0 || pass >= m.passCount()) pass = 0;
     RenderTexture* target = dest;
-    if (!target && Camera::current) target = Camera::current->targetTexture.get();
+    Rect viewport;
+    if (Camera::current && (!dest || dest == Camera::current->targetTexture.get())) {
+        // The camera's own picture: only its viewport of the screen or target texture.
+        target = Camera::current->targetTexture.get();
+        viewport = Camera::current->pixelRect();
+    }
     // The source is bound as "_MainTex" for this draw only; the material keeps its own value.
     std::shared_ptr<Texture> kept = m.GetTexture("_MainTex");
     if (source) m.SetTexture(ShaderIds::MainTex(), std::shared_ptr<Texture>(std::shared_ptr<Texture>(), source));
-    RenderBackend::current->Blit(source, target, m, pass);
+    RenderBackend::current->Blit(source, target, m, pass, viewport);
     m.SetTexture(ShaderIds::MainTex(), std::move(kept));
 }
 

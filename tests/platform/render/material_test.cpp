@@ -75,6 +75,25 @@ TEST(Materials, FilesLoadShaderQueueValuesAndOffsets) {
     EXPECT_NE(error.find("BadShader.json: /shader: no shader named 'No/Such Shader'"), std::string::npos) << error;
 }
 
+TEST(Textures, PngsLoadWithRowZeroAtTheBottomThroughMaterialFiles) {
+    TestWorld world;
+    std::string error;
+    auto m = Assets::Load<Material>("materials/Cornered.json", error);
+    ASSERT_NE(m, nullptr) << error;
+    auto tex = std::dynamic_pointer_cast<Texture2D>(m->mainTexture());
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 2);
+    EXPECT_EQ(tex->GetPixel32(0, 1), (Color32{255, 0, 0, 255})) << "top left of the file";
+    EXPECT_EQ(tex->GetPixel32(1, 1), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(tex->GetPixel32(0, 0), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(tex->GetPixel32(1, 0), (Color32{255, 255, 255, 128}));
+    EXPECT_EQ(tex->name, "Corners.png");
+
+    EXPECT_EQ(Assets::Load<Material>("materials/MissingTexture.json", error), nullptr);
+    EXPECT_NE(error.find("MissingTexture.json: /properties/_MainTex: "), std::string::npos) << error;
+    EXPECT_NE(error.find("Nowhere.png"), std::string::npos) << error;
+}
+
 class MaterialInstances : public ::testing::Test {
 protected:
     MeshRenderer* MakeRenderer(const std::shared_ptr<Material>& m) {

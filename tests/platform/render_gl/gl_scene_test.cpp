@@ -248,6 +248,18 @@ TEST_F(GlScene, ImageEffectRedrawsTheCameraPictureThroughItsMaterial) {
     Color32 yellow = At(*img, {corner->pixelRect().x + 4, corner->pixelRect().yMax() - 4, 0});
     EXPECT_GT(yellow.r, 200) << "a camera without the effect keeps its colours";
     EXPECT_LT(yellow.b, 30);
+
+    // On a camera with a viewport the effect draws into that viewport only.
+    MainCam()->gameObject()->GetComponent<GreyEffect>()->SetEnabled(false);
+    corner->gameObject()->AddComponent<GreyEffect>();
+    img = Shoot("grey-corner");
+    ASSERT_NE(img, nullptr);
+    ExpectColor(At(*img, {corner->pixelRect().x + 4, corner->pixelRect().yMax() - 4, 0}), {226, 226, 226, 255}, 4,
+                "grey corner background");
+    ExpectColor(At(*img, corner->WorldToScreenPoint({0.8f, 1, -3.3f})), {150, 150, 150, 255}, 4, "grey cube");
+    ball = At(*img, MainCam()->WorldToScreenPoint({-0.4f, 1, -0.29f}));
+    EXPECT_GT(ball.r, 150) << "the main view keeps its colours";
+    EXPECT_LT(ball.g, 20);
 }
 
 TEST(GlApp, WindowedRunWritesTheScreenshotAfterTheFramesAndExits) {
