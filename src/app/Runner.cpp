@@ -115,7 +115,8 @@ int RunWindowed(const RunOptions& options) {
     engine.AddModule(std::make_unique<RenderModule>(std::move(gl)));
     if (!LoadStartScene(options)) return 2;
     // A screenshot or a frame count makes the run repeatable: fixed 1/60 s frames.
-    const bool fixedFrames = options.framesGiven || !options.screenshot.empty();
+    // --frames 0 without a screenshot runs until the window is closed.
+    const bool fixedFrames = (options.framesGiven && options.frames > 0) || !options.screenshot.empty();
     const int frames = options.frames > 0 ? options.frames : 1;
     constexpr float kFrameDelta = 1.0f / 60.0f;
     AppEvents::quitRequested = false;
