@@ -279,8 +279,7 @@ void GlRenderer::Present() {
 
 // ---------------------------------------------------------------- resources
 
-void GlRenderer::UploadMesh(const Mesh& cm) {
-    Mesh& m = const_cast<Mesh&>(cm);  // only the backend handle changes
+void GlRenderer::UploadMesh(const Mesh& m) {
     GpuHandle& h = m.gpu;
     if (h.owner != owner_) {
         h = {};

@@ -79,7 +79,7 @@ public:
     static bool PrimitiveFromName(std::string_view name, PrimitiveType& out);
     static std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type);
 
-    GpuHandle gpu;  ///< vertex array (a), vertex buffer (b), index buffer (c)
+    mutable GpuHandle gpu;  ///< vertex array (a), vertex buffer (b), index buffer (c)
 
 private:
     template <class T>
