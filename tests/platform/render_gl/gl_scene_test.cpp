@@ -262,6 +262,25 @@ TEST_F(GlScene, ImageEffectRedrawsTheCameraPictureThroughItsMaterial) {
     EXPECT_LT(ball.g, 20);
 }
 
+TEST_F(GlScene, ParticlesAndLinesDrawFacingTheCamera) {
+    ASSERT_TRUE(world.Load("RenderFx"));
+    world.Step(29);
+    auto img = Shoot("fx");
+    ASSERT_NE(img, nullptr);
+    Camera* cam = world.Find("Cam")->GetComponent<Camera>();
+    Color32 start = At(*img, cam->WorldToScreenPoint({1.03f, 0.06f, 0}));
+    Color32 end = At(*img, cam->WorldToScreenPoint({2.95f, 1.05f, 0}));
+    EXPECT_GT(start.g, 150) << "line starts green";
+    EXPECT_LT(start.b, 80);
+    EXPECT_GT(end.b, 60) << "and ends blue";
+    EXPECT_LT(end.g, 60);
+    Vector3 low = cam->WorldToScreenPoint({-2.5f, 0, 0}), high = cam->WorldToScreenPoint({-1.5f, 1, 0});
+    int bright = 0;
+    for (int y = static_cast<int>(low.y); y <= static_cast<int>(high.y); ++y)
+        for (int x = static_cast<int>(low.x); x <= static_cast<int>(high.x); ++x) bright += img->GetPixel32(x, y).r > 200;
+    EXPECT_GT(bright, 50) << "sparks rising from the emitter";
+}
+
 TEST(GlApp, WindowedRunWritesTheScreenshotAfterTheFramesAndExits) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     std::string path = OutputPath("app");
