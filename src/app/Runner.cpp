@@ -7,6 +7,11 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderModule.h"
+
+#include <SDL2/SDL.h>
 
 namespace cs {
 
@@ -63,15 +68,28 @@ std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, s
     return o;
 }
 
+namespace {
+bool LoadStartScene(const RunOptions& options) {
+    std::string error;
+    if (SceneManager::Get().LoadSceneNow(options.scene, LoadSceneMode::Single, error)) return true;
+    std::fprintf(stderr, "courtside: %s\n", error.c_str());
+    return false;
+}
+
+/// Takes only the window's quit request from SDL's queue; every other event stays for the input layer.
+void TakeQuitRequest() {
+    SDL_PumpEvents();
+    SDL_Event e;
+    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) AppEvents::quitRequested = true;
+}
+}  // namespace
+
 int RunHeadless(const RunOptions& options) {
     Engine engine;
     Random::InitState(options.seed);
     ContentLibrary::Get().SetRoot(options.content);
-    std::string error;
-    if (!SceneManager::Get().LoadSceneNow(options.scene, LoadSceneMode::Single, error)) {
-        std::fprintf(stderr, "courtside: %s\n", error.c_str());
-        return 2;
-    }
+    engine.GetModule<RenderModule>();
+    if (!LoadStartScene(options)) return 2;
     constexpr float kFrameDelta = 1.0f / 60.0f;
     for (int f = 0; f < options.frames; ++f) {
         engine.Step(kFrameDelta);
@@ -79,6 +97,43 @@ int RunHeadless(const RunOptions& options) {
             std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
             return 2;
         }
+    }
+    engine.SendApplicationQuit();
+    return 0;
+}
+
+int RunWindowed(const RunOptions& options) {
+    Engine engine;
+    Random::InitState(options.seed);
+    ContentLibrary::Get().SetRoot(options.content);
+    std::string error;
+    auto gl = GlRenderer::Create(WindowOptions{}, error);
+    if (!gl) {
+        std::fprintf(stderr, "courtside: %s (use --headless to run without a window)\n", error.c_str());
+        return 1;
+    }
+    engine.AddModule(std::make_unique<RenderModule>(std::move(gl)));
+    if (!LoadStartScene(options)) return 2;
+    // A screenshot or a frame count makes the run repeatable: fixed 1/60 s frames.
+    // --frames 0 without a screenshot runs until the window is closed.
+    const bool fixedFrames = (options.framesGiven && options.frames > 0) || !options.screenshot.empty();
+    const int frames = options.frames > 0 ? options.frames : 1;
+    constexpr float kFrameDelta = 1.0f / 60.0f;
+    AppEvents::quitRequested = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (int f = 0; !AppEvents::quitRequested; ++f) {
+        if (fixedFrames && f == frames - 1 && !options.screenshot.empty())
+            RenderModule::Get().RequestScreenshot(options.screenshot);
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+        last = now;
+        engine.Step(fixedFrames ? kFrameDelta : dt);
+        if (!engine.fatalError().empty()) {
+            std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
+            return 2;
+        }
+        TakeQuitRequest();
+        if (fixedFrames && f + 1 >= frames) break;
     }
     engine.SendApplicationQuit();
     return 0;

@@ -24,6 +24,10 @@ std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, s
 /// 0, or 2 with one message on stderr for a missing or malformed content file.
 int RunHeadless(const RunOptions& options);
 
+/// Opens the window and shows the scene through its cameras until the window closes, or for
+/// --frames fixed frames (writing --screenshot after the last one). Exit code 1 without a display.
+int RunWindowed(const RunOptions& options);
+
 extern const char* const kUsage;
 
 }  // namespace cs

@@ -12,6 +12,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "courtside: %s\n%s", error.c_str(), cs::kUsage);
         return 2;
     }
-    // The window runner arrives with the render layer; until then every run is headless.
-    return cs::RunHeadless(*options);
+    return options->headless ? cs::RunHeadless(*options) : cs::RunWindowed(*options);
 }

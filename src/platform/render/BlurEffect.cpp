@@ -1,0 +1,43 @@
+#include "platform/render/BlurEffect.h"
+
+#include <algorithm>
+
+#include "platform/content/Register.h"
+#include "platform/render/RenderModule.h"
+
+namespace cs {
+
+template <>
+struct EnumNames<BlurType> {
+    static constexpr EnumName<BlurType> values[] = {{"StandardGauss", BlurType::StandardGauss},
+                                                    {"SgxGauss", BlurType::SgxGauss}};
+};
+
+void BlurEffect::Describe(Fields<BlurEffect>& f) {
+    f.Add("downsample", &BlurEffect::downsample);
+    f.Add("blurSize", &BlurEffect::blurSize);
+    f.Add("blurIterations", &BlurEffect::blurIterations);
+    f.Add("blurType", &BlurEffect::blurType);
+}
+
+void BlurEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
+    if (!source) return;
+    int shift = std::clamp(downsample, 0, 2);
+    int w = std::max(1, source->width() >> shift), h = std::max(1, source->height() >> shift);
+    RenderTexture* a = RenderTexture::GetTemporary(w, h, 0);
+    Graphics::Blit(source, a);
+    int passes = std::clamp(blurIterations, 1, 4);
+    for (int i = 0; i < passes; ++i) {
+        material_.SetFloat("_BlurSize", blurSize * (1.0f + static_cast<float>(i)));
+        RenderTexture* b = RenderTexture::GetTemporary(w, h, 0);
+        Graphics::Blit(a, b, &material_, 0);
+        RenderTexture::ReleaseTemporary(a);
+        a = b;
+    }
+    Graphics::Blit(a, destination);
+    RenderTexture::ReleaseTemporary(a);
+}
+
+CS_REGISTER_COMPONENT(BlurEffect)
+
+}  // namespace cs

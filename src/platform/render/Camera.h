@@ -1,0 +1,89 @@
+#pragma once
+// Cameras. Camera space is left-handed like the world: +x right, +y up, +z forward (the view
+// direction); worldToCameraMatrix is the inverse of the camera's unscaled pose, and
+// projectionMatrix maps that space to GL clip space (Matrix4x4::Perspective / Ortho).
+// Screen points are pixels from the lower left, with z the distance along the view direction.
+#include <memory>
+
+#include "platform/content/Fields.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Texture.h"
+
+namespace cs {
+
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+/// Flags of Camera::depthTextureMode.
+enum DepthTextureMode { DepthTextureNone = 0, DepthTextureDepth = 1, DepthTextureDepthNormals = 2 };
+
+class Camera : public Behaviour {
+    CS_COMPONENT(Camera, Behaviour)
+public:
+    static void Describe(Fields<Camera>& f);
+
+    float fieldOfView = 60.0f;  ///< vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  ///< half the view height in world units
+    int cullingMask = -1;           ///< layers drawn (bit per layer)
+    float depth = 0.0f;             ///< lower depth draws first
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
+    Rect rect{0, 0, 1, 1};  ///< viewport in 0..1 of the target
+    int depthTextureMode = DepthTextureNone;
+    bool useOcclusionCulling = true;
+    bool allowMSAA = true;
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    /// Width over height: the viewport's unless set.
+    float aspect() const;
+    void SetAspect(float a) { aspect_ = a; }
+    void ResetAspect() { aspect_ = 0; }
+
+    Matrix4x4 worldToCameraMatrix() const;
+    /// Replaces the transform-derived matrix until ResetWorldToCameraMatrix.
+    void SetWorldToCameraMatrix(const Matrix4x4& m) { view_ = m; viewSet_ = true; }
+    void ResetWorldToCameraMatrix() { viewSet_ = false; }
+    Matrix4x4 projectionMatrix() const;
+    void SetProjectionMatrix(const Matrix4x4& m) { projection_ = m; projectionSet_ = true; }
+    void ResetProjectionMatrix() { projectionSet_ = false; }
+    Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
+
+    /// Viewport in pixels of the target (the screen or targetTexture).
+    Rect pixelRect() const;
+    int pixelWidth() const { return static_cast<int>(pixelRect().width); }
+    int pixelHeight() const { return static_cast<int>(pixelRect().height); }
+
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Vector3 WorldToViewportPoint(const Vector3& world) const;
+    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    Vector3 ScreenToViewportPoint(const Vector3& screen) const;
+    Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+    /// Ray from the near plane through the screen point.
+    Ray ScreenPointToRay(const Vector3& screen) const;
+    Ray ViewportPointToRay(const Vector3& viewport) const;
+
+    /// Draws this camera now (also when disabled), with its callbacks and image effects.
+    void Render();
+
+    /// The first enabled camera tagged "MainCamera", or null.
+    static Camera* main();
+    /// The camera drawing now (inside render callbacks), or null.
+    static Camera* current;
+    static int allCamerasCount();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    int registryIndex = -1;
+
+private:
+    float aspect_ = 0;
+    Matrix4x4 view_;
+    Matrix4x4 projection_;
+    bool viewSet_ = false;
+    bool projectionSet_ = false;
+};
+
+}  // namespace cs

@@ -1,0 +1,543 @@
+#include "platform/render/GlRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/core/Screen.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
+
+namespace cs {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec2 a_uv2;
+uniform mat4 u_model; uniform mat4 u_view; uniform mat4 u_proj; uniform mat3 u_normalMatrix;
+uniform vec4 _MainTex_ST; uniform mat4 _ProjMatrix;
+out vec3 v_normal; out vec4 v_color; out vec2 v_uv; out vec2 v_uv0; out vec2 v_uv2; out float v_depth; out vec4 v_proj;
+void main() {
+    vec4 view = u_view * (u_model * vec4(a_pos, 1.0));
+    gl_Position = u_proj * view;
+    v_normal = u_normalMatrix * a_normal;
+    v_color = a_color;
+    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_uv0 = a_uv;
+    v_uv2 = a_uv2;
+    v_depth = abs(view.z);
+    v_proj = _ProjMatrix * vec4(a_pos, 1.0);
+}
+)";
+
+const char* kFragmentHeader = R"(#version 330 core
+in vec3 v_normal; in vec4 v_color; in vec2 v_uv; in vec2 v_uv0; in vec2 v_uv2; in float v_depth; in vec4 v_proj;
+out vec4 fragColor;
+uniform vec3 u_ambient; uniform vec3 u_lightDir; uniform vec3 u_lightColor; uniform float u_lightOn;
+uniform float u_fogOn; uniform vec3 u_fogColor; uniform float u_fogStart; uniform float u_fogEnd;
+uniform int u_fogMode; uniform float u_fogDensity;
+vec3 Lighting(vec3 n) { return u_ambient + u_lightColor * max(dot(n, u_lightDir), 0.0) * u_lightOn; }
+vec3 ApplyFog(vec3 c) {
+    float d = u_fogDensity * v_depth;
+    float f = u_fogMode == 1 ? (u_fogEnd - v_depth) / max(u_fogEnd - u_fogStart, 1e-4)
+                             : (u_fogMode == 2 ? exp(-d) : exp(-d * d));
+    f = clamp(f, 0.0, 1.0);
+    return mix(c, mix(u_fogColor, c, f), u_fogOn);
+}
+)";
+
+constexpr int kFloatsPerVertex = 14;
+uint32_t gNextOwner = 1;
+uint32_t gLiveOwner = 0;
+
+uint32_t Compile(GLenum type, const char* a, const char* b, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* src[2] = {a, b ? b : ""};
+    glShaderSource(s, 2, src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void ReleaseTexture(GpuHandle& h) {
+    if (h.owner != gLiveOwner || !h.owner) return;
+    if (h.a) glDeleteTextures(1, &h.a);
+    if (h.b) glDeleteFramebuffers(1, &h.b);
+    if (h.c) glDeleteRenderbuffers(1, &h.c);
+    h = {};
+}
+
+void ReleaseMesh(GpuHandle& h) {
+    if (h.owner != gLiveOwner || !h.owner) return;
+    if (h.a) glDeleteVertexArrays(1, &h.a);
+    if (h.b) glDeleteBuffers(1, &h.b);
+    if (h.c) glDeleteBuffers(1, &h.c);
+    h = {};
+}
+
+void SetMatrix(GLint loc, const Matrix4x4& m) {
+    if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, &m.m[0][0]);
+}
+
+}  // namespace
+
+struct GlRenderer::Program {
+    GLuint id = 0;
+    GLint model = -1, view = -1, proj = -1, normalMatrix = -1;
+    GLint ambient = -1, lightDir = -1, lightColor = -1, lightOn = -1;
+    GLint fogOn = -1, fogColor = -1, fogStart = -1, fogEnd = -1, fogMode = -1, fogDensity = -1;
+    std::vector<GLint> props;    ///< per shader property
+    std::vector<GLint> propsST;  ///< "NAME_ST" per texture property
+    const Shader* shader = nullptr;
+    const ShaderPass* pass = nullptr;
+};
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& options, std::string& error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    if (!r->Init(options, error)) return nullptr;
+    return r;
+}
+
+bool GlRenderer::Init(const WindowOptions& o, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a display: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 480, 270);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    SetVSync(o.vsync);
+    owner_ = gNextOwner++;
+    gLiveOwner = owner_;
+    GpuRelease::texture = &ReleaseTexture;
+    GpuRelease::mesh = &ReleaseMesh;
+    Screen::fullScreen = o.fullscreen;
+    fullscreen_ = o.fullscreen;
+    Screen::orientation = ScreenOrientation::LandscapeLeft;
+    UpdateSize();
+
+    GLuint white = 0xffffffffu;
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // Full-screen quad in clip space for blits: position, then uv.
+    const float quad[] = {-1, -1, 0, 0, -1, 1, 0, 1, 1, 1, 1, 1, -1, -1, 0, 0, 1, 1, 1, 1, 1, -1, 1, 0};
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttrib4f(1, 0, 0, -1, 0);
+    glVertexAttrib4f(2, 1, 1, 1, 1);
+    glBindVertexArray(0);
+    scratch_.reserve(4096 * kFloatsPerVertex);
+    indexScratch_.reserve(8192);
+    return BuildPrograms(error);
+}
+
+GlRenderer::~GlRenderer() {
+    if (context_) {
+        for (auto& p : programs_) glDeleteProgram(p->id);
+        if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+        if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+        if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+        for (Shader* s : Shader::All()) s->gpuPasses.clear();
+        gLiveOwner = 0;
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user shuts SDL down, which also closes its session-bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool GlRenderer::BuildPrograms(std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, nullptr, error);
+    if (!vs) {
+        error = "vertex program: " + error;
+        return false;
+    }
+    for (Shader* s : Shader::All()) {
+        s->gpuPasses.assign(s->passes.size(), GpuHandle{});
+        for (size_t i = 0; i < s->passes.size(); ++i) {
+            GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentHeader, s->passes[i].fragment, error);
+            if (!fs) {
+                error = "shader '" + s->name + "': " + error;
+                glDeleteShader(vs);
+                return false;
+            }
+            auto p = std::make_unique<Program>();
+            p->id = glCreateProgram();
+            glAttachShader(p->id, vs);
+            glAttachShader(p->id, fs);
+            glLinkProgram(p->id);
+            glDeleteShader(fs);
+            GLint ok = 0;
+            glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                error = "shader '" + s->name + "' does not link";
+                glDeleteShader(vs);
+                return false;
+            }
+            auto loc = [&](const char* n) { return glGetUniformLocation(p->id, n); };
+            p->model = loc("u_model");
+            p->view = loc("u_view");
+            p->proj = loc("u_proj");
+            p->normalMatrix = loc("u_normalMatrix");
+            p->ambient = loc("u_ambient");
+            p->lightDir = loc("u_lightDir");
+            p->lightColor = loc("u_lightColor");
+            p->lightOn = loc("u_lightOn");
+            p->fogOn = loc("u_fogOn");
+            p->fogColor = loc("u_fogColor");
+            p->fogStart = loc("u_fogStart");
+            p->fogEnd = loc("u_fogEnd");
+            p->fogMode = loc("u_fogMode");
+            p->fogDensity = loc("u_fogDensity");
+            for (const ShaderProperty& prop : s->properties) {
+                p->props.push_back(loc(prop.name.c_str()));
+                p->propsST.push_back(loc((prop.name + "_ST").c_str()));
+            }
+            p->shader = s;
+            p->pass = &s->passes[i];
+            s->gpuPasses[i].owner = owner_;
+            s->gpuPasses[i].a = static_cast<uint32_t>(programs_.size());
+            programs_.push_back(std::move(p));
+        }
+    }
+    glDeleteShader(vs);
+    return true;
+}
+
+const GlRenderer::Program* GlRenderer::ProgramFor(const Shader& s, int pass) const {
+    if (pass < 0 || pass >= static_cast<int>(s.gpuPasses.size())) pass = 0;
+    if (s.gpuPasses.empty() || s.gpuPasses[static_cast<size_t>(pass)].owner != owner_) return nullptr;
+    return programs_[s.gpuPasses[static_cast<size_t>(pass)].a].get();
+}
+
+void GlRenderer::SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+
+void GlRenderer::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Screen::fullScreen = on;
+    fullscreen_ = on;
+    UpdateSize();
+}
+
+void GlRenderer::ApplyScreenSettings() {
+    if (Screen::fullScreen != fullscreen_) SetFullscreen(Screen::fullScreen);
+}
+
+void GlRenderer::UpdateSize() {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    Screen::SetSize(width_, height_);
+    Screen::orientation = width_ >= height_ ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
+void GlRenderer::Present() {
+    SDL_GL_SwapWindow(window_);
+    UpdateSize();
+}
+
+// ---------------------------------------------------------------- resources
+
+void GlRenderer::UploadMesh(const Mesh& m) {
+    GpuHandle& h = m.gpu;
+    if (h.owner != owner_) {
+        h = {};
+        h.owner = owner_;
+        glGenVertexArrays(1, &h.a);
+        glGenBuffers(1, &h.b);
+        glGenBuffers(1, &h.c);
+        glBindVertexArray(h.a);
+        glBindBuffer(GL_ARRAY_BUFFER, h.b);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.c);
+        const GLsizei stride = kFloatsPerVertex * sizeof(float);
+        const int sizes[5] = {3, 3, 4, 2, 2};
+        size_t offset = 0;
+        for (GLuint i = 0; i < 5; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+            offset += static_cast<size_t>(sizes[i]);
+        }
+    }
+    if (h.version == m.version()) return;
+    h.version = m.version();
+    const size_t n = m.vertices().size();
+    scratch_.resize(n * kFloatsPerVertex);
+    const auto& pos = m.vertices();
+    const auto& nrm = m.normals();
+    const auto& col = m.colors();
+    const auto& uv = m.uv();
+    const auto& uv2 = m.uv2();
+    for (size_t i = 0; i < n; ++i) {
+        float* f = &scratch_[i * kFloatsPerVertex];
+        Vector3 nn = i < nrm.size() ? nrm[i] : Vector3{0, 0, -1};
+        Color c = i < col.size() ? col[i] : Color::white();
+        Vector2 t = i < uv.size() ? uv[i] : Vector2{};
+        Vector2 t2 = i < uv2.size() ? uv2[i] : Vector2{};
+        const float v[kFloatsPerVertex] = {pos[i].x, pos[i].y, pos[i].z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, t.x, t.y, t2.x, t2.y};
+        std::copy(v, v + kFloatsPerVertex, f);
+    }
+    indexScratch_.clear();
+    for (int s = 0; s < m.subMeshCount(); ++s)
+        for (int i : m.GetTriangles(s)) indexScratch_.push_back(static_cast<uint32_t>(i));
+    glBindVertexArray(h.a);
+    glBindBuffer(GL_ARRAY_BUFFER, h.b);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.c);
+    GLsizeiptr vbytes = static_cast<GLsizeiptr>(scratch_.size() * sizeof(float));
+    GLsizeiptr ibytes = static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(uint32_t));
+    // Grow with room to spare, so a mesh rebuilt every frame keeps its buffers.
+    if (static_cast<int>(n) > h.capacity) {
+        glBufferData(GL_ARRAY_BUFFER, vbytes * 2 + 64, nullptr, GL_DYNAMIC_DRAW);
+        h.capacity = static_cast<int>(n) * 2;
+    }
+    if (static_cast<int>(indexScratch_.size()) > h.indexCapacity) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes * 2 + 64, nullptr, GL_DYNAMIC_DRAW);
+        h.indexCapacity = static_cast<int>(indexScratch_.size()) * 2;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, scratch_.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, indexScratch_.data());
+}
+
+uint32_t GlRenderer::TextureName(Texture* t) {
+    if (!t) return whiteTexture_;
+    GpuHandle& h = t->gpu;
+    if (h.owner != owner_) {
+        h = {};
+        h.owner = owner_;
+        glGenTextures(1, &h.a);
+    }
+    glBindTexture(GL_TEXTURE_2D, h.a);
+    GLint filter = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    GLint wrap = t->wrapMode == TextureWrapMode::Clamp || t->isRenderTexture() ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t->isRenderTexture()) {
+        auto* rt = static_cast<RenderTexture*>(t);
+        if (h.version != 1) {
+            h.version = 1;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width(), rt->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glGenFramebuffers(1, &h.b);
+            glBindFramebuffer(GL_FRAMEBUFFER, h.b);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, h.a, 0);
+            if (rt->depth > 0) {
+                glGenRenderbuffers(1, &h.c);
+                glBindRenderbuffer(GL_RENDERBUFFER, h.c);
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt->width(), rt->height());
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, h.c);
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            rt->Create();
+        }
+    } else {
+        auto* t2 = static_cast<Texture2D*>(t);
+        if (h.version != t2->version()) {
+            h.version = t2->version();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t2->pixels().data());
+        }
+    }
+    return h.a;
+}
+
+void GlRenderer::BindTarget(RenderTexture* rt) {
+    if (!rt) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    TextureName(rt);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt->gpu.b);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void GlRenderer::Apply(const ShaderPass& p, bool invertCulling) {
+    if (p.zTest) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(p.zWrite ? GL_TRUE : GL_FALSE);
+    if (p.cullBack) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Front faces wind clockwise on screen; a mirrored camera swaps them.
+        glFrontFace(invertCulling ? GL_CCW : GL_CW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    switch (p.blend) {
+        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+    }
+}
+
+void GlRenderer::SetFrameUniforms(const Program& p, const ViewState& v) {
+    SetMatrix(p.view, v.view);
+    SetMatrix(p.proj, v.projection);
+    glUniform3f(p.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
+    Vector3 l = v.toLight.normalized();
+    glUniform3f(p.lightDir, l.x, l.y, l.z);
+    glUniform3f(p.lightColor, v.lightColor.r, v.lightColor.g, v.lightColor.b);
+    glUniform1f(p.lightOn, v.lightOn ? 1.0f : 0.0f);
+    glUniform1f(p.fogOn, v.fog ? 1.0f : 0.0f);
+    glUniform3f(p.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
+    glUniform1f(p.fogStart, v.fogStart);
+    glUniform1f(p.fogEnd, v.fogEnd);
+    glUniform1i(p.fogMode, v.fogMode);
+    glUniform1f(p.fogDensity, v.fogDensity);
+}
+
+void GlRenderer::BindMaterial(const Program& prog, const Material& m) {
+    const Shader& s = *prog.shader;
+    int unit = 0;
+    for (size_t i = 0; i < s.properties.size(); ++i) {
+        const ShaderProperty& sp = s.properties[i];
+        GLint loc = prog.props[i];
+        const MaterialProperty* mp = m.Find(sp.id);
+        const Vector4 v = mp ? mp->value : sp.defaultValue;
+        switch (sp.type) {
+            case ShaderPropertyType::Color:
+            case ShaderPropertyType::Vector: glUniform4f(loc, v.x, v.y, v.z, v.w); break;
+            case ShaderPropertyType::Float: glUniform1f(loc, v.x); break;
+            case ShaderPropertyType::Matrix: SetMatrix(loc, mp ? mp->matrix : Matrix4x4::identity()); break;
+            case ShaderPropertyType::Texture: {
+                glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+                glBindTexture(GL_TEXTURE_2D, TextureName(mp ? mp->texture.get() : nullptr));
+                glUniform1i(loc, unit++);
+                Vector2 sc = mp ? mp->scale : Vector2{1, 1}, of = mp ? mp->offset : Vector2{};
+                glUniform4f(prog.propsST[i], sc.x, sc.y, of.x, of.y);
+                break;
+            }
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::DrawView(const ViewState& v, RenderTexture* target, const DrawItem* items, size_t count) {
+    BindTarget(target);
+    glViewport(static_cast<GLint>(v.viewport.x), static_cast<GLint>(v.viewport.y),
+               static_cast<GLsizei>(v.viewport.width), static_cast<GLsizei>(v.viewport.height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(v.viewport.x), static_cast<GLint>(v.viewport.y),
+              static_cast<GLsizei>(v.viewport.width), static_cast<GLsizei>(v.viewport.height));
+    GLbitfield clear = 0;
+    if (v.clearColor) {
+        glClearColor(v.background.r, v.background.g, v.background.b, v.background.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (v.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+    glDepthMask(GL_TRUE);
+    if (clear) glClear(clear);
+    glDisable(GL_SCISSOR_TEST);
+    const Program* last = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const DrawItem& it = items[i];
+        const Program* p = ProgramFor(*it.material->shader(), 0);
+        if (!p) continue;
+        UploadMesh(*it.mesh);
+        if (p != last) {
+            glUseProgram(p->id);
+            SetFrameUniforms(*p, v);
+            Apply(*p->pass, v.invertCulling);
+            last = p;
+        }
+        BindMaterial(*p, *it.material);
+        SetMatrix(p->model, it.model);
+        Matrix4x4 nm = it.model.inverse().transpose();
+        const float n3[9] = {nm.m[0][0], nm.m[0][1], nm.m[0][2], nm.m[1][0], nm.m[1][1], nm.m[1][2], nm.m[2][0], nm.m[2][1], nm.m[2][2]};
+        glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, n3);
+        size_t first = 0;
+        for (int s = 0; s < it.subMesh; ++s) first += it.mesh->GetTriangles(s).size();
+        size_t n = it.mesh->GetTriangles(it.subMesh).size();
+        glBindVertexArray(it.mesh->gpu.a);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Blit(Texture* source, RenderTexture* dest, const Material& material, int pass, const Rect& viewport) {
+    const Program* p = ProgramFor(*material.shader(), pass);
+    if (!p) return;
+    BindTarget(dest);
+    if (viewport.width > 0 && viewport.height > 0)
+        glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
+                   static_cast<GLsizei>(viewport.height));
+    else
+        glViewport(0, 0, dest ? dest->width() : width_, dest ? dest->height() : height_);
+    glUseProgram(p->id);
+    ViewState identity;
+    identity.view = Matrix4x4::identity();
+    identity.projection = Matrix4x4::identity();
+    SetFrameUniforms(*p, identity);
+    SetMatrix(p->model, Matrix4x4::identity());
+    ShaderPass full = *p->pass;
+    full.zTest = false;
+    full.zWrite = false;
+    full.cullBack = false;
+    Apply(full, false);
+    (void)source;  // bound by the caller as "_MainTex"
+    BindMaterial(*p, material);
+    glBindVertexArray(quadVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+}
+
+bool GlRenderer::ReadPixels(RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
+    if (w <= 0 || h <= 0) return false;
+    BindTarget(source);
+    if (!source) glReadBuffer(GL_BACK);
+    rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+}  // namespace cs

@@ -1,0 +1,71 @@
+#pragma once
+// OpenGL 3.3 core backend in an SDL2 window.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+struct SDL_Window;
+
+namespace cs {
+
+class Shader;
+struct GpuHandle;
+
+struct WindowOptions {
+    std::string title = "Courtside";
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    bool fullscreen = false;
+    bool hidden = false;  ///< tests draw without showing the window
+};
+
+class GlRenderer : public RenderBackend {
+public:
+    /// Opens the window and context; null with error filled when there is no display or no GL 3.3.
+    static std::unique_ptr<GlRenderer> Create(const WindowOptions& options, std::string& error);
+    ~GlRenderer() override;
+
+    bool isNull() const override { return false; }
+    int drawableWidth() const override { return width_; }
+    int drawableHeight() const override { return height_; }
+    void DrawView(const ViewState& view, RenderTexture* target, const DrawItem* items, size_t count) override;
+    void Blit(Texture* source, RenderTexture* dest, const Material& material, int pass, const Rect& viewport) override;
+    bool ReadPixels(RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
+    void Present() override;
+    void ApplyScreenSettings() override;
+
+    void SetFullscreen(bool on);
+    void SetVSync(bool on);
+    /// Reads the drawable size again (after the window was resized) into Screen.
+    void UpdateSize();
+    SDL_Window* window() const { return window_; }
+
+private:
+    struct Program;
+    GlRenderer() = default;
+    bool Init(const WindowOptions& o, std::string& error);
+    bool BuildPrograms(std::string& error);
+    const Program* ProgramFor(const Shader& s, int pass) const;
+    void UploadMesh(const class Mesh& m);
+    uint32_t TextureName(Texture* t);
+    void BindTarget(RenderTexture* rt);
+    void Apply(const struct ShaderPass& p, bool invertCulling);
+    void BindMaterial(const Program& prog, const Material& m);
+    void SetFrameUniforms(const Program& prog, const ViewState& v);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool fullscreen_ = false;
+    uint32_t owner_ = 0;
+    std::vector<std::unique_ptr<Program>> programs_;
+    uint32_t whiteTexture_ = 0;
+    uint32_t quadVao_ = 0, quadVbo_ = 0;
+    std::vector<float> scratch_;
+    std::vector<uint32_t> indexScratch_;
+};
+
+}  // namespace cs

@@ -1,0 +1,325 @@
+#include "platform/render/RenderModule.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace cs {
+
+int NullRenderer::drawableWidth() const { return Screen::width; }
+int NullRenderer::drawableHeight() const { return Screen::height; }
+
+RenderModule::RenderModule() : RenderModule(std::make_unique<NullRenderer>()) {}
+
+RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend) {
+    SetBackend(std::move(backend));
+    renderers_.reserve(256);
+}
+
+RenderModule::~RenderModule() {
+    if (RenderBackend::current == backend_.get()) RenderBackend::current = nullptr;
+    RenderTexture::ClearTemporaryPool();
+    // The next world starts from the default lighting, fog and quality.
+    RenderSettings::Reset();
+    QualitySettings::Reset();
+    GL::invertCulling = false;
+    Camera::current = nullptr;
+}
+
+RenderModule& RenderModule::Get() { return Engine::Current().GetModule<RenderModule>(); }
+
+void RenderModule::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    if (RenderBackend::current == backend_.get()) RenderBackend::current = nullptr;
+    backend_ = std::move(backend);
+    RenderBackend::current = backend_.get();
+}
+
+// ---------------------------------------------------------------- registries
+
+namespace {
+template <class T>
+void AddTo(std::vector<T*>& list, T* item) {
+    if (item->registryIndex >= 0) return;
+    item->registryIndex = static_cast<int>(list.size());
+    list.push_back(item);
+}
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T* item) {
+    int i = item->registryIndex;
+    if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
+    list[static_cast<size_t>(i)] = list.back();
+    list[static_cast<size_t>(i)]->registryIndex = i;
+    list.pop_back();
+    item->registryIndex = -1;
+}
+template <class T>
+void AddPlain(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+template <class T>
+void RemovePlain(std::vector<T*>& list, T* item) {
+    std::erase(list, item);
+}
+}  // namespace
+
+void RenderModule::AddRenderer(Renderer* r) { AddTo(renderers_, r); }
+void RenderModule::RemoveRenderer(Renderer* r) { RemoveFrom(renderers_, r); }
+void RenderModule::AddCamera(Camera* c) { AddTo(cameras_, c); }
+void RenderModule::RemoveCamera(Camera* c) { RemoveFrom(cameras_, c); }
+void RenderModule::AddLight(Light* l) { AddPlain(lights_, l); }
+void RenderModule::RemoveLight(Light* l) { RemovePlain(lights_, l); }
+void RenderModule::AddParticleSystem(ParticleSystem* p) { AddPlain(particles_, p); }
+void RenderModule::RemoveParticleSystem(ParticleSystem* p) { RemovePlain(particles_, p); }
+
+Camera* RenderModule::MainCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : cameras_)
+        if (c->CompareTag("MainCamera") && (!best || c->GetInstanceID() < best->GetInstanceID())) best = c;
+    return best;
+}
+
+// ---------------------------------------------------------------- frame
+
+void RenderModule::Animate(float dt) {
+    for (size_t i = 0; i < particles_.size(); ++i) particles_[i]->Simulate(dt);
+}
+
+void RenderModule::Render() {
+    backend_->ApplyScreenSettings();
+    Screen::width = backend_->drawableWidth();
+    Screen::height = backend_->drawableHeight();
+    for (Renderer* r : renderers_) r->SetVisible(false);
+    // Insertion sort by depth: stable, and unlike std::stable_sort it never allocates.
+    sortedCameras_.assign(cameras_.begin(), cameras_.end());
+    for (size_t i = 1; i < sortedCameras_.size(); ++i)
+        for (size_t k = i; k > 0 && sortedCameras_[k]->depth < sortedCameras_[k - 1]->depth; --k)
+            std::swap(sortedCameras_[k], sortedCameras_[k - 1]);
+    size_t drawn = 0;
+    for (Camera* c : sortedCameras_) {
+        if (!c->isActiveAndEnabled()) continue;  // switched off by an earlier camera's callbacks
+        RenderCamera(*c);
+        drawn += passes_.empty() ? 0 : passes_[0]->items.size();
+    }
+    lastDrawCount = drawn;
+    ++framesRendered;
+    if (!screenshotPath_.empty()) {
+        WriteScreenshot(screenshotPath_);
+        screenshotPath_.clear();
+    }
+    backend_->Present();
+}
+
+void RenderModule::Shutdown() { RenderTexture::ClearTemporaryPool(); }
+
+void RenderModule::FillView(Camera& c, ViewState& v) const {
+    v.view = c.worldToCameraMatrix();
+    v.projection = c.projectionMatrix();
+    v.viewport = c.pixelRect();
+    v.clearColor = c.clearFlags == CameraClearFlags::Skybox || c.clearFlags == CameraClearFlags::SolidColor;
+    v.clearDepth = c.clearFlags != CameraClearFlags::Nothing;
+    v.background = c.backgroundColor;
+    v.invertCulling = GL::invertCulling;
+    v.ambient = RenderSettings::ambientLight;
+    v.fog = RenderSettings::fog;
+    v.fogColor = RenderSettings::fogColor;
+    v.fogStart = RenderSettings::fogStartDistance;
+    v.fogEnd = RenderSettings::fogEndDistance;
+    v.fogMode = static_cast<int>(RenderSettings::fogMode);
+    v.fogDensity = RenderSettings::fogDensity;
+    v.lightOn = false;
+    for (Light* l : lights_)
+        if (l->type == LightType::Directional) {
+            v.lightOn = true;
+            v.toLight = -l->transform()->forward();
+            v.lightColor = l->color * l->intensity;
+            break;
+        }
+}
+
+namespace {
+/// False when the box lies wholly outside one side of the clip volume.
+bool InFrustum(const Matrix4x4& viewProj, const Bounds& b) {
+    Vector3 lo = b.min(), hi = b.max();
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        Vector3 p{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        Vector4 c = viewProj * Vector4(p, 1);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int k : outside)
+        if (k == 8) return false;
+    return true;
+}
+
+/// Calls f on every live component of go (components added by f are not visited).
+template <class F>
+void ForComponents(GameObject* go, F&& f) {
+    const auto& list = go->components();
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i)
+        if (list[i]->isActiveAndEnabled()) f(list[i]);
+}
+}  // namespace
+
+void RenderModule::Cull(Camera& c, Pass& pass) {
+    Matrix4x4 viewProj = c.projectionMatrix() * c.worldToCameraMatrix();
+    pass.visible.clear();
+    for (Renderer* r : renderers_) {
+        if (!((c.cullingMask >> r->gameObject()->layer()) & 1)) continue;
+        if (!InFrustum(viewProj, r->bounds())) continue;
+        pass.visible.push_back(r);
+    }
+}
+
+void RenderModule::Collect(Camera& c, Pass& pass) {
+    pass.items.clear();
+    Vector3 eye = c.cameraToWorldMatrix().MultiplyPoint3x4(Vector3::zero());
+    for (Renderer* r : pass.visible) {
+        if (!r->isActiveAndEnabled()) continue;
+        r->SetVisible(true);
+        r->PrepareForCamera(c);
+        const Mesh* mesh = r->DrawMesh();
+        if (!mesh || mesh->vertexCount() == 0) continue;
+        Matrix4x4 model = r->drawsInWorldSpace() ? Matrix4x4::identity() : r->transform()->localToWorldMatrix();
+        float dist = (r->bounds().center - eye).sqrMagnitude();
+        const auto& mats = r->sharedMaterials();
+        int subs = mesh->subMeshCount();
+        for (int s = 0; s < subs; ++s) {
+            if (mesh->GetTriangles(s).empty()) continue;
+            const Material* m = mats.empty() ? nullptr : mats[std::min(static_cast<size_t>(s), mats.size() - 1)].get();
+            if (!m) continue;
+            pass.items.push_back({mesh, s, m, model, m->renderQueue(), dist});
+        }
+    }
+    std::sort(pass.items.begin(), pass.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.queue >= 2500 ? a.distance > b.distance : a.distance < b.distance;
+    });
+}
+
+void RenderModule::RenderCamera(Camera& c) {
+    if (static_cast<size_t>(depth_) >= passes_.size()) passes_.push_back(std::make_unique<Pass>());
+    Pass& pass = *passes_[static_cast<size_t>(depth_)];
+    ++depth_;
+    Camera* previous = Camera::current;
+    Camera::current = &c;
+
+    ForComponents(c.gameObject(), [](Component* k) { k->OnPreRender(); });
+    Cull(c, pass);
+    for (size_t i = 0; i < pass.visible.size(); ++i)
+        ForComponents(pass.visible[i]->gameObject(), [](Component* k) { k->OnWillRenderObject(); });
+    Collect(c, pass);
+
+    pass.effects.clear();
+    ForComponents(c.gameObject(), [&](Component* k) {
+        if (k->HasRenderImage()) pass.effects.push_back(k);
+    });
+    ViewState view;
+    FillView(c, view);
+    RenderTexture* target = c.targetTexture.get();
+    RenderTexture* source = nullptr;
+    if (!pass.effects.empty()) {
+        Rect r = c.pixelRect();
+        source = RenderTexture::GetTemporary(std::max(1, static_cast<int>(r.width)), std::max(1, static_cast<int>(r.height)), 24);
+        view.viewport = Rect(0, 0, static_cast<float>(source->width()), static_cast<float>(source->height()));
+        target = source;
+    }
+    backend_->DrawView(view, target, pass.items.data(), pass.items.size());
+    ForComponents(c.gameObject(), [](Component* k) { k->OnPostRender(); });
+    if (source) RunEffects(c, pass, source);
+
+    Camera::current = previous;
+    --depth_;
+}
+
+void RenderModule::RunEffects(Camera& c, Pass& pass, RenderTexture* source) {
+    RenderTexture* final = c.targetTexture.get();
+    RenderTexture* src = source;
+    for (size_t i = 0; i < pass.effects.size(); ++i) {
+        bool last = i + 1 == pass.effects.size();
+        RenderTexture* dst = last ? final : RenderTexture::GetTemporary(source->width(), source->height(), 0);
+        RenderTexture* savedActive = RenderTexture::active;
+        RenderTexture::active = dst;
+        pass.effects[i]->OnRenderImage(src, dst);
+        RenderTexture::active = savedActive;
+        if (src != source) RenderTexture::ReleaseTemporary(src);
+        src = dst;
+    }
+    RenderTexture::ReleaseTemporary(source);
+}
+
+bool RenderModule::WriteScreenshot(const std::string& path) {
+    int w = backend_->drawableWidth(), h = backend_->drawableHeight();
+    std::vector<uint8_t> rgba;
+    if (!backend_->ReadPixels(nullptr, 0, 0, w, h, rgba)) {
+        Log::Warning("Screenshot not written: nothing was drawn");
+        return false;
+    }
+    // PNG rows run top to bottom; the read-back starts at the bottom row.
+    size_t stride = static_cast<size_t>(w) * 4;
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data() + stride * static_cast<size_t>(h - 1),
+                        -static_cast<int>(stride))) {
+        Log::Warning("Screenshot not written: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- Graphics
+
+void Graphics::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color) {
+    RenderTexture* target = RenderTexture::active;
+    if (!target && Camera::current) target = Camera::current->targetTexture.get();
+    RenderBackend* b = RenderBackend::current;
+    if (!b) return;
+    ViewState v;
+    v.clearColor = clearColor;
+    v.clearDepth = clearDepth;
+    v.background = color;
+    v.viewport = target ? Rect(0, 0, static_cast<float>(target->width()), static_cast<float>(target->height()))
+                        : Rect(0, 0, static_cast<float>(b->drawableWidth()), static_cast<float>(b->drawableHeight()));
+    b->DrawView(v, target, nullptr, 0);
+}
+
+void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, int pass) {
+    ++blitCount;
+    if (!RenderBackend::current) return;
+    static Material copy(Shader::Find("Hidden/BlitCopy"));
+    Material& m = material ? *material : copy;
+    if (pass < 0 || pass >= m.passCount()) pass = 0;
+    RenderTexture* target = dest;
+    Rect viewport;
+    if (Camera::current && (!dest || dest == Camera::current->targetTexture.get())) {
+        // The camera's own picture: only its viewport of the screen or target texture.
+        target = Camera::current->targetTexture.get();
+        viewport = Camera::current->pixelRect();
+    }
+    // The source is bound as "_MainTex" for this draw only; the material keeps its own value.
+    std::shared_ptr<Texture> kept = m.GetTexture("_MainTex");
+    if (source) m.SetTexture(ShaderIds::MainTex(), std::shared_ptr<Texture>(std::shared_ptr<Texture>(), source));
+    RenderBackend::current->Blit(source, target, m, pass, viewport);
+    m.SetTexture(ShaderIds::MainTex(), std::move(kept));
+}
+
+}  // namespace cs

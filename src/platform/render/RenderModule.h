@@ -1,0 +1,106 @@
+#pragma once
+// The render step of the frame: every enabled camera by depth, its callbacks and image effects.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Texture.h"
+
+namespace cs {
+
+class Camera;
+class Light;
+class Renderer;
+class ParticleSystem;
+
+class RenderModule : public EngineModule {
+public:
+    /// Starts with the null backend.
+    RenderModule();
+    explicit RenderModule(std::unique_ptr<RenderBackend> backend);
+    ~RenderModule() override;
+    /// The current world's module (made with the null backend when missing).
+    static RenderModule& Get();
+
+    RenderBackend& backend() { return *backend_; }
+    /// Swaps the backend (the window runner installs the GL one).
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+
+    void Animate(float dt) override;
+    void Render() override;
+    void Shutdown() override;
+
+    /// Draws one camera now: pre-render, culling, OnWillRenderObject, drawing, post-render, effects.
+    void RenderCamera(Camera& camera);
+    Camera* MainCamera() const;
+
+    /// Writes the screen to a PNG at the end of the next rendered frame.
+    void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+    /// Writes the last drawn screen now; false (and a log line) when it cannot.
+    bool WriteScreenshot(const std::string& path);
+
+    // Registries kept by the components' OnEnable/OnDisable.
+    void AddRenderer(Renderer* r);
+    void RemoveRenderer(Renderer* r);
+    void AddCamera(Camera* c);
+    void RemoveCamera(Camera* c);
+    void AddLight(Light* l);
+    void RemoveLight(Light* l);
+    void AddParticleSystem(ParticleSystem* p);
+    void RemoveParticleSystem(ParticleSystem* p);
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+    /// Frames drawn and draw items submitted (diagnostics and tests).
+    int framesRendered = 0;
+    size_t lastDrawCount = 0;
+
+private:
+    struct Pass {
+        std::vector<Renderer*> visible;
+        std::vector<DrawItem> items;
+        std::vector<Component*> effects;
+    };
+    void FillView(Camera& c, ViewState& v) const;
+    void Cull(Camera& c, Pass& pass);
+    void Collect(Camera& c, Pass& pass);
+    void RunEffects(Camera& c, Pass& pass, RenderTexture* source);
+
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Camera*> sortedCameras_;
+    std::vector<Light*> lights_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<std::unique_ptr<Pass>> passes_;  ///< one per nesting depth (Render() inside callbacks)
+    int depth_ = 0;
+    std::string screenshotPath_;
+};
+
+/// Full-screen drawing through materials.
+struct Graphics {
+    /// Draws source into dest (null: the screen or the camera's target) through a material pass.
+    static void Blit(Texture* source, RenderTexture* dest, Material* material = nullptr, int pass = 0);
+    static void Blit(const std::shared_ptr<Texture>& source, RenderTexture* dest, Material* material = nullptr,
+                     int pass = 0) {
+        Blit(source.get(), dest, material, pass);
+    }
+    /// Draws a texture over the whole of the active render texture (else the camera's target or the screen)
+    /// as one quad of the unit square, blended by the material's pass ("_MainTex" = texture).
+    static void DrawTexture(Texture* texture, Material& material, int pass = 0) {
+        Blit(texture, RenderTexture::active, &material, pass);
+    }
+    /// Clears the active render texture (or the current target when none is active).
+    static void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color);
+    /// Blits issued (tests read it).
+    static inline int blitCount = 0;
+};
+
+struct ScreenCapture {
+    /// PNG of the screen written at the end of this frame's render step.
+    static void CaptureScreenshot(const std::string& path) { RenderModule::Get().RequestScreenshot(path); }
+};
+
+}  // namespace cs

@@ -1,0 +1,142 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+
+#include "platform/render/RenderBackend.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_WARNINGS
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace cs {
+
+Texture::~Texture() {
+    if (gpu.owner && GpuRelease::texture) GpuRelease::texture(gpu);
+}
+
+Texture2D::Texture2D(int w, int h) { Resize(w, h); }
+
+void Texture2D::Resize(int w, int h) {
+    width_ = std::max(0, w);
+    height_ = std::max(0, h);
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{255, 255, 255, 255});
+    ++version_;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadImage(const std::string& path, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        error = path + ": cannot read the image (" + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture2D>(w, h);
+    // Files store the top row first; the texture keeps row 0 at the bottom.
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = data + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x < w; ++x)
+            t->pixels_[static_cast<size_t>(y * w + x)] = {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+    }
+    stbi_image_free(data);
+    size_t slash = path.find_last_of('/');
+    t->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return t;
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return {};
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return pixels_[static_cast<size_t>(y * width_ + x)];
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(y * width_ + x)] = Color32::From(c);
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
+    size_t n = std::min(pixels.size(), pixels_.size());
+    std::copy(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(n), pixels_.begin());
+}
+
+void Texture2D::ReadPixels(const Rect& source, int x, int y) {
+    RenderBackend* b = RenderBackend::current;
+    int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
+    if (!b || w <= 0 || h <= 0) return;
+    static thread_local std::vector<uint8_t> rgba;
+    if (!b->ReadPixels(RenderTexture::active, static_cast<int>(source.x), static_cast<int>(source.y), w, h, rgba))
+        return;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const uint8_t* p = &rgba[static_cast<size_t>((row * w + col) * 4)];
+            int tx = x + col, ty = y + row;
+            if (tx >= 0 && ty >= 0 && tx < width_ && ty < height_)
+                pixels_[static_cast<size_t>(ty * width_ + tx)] = {p[0], p[1], p[2], p[3]};
+        }
+}
+
+// ---------------------------------------------------------------- render textures
+
+RenderTexture* RenderTexture::active = nullptr;
+
+RenderTexture::RenderTexture(int w, int h, int depthBits, RenderTextureFormat f) : depth(depthBits), format(f) {
+    width_ = std::max(1, w);
+    height_ = std::max(1, h);
+    auto pow2 = [](int v) { return (v & (v - 1)) == 0; };
+    isPowerOfTwo = pow2(width_) && pow2(height_);
+}
+
+RenderTexture::~RenderTexture() {
+    if (active == this) active = nullptr;
+}
+
+void RenderTexture::Release() {
+    if (gpu.owner && GpuRelease::texture) GpuRelease::texture(gpu);
+    gpu = {};
+    created_ = false;
+}
+
+namespace {
+struct PoolEntry {
+    std::unique_ptr<RenderTexture> rt;
+    bool inUse = false;
+};
+std::vector<PoolEntry>& Pool() {
+    static std::vector<PoolEntry> pool;
+    return pool;
+}
+}  // namespace
+
+RenderTexture* RenderTexture::GetTemporary(int w, int h, int depthBits) {
+    for (auto& e : Pool())
+        if (!e.inUse && e.rt->width() == w && e.rt->height() == h && e.rt->depth == depthBits) {
+            e.inUse = true;
+            return e.rt.get();
+        }
+    auto& e = Pool().emplace_back();
+    e.rt = std::make_unique<RenderTexture>(w, h, depthBits);
+    e.rt->name = "TempBuffer";
+    e.inUse = true;
+    return e.rt.get();
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* rt) {
+    for (auto& e : Pool())
+        if (e.rt.get() == rt) e.inUse = false;
+}
+
+void RenderTexture::ClearTemporaryPool() {
+    auto& pool = Pool();
+    std::erase_if(pool, [](const PoolEntry& e) { return !e.inUse; });
+}
+
+RenderBackend* RenderBackend::current = nullptr;
+RenderBackend::~RenderBackend() = default;
+
+}  // namespace cs

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderSettings.h"
+#include "support/TestWorld.h"
+
+namespace cs::test {
+namespace {
+
+TEST(QualityLevels, NamedLowestFirstAndEachSetsItsPixelLightBudget) {
+    TestWorld world;
+    RenderModule::Get();  // as every run has
+    const auto names = QualitySettings::names();
+    ASSERT_GE(names.size(), 4u) << "the game uses levels 0 to 3 and above";
+    EXPECT_EQ(names.front(), "Fastest");
+    struct Case {
+        int asked, level, pixelLights;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {3, 3, 2}, {-4, 0, 0}, {99, 5, 4}};
+    for (const Case& c : cases) {
+        QualitySettings::SetQualityLevel(c.asked);
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level) << c.asked;
+        EXPECT_EQ(QualitySettings::pixelLightCount, c.pixelLights) << c.asked;
+    }
+    QualitySettings::pixelLightCount = 0;
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 5) << "the budget changes alone";
+}
+
+TEST(QualityLevels, AWorldEndingPutsLightingFogAndQualityBackToTheDefaults) {
+    {
+        TestWorld world;
+        RenderModule::Get();  // the runners install it before the first scene
+        world.Step();
+        RenderSettings::fog = true;
+        RenderSettings::fogColor = Color::red();
+        RenderSettings::ambientLight = Color::blue();
+        QualitySettings::SetQualityLevel(0);
+        GL::invertCulling = true;
+    }
+    EXPECT_FALSE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::ambientLight, Color(0.2f, 0.2f, 0.2f, 1));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
+    EXPECT_FALSE(GL::invertCulling);
+}
+
+}  // namespace
+}  // namespace cs::test

@@ -1,0 +1,300 @@
+// Pixel tests of the OpenGL backend (run under Xvfb with Mesa's software renderer; they skip
+// where no display opens).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/content/Register.h"
+#include "platform/core/Transform.h"
+#include "platform/render/BlurEffect.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TextMesh.h"
+#include "support/TestWorld.h"
+
+namespace cs {
+
+/// Washes the camera picture to grey through the desaturate shader.
+class GreyEffect : public Behaviour {
+    CS_COMPONENT(GreyEffect, Behaviour)
+public:
+    bool HasRenderImage() const override { return true; }
+    void OnRenderImage(RenderTexture* source, RenderTexture* destination) override {
+        material.SetFloat("_Saturation", 0.0f);
+        Graphics::Blit(source, destination, &material, 0);
+    }
+    Material material{Shader::Find("Hidden/Desaturate")};
+};
+CS_REGISTER_COMPONENT(GreyEffect)
+
+namespace test {
+namespace {
+
+std::string OutputPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("courtside-" + name + ".png")).string();
+}
+
+class GlScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowOptions o;
+        o.width = 640;
+        o.height = 360;
+        o.vsync = false;
+        std::string error;
+        auto gl = GlRenderer::Create(o, error);
+        if (!gl) GTEST_SKIP() << "no display: " << error;
+        world.engine().AddModule(std::make_unique<RenderModule>(std::move(gl)));
+    }
+    /// Renders one frame to a PNG and loads it back (row 0 at the bottom, like screen points).
+    std::shared_ptr<Texture2D> Shoot(const std::string& name) {
+        std::string path = OutputPath(name);
+        std::remove(path.c_str());
+        RenderModule::Get().RequestScreenshot(path);
+        world.Step();
+        std::string error;
+        auto img = Texture2D::LoadImage(path, error);
+        EXPECT_NE(img, nullptr) << error;
+        return img;
+    }
+    static Color32 At(const Texture2D& img, const Vector3& screen) {
+        return img.GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+    static void ExpectColor(Color32 got, Color32 want, int tol, const char* what) {
+        EXPECT_NEAR(got.r, want.r, tol) << what;
+        EXPECT_NEAR(got.g, want.g, tol) << what;
+        EXPECT_NEAR(got.b, want.b, tol) << what;
+    }
+    Camera* MainCam() { return world.Find("Main Camera")->GetComponent<Camera>(); }
+    TestWorld world;
+};
+
+TEST_F(GlScene, FixtureSceneShowsShadingBlendTextFogAndCullingInPixels) {
+    ASSERT_TRUE(world.Load("RenderShowcase"));
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = Color(0.8f, 0.3f, 0.1f, 1);
+    RenderSettings::fogStartDistance = 10;
+    RenderSettings::fogEndDistance = 60;
+    auto img = Shoot("showcase");
+    ASSERT_NE(img, nullptr);
+    ASSERT_EQ(img->width(), 640);
+    Camera* cam = MainCam();
+
+    // The sun shines from the upper left: the sphere's left side is lit, its right side only ambient.
+    Color32 lit = At(*img, cam->WorldToScreenPoint({-0.4f, 1, -0.29f}));
+    Color32 dark = At(*img, cam->WorldToScreenPoint({0.4f, 1, -0.29f}));
+    EXPECT_GT(lit.r, 190);
+    EXPECT_NEAR(dark.r, 51, 12);
+    EXPECT_LT(lit.g + dark.g, 20);
+
+    // Half-transparent blue over the background colour (0.1, 0.1, 0.3).
+    ExpectColor(At(*img, cam->WorldToScreenPoint({-2, 2.2f, -2})), {13, 13, 166, 255}, 8, "blend");
+
+    // The label: white glyph pixels with background between them.
+    Bounds label = world.Find("Label")->GetComponent<TextMesh>()->bounds();
+    Vector3 lo = cam->WorldToScreenPoint(label.min()), hi = cam->WorldToScreenPoint(label.max());
+    int white = 0, background = 0;
+    for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y)
+        for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x) {
+            Color32 c = img->GetPixel32(x, y);
+            white += c.r > 200 && c.g > 200 && c.b > 200;
+            background += c.r < 40 && c.b > 60 && c.b < 90;
+        }
+    EXPECT_GT(white, 40);
+    EXPECT_GT(background, 40);
+
+    // Far floor takes the fog colour; near floor keeps its lit grey.
+    ExpectColor(At(*img, cam->WorldToScreenPoint({20, 0, 150})), {204, 77, 26, 255}, 4, "fog");
+    Color32 nearFloor = At(*img, cam->WorldToScreenPoint({0, 0, -3}));
+    EXPECT_NEAR(nearFloor.r, nearFloor.b, 3);
+    EXPECT_NEAR(nearFloor.r, 139, 10);
+
+    // Layer 8 is hidden from the main camera and shown by the corner camera (yellow background).
+    Color32 hidden = At(*img, cam->WorldToScreenPoint({0.8f, 1, -3.3f}));
+    EXPECT_LT(hidden.g, 150) << "culled from the main view";
+    Camera* corner = world.Find("Corner Camera")->GetComponent<Camera>();
+    ExpectColor(At(*img, corner->WorldToScreenPoint({0.8f, 1, -3.3f})), {0, 255, 0, 255}, 4, "corner cube");
+    ExpectColor(At(*img, {corner->pixelRect().x + 4, corner->pixelRect().yMax() - 4, 0}), {255, 255, 0, 255}, 4,
+                "corner background");
+}
+
+TEST_F(GlScene, CameraRendersIntoATextureThatReadsBack) {
+    GameObject* camObj = world.engine().CreateObject("Cam");
+    camObj->transform()->SetPosition({0, 0, -2});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    auto rt = std::make_shared<RenderTexture>(64, 64, 16);
+    cam->targetTexture = rt;
+    GameObject* quad = world.engine().CreateObject("Quad");
+    quad->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+    auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    mat->SetColor(Color(0, 0.5f, 1, 1));
+    quad->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    world.Step();
+    Texture2D read(64, 64);
+    RenderTexture::active = rt.get();
+    read.ReadPixels(Rect(0, 0, 64, 64), 0, 0);
+    RenderTexture::active = nullptr;
+    ExpectColor(read.GetPixel32(32, 32), {0, 128, 255, 255}, 2, "quad");
+    ExpectColor(read.GetPixel32(1, 1), {0, 0, 0, 255}, 2, "clear colour");
+}
+
+TEST_F(GlScene, TextureOffsetMovesTheAlphaMaskOfAFillBar) {
+    GameObject* camObj = world.engine().CreateObject("Cam");
+    camObj->transform()->SetPosition({0, 0, -1});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 0.5f;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    cam->targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+    auto mask = std::make_shared<Texture2D>(2, 1);
+    mask->MutablePixels() = {{255, 255, 255, 255}, {255, 255, 255, 0}};
+    mask->filterMode = FilterMode::Point;
+    mask->wrapMode = TextureWrapMode::Clamp;
+    mask->Apply();
+    auto bar = std::make_shared<Material>(Shader::Find("Unlit/Alpha Mask"));
+    bar->SetTexture("_AlphaTex", mask);
+    bar->SetColor("_MainColor", Color::red());
+    GameObject* quad = world.engine().CreateObject("Bar");
+    quad->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+    quad->AddComponent<MeshRenderer>()->SetSharedMaterial(bar);
+    auto redAt = [&](int x) {
+        world.Step();
+        Texture2D img(64, 64);
+        RenderTexture::active = cam->targetTexture.get();
+        img.ReadPixels(Rect(0, 0, 64, 64), 0, 0);
+        RenderTexture::active = nullptr;
+        return img.GetPixel32(x, 32).r;
+    };
+    EXPECT_GT(redAt(16), 250);
+    EXPECT_LT(redAt(48), 5);
+    bar->SetTextureOffset("_AlphaTex", {-0.5f, 0});
+    EXPECT_GT(redAt(48), 250) << "the opaque half slid right";
+    EXPECT_GT(redAt(16), 250) << "clamped at the left edge";
+}
+
+TEST_F(GlScene, BlurEffectSoftensAnEdgeOfTheCameraPicture) {
+    GameObject* camObj = world.engine().CreateObject("Cam");
+    camObj->transform()->SetPosition({0, 0, -1});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 1;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    cam->targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+    GameObject* quad = world.engine().CreateObject("Left half");
+    quad->transform()->SetPosition({-0.5f, 0, 0});
+    quad->transform()->SetLocalScale({1, 2, 1});
+    quad->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+    auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    quad->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    auto read = [&] {
+        world.Step();
+        Texture2D img(64, 64);
+        RenderTexture::active = cam->targetTexture.get();
+        img.ReadPixels(Rect(0, 0, 64, 64), 0, 0);
+        RenderTexture::active = nullptr;
+        return img.GetPixel32(32, 32).r;
+    };
+    uint8_t sharp = read();
+    EXPECT_TRUE(sharp == 0 || sharp == 255) << "a sharp edge without the effect";
+    auto* blur = camObj->AddComponent<BlurEffect>();
+    blur->downsample = 0;
+    blur->blurSize = 2;
+    uint8_t soft = read();
+    EXPECT_GT(soft, 20);
+    EXPECT_LT(soft, 235);
+}
+
+TEST_F(GlScene, TexturesLayeredThroughTheTransparentShaderBlendInATarget) {
+    auto target = std::make_shared<RenderTexture>(32, 32, 24);
+    auto bottom = std::make_shared<Texture2D>(2, 2);
+    auto top = std::make_shared<Texture2D>(2, 2);
+    for (auto& p : bottom->MutablePixels()) p = {255, 0, 0, 255};
+    for (auto& p : top->MutablePixels()) p = {0, 0, 255, 128};
+    bottom->Apply();
+    top->Apply();
+    Material layer(Shader::Find("Unlit/Transparent"));
+    RenderTexture::active = target.get();
+    Graphics::ClearRenderTarget(true, true, Color::clear());
+    Graphics::DrawTexture(bottom.get(), layer);
+    Graphics::DrawTexture(top.get(), layer);
+    Texture2D read(32, 32);
+    read.ReadPixels(Rect(0, 0, 32, 32), 0, 0);
+    RenderTexture::active = nullptr;
+    ExpectColor(read.GetPixel32(16, 16), {127, 0, 128, 255}, 3, "blue half over red");
+}
+
+TEST_F(GlScene, ImageEffectRedrawsTheCameraPictureThroughItsMaterial) {
+    ASSERT_TRUE(world.Load("RenderShowcase"));
+    MainCam()->gameObject()->AddComponent<GreyEffect>();
+    auto img = Shoot("grey");
+    ASSERT_NE(img, nullptr);
+    Color32 ball = At(*img, MainCam()->WorldToScreenPoint({-0.4f, 1, -0.29f}));
+    EXPECT_NEAR(ball.r, ball.g, 3) << "no colour left";
+    EXPECT_NEAR(ball.g, ball.b, 3);
+    EXPECT_GT(ball.r, 40);
+    Camera* corner = world.Find("Corner Camera")->GetComponent<Camera>();
+    Color32 yellow = At(*img, {corner->pixelRect().x + 4, corner->pixelRect().yMax() - 4, 0});
+    EXPECT_GT(yellow.r, 200) << "a camera without the effect keeps its colours";
+    EXPECT_LT(yellow.b, 30);
+
+    // On a camera with a viewport the effect draws into that viewport only.
+    MainCam()->gameObject()->GetComponent<GreyEffect>()->SetEnabled(false);
+    corner->gameObject()->AddComponent<GreyEffect>();
+    img = Shoot("grey-corner");
+    ASSERT_NE(img, nullptr);
+    ExpectColor(At(*img, {corner->pixelRect().x + 4, corner->pixelRect().yMax() - 4, 0}), {226, 226, 226, 255}, 4,
+                "grey corner background");
+    ExpectColor(At(*img, corner->WorldToScreenPoint({0.8f, 1, -3.3f})), {150, 150, 150, 255}, 4, "grey cube");
+    ball = At(*img, MainCam()->WorldToScreenPoint({-0.4f, 1, -0.29f}));
+    EXPECT_GT(ball.r, 150) << "the main view keeps its colours";
+    EXPECT_LT(ball.g, 20);
+}
+
+TEST_F(GlScene, ParticlesAndLinesDrawFacingTheCamera) {
+    ASSERT_TRUE(world.Load("RenderFx"));
+    world.Step(29);
+    auto img = Shoot("fx");
+    ASSERT_NE(img, nullptr);
+    Camera* cam = world.Find("Cam")->GetComponent<Camera>();
+    Color32 start = At(*img, cam->WorldToScreenPoint({1.03f, 0.06f, 0}));
+    Color32 end = At(*img, cam->WorldToScreenPoint({2.95f, 1.05f, 0}));
+    EXPECT_GT(start.g, 150) << "line starts green";
+    EXPECT_LT(start.b, 80);
+    EXPECT_GT(end.b, 60) << "and ends blue";
+    EXPECT_LT(end.g, 60);
+    Vector3 low = cam->WorldToScreenPoint({-2.5f, 0, 0}), high = cam->WorldToScreenPoint({-1.5f, 1, 0});
+    int bright = 0;
+    for (int y = static_cast<int>(low.y); y <= static_cast<int>(high.y); ++y)
+        for (int x = static_cast<int>(low.x); x <= static_cast<int>(high.x); ++x) bright += img->GetPixel32(x, y).r > 200;
+    EXPECT_GT(bright, 50) << "sparks rising from the emitter";
+}
+
+TEST(GlApp, WindowedRunWritesTheScreenshotAfterTheFramesAndExits) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    std::string path = OutputPath("app");
+    std::remove(path.c_str());
+    std::string cmd = std::string(CS_APP_PATH) + " --content " + FixturesDir() +
+                      " --scene RenderShowcase --frames 3 --screenshot " + path;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::string error;
+    auto img = Texture2D::LoadImage(path, error);
+    ASSERT_NE(img, nullptr) << error;
+    EXPECT_EQ(img->width(), 1280);
+    EXPECT_EQ(img->height(), 720);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace cs
