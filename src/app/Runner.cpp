@@ -8,10 +8,16 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputModule.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderModule.h"
 
 #include <SDL2/SDL.h>
+
+#include <filesystem>
 
 namespace cs {
 
@@ -88,6 +94,7 @@ int RunHeadless(const RunOptions& options) {
     Engine engine;
     Random::InitState(options.seed);
     ContentLibrary::Get().SetRoot(options.content);
+    engine.GetModule<InputModule>();
     engine.GetModule<RenderModule>();
     if (!LoadStartScene(options)) return 2;
     constexpr float kFrameDelta = 1.0f / 60.0f;
@@ -102,7 +109,15 @@ int RunHeadless(const RunOptions& options) {
     return 0;
 }
 
+/// The platform log also goes to courtside.log in the data folder on desktop runs.
+static void OpenLogFile() {
+    std::error_code ec;
+    std::filesystem::create_directories(PlayerPrefs::DataFolder(), ec);
+    if (!ec) Log::SetFile(PlayerPrefs::DataFolder() + "courtside.log");
+}
+
 int RunWindowed(const RunOptions& options) {
+    OpenLogFile();
     Engine engine;
     Random::InitState(options.seed);
     ContentLibrary::Get().SetRoot(options.content);
@@ -113,6 +128,8 @@ int RunWindowed(const RunOptions& options) {
         return 1;
     }
     engine.AddModule(std::make_unique<RenderModule>(std::move(gl)));
+    engine.GetModule<InputModule>();  // pumps the window's events
+    engine.GetModule<AudioModule>().UseSoundDevice();
     if (!LoadStartScene(options)) return 2;
     // A screenshot or a frame count makes the run repeatable: fixed 1/60 s frames.
     // --frames 0 without a screenshot runs until the window is closed.

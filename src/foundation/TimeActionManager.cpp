@@ -29,7 +29,7 @@ void TimeActionManager::Describe(Fields<TimeActionManager>& f) {
 }
 
 void TimeActionManager::ShowCue(bool on) {
-    if (GameObject* cue = pressRenderer.get(); cue && HierarchySwitches::setRendererEnabled)
+    if (GameObject* cue = pressRenderer.get())
         HierarchySwitches::setRendererEnabled(cue, on);
 }
 

@@ -61,17 +61,14 @@ T ParseNumber(std::string_view value) {
 }  // namespace
 
 void Utilityx::SetVisibility(Transform* trans, bool enabled) {
-    if (!HierarchySwitches::setRendererEnabled) return;
     WalkAll(trans, [&](GameObject* go) { HierarchySwitches::setRendererEnabled(go, enabled); });
 }
 
 void Utilityx::SetColor(Transform* trans, const Color& color) {
-    if (!HierarchySwitches::setMainColor) return;
     WalkAll(trans, [&](GameObject* go) { HierarchySwitches::setMainColor(go, color); });
 }
 
 void Utilityx::SetCollider(Transform* trans, bool enabled) {
-    if (!HierarchySwitches::setColliderEnabled) return;
     WalkAll(trans, [&](GameObject* go) { HierarchySwitches::setColliderEnabled(go, enabled); });
 }
 
@@ -80,7 +77,6 @@ void Utilityx::SetLayer(Transform* trans, int layer) {
 }
 
 void Utilityx::EmitRecursively(Transform* trans, bool emit) {
-    if (!HierarchySwitches::setEmitting) return;
     WalkAll(trans, [&](GameObject* go) { HierarchySwitches::setEmitting(go, emit); });
 }
 

@@ -224,7 +224,7 @@ protected:
         host->SetActive(true);
         world.Step();
     }
-    void TearDown() override { HierarchySwitches::setRendererEnabled = nullptr; }
+    void TearDown() override { HierarchySwitches::Restore(); }
     bool CueShown() const { return cue->tag() == "Shown"; }
     GameObject* cue = nullptr;
     TimeActionManager* tester = nullptr;

@@ -33,11 +33,7 @@ protected:
             if (auto* p = go->GetComponent<SwitchProbe>()) p->color = c;
         };
     }
-    void TearDown() override {
-        HierarchySwitches::setRendererEnabled = nullptr;
-        HierarchySwitches::setColliderEnabled = nullptr;
-        HierarchySwitches::setMainColor = nullptr;
-    }
+    void TearDown() override { HierarchySwitches::Restore(); }
     SwitchProbe* Probe(const char* path) { return world.Find(path)->GetComponent<SwitchProbe>(); }
 
     TestWorld world;
@@ -59,7 +55,7 @@ TEST_F(Hierarchy, SwitchesReachInactiveChildrenAndTouchOnlyDifferingStates) {
     EXPECT_EQ(deep->color, Color::red());
     Utilityx::SetLayer(root, 9);
     EXPECT_EQ(root->Find("Hidden/Net")->gameObject()->layer(), 9);
-    Utilityx::EmitRecursively(root, true);  // no particle layer plugged in: passes over everything
+    Utilityx::EmitRecursively(root, true);  // no particle systems here: passes over everything
 }
 
 TEST_F(Hierarchy, SearchesSkipInactiveSubtreesAndCompareCase) {
