@@ -28,7 +28,7 @@ Routine Everywhere(Probe* p) {
 TEST(FrameOrder, OneStepRunsEveryMomentInTheDocumentedOrder) {
     TestWorld world;
     world.engine().AddModule(std::make_unique<RecordingModule>());
-    Probe::nextLabel = "p";
+    Probe::nextLabel = std::string("p");  // (a literal here trips a false -Wrestrict in GCC 12)
     Probe* p = GameObject::Create("P")->AddComponent<Probe>();
     world.frameDelta = 0.02f;  // exactly one fixed step a frame
     world.Step();              // Start and first moments
