@@ -12,9 +12,6 @@ public:
     static void Describe(Fields<ExpandBounds>& f);
     Vector3 scaleVector;
 
-    /// Grows the object's mesh bounds; the render layer plugs this in (null: nothing to grow).
-    static inline void (*growMeshBounds)(GameObject* go, const Vector3& grow) = nullptr;
-
     void Start() override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "foundation/LocalClock.h"
 #include "platform/content/Register.h"
+#include "platform/render/RenderModule.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -16,6 +17,8 @@ void GlobalManagers::Describe(Fields<GlobalManagers>& f) {
         .Add("mac", &GlobalManagers::mac)
         .Add("web", &GlobalManagers::web);
 }
+
+void GlobalManagers::TakeScreenshot() { ScreenCapture::CaptureScreenshot("Screenshot.png"); }
 
 void GlobalManagers::Awake() {
     GlobalManagers* live = instance.get();

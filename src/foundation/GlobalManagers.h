@@ -19,6 +19,9 @@ public:
     /// The live root.
     static inline Ref<GlobalManagers> instance;
 
+    /// Writes "Screenshot.png" in the working folder at the end of this frame's render.
+    void TakeScreenshot();
+
     void Awake() override;
     void OnApplicationPause(bool paused) override;
 

@@ -10,6 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 
 namespace cs {
 
@@ -44,7 +46,12 @@ void DestroyObj::Update() {
 void ExpandBounds::Describe(Fields<ExpandBounds>& f) { f.Add("scaleVector", &ExpandBounds::scaleVector); }
 
 void ExpandBounds::Start() {
-    if (growMeshBounds) growMeshBounds(gameObject(), scaleVector);
+    auto* filter = GetComponent<MeshFilter>();
+    Mesh* mesh = filter ? filter->mesh() : nullptr;  // the object's own copy
+    if (!mesh) return;
+    Bounds b = mesh->bounds();
+    b.extents += scaleVector * 0.5f;
+    mesh->SetBounds(b);
 }
 
 void AutoZeroYPosition::Awake() {

@@ -38,3 +38,25 @@ TEST(HierarchySwitches, ActOnTheRenderAndPhysicsComponentsOfTheWholeTree) {
 
 }  // namespace
 }  // namespace cs::test
+
+#include "foundation/ExpandBounds.h"
+#include "platform/render/MeshFilter.h"
+
+namespace cs::test {
+namespace {
+
+TEST(ExpandBoundsOnAMesh, GrowsTheObjectsOwnMeshBoxAroundTheSameCentre) {
+    TestWorld world;
+    GameObject* go = GameObject::Create("Net");
+    auto* filter = go->AddComponent<MeshFilter>();
+    filter->SetMesh(std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Cube)));
+    const Bounds before = filter->mesh()->bounds();
+    go->AddComponent<ExpandBounds>()->scaleVector = {2, 0, 4};
+    world.Step();
+    const Bounds after = filter->mesh()->bounds();
+    EXPECT_EQ(after.center, before.center);
+    EXPECT_EQ(after.size(), before.size() + Vector3(2, 0, 4));
+}
+
+}  // namespace
+}  // namespace cs::test
