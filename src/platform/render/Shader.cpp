@@ -119,26 +119,18 @@ void main() {
 })";
 
 // Edges from the luminance of the picture; pass 1 looks two texels away.
-const char* kEdgeThin = R"(
+const char* kEdgeBody = R"(
 uniform sampler2D _MainTex; uniform sampler2D _CameraDepthNormalsTex; uniform vec4 sensitivity;
 uniform float _BgFade; uniform vec4 _BgColor;
 float L(vec2 uv) { return dot(texture(_CameraDepthNormalsTex, uv).rgb, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec2 t = 1.0 / vec2(textureSize(_MainTex, 0));
+    vec2 t = kTexels / vec2(textureSize(_MainTex, 0));
     float e = abs(L(v_uv + vec2(t.x, 0)) - L(v_uv - vec2(t.x, 0))) + abs(L(v_uv + vec2(0, t.y)) - L(v_uv - vec2(0, t.y)));
     vec4 c = mix(texture(_MainTex, v_uv), _BgColor, _BgFade);
     fragColor = e * (sensitivity.x + sensitivity.y) > 0.2 ? vec4(0, 0, 0, 1) : c;
 })";
-const char* kEdgeThick = R"(
-uniform sampler2D _MainTex; uniform sampler2D _CameraDepthNormalsTex; uniform vec4 sensitivity;
-uniform float _BgFade; uniform vec4 _BgColor;
-float L(vec2 uv) { return dot(texture(_CameraDepthNormalsTex, uv).rgb, vec3(0.299, 0.587, 0.114)); }
-void main() {
-    vec2 t = 2.0 / vec2(textureSize(_MainTex, 0));
-    float e = abs(L(v_uv + vec2(t.x, 0)) - L(v_uv - vec2(t.x, 0))) + abs(L(v_uv + vec2(0, t.y)) - L(v_uv - vec2(0, t.y)));
-    vec4 c = mix(texture(_MainTex, v_uv), _BgColor, _BgFade);
-    fragColor = e * (sensitivity.x + sensitivity.y) > 0.2 ? vec4(0, 0, 0, 1) : c;
-})";
+const std::string kEdgeThin = std::string("const float kTexels = 1.0;\n") + kEdgeBody;
+const std::string kEdgeThick = std::string("const float kTexels = 2.0;\n") + kEdgeBody;
 
 const char* kBlur = R"(
 uniform sampler2D _MainTex; uniform float _BlurSize;
@@ -214,7 +206,7 @@ struct Registry {
         Add("Hidden/EdgeDetect", 2000,
             {Prop("_MainTex", kTex), Prop("_CameraDepthNormalsTex", kTex), Prop("sensitivity", kVector),
              Prop("_BgFade", kFloat, {0, 0, 0, 0}), Prop("_BgColor", kVector)},
-            {FullScreen(kEdgeThin), FullScreen(kEdgeThick)});
+            {FullScreen(kEdgeThin.c_str()), FullScreen(kEdgeThick.c_str())});
         Add("Hidden/Blur", 2000, {Prop("_MainTex", kTex), Prop("_BlurSize", kFloat, {1, 0, 0, 0})},
             {FullScreen(kBlur)});
     }

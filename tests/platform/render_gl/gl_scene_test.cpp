@@ -49,7 +49,8 @@ protected:
         o.vsync = false;
         std::string error;
         auto gl = GlRenderer::Create(o, error);
-        if (!gl) GTEST_SKIP() << "no display: " << error;
+        if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+        ASSERT_NE(gl, nullptr) << error;  // with a display, every shader must compile and link
         world.engine().AddModule(std::make_unique<RenderModule>(std::move(gl)));
     }
     /// Renders one frame to a PNG and loads it back (row 0 at the bottom, like screen points).
