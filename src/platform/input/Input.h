@@ -62,6 +62,14 @@ public:
     static bool GetKeyDown(KeyCode k);
     static bool GetKeyUp(KeyCode k);
     static bool anyKeyDown();
+    /// Keys by the platform's key names ("space", "a", "left shift", "joystick button 16"); an
+    /// unknown name logs and reads as up.
+    static bool GetKey(std::string_view name);
+    static bool GetKeyDown(std::string_view name);
+    static bool GetKeyUp(std::string_view name);
+    /// "Horizontal" and "Vertical": arrow keys and WASD plus the pad's left stick, -1..1, unsmoothed.
+    /// An unknown axis logs and reads 0.
+    static float GetAxis(std::string_view name);
 
     static bool GetPadButton(PadButton b);
     static bool GetPadButtonDown(PadButton b);
