@@ -13,8 +13,8 @@ HingeJoint::HingeJoint() = default;
 HingeJoint::~HingeJoint() = default;
 
 void HingeJoint::Describe(Fields<HingeJoint>& f) {
-    // connectedBody is set from code: content joints hinge on the world.
-    f.Add("anchor", &HingeJoint::anchor)
+    f.Add("connectedBody", &HingeJoint::connectedBody)
+        .Add("anchor", &HingeJoint::anchor)
         .Add("axis", &HingeJoint::axis)
         .Add("useSpring", &HingeJoint::useSpring)
         .Add("spring", &HingeJoint::spring)

@@ -480,11 +480,11 @@ void PhysicsWorld::DropJoint(HingeJoint* j) {
 }
 
 void PhysicsWorld::BuildJoint(HingeJoint* j) {
-    j->pending_ = false;
     Rigidbody* self = j->GetComponent<Rigidbody>();
-    if (!self || !self->inWorld_) return;
     Rigidbody* other = j->connectedBody.get();
-    if (other && !other->inWorld_) return;
+    // A body not in the world yet (inactive, disabled): try again when the world next changes.
+    if (!self || !self->inWorld_ || (other && !other->inWorld_)) return;
+    j->pending_ = false;
     Transform* t = j->transform();
     const Vector3 axis = j->axis.sqrMagnitude() > 1e-8f ? j->axis.normalized() : Vector3::right();
     const Quaternion frameRot = Quaternion::FromToRotation(Vector3::right(), axis);

@@ -303,3 +303,23 @@ TEST_F(Bodies, HingedRimSwaysUnderTorqueAndComesBack) {
 
 }  // namespace
 }  // namespace cs::test
+
+namespace cs::test {
+namespace {
+
+TEST(HingeContent, AJointFromContentHoldsItsBodyOnTheConnectedBody) {
+    TestWorld world;
+    ASSERT_TRUE(world.Load("HingedPair"));
+    GameObject* anchor = world.Find("Anchor");
+    anchor->SetActive(false);  // the joint waits for its connected body
+    world.frameDelta = 0.02f;
+    world.Step();
+    anchor->SetActive(true);
+    world.StepSeconds(1.0f);
+    EXPECT_NEAR(world.Find("Door")->transform()->position().y, 10.0f, 0.1f) << "it hangs on the hinge";
+    EXPECT_EQ(world.Find("Door")->GetComponent<HingeJoint>()->connectedBody.get(),
+              anchor->GetComponent<Rigidbody>());
+}
+
+}  // namespace
+}  // namespace cs::test
