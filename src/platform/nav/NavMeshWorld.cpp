@@ -342,23 +342,29 @@ void NavMeshWorld::PushParameters(NavMeshAgent* a) {
     crowd_->updateAgentParameters(a->crowdIndex_, &p);
 }
 
+namespace {
+/// The nav-mesh polygon nearest p and the point on it; false when none is within the search box.
+bool NearestPoly(const dtNavMeshQuery& query, const Vector3& p, dtPolyRef& ref, float nearest[3]) {
+    dtQueryFilter filter;
+    ref = 0;
+    const float pos[3] = {p.x, p.y, p.z};
+    return !dtStatusFailed(query.findNearestPoly(pos, kSearchExtents, &filter, &ref, nearest)) && ref;
+}
+}  // namespace
+
 bool NavMeshWorld::RequestMove(NavMeshAgent* a, const Vector3& target) {
     if (!crowd_ || a->crowdIndex_ < 0) return false;
-    dtQueryFilter filter;
-    dtPolyRef ref = 0;
+    dtPolyRef ref;
     float nearest[3];
-    const float pos[3] = {target.x, target.y, target.z};
-    if (dtStatusFailed(query_->findNearestPoly(pos, kSearchExtents, &filter, &ref, nearest)) || !ref) return false;
+    if (!NearestPoly(*query_, target, ref, nearest)) return false;
     return crowd_->requestMoveTarget(a->crowdIndex_, ref, nearest);
 }
 
 bool NavMeshWorld::Place(NavMeshAgent* a, const Vector3& position) {
     if (!crowd_ || a->crowdIndex_ < 0) return false;
-    dtQueryFilter filter;
-    dtPolyRef ref = 0;
+    dtPolyRef ref;
     float nearest[3];
-    const float pos[3] = {position.x, position.y, position.z};
-    if (dtStatusFailed(query_->findNearestPoly(pos, kSearchExtents, &filter, &ref, nearest)) || !ref) return false;
+    if (!NearestPoly(*query_, position, ref, nearest)) return false;
     // What addAgent does for a new agent, in place: keeps the slot and its parameters.
     dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
     ag->corridor.reset(ref, nearest);
