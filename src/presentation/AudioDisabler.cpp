@@ -1,0 +1,9 @@
+#include "presentation/AudioDisabler.h"
+
+#include "platform/content/Register.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(AudioDisabler)
+
+}  // namespace cs
