@@ -1,0 +1,35 @@
+#include "ui/BerpInScreen.h"
+
+#include "foundation/Vector3x.h"
+#include "platform/content/Register.h"
+#include "platform/core/GameObject.h"
+#include "ui/OneShotTween.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(BerpInScreen)
+
+void BerpInScreen::Describe(Fields<BerpInScreen>& f) {
+    f.Add("startScaleMultiplier", &BerpInScreen::startScaleMultiplier).Add("length", &BerpInScreen::length);
+}
+
+void BerpInScreen::Messages(MessageMap<BerpInScreen>& m) { m.On<&BerpInScreen::ShowScreen>("ShowScreen"); }
+
+void BerpInScreen::ShowScreen() {
+    if (RunningRoutineCount("ShowScreenHelper") > 0)
+        StopRoutine("ShowScreenHelper");  // the mid-way scale is not a rest scale
+    else
+        restScale_ = transform()->localScale();
+    StartRoutine("ShowScreenHelper", ShowScreenHelper(restScale_));
+}
+
+Routine BerpInScreen::ShowScreenHelper(Vector3 to) {
+    const Vector3 from = to * startScaleMultiplier;
+    for (float elapsed = 0.0f; elapsed < length; elapsed += OneShotTween::GameStep()) {
+        transform()->SetLocalScale(Vector3x::Berp(from, to, elapsed / length));
+        co_await NextFrame{};
+    }
+    transform()->SetLocalScale(to);
+}
+
+}  // namespace cs

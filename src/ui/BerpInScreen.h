@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace cs {
+
+/// Pops its screen on "ShowScreen": the local scale settles from startScaleMultiplier times its rest
+/// scale back to it, with overshoot, in game time. The component stays.
+class BerpInScreen : public Behaviour {
+    CS_COMPONENT(BerpInScreen, Behaviour)
+public:
+    static void Describe(Fields<BerpInScreen>& f);
+    static void Messages(MessageMap<BerpInScreen>& m);
+
+    float startScaleMultiplier = 1.2f;
+    float length = 1.0f;
+
+    /// Starts "ShowScreenHelper". A show during a running pop restarts it toward the same rest scale.
+    void ShowScreen();
+
+private:
+    Routine ShowScreenHelper(Vector3 to);
+    Vector3 restScale_;
+};
+
+}  // namespace cs
