@@ -112,7 +112,9 @@ int Utilityx::ActiveChildCount(Transform* t) {
     return n;
 }
 
-float Utilityx::DeltaTime() { return Time::deltaTime / Time::timeScale; }
+// The frame's unscaled time: the same as deltaTime / timeScale at the start of a frame, and still right
+// after game code changes the time scale mid-frame (pause, slow motion) or inside a fixed step.
+float Utilityx::DeltaTime() { return Time::unscaledDeltaTime; }
 
 int Utilityx::ParseInt(std::string_view value) { return ParseNumber<int>(value); }
 float Utilityx::ParseFloat(std::string_view value) { return ParseNumber<float>(value); }

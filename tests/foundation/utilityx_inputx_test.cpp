@@ -115,6 +115,11 @@ TEST(Utilityx, DeltaTimeIsRealTimeDuringPause) {
     Time::timeScale = 0.001f;
     world.Step();
     EXPECT_NEAR(Utilityx::DeltaTime(), 1.0f / 60.0f, 1e-5f);
+    // Pausing mid-frame (after the frame's times were set) must not turn the frame into 16 s.
+    Time::timeScale = 1.0f;
+    world.Step();
+    Time::timeScale = 0.001f;
+    EXPECT_NEAR(Utilityx::DeltaTime(), 1.0f / 60.0f, 1e-5f);
 }
 
 class InputxTest : public ::testing::Test {
