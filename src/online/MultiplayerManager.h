@@ -1,0 +1,40 @@
+#pragma once
+// The online match manager. For now it only owns the send path: SendPacket has no room to send to
+// and drops every body.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "foundation/SingletonScript.h"
+#include "online/OnlineMessages.h"
+
+namespace cs {
+
+class Player;
+
+class MultiplayerManager : public SingletonScript<MultiplayerManager> {
+    CS_COMPONENT(MultiplayerManager, SingletonScript<MultiplayerManager>)
+public:
+    /// Messages are handled only while true.
+    bool connected = false;
+    /// This device serves the online match.
+    bool isServer = true;
+    /// The peer's display name from the handshake.
+    std::string opponentName = "Opponent_Name51";
+    /// A match is being played.
+    bool matchActive = false;
+    /// The server's player, the client's player and the remote player of the current online game.
+    Ref<Player> serverPlayer, clientPlayer, opponentPlayer;
+
+    bool MatchActive() const { return matchActive; }
+
+    /// Sends one body to the peer (reliable or unreliable). There is no room yet: nothing is sent.
+    static void SendPacket(std::span<const uint8_t> bytes, bool reliable);
+    /// Writes the message and sends it with its delivery (only PLAYER_UPDATE goes unreliable).
+    template <class M>
+    static void SendPacket(const M& message) {
+        SendPacket(WritePacket(message), IsReliable<M>());
+    }
+};
+
+}  // namespace cs
