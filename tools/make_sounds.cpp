@@ -100,6 +100,51 @@ Samples Title() {
     });
 }
 
+// ---------------------------------------------------------------- player sounds
+
+/// A sneaker on the floor: a short high squeak over a soft tap.
+Samples PlayerStep() {
+    Noise n;
+    return Make(0.07, [&](double t) {
+        return (0.3 * std::sin(kTau * (2400.0 + 800.0 * t) * t) + 0.4 * n.Next()) * std::exp(-t * 70.0);
+    });
+}
+/// Take-off: a rising whoosh.
+Samples PlayerJump() {
+    Noise n;
+    double low = 0.0;
+    return Make(0.25, [&](double t) {
+        low += (0.05 + t) * (n.Next() - low);
+        return low * std::sin(std::min(t / 0.25, 1.0) * kTau / 2.0) * 0.8;
+    });
+}
+/// Landing: a dull thud.
+Samples PlayerLand() {
+    return Make(0.16, [](double t) { return std::sin(kTau * (70.0 - 80.0 * t) * t) * std::exp(-t * 28.0) * 0.8; });
+}
+/// Effort: a short voiced grunt (a buzzy low tone with a falling pitch).
+Samples PlayerGrunt() {
+    return Make(0.22, [](double t) {
+        double f = 140.0 - 60.0 * t;
+        double v = 0.0;
+        for (int h = 1; h <= 6; ++h) v += std::sin(kTau * f * h * t) / (h * h);
+        return v * std::sin(std::min(t / 0.22, 1.0) * kTau / 2.0) * 0.6;
+    });
+}
+/// Taunt: a cheerful two-note call.
+Samples PlayerTaunt() {
+    return Make(0.45, [](double t) {
+        double f = t < 0.2 ? Note(3) : Note(10);
+        double local = t < 0.2 ? t : t - 0.2;
+        return std::sin(kTau * f * t) * std::exp(-local * 6.0) * 0.5;
+    });
+}
+/// A ball slapped away or passed hard: a crisp smack.
+Samples PlayerSlap() {
+    Noise n;
+    return Make(0.09, [&](double t) { return n.Next() * std::exp(-t * 90.0) * 0.9; });
+}
+
 void Put(std::ofstream& o, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
@@ -139,7 +184,9 @@ int main(int argc, char** argv) {
         const char* name;
         Samples (*make)();
     };
-    const Sound sounds[] = {{"bounce", Bounce}, {"swish", Swish}, {"buzzer", Buzzer}, {"click", Click}, {"title", Title}};
+    const Sound sounds[] = {{"bounce", Bounce}, {"swish", Swish}, {"buzzer", Buzzer}, {"click", Click}, {"title", Title},
+                            {"player-step", PlayerStep}, {"player-jump", PlayerJump}, {"player-land", PlayerLand},
+                            {"player-grunt", PlayerGrunt}, {"player-taunt", PlayerTaunt}, {"player-slap", PlayerSlap}};
     for (const Sound& s : sounds) {
         std::string path = dir + "/" + s.name + ".wav";
         if (!WriteWav(path, s.make())) {

@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Writes the player content: character templates on the primitive humanoid rig, jersey and shoe
+materials, shoe textures, the item catalogue and animation-timing templates and their curves.
+
+Run from the repository root: python3 tools/make_players.py
+"""
+import json
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+HEIGHT = 7.0  # standing height of a player in court units (the court is 100 x 50)
+
+# Teams: id, name, jersey colour, location, the two character names (main first).
+TEAMS = [
+    (1000, "Harbor Hawks", "#D8392B", "Harbor", ("Ace", "Blaze")),
+    (1001, "Canyon Coyotes", "#E8912D", "Canyon", ("Cody", "Dusty")),
+    (1002, "Glacier Wolves", "#7FC6E8", "Glacier", ("Frost", "Glen")),
+    (1003, "Delta Gators", "#3B8F3E", "Delta", ("Hank", "Isaac")),
+    (1004, "Summit Rams", "#8E5AC8", "Summit", ("Jett", "Knox")),
+    (1005, "Bayou Herons", "#2F6FD0", "Bayou", ("Lou", "Milo")),
+    (1006, "Prairie Bison", "#8A5A33", "Prairie", ("Nash", "Otis")),
+    (1007, "Mesa Scorpions", "#D8C03A", "Mesa", ("Pax", "Quinn")),
+    (1100, "Volcano Kings", "#B0102A", "Volcano", ("Rex", "Slade")),
+    (1101, "Storm Titans", "#4A4F5A", "Storm Peak", ("Thor", "Ulric")),
+    (1102, "Neon Phantoms", "#E23FD0", "Neon City", ("Vex", "Wade")),
+    (1103, "Golden Giants", "#E6B422", "Golden Isle", ("Xander", "Zed")),
+]
+SKINS = ["#F1C7A0", "#C68A5A", "#8D5A3B", "#5C3A25"]
+DUNKS = ["Two Hand", "Windmill", "Tomahawk", "Reverse", "Between The Legs"]
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def png(rel, w, h, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def hex_rgb(text):
+    return [int(text[i:i + 2], 16) for i in (1, 3, 5)]
+
+
+# Bones of the rig (name, parent, local position as a fraction of the height) and the primitive
+# drawn on each: (mesh, local position, scale) in court units.
+BONES = [
+    ("Hips", None, (0, 0.50, 0), ("Capsule", (0, 0, 0), (1.5, 0.6, 1.0))),
+    ("Spine", "Hips", (0, 0.06, 0), None),
+    ("Chest", "Spine", (0, 0.14, 0), ("Cube", (0, 0.1, 0), (1.7, 1.5, 0.9))),
+    ("Neck", "Chest", (0, 0.16, 0), None),
+    ("Head", "Neck", (0, 0.05, 0), ("Sphere", (0, 0.45, 0.05), (0.95, 1.05, 0.95))),
+    ("LeftUpperArm", "Chest", (-0.12, 0.13, 0), ("Capsule", (0, -0.6, 0), (0.38, 0.6, 0.38))),
+    ("LeftLowerArm", "LeftUpperArm", (0, -0.17, 0), ("Capsule", (0, -0.55, 0), (0.32, 0.55, 0.32))),
+    ("LeftHand", "LeftLowerArm", (0, -0.16, 0), ("Sphere", (0, -0.1, 0), (0.35, 0.35, 0.35))),
+    ("RightUpperArm", "Chest", (0.12, 0.13, 0), ("Capsule", (0, -0.6, 0), (0.38, 0.6, 0.38))),
+    ("RightLowerArm", "RightUpperArm", (0, -0.17, 0), ("Capsule", (0, -0.55, 0), (0.32, 0.55, 0.32))),
+    ("RightHand", "RightLowerArm", (0, -0.16, 0), ("Sphere", (0, -0.1, 0), (0.35, 0.35, 0.35))),
+    ("LeftUpperLeg", "Hips", (-0.06, -0.02, 0), ("Capsule", (0, -0.8, 0), (0.5, 0.8, 0.5))),
+    ("LeftLowerLeg", "LeftUpperLeg", (0, -0.23, 0), ("Capsule", (0, -0.8, 0), (0.42, 0.8, 0.42))),
+    ("LeftFoot", "LeftLowerLeg", (0, -0.23, 0), ("Cube", (0, -0.1, 0.2), (0.5, 0.3, 0.9))),
+    ("RightUpperLeg", "Hips", (0.06, -0.02, 0), ("Capsule", (0, -0.8, 0), (0.5, 0.8, 0.5))),
+    ("RightLowerLeg", "RightUpperLeg", (0, -0.23, 0), ("Capsule", (0, -0.8, 0), (0.42, 0.8, 0.42))),
+    ("RightFoot", "RightLowerLeg", (0, -0.23, 0), ("Cube", (0, -0.1, 0.2), (0.5, 0.3, 0.9))),
+    ("LeftEye", "Head", (-0.03, 0.07, 0.06), None),
+    ("RightEye", "Head", (0.03, 0.07, 0.06), None),
+]
+JERSEY_BONES = {"Hips", "Chest"}
+SHOE_BONES = {"LeftFoot", "RightFoot"}
+
+
+def rig(team_id, skin):
+    nodes = {}
+    for name, parent, frac, part in BONES:
+        node = {"name": name, "position": [round(v * HEIGHT, 4) for v in frac], "children": []}
+        if part:
+            mesh, pos, scale = part
+            mat = ("materials/players/Jersey-%d.json" % team_id if name in JERSEY_BONES else
+                   "materials/players/Shoes.json" if name in SHOE_BONES else "materials/players/Skin-%d.json" % skin)
+            mats = [mat]
+            if name == "Chest":
+                mats = [mat, "materials/players/Shoes.json"]  # body, shoes: the player's main renderer
+            node["children"].append({"name": name + " Mesh", "layer": 8, "position": list(pos), "scale": list(scale),
+                                     "components": [{"type": "MeshFilter", "mesh": mesh},
+                                                    {"type": "MeshRenderer", "materials": mats}]})
+        if name == "RightHand":
+            node["children"].append({"name": "Player_Ball", "position": [0, -0.6, 0.6]})
+        nodes[name] = node
+        if parent:
+            nodes[parent]["children"].append(node)
+    return nodes["Hips"]
+
+
+def player_template(char_id, name, team_id, index):
+    skin = (char_id * 7 + index) % len(SKINS)
+    # Abilities vary by character but stay within the catalogue's 0..1 scale.
+    seed = (char_id * 2654435761) & 0xFFFFFFFF
+    def ability(shift):
+        return round(0.35 + ((seed >> shift) & 0xFF) / 255.0 * 0.4, 2)
+    return {
+        "name": "Player-%d" % char_id, "tag": "Player", "layer": 8,
+        "components": [
+            {"type": "Player", "id": char_id, "playerName": name,
+             "characterController": {"object": ".", "component": "CharacterController"},
+             "mainRenderer": {"object": "Player/Hips/Spine/Chest/Chest Mesh", "component": "MeshRenderer"},
+             "dunkAbility": ability(0), "stealAbility": ability(4), "aggressionAbility": ability(8),
+             "shooting2PtAbility": ability(12), "shooting3PtAbility": ability(16), "speedAbility": ability(20),
+             "shadowTransform": "Shadow"},
+            {"type": "CharacterController", "center": [0, HEIGHT / 2, 0], "radius": 1.25, "height": HEIGHT},
+            {"type": "PlayerAgent"},
+        ],
+        "children": [
+            {"name": "Player", "layer": 8,
+             "components": [
+                 {"type": "HumanoidRig", "height": HEIGHT},
+                 {"type": "Animator", "controller": "controllers/Player.json"},
+                 {"type": "PlayerAnimator", "animator": {"object": "Player", "component": "Animator"}},
+             ],
+             "children": [rig(team_id, skin)]},
+            {"name": "Shadow", "rotation": [90, 0, 0],
+             "components": [{"type": "MeshFilter", "mesh": "Quad"},
+                            {"type": "MeshRenderer", "materials": ["materials/players/Shadow.json"]}]},
+        ],
+    }
+
+
+def curve(rel, keys):
+    write("curves/%s.json" % rel, {"keys": keys})
+
+
+def main():
+    chars = []
+    for ti, (team_id, tname, colour, location, names) in enumerate(TEAMS):
+        for k, name in enumerate(names):
+            chars.append((1000 + ti * 2 + k, name, team_id, k))
+        write("materials/players/Jersey-%d.json" % team_id, {"shader": "Toon/Basic", "properties": {"_Color": colour}})
+    for i, skin in enumerate(SKINS):
+        write("materials/players/Skin-%d.json" % i, {"shader": "Toon/Basic", "properties": {"_Color": skin}})
+    write("materials/players/Shoes.json", {"shader": "Toon/Basic", "properties": {"_Color": "#FFFFFF"}})
+    write("materials/players/Shadow.json", {"shader": "Unlit/Transparent", "properties": {"_Color": "#000000BF"}})
+    for char_id, name, team_id, k in chars:
+        write("templates/Player-%d.json" % char_id, player_template(char_id, name, team_id, k))
+
+    # Shoe textures "Shoes/" + id: a stripe in the shoe's colour.
+    shoe_ids = [1000, 1001, 2000, 2001, 2002] + [c[0] for c in chars]
+    for sid in sorted(set(shoe_ids)):
+        team = next((t for t in TEAMS if t[0] == 1000 + ((sid - 1000) // 2) * 1 and sid < 1100), None)
+        base = hex_rgb(TEAMS[((sid - 1000) // 2) % len(TEAMS)][2]) if 1000 <= sid < 1024 else [40 + (sid % 7) * 30, 60, 200]
+        png("textures/Shoes/%d.png" % sid, 8, 8, lambda x, y, b=base: b if y < 5 else [250, 250, 250])
+        del team
+
+    teams = [{"id": t[0], "displayID": i + 1, "name": t[1], "players": [1000 + i * 2, 1001 + i * 2],
+              "cost": 1000 if t[0] < 1100 else 3000, "level": 0 if t[0] < 1100 else 5,
+              "rareItem": t[0] >= 1100, "color": t[2], "locationName": t[3]} for i, t in enumerate(TEAMS)]
+    shoes = [
+        {"id": 1000, "displayID": 1, "name": "Court Classics", "cost": 200, "speedAbility": 0.0},
+        {"id": 1001, "displayID": 2, "name": "Street Runners", "cost": 200, "speedAbility": 0.05},
+        {"id": 2000, "displayID": 3, "name": "Rookie Kicks", "cost": 300, "dunkAbility": 0.05, "speedAbility": 0.05},
+        {"id": 2001, "displayID": 4, "name": "Sky Walkers", "cost": 400, "dunkAbility": 0.15},
+        {"id": 2002, "displayID": 5, "name": "Quick Hands", "cost": 400, "stealAbility": 0.15},
+    ]
+    for char_id, name, team_id, k in chars:
+        if char_id in (1000, 1001):
+            continue  # the two always-owned pairs above are also characters 1000 and 1001's own
+        shoes.append({"id": char_id, "displayID": 10 + char_id - 1000, "name": name + "'s Signature", "cost": 600,
+                      "rareItem": True, "dunkAbility": 0.05, "stealAbility": 0.05, "speedAbility": 0.05})
+    balls = []
+    for i in range(18):
+        bid = 1000 + i
+        balls.append({"id": bid, "displayID": i + 1, "name": "Ball %d" % (i + 1), "cost": 0 if i == 0 else 150 + 50 * i,
+                      "level": i // 4, "rareItem": bid >= 1016,
+                      "shooting2PtAbility": round(0.01 * (i % 6), 2), "shooting3PtAbility": round(0.01 * (i % 5), 2)})
+    dunks = [{"id": 1000 + i, "displayID": i + 1, "name": n, "cost": 0 if i == 0 else 500 + 250 * i, "level": i}
+             for i, n in enumerate(DUNKS)]
+
+    curve("ShootHeight", [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]])
+    curve("BlockHeight", [[0, 0, 0, 4], [0.45, 1, 0, 0], [1, 0, -3.6, 0]])
+    curve("DunkSpeed", [[0, 1], [1, 1]])
+    curve("Turn", [[0, 0, 0, 2], [1, 1, 0, 0]])
+    curve("StunBackwards", [[0, 1, 0, 0], [1, 0, -2, 0]])
+    curve("ExponentialDropoff", [[0, 1, -3, -3], [1, 0.05, 0, 0]])
+    curve("DribbleAnimation", [[0, 1, 0, 0], [0.5, 0, 0, 0], [1, 1, 0, 0]])
+    curve("PassHeight", [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]])
+    curve("PassSpeed", [[0, 0, 1, 1], [1, 1, 1, 1]])
+    curve("ShotDifficulty", [[0, 0], [0.5, 0.2], [1, 0.5], [2, 1]])
+    curve("StealLikelyhood", [[0, 0.05, 0.5, 0.5], [1, 0.55, 0.5, 0.5]])
+    curve("DunkPowerIncrease", [[0, 0.6, 0.8, 0.8], [1, 1.4, 0.8, 0.8]])
+    curve("LevelingDifficulty", [[0, 1], [20, 3]])
+
+    write("templates/CharacterManager.json", {
+        "name": "CharacterManager",
+        "components": [{
+            "type": "CharacterManager",
+            "playerPrefabs": [{"template": "Player-%d" % c[0]} for c in chars],
+            "teams": teams, "shoes": shoes, "balls": balls, "dunks": dunks,
+            "dunkJumpClip": "sounds/player-jump.wav",
+            "speedRange": {"min": 18, "max": 28},
+            "shootingAccuracyRange": {"min": -0.1, "max": 0.1},
+            "dunkPowerIncreaseCurve": "curves/DunkPowerIncrease.json",
+            "levelingDifficultyCurve": "curves/LevelingDifficulty.json",
+        }],
+    })
+    write("templates/AnimationManager.json", {
+        "name": "AnimationManager",
+        "components": [{
+            "type": "AnimationManager",
+            "shootAnimationLength": 1, "blockAnimationLength": 1, "jumpBallAnimationLength": 1,
+            "shootJumpHeight": 5.2, "blockJumpHeight": 6.5,
+            "shootHeightCurve": "curves/ShootHeight.json", "blockHeightCurve": "curves/BlockHeight.json",
+            "dunkSpeedCurve": "curves/DunkSpeed.json", "turnCurve": "curves/Turn.json",
+            "stunBackwardsCurve": "curves/StunBackwards.json",
+            "exponentialDropoffCurve": "curves/ExponentialDropoff.json",
+            "dribbleAnimationCurve": "curves/DribbleAnimation.json", "passHeightCurve": "curves/PassHeight.json",
+            "passSpeedCurve": "curves/PassSpeed.json", "shotDifficultyCurve": "curves/ShotDifficulty.json",
+            "stealLikelyhoodCurve": "curves/StealLikelyhood.json",
+            "perfectShotTime": 0.8, "maxShotOffset": 0.15, "maxShotTime": 1.2,
+        }],
+    })
+
+
+if __name__ == "__main__":
+    main()
