@@ -72,6 +72,72 @@ Samples Click() {
     return Make(0.035, [](double t) { return std::sin(kTau * 1800.0 * t) * std::exp(-t * 160.0) * 0.8; });
 }
 
+/// Ball on the rim: a bright metallic ring of inharmonic partials.
+Samples Rim() {
+    const double partials[4][2] = {{523.0, 1.0}, {1307.0, 0.6}, {2210.0, 0.35}, {3371.0, 0.2}};
+    return Make(0.6, [&](double t) {
+        double out = 0.0;
+        for (const auto& p : partials) out += p[1] * std::sin(kTau * p[0] * t) * std::exp(-t * (6.0 + p[0] / 400.0));
+        return 0.4 * out * std::min(t / 0.002, 1.0);
+    });
+}
+
+/// Ball on the backboard: a dull wooden knock.
+Samples Backboard() {
+    Noise n;
+    double low = 0.0;
+    return Make(0.22, [&](double t) {
+        low += 0.15 * (n.Next() - low);
+        double knock = std::sin(kTau * 160.0 * t) * std::exp(-t * 35.0);
+        return 0.6 * knock + 0.9 * low * std::exp(-t * 60.0);
+    });
+}
+
+/// Last seconds of the clock: a short wooden tick.
+Samples Tick() {
+    return Make(0.06, [](double t) { return std::sin(kTau * 1200.0 * t) * std::exp(-t * 90.0) * 0.7; });
+}
+
+/// Coin picked up: two quick rising chimes.
+Samples Coin() {
+    return Make(0.32, [](double t) {
+        double f = t < 0.08 ? 988.0 : 1319.0;
+        double local = t < 0.08 ? t : t - 0.08;
+        return 0.45 * std::sin(kTau * f * t) * std::exp(-local * 14.0);
+    });
+}
+
+/// Burning rim: a soft roaring loop (starts and ends on silence so it loops without a click).
+Samples Flames() {
+    Noise n;
+    double low = 0.0, lower = 0.0;
+    return Make(1.0, [&](double t) {
+        low += 0.08 * (n.Next() - low);
+        lower += 0.02 * (low - lower);
+        double swell = 0.7 + 0.3 * std::sin(kTau * 3.0 * t);
+        return 2.2 * lower * swell * std::sin(t * kTau / 2.0);
+    });
+}
+
+/// Backboard glass shattering: bright noise bursts with falling shards.
+Samples Glass() {
+    Noise n;
+    return Make(0.9, [&](double t) {
+        double crash = n.Next() * std::exp(-t * 9.0) * 0.6;
+        double shards = std::sin(kTau * (2600.0 + 900.0 * std::sin(t * 37.0)) * t) * std::exp(-t * 5.0) * 0.15;
+        return crash + shards;
+    });
+}
+
+/// Ball machine firing: a pneumatic pop.
+Samples Machine() {
+    Noise n;
+    return Make(0.3, [&](double t) {
+        double pop = std::sin(kTau * (220.0 - 180.0 * t) * t) * std::exp(-t * 18.0);
+        return 0.6 * pop + n.Next() * std::exp(-t * 40.0) * 0.3;
+    });
+}
+
 double Note(double semitonesFromA) { return 220.0 * std::pow(2.0, semitonesFromA / 12.0); }
 
 /// Title track, 8 s: a calm four-chord loop, and from 6.2 s the intense part (drums and a lead).
@@ -186,7 +252,9 @@ int main(int argc, char** argv) {
     };
     const Sound sounds[] = {{"bounce", Bounce}, {"swish", Swish}, {"buzzer", Buzzer}, {"click", Click}, {"title", Title},
                             {"player-step", PlayerStep}, {"player-jump", PlayerJump}, {"player-land", PlayerLand},
-                            {"player-grunt", PlayerGrunt}, {"player-taunt", PlayerTaunt}, {"player-slap", PlayerSlap}};
+                            {"player-grunt", PlayerGrunt}, {"player-taunt", PlayerTaunt}, {"player-slap", PlayerSlap},
+                            {"rim", Rim}, {"backboard", Backboard}, {"tick", Tick}, {"coin", Coin},
+                            {"flames", Flames}, {"glass", Glass}, {"machine", Machine}};
     for (const Sound& s : sounds) {
         std::string path = dir + "/" + s.name + ".wav";
         if (!WriteWav(path, s.make())) {

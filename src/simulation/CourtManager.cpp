@@ -1,0 +1,272 @@
+#include "simulation/CourtManager.h"
+
+#include <cmath>
+
+#include "modes/GameManager.h"
+#include "modes/GameState.h"
+#include "modes/HotspotsGameManager.h"
+#include "platform/content/Register.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "simulation/Basket.h"
+#include "simulation/Court.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(CourtManager)
+
+void CourtManager::Describe(Fields<CourtManager>& f) {
+    f.Add("aroundTheWorldGameTime", &CourtManager::aroundTheWorldGameTime)
+        .Add("shotClockLength", &CourtManager::shotClockLength)
+        .Add("buzzerCrumb", &CourtManager::buzzerCrumb)
+        .Add("clockTickCrumb", &CourtManager::clockTickCrumb)
+        .Add("giveCoinsCrumb", &CourtManager::giveCoinsCrumb);
+}
+
+void CourtManager::OnEnable() {
+    SingletonScript<CourtManager>::OnEnable();
+    courtLoaded_ = Subscription(Court::loadedCourtEvent, [this](const std::string&) { Reset(); });
+    sceneLoaded_ = Subscription(SceneManager::sceneLoaded, [this](SceneData*, LoadSceneMode) { Reset(); });
+    Reset();
+}
+
+void CourtManager::OnDisable() {
+    courtLoaded_.Reset();
+    sceneLoaded_.Reset();
+    SingletonScript<CourtManager>::OnDisable();
+}
+
+void CourtManager::FindBaskets() {
+    if (GameObject* right = GameObject::FindWithTag("Right Basket"))
+        if (Basket* b = right->GetComponent<Basket>()) rightBasket = b;
+    if (GameObject* left = GameObject::FindWithTag("Left Basket"))
+        if (Basket* b = left->GetComponent<Basket>()) leftBasket = b;
+}
+
+void CourtManager::Reset() {
+    gameClockActive = false;
+    gameOn = false;
+    leftScore = rightScore = 0;
+    spotsUsed.clear();
+    StopAllRoutines();
+    FindBaskets();
+}
+
+void CourtManager::FillSpots() {
+    spots.clear();
+    spotsHard.clear();
+    Court* court = Court::current();
+    if (!court) return;
+    Transform* normal = court->Location("Hotspots");
+    if (!normal) return;
+    for (Transform* c : normal->children()) spots.push_back(c);
+    if (Transform* hard = court->Location("Hotspots (Hard)"))
+        for (Transform* c : hard->children()) spotsHard.push_back(c);
+}
+
+void CourtManager::NewGame() {
+    gameType = GameState::i()->GameType;
+    Reset();
+    FillSpots();
+    if (GameManager::PracticeGame()) {
+        GameManager* gm = GameManager::Current();
+        if (gm && !gm->practicePrefabs.empty())
+            if (GameObject* t = gm->practicePrefabs[0].get())
+                Instantiate(t, t->transform()->position(), t->transform()->rotation());
+    }
+    SetClocksForNewGame(gameType);
+    leftScore = rightScore = 0;
+    activeTeam = -1;
+}
+
+void CourtManager::EndGame() {
+    gameOn = false;
+    StopAllRoutines();
+}
+
+void CourtManager::Shoot(Player* player, Ball* ball, ShotType shotType) { shootEvent.Raise(player, ball, shotType); }
+
+void CourtManager::Score(Player* player, Ball* ball, int points, ShotType shotType) {
+    scoreEvent.Raise(player, ball, points, shotType);
+}
+
+void CourtManager::Miss(Player* player, Ball* ball, int points, ShotType shotType) {
+    missEvent.Raise(player, ball, points, shotType);
+}
+
+void CourtManager::Stun(Player* player, Ball* ball) {
+    if (gameOn) stunEvent.Raise(player, ball);
+}
+
+void CourtManager::Block(Player* player, Ball* ball) {
+    if (gameOn) blockEvent.Raise(player, ball);
+}
+
+void CourtManager::SetActiveTeam(int teamNum) {
+    if (teamNum == activeTeam) return;
+    activeTeam = teamNum;
+    shotClock = shotClockLength;
+    changeActiveTeamEvent.Raise(teamNum);
+}
+
+// ------------------------------------------------------------------ clocks
+
+void CourtManager::SetClocksForNewGame(GameType type) {
+    switch (type) {
+        case GameType::Arcade:
+        case GameType::ArcadeOneOnOne: {
+            GameManager* gm = GameManager::Current();
+            gameClock = (gm ? gm->arcadeGameLength : 150.0f) + 0.99f;
+            shotClock = shotClockLength;
+            break;
+        }
+        case GameType::Hotspots:
+        case GameType::HotspotsMP:
+        case GameType::ShootoutMP:
+        case GameType::AroundTheWorldMP:
+            ResetGameClock();
+            break;
+        default:
+            break;
+    }
+}
+
+void CourtManager::ResetGameClock() {
+    HotspotsGameManager* hotspots = HotspotsGameManager::Exists() ? HotspotsGameManager::i() : nullptr;
+    switch (GameState::i()->GameType) {
+        case GameType::Hotspots:
+            gameClock = (hotspots ? hotspots->hotspotsGameTime : 30.0f) + 0.99f;
+            break;
+        case GameType::HotspotsMP:
+            gameClock = (hotspots ? hotspots->hotspotsMPGameTime : 30.0f) + 0.99f;
+            break;
+        case GameType::AroundTheWorldMP:
+            gameClock = aroundTheWorldGameTime + 0.99f;
+            break;
+        case GameType::ShootoutMP:
+            gameClock = 60.99f;
+            break;
+        default:
+            break;
+    }
+}
+
+void CourtManager::Update() {
+    if (!gameOn || !gameClockActive || !GameManager::ModeUsesClock()) return;
+    if (GameManager* gm = GameManager::Current(); gm && gm->Paused()) return;
+    AdvanceGameClock(Time::deltaTime * Time::timeScale);
+}
+
+void CourtManager::AdvanceGameClock(float step) {
+    const float c = gameClock;
+    if (c < 11.0f) {
+        // At most one tick a frame: the lowest whole second crossed.
+        for (int a = 1; a <= 10; ++a) {
+            if (c > a && c - step <= a) {
+                clockTickCrumb.volume = (16.0f - a) / 15.0f;
+                clockTickCrumb.Play();
+                break;
+            }
+        }
+    }
+    gameClock = c - step;
+    if (gameClock < 0.0f) {
+        buzzerCrumb.Play();
+        gameClock = 0.0f;
+        gameClockExpiredEvent.Raise();
+        gameClockActive = false;
+    }
+}
+
+// ------------------------------------------------------------------ make window
+
+float CourtManager::MakeWindow(ShotPlacement placement, float shooting2PtAbility, float shooting3PtAbility,
+                               float maxShotOffset, float accuracyMin, float accuracyMax) {
+    auto acc = [&](float t) { return Mathf::Lerp(accuracyMin, accuracyMax, t); };
+    switch (placement) {
+        case ShotPlacement::TwoPointer:
+            return maxShotOffset + 0.75f * acc(shooting2PtAbility);
+        case ShotPlacement::ThreePointer:
+            return (maxShotOffset + acc(shooting3PtAbility)) * 0.4f;
+        case ShotPlacement::Backcourt:
+            return (maxShotOffset + acc(shooting3PtAbility)) * 0.1f;
+    }
+    return 0.0f;
+}
+
+bool CourtManager::WillScore(float shotTime, float perfectShotTime, float w) {
+    return std::fabs(shotTime - perfectShotTime) < w;
+}
+
+const char* CourtManager::WillScoreText(float shotTime, float perfectShotTime, float w) {
+    const float p = perfectShotTime, t = shotTime;
+    if (WillScore(t, p, w)) return "Perfect!";
+    if (t > p + 2 * w) return "Late Release";
+    if (t > p) return "Slightly Late";
+    if (t < p - 2 * w) return "Early Release";
+    if (t < p) return "Slightly Early";
+    return "IMPOSSIBLE";
+}
+
+// ------------------------------------------------------------------ shooting spots
+
+bool CourtManager::ContainsSpot(const Vector3& pos) const {
+    for (const Vector3& p : spotsUsed)
+        if (std::fabs(p.x - pos.x) + std::fabs(p.y - pos.y) + std::fabs(p.z - pos.z) < 0.01f) return true;
+    return false;
+}
+
+namespace {
+Vector3 SpotAt(const std::vector<Ref<Transform>>& list, int index) {
+    Transform* t = list[static_cast<size_t>(index)].get();
+    return t ? t->position() : Vector3::zero();
+}
+constexpr int kSpotDraws = 500;
+}  // namespace
+
+Vector3 CourtManager::SpawnSpotPos(bool hard) {
+    const std::vector<Ref<Transform>>& list = hard ? spotsHard : spots;
+    if (list.empty()) {
+        Log::Warning("No shooting spots on this court");
+        return Vector3::zero();
+    }
+    Vector3 pos;
+    int draw = 1;
+    for (;; ++draw) {
+        pos = SpotAt(list, Random::Range(0, static_cast<int>(list.size())));
+        if (!ContainsSpot(pos) || draw == kSpotDraws) break;
+    }
+    if (!GameManager::HotspotsGame()) return pos;
+    if (draw == kSpotDraws) {
+        Log::Info("Hit safety in Hotspots!");
+        return pos;
+    }
+    spotsUsed.push_back(pos);
+    return pos;
+}
+
+std::array<Vector3, 2> CourtManager::SpawnSpotChainPos(bool hard) {
+    const std::vector<Ref<Transform>>& list = hard ? spotsHard : spots;
+    if (list.size() < 2) {
+        Log::Warning("Not enough shooting spots on this court for a chain");
+        Vector3 only = list.empty() ? Vector3::zero() : SpotAt(list, 0);
+        return {only, only};
+    }
+    std::array<Vector3, 2> pair;
+    int draw = 1;
+    for (;; ++draw) {
+        const int i = Random::Range(0, static_cast<int>(list.size()) - 1);
+        pair = {SpotAt(list, i), SpotAt(list, i + 1)};
+        if ((!ContainsSpot(pair[0]) && !ContainsSpot(pair[1])) || draw == kSpotDraws) break;
+    }
+    if (draw == kSpotDraws) {
+        Log::Info("Hit safety in Hotspots!");
+        return pair;
+    }
+    spotsUsed.push_back(pair[0]);
+    spotsUsed.push_back(pair[1]);
+    return pair;
+}
+
+}  // namespace cs

@@ -1,0 +1,371 @@
+#!/usr/bin/env python3
+"""Writes the court content: the "Court Base" scene, the court dressing "Court-<team>", the basket,
+ball, rack and prop templates and their materials. Run from the repository root:
+
+    tools/make_court.py            # every file
+    tools/make_court.py --team 1001 --floor "#C89A5E" --paint "#2255AA"   # one more dressing
+
+Proportions (court units) are in content/README.md; keep the two in step.
+"""
+import argparse
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+# ---------------------------------------------------------------- proportions
+COURT_W, COURT_D = 100.0, 50.0          # x: basket to basket, z: across
+RIM_HEIGHT = 10.0
+BOARD_X = 46.0                          # backboard plane, from the centre line
+RIM_OFFSET = 1.6                        # rim centre in front of the board
+RIM_X = BOARD_X - RIM_OFFSET            # 44.4
+RIM_RADIUS = 1.2
+THREE_RADIUS = 22.0                     # two-point region: floor within this of the rim centre
+KEY_HALF = 8.0
+FREE_THROW_X = 30.0
+CIRCLE_RADIUS = 6.0
+LINE = 0.3
+BALL_RADIUS = 0.55
+GRAVITY = -20.0
+
+LAYER_BALL, LAYER_FLOOR, LAYER_BASKET, LAYER_TWO_POINT, LAYER_PLAYER = 9, 10, 12, 22, 8
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def r3(v):
+    return [round(x, 4) for x in v]
+
+
+def mesh(primitive, material, **extra):
+    renderer = {"type": "MeshRenderer", "materials": [material]}
+    renderer.update(extra)
+    return [{"type": "MeshFilter", "mesh": primitive}, renderer]
+
+
+def obj(name, position=None, rotation=None, scale=None, components=None, children=None, **keys):
+    o = {"name": name}
+    o.update(keys)
+    if position is not None:
+        o["position"] = r3(position)
+    if rotation is not None:
+        o["rotation"] = r3(rotation)
+    if scale is not None:
+        o["scale"] = r3(scale)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def material(name, shader, color=None, queue=None, **props):
+    m = {"shader": shader, "properties": {}}
+    if color:
+        m["properties"]["_Color"] = color
+    m["properties"].update(props)
+    if queue:
+        m["renderQueue"] = queue
+    write("materials/court/%s.json" % name, m)
+    return "materials/court/%s.json" % name
+
+
+# ---------------------------------------------------------------- materials
+def materials(floor="#C8955A", paint="#B0382E"):
+    return {
+        "lines": material("Lines", "Unlit/Color", "#F4F1E8"),
+        "apron": material("Apron", "Toon/Basic", "#3A3F4A"),
+        "rim": material("Rim", "Toon/Basic", "#E8541C"),
+        "board": material("Backboard", "Unlit/Transparent", "#E6F0FFA0"),
+        "frame": material("Frame", "Toon/Basic", "#F4F1E8"),
+        "pole": material("Pole", "Toon/Basic", "#2B2F38"),
+        "net": material("Net", "Unlit/Transparent", "#FFFFFFB0"),
+        "glass": material("Glass", "Unlit/Transparent", "#CFE4FF90"),
+        "glow": material("Glow", "Unlit/Color", "#000000"),
+        "flames": material("Flames", "Particles/Additive", None, _TintColor=[1, 0.55, 0.1, 1]),
+    }
+
+
+# ---------------------------------------------------------------- basket template
+def basket_template(m):
+    """A hoop facing -x (the right basket); the left basket is the same turned half a turn."""
+    rim_local = -0.3  # the rim body sits just in front of the board (its front face is at x = -0.1)
+    rim_centre = [-RIM_OFFSET - rim_local, 0, 0]  # rim centre in the rim body's space
+    rim_colliders = []
+    for i in range(12):
+        a = 2 * math.pi * i / 12
+        p = [rim_centre[0] + RIM_RADIUS * math.cos(a), 0, RIM_RADIUS * math.sin(a)]
+        rim_colliders.append(obj("Rim Colliders %d" % i, p, layer=LAYER_BASKET,
+                                 components=[{"type": "SphereCollider", "radius": 0.16,
+                                              "material": {"bounciness": 0.45}}]))
+    rim = obj("Rim", [rim_local, RIM_HEIGHT, 0], layer=LAYER_BASKET, components=[
+        {"type": "Rigidbody", "mass": 4, "useGravity": False, "angularDrag": 2},
+        {"type": "HingeJoint", "anchor": [-0.1 - rim_local, 0, 0], "axis": [0, 0, 1],
+         "useSpring": True, "spring": {"spring": 400, "damper": 12, "targetPosition": 0},
+         "useLimits": True, "limits": {"min": -20, "max": 20}},
+    ], children=[
+        obj("Rim Mesh", rim_centre, scale=[RIM_RADIUS * 2, 0.8, RIM_RADIUS * 2],
+            components=mesh("Torus", m["rim"])),
+        obj("Rim Center", rim_centre),
+        obj("Rim Edge", [rim_centre[0] - RIM_RADIUS, 0, 0]),
+        obj("Net", [rim_centre[0], -1.1, 0], scale=[RIM_RADIUS * 1.7, 1.0, RIM_RADIUS * 1.7],
+            components=mesh("Cylinder", m["net"])),
+        obj("Glow", rim_centre, scale=[RIM_RADIUS * 2.3, 1.0, RIM_RADIUS * 2.3], active=False,
+            components=mesh("Torus", m["glow"])),
+        obj("Flames", rim_centre, rotation=[-90, 0, 0], components=[
+            {"type": "ParticleSystem", "materials": [m["flames"]], "emissionRate": 60, "startLifetime": 0.6,
+             "startSpeed": 3, "startSize": 0.9, "spread": 25, "maxParticles": 80, "playOnAwake": False,
+             "loop": True}]),
+        obj("Flames 2", rim_centre, rotation=[-90, 0, 0], components=[
+            {"type": "ParticleSystem", "materials": [m["flames"]], "emissionRate": 30, "startLifetime": 0.4,
+             "startSpeed": 5, "startSize": 0.5, "spread": 10, "maxParticles": 40, "playOnAwake": False,
+             "loop": True}]),
+    ] + rim_colliders)
+
+    board_centre_y = RIM_HEIGHT + 1.3
+    fragments, names = [], []
+    cols, rows = 4, 3
+    for r in range(rows):
+        for c in range(cols):
+            edge = r in (0, rows - 1) or c in (0, cols - 1)
+            name = ("Glass Edge %d" if edge else "Glass Piece %d") % (r * cols + c)
+            z = -3.5 + (c + 0.5) * 7.0 / cols
+            y = -2.0 + (r + 0.5) * 4.0 / rows
+            fragments.append(obj(name, [0, y, z], scale=[0.12, 4.0 / rows - 0.02, 7.0 / cols - 0.02],
+                                 active=False, components=mesh("Cube", m["glass"]) + [
+                                     {"type": "BoxCollider", "size": [1, 1, 1]},
+                                     {"type": "Rigidbody", "mass": 0.3, "useGravity": True}]))
+            names.append("Backboard/Glass/Fragments/" + name)
+    backboard = obj("Backboard", [0, board_centre_y, 0], layer=LAYER_BASKET, components=[
+        {"type": "BoxCollider", "size": [0.2, 4.0, 7.0], "material": {"bounciness": 0.55}},
+    ], children=[
+        obj("Simple Backboard", components=[], children=[
+            obj("Board", scale=[0.15, 4.0, 7.0], components=mesh("Cube", m["board"])),
+            obj("Frame Top", [0, 2.0, 0], scale=[0.22, 0.18, 7.2], components=mesh("Cube", m["frame"])),
+            obj("Frame Bottom", [0, -2.0, 0], scale=[0.22, 0.18, 7.2], components=mesh("Cube", m["frame"])),
+            obj("Frame Left", [0, 0, 3.55], scale=[0.22, 4.1, 0.18], components=mesh("Cube", m["frame"])),
+            obj("Frame Right", [0, 0, -3.55], scale=[0.22, 4.1, 0.18], components=mesh("Cube", m["frame"])),
+            obj("Target Box", [-0.09, -0.9, 0], scale=[0.02, 1.6, 2.2], components=mesh("Cube", m["frame"])),
+        ]),
+        obj("Glass", components=[
+            {"type": "BackboardGlass", "parentTransform": "Backboard/Glass/Fragments", "fragments": names,
+             "simpleBackboard": "Backboard/Simple Backboard", "waitForDestroy": 2, "explosiveForce": 350}
+        ], children=[obj("Fragments", children=fragments)]),
+    ])
+    root = obj("Basket", layer=LAYER_BASKET, components=[
+        {"type": "Basket", "scoreCollider": {"object": "Ball Trigger", "component": "BoxCollider"},
+         "rimColliders": [{"object": "Rim/Rim Colliders %d" % i, "component": "SphereCollider"} for i in range(12)],
+         "bendRigidbody": {"object": "Rim", "component": "Rigidbody"},
+         "basketGlow": "Rim/Glow", "flamesEmitter": "Rim/Flames", "flamesEmitter2": "Rim/Flames 2",
+         "flamesLight": {"object": "Flames Light", "component": "Light"},
+         "flamingClip": "sounds/flames.wav",
+         "dunkCrumbs": {"crumbs": [{"clip": "sounds/rim.wav", "volume": 1, "pitch": 0.8},
+                                   {"clip": "sounds/rim.wav", "volume": 1, "pitch": 0.7}]},
+         "dunkTargetTransform": "Dunk Target", "dunkOffset": -2.2,
+         "leftHandDunkTargetTransform": "Dunk Target/Left Hand Target",
+         "rightHandDunkTargetTransform": "Dunk Target/Right Hand Target"},
+        {"type": "AudioSource", "playOnAwake": False, "loop": True, "spatialBlend": 1, "minDistance": 50,
+         "maxDistance": 100},
+    ], children=[
+        obj("Pole", [2.6, 6.0, 0], scale=[0.8, 12.0, 0.8], components=mesh("Cube", m["pole"])),
+        obj("Arm", [1.3, board_centre_y - 0.5, 0], scale=[2.6, 0.5, 0.5], components=mesh("Cube", m["pole"])),
+        obj("Pad", [3.4, 1.5, 0], scale=[2.2, 3.0, 2.2], components=mesh("Cube", m["pole"]) + [
+            {"type": "BoxCollider", "size": [1, 1, 1]}]),
+        backboard,
+        obj("Backboard Center", [-0.1, board_centre_y, 0]),
+        rim,
+        obj("Ball Trigger", [-RIM_OFFSET, RIM_HEIGHT - 0.6, 0], layer=LAYER_BASKET, components=[
+            {"type": "BoxCollider", "size": [1.6, 0.8, 1.6], "isTrigger": True}]),
+        obj("Ball Trigger 2", [-RIM_OFFSET, RIM_HEIGHT - 1.6, 0], layer=LAYER_BASKET, components=[
+            {"type": "BoxCollider", "size": [1.4, 0.6, 1.4], "isTrigger": True}]),
+        obj("Dunk Target", [-RIM_OFFSET, RIM_HEIGHT, 0], children=[
+            obj("Left Hand Target", [0, 0.4, 0.55]),
+            obj("Right Hand Target", [0, 0.4, -0.55]),
+        ]),
+        obj("Flames Light", [-RIM_OFFSET, RIM_HEIGHT + 0.5, 0], components=[
+            {"type": "Light", "lightType": "Point", "color": "#FF8A2A", "intensity": 2, "range": 12,
+             "enabled": False}]),
+    ])
+    write("templates/Basket.json", root)
+
+
+# ---------------------------------------------------------------- court dressing
+def line_box(name, a, b, width=LINE):
+    """A flat white strip from a to b on the floor."""
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dz)
+    yaw = math.degrees(math.atan2(dx, dz))
+    return obj(name, [(a[0] + b[0]) / 2, 0.01, (a[1] + b[1]) / 2], rotation=[0, yaw, 0],
+               scale=[width, 0.02, length + width * 0.5], components=mesh("Cube", "materials/court/Lines.json"))
+
+
+def arc(name, cx, cz, radius, a0, a1, segments):
+    parts = []
+    for i in range(segments):
+        t0 = a0 + (a1 - a0) * i / segments
+        t1 = a0 + (a1 - a0) * (i + 1) / segments
+        p0 = (cx + radius * math.cos(t0), cz + radius * math.sin(t0))
+        p1 = (cx + radius * math.cos(t1), cz + radius * math.sin(t1))
+        parts.append(line_box("%s %d" % (name, i), p0, p1))
+    return parts
+
+
+def court_lines():
+    hw, hd = COURT_W / 2, COURT_D / 2
+    lines = [line_box("Sideline Near", (-hw, -hd), (hw, -hd)), line_box("Sideline Far", (-hw, hd), (hw, hd)),
+             line_box("Baseline Left", (-hw, -hd), (-hw, hd)), line_box("Baseline Right", (hw, -hd), (hw, hd)),
+             line_box("Centre Line", (0, -hd), (0, hd))]
+    lines += arc("Centre Circle", 0, 0, CIRCLE_RADIUS, 0, 2 * math.pi, 20)
+    for side, sign in (("Right", 1), ("Left", -1)):
+        rim_x = sign * RIM_X
+        # The three-point arc meets the baseline where the region's circle crosses it.
+        reach = math.acos((hw - RIM_X) / THREE_RADIUS)
+        a0, a1 = (math.pi - reach, math.pi + reach) if sign > 0 else (-reach, reach)
+        lines += arc("Three Point %s" % side, rim_x, 0, THREE_RADIUS, a0, a1, 28)
+        ft = sign * FREE_THROW_X
+        base = sign * hw
+        lines += [line_box("Key %s Near" % side, (base, -KEY_HALF), (ft, -KEY_HALF)),
+                  line_box("Key %s Far" % side, (base, KEY_HALF), (ft, KEY_HALF)),
+                  line_box("Free Throw %s" % side, (ft, -KEY_HALF), (ft, KEY_HALF))]
+        half = (math.pi / 2, 3 * math.pi / 2) if sign > 0 else (-math.pi / 2, math.pi / 2)
+        lines += arc("Free Throw Circle %s" % side, ft, 0, CIRCLE_RADIUS, half[0], half[1], 10)
+    return lines
+
+
+def look(from_pos, at):
+    """Euler angles (pitch, yaw) of a view at from_pos looking at the point at."""
+    dx, dy, dz = at[0] - from_pos[0], at[1] - from_pos[1], at[2] - from_pos[2]
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return [pitch, yaw, 0]
+
+
+def view(name, pos, at):
+    return obj(name, pos, rotation=look(pos, at))
+
+
+def spot_ring(prefix, distances, angles_deg):
+    spots = []
+    for d in distances:
+        for a in angles_deg:
+            t = math.radians(a)
+            spots.append((RIM_X - d * math.cos(t), d * math.sin(t)))
+    return [obj("%s %d" % (prefix, i + 1), [x, 0, z]) for i, (x, z) in enumerate(spots)]
+
+
+def dressing(team, floor, paint):
+    m = materials()
+    surface = material("Floor-%d" % team, "Toon/Basic", floor)
+    paint_mat = material("Paint-%d" % team, "Toon/Basic", paint)
+    hw = COURT_W / 2
+    views = [
+        view("Main", [0, 50, -118], [0, 0, 0]),
+        view("Main Alt", [0, 60, -80], [0, 0, 0]),
+        view("Replay View", [30, 18, -40], [RIM_X, RIM_HEIGHT * 0.6, 0]),
+        view("Title View", [22, 9, -30], [30, 6, 0]),
+        view("Arcade View", [14, 12, -36], [26, 6, 0]),
+        view("Missions View", [-10, 14, -40], [10, 5, 0]),
+        view("Customize View", [8, 7, -26], [14, 5, -10]),
+        view("Start Title View", [-40, 30, -70], [0, 0, 0]),
+        view("Start Title 2 View", [40, 30, -70], [0, 0, 0]),
+        view("Start Title 3 View", [0, 70, -40], [0, 0, 0]),
+        view("Hotspots", [10, 30, -50], [RIM_X - 10, 0, 0]),
+    ]
+    hotspots = spot_ring("Spot", [11, 16, 20], [-70, -50, -30, -10, 10, 30, 50, 70])
+    hard = spot_ring("Hard Spot", [24, 27], [-60, -40, -20, 0, 20, 40, 60, 80])
+    world = [obj("Spot %d" % (i + 1), [RIM_X - 18 * math.cos(math.radians(a)), 0, 18 * math.sin(math.radians(a))])
+             for i, a in enumerate([-85, -45, 0, 45, 85])]
+    locations = [
+        obj("Hotspots", children=hotspots),
+        obj("Hotspots (Hard)", children=hard),
+        obj("Free Throw Transform", [FREE_THROW_X, 0, 0], rotation=[0, 90, 0]),
+        obj("Title Character Transform", [30, 0, -6], rotation=[0, 200, 0]),
+        obj("Customize Transform", [14, 0, -10], rotation=[0, 200, 0]),
+        obj("Around The World Hotspots", children=world),
+        obj("Around The World", children=[obj("1", [RIM_X - 24, 0, -14])]),
+        obj("Shootout", children=[obj("1", [RIM_X - 22, 0, -12]), obj("2", [RIM_X - 22, 0, 12])]),
+    ]
+    keys = []
+    for side, sign in (("Right", 1), ("Left", -1)):
+        keys.append(obj("Key Paint %s" % side, [sign * (hw + FREE_THROW_X) / 2, 0.005, 0],
+                        scale=[hw - FREE_THROW_X, 0.01, 2 * KEY_HALF], components=mesh("Cube", paint_mat)))
+    regions = [obj("Two Point %s" % side, [sign * RIM_X, 0, 0], layer=LAYER_TWO_POINT, components=[
+        {"type": "SphereCollider", "radius": THREE_RADIUS, "isTrigger": True}])
+        for side, sign in (("Right", 1), ("Left", -1))]
+    court = obj("Court", components=[
+        {"type": "Court", "courtName": "Court-%d" % team, "width": COURT_W, "depth": COURT_D,
+         "cameraViewsTransform": "Court/Camera Views", "courtLocationsTransform": "Court/Locations",
+         "surfaceRenderer": {"object": "Court/Surface", "component": "MeshRenderer"}},
+    ], children=[
+        obj("Surface", [0, -0.05, 0], scale=[COURT_W, 0.1, COURT_D], layer=LAYER_FLOOR,
+            components=mesh("Cube", surface)),
+        obj("Apron", [0, -0.07, 0], scale=[COURT_W + 40, 0.1, COURT_D + 30], layer=LAYER_FLOOR,
+            components=mesh("Cube", m["apron"])),
+        obj("Lines", children=court_lines() + keys),
+        obj("Two Point Regions", children=regions),
+        obj("Camera Views", children=views),
+        obj("Locations", children=locations),
+    ])
+    write("scenes/Court-%d.json" % team, {"objects": [court]})
+
+
+# ---------------------------------------------------------------- court base
+def court_base():
+    floor = obj("Floor", [0, -0.5, 0], layer=LAYER_FLOOR, components=[
+        {"type": "BoxCollider", "size": [COURT_W + 40, 1, COURT_D + 30],
+         "material": {"bounciness": 0.6, "dynamicFriction": 0.4, "staticFriction": 0.4}}])
+    walls = []
+    for name, pos, size in (("Wall Near", [0, 15, -(COURT_D / 2 + 15.5)], [COURT_W + 40, 30, 1]),
+                            ("Wall Far", [0, 15, COURT_D / 2 + 15.5], [COURT_W + 40, 30, 1]),
+                            ("Wall Left", [-(COURT_W / 2 + 20.5), 15, 0], [1, 30, COURT_D + 30]),
+                            ("Wall Right", [COURT_W / 2 + 20.5, 15, 0], [1, 30, COURT_D + 30])):
+        walls.append(obj(name, pos, components=[{"type": "BoxCollider", "size": size,
+                                                  "material": {"bounciness": 0.5}}]))
+    objects = [
+        obj("Settings", components=[{"type": "PhysicsSettings", "gravity": [0, GRAVITY, 0], "solverIterations": 6}]),
+        obj("Main Camera", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), tag="MainCamera", components=[
+            {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
+             "farClipPlane": 400},
+            {"type": "AudioListener"}]),
+        obj("Sun", rotation=[55, 35, 0], components=[{"type": "Light", "lightType": "Directional"}]),
+        obj("Managers", components=[
+            {"type": "GameManager", "arcadeGameLength": 150},
+            {"type": "MultiplayerGameManager"},
+            {"type": "CourtManager", "shotClockLength": 18, "aroundTheWorldGameTime": 90,
+             "buzzerCrumb": {"clip": "sounds/buzzer.wav", "volume": 1},
+             "clockTickCrumb": {"clip": "sounds/tick.wav", "volume": 1},
+             "giveCoinsCrumb": {"clip": "sounds/coin.wav", "volume": 1}},
+        ]),
+        floor,
+        obj("Walls", children=walls),
+        obj("Right Basket", [BOARD_X, 0, 0], tag="Right Basket", template="Basket"),
+        obj("Left Basket", [-BOARD_X, 0, 0], rotation=[0, 180, 0], tag="Left Basket", template="Basket"),
+    ]
+    write("scenes/Court Base.json", {"objects": objects})
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--team", type=int, help="write only the dressing Court-TEAM")
+    p.add_argument("--floor", default="#C8955A", help="floor colour of the dressing")
+    p.add_argument("--paint", default="#B0382E", help="key colour of the dressing")
+    a = p.parse_args()
+    if a.team is not None:
+        materials()
+        dressing(a.team, a.floor, a.paint)
+        return
+    m = materials()
+    basket_template(m)
+    court_base()
+    dressing(1000, a.floor, a.paint)
+
+
+if __name__ == "__main__":
+    main()
