@@ -139,6 +139,89 @@ def player_template(char_id, name, team_id, index):
     }
 
 
+def rgba_png(rel, w, h, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# Button faces: a disc in the action's colour with a light ring; the knob and the joystick ring.
+FACES = {"shoot": (240, 120, 40), "dunk": (230, 40, 40), "block": (60, 120, 230), "pass": (60, 190, 90),
+         "steal": (150, 80, 210), "taunt": (230, 190, 40)}
+
+
+def disc(colour, inner=0.0, size=64):
+    def pixel(x, y):
+        dx, dy = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        r = (dx * dx + dy * dy) ** 0.5
+        if r > 1.0 or r < inner:
+            return [0, 0, 0, 0]
+        if r > 0.86:
+            return [255, 255, 255, 230]
+        return list(colour) + [220]
+    return pixel
+
+
+def controls():
+    for name, colour in FACES.items():
+        rgba_png("textures/controls/%s.png" % name, 64, 64, disc(colour))
+    rgba_png("textures/controls/knob.png", 64, 64, disc((235, 235, 235)))
+    rgba_png("textures/controls/ring.png", 64, 64, disc((120, 120, 120), inner=0.8))
+    for name, tex in (("LeftButton", "pass"), ("RightButton", "shoot"), ("Knob", "knob"), ("Ring", "ring")):
+        write("materials/controls/%s.json" % name, {"shader": "Unlit/Transparent", "renderQueue": 3100,
+              "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/controls/%s.png" % tex}})
+    aspect = 16.0 / 9.0
+
+    def at(fx, fy):
+        return [round((fx * 2 - 1) * aspect, 3), round(fy * 2 - 1, 3), 0]
+
+    def button(name, fx, fy, down, up):
+        return {"name": name, "layer": 28, "position": at(fx, fy), "scale": [0.42, 0.42, 0.42],
+                "components": [{"type": "MeshFilter", "mesh": "Quad"},
+                               {"type": "MeshRenderer", "materials": ["materials/controls/%s.json" % name.replace(" ", "")]},
+                               {"type": "BoxCollider", "size": [1, 1, 0.2]},
+                               {"type": "UIControllerButton",
+                                "downEvent": {"target": "Controller", "message": down, "color": "#D0D0D0"},
+                                "upEvent": {"target": "Controller", "message": up, "color": "#FFFFFF"}}]}
+
+    write("templates/Controls.json", {
+        "name": "Controller Camera", "position": [0, 0, -10],
+        "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 1, "depth": 10,
+                        "clearFlags": "Depth", "cullingMask": 1 << 28, "nearClipPlane": 0.1, "farClipPlane": 50}],
+        "children": [{
+            "name": "Controller", "position": [0, 0, 10],
+            "components": [{"type": "Controller", "joystick": {"object": "Controller/Joystick", "component": "Joystick"},
+                            "leftButton": {"object": "Controller/Left Button", "component": "UIControllerButton"},
+                            "rightButton": {"object": "Controller/Right Button", "component": "UIControllerButton"},
+                            "shootTexture": "textures/controls/shoot.png", "dunkTexture": "textures/controls/dunk.png",
+                            "blockTexture": "textures/controls/block.png", "passTexture": "textures/controls/pass.png",
+                            "stealTexture": "textures/controls/steal.png", "tauntTexture": "textures/controls/taunt.png"}],
+            "children": [
+                {"name": "Joystick", "layer": 28, "position": at(0.15, 0.22),
+                 "components": [{"type": "Joystick", "maxRadius": 0.15, "stick": "Controller/Joystick/Stick",
+                                 "background": "Controller/Joystick/Background"}],
+                 "children": [
+                     {"name": "Stick", "layer": 28, "scale": [0.16, 0.16, 0.16],
+                      "components": [{"type": "MeshFilter", "mesh": "Quad"},
+                                     {"type": "MeshRenderer", "materials": ["materials/controls/Knob.json"]},
+                                     {"type": "SphereCollider", "radius": 0.5}]},
+                     {"name": "Background", "layer": 28, "position": [0, 0, 0.2], "scale": [0.42, 0.42, 0.42],
+                      "components": [{"type": "MeshFilter", "mesh": "Quad"},
+                                     {"type": "MeshRenderer", "materials": ["materials/controls/Ring.json"]}]}]},
+                button("Left Button", 0.74, 0.16, "OnPlayerPass", ""),
+                button("Right Button", 0.89, 0.2, "OnPlayerShootJump", "OnPlayerShootRelease"),
+            ]}],
+    })
+
+
 def curve(rel, keys):
     write("curves/%s.json" % rel, {"keys": keys})
 
@@ -188,6 +271,7 @@ def main():
     dunks = [{"id": 1000 + i, "displayID": i + 1, "name": n, "cost": 0 if i == 0 else 500 + 250 * i, "level": i}
              for i, n in enumerate(DUNKS)]
 
+    controls()
     curve("ShootHeight", [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]])
     curve("BlockHeight", [[0, 0, 0, 4], [0.45, 1, 0, 0], [1, 0, -3.6, 0]])
     curve("DunkSpeed", [[0, 1], [1, 1]])

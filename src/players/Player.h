@@ -115,6 +115,7 @@ public:
     PlayerAgent* GetPlayerAgent() const;
     Transform* BallTransform() const { return ballTransform.get(); }
     Ball* HoldingBall() const;
+    bool HoldsBall() const;
     float BaseSpeed() const { return baseSpeed; }
     float CurrentSpeed() const { return currentSpeed; }
     bool DidMove() const { return didMove; }
@@ -155,6 +156,8 @@ public:
     Vector3 GetCenterCourtPos() const;
     Quaternion GetCenterCourtRot() const;
     static float CourtSideForTeam(int t) { return t != 0 ? 1.0f : -1.0f; }
+    /// Turns at once toward the target basket.
+    void FaceTargetBasket();
 
     // Navigation forwards.
     void SetControlState(int moveT);
