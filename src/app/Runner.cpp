@@ -14,6 +14,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderModule.h"
+#include "platform/services/EnetRooms.h"
+#include "platform/services/Services.h"
 
 #include <SDL2/SDL.h>
 
@@ -22,13 +24,27 @@
 namespace cs {
 
 const char* const kUsage =
-    "usage: courtside [--headless] [--scene NAME] [--frames N] [--seed S] [--content DIR] [--screenshot FILE]\n";
+    "usage: courtside [--headless] [--scene NAME] [--frames N] [--seed S] [--content DIR] [--screenshot FILE]\n"
+    "                 [--data DIR] [--rooms HOST[:PORT]] [--host-rooms]\n";
 
 namespace {
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+/// HOST or HOST:PORT with a port from 1 to 65535.
+bool ParseRoomServer(const std::string& v, RunOptions& o) {
+    const size_t colon = v.rfind(':');
+    o.roomHost = v.substr(0, colon);
+    o.roomPort = 0;
+    if (colon != std::string::npos) {
+        unsigned port = 0;
+        if (!ParseNumber(v.substr(colon + 1), port) || port == 0 || port > 65535) return false;
+        o.roomPort = static_cast<uint16_t>(port);
+    }
+    return !o.roomHost.empty();
 }
 }  // namespace
 
@@ -53,6 +69,20 @@ std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, s
             if (!value(o.content)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--data") {
+            if (!value(o.dataFolder)) return std::nullopt;
+            if (o.dataFolder.empty()) {
+                error = "--data needs a folder";
+                return std::nullopt;
+            }
+        } else if (a == "--rooms") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseRoomServer(v, o)) {
+                error = "--rooms needs HOST or HOST:PORT with a port from 1 to 65535, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--host-rooms") {
+            o.hostRooms = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.frames) || o.frames < 0) {
@@ -82,6 +112,22 @@ bool LoadStartScene(const RunOptions& options) {
     return false;
 }
 
+/// The data folder, and the room server the game meets others through (hosted here when asked).
+void SetUpServices(const RunOptions& options) {
+    if (!options.dataFolder.empty()) PlayerPrefs::SetDataFolder(options.dataFolder);
+    if (options.roomHost.empty() && options.roomPort == 0 && !options.hostRooms) return;
+    EnetRoomsSettings settings;
+    if (!options.roomHost.empty()) settings.host = options.roomHost;
+    if (options.roomPort != 0) settings.port = options.roomPort;
+    auto rooms = std::make_unique<EnetRooms>(settings);
+    std::string error;
+    // Hosting fails when the port is taken, most often by another copy of the game that hosts:
+    // this copy then meets players through that one.
+    if (options.hostRooms && !rooms->StartHosting(settings.port, error))
+        Log::Warning("Using the room server already on port " + std::to_string(settings.port));
+    Services::Get().SetRooms(std::move(rooms));
+}
+
 /// Takes only the window's quit request from SDL's queue; every other event stays for the input layer.
 void TakeQuitRequest() {
     SDL_PumpEvents();
@@ -91,7 +137,9 @@ void TakeQuitRequest() {
 }  // namespace
 
 int RunHeadless(const RunOptions& options) {
+    if (!options.dataFolder.empty()) PlayerPrefs::SetDataFolder(options.dataFolder);
     Engine engine;
+    SetUpServices(options);
     Random::InitState(options.seed);
     ContentLibrary::Get().SetRoot(options.content);
     engine.GetModule<InputModule>();
@@ -117,8 +165,11 @@ static void OpenLogFile() {
 }
 
 int RunWindowed(const RunOptions& options) {
+    if (!options.dataFolder.empty()) PlayerPrefs::SetDataFolder(options.dataFolder);
     OpenLogFile();
     Engine engine;
+    SetUpServices(options);
+    Services::Get().UseDesktop();
     Random::InitState(options.seed);
     ContentLibrary::Get().SetRoot(options.content);
     std::string error;

@@ -15,6 +15,10 @@ struct RunOptions {
     uint32_t seed = 1;
     std::string content = "content";
     std::string screenshot;
+    std::string dataFolder;      ///< --data: where preferences, scores and logs live ("" = the default)
+    std::string roomHost;        ///< --rooms: the room server's address ("" = this machine)
+    uint16_t roomPort = 0;       ///< --rooms HOST:PORT (0 = the default port)
+    bool hostRooms = false;      ///< --host-rooms: run the room server inside this game
 };
 
 /// Parses argv; on a bad argument fills error and returns nothing.

@@ -1,0 +1,228 @@
+#include "platform/services/MemoryRooms.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace cs {
+
+struct MemoryRooms::Link {
+    struct Packet {
+        double at = 0.0;
+        uint64_t seq = 0;
+        bool left = false;  ///< the sender left the room (else a message)
+        std::vector<uint8_t> body;
+    };
+    struct Side {
+        RoomState state = RoomState::Idle;
+        int variant = 0;
+        bool vanished = false;
+        double now = 0.0;
+        double lastReliableAt = 0.0;  ///< reliable packets to this side never overtake each other
+        double otherSilentSince = -1.0;
+        std::vector<Packet> inbox;    ///< on their way to this side
+        bool createdPending = false;
+        bool pairedPending = false;
+        bool inboxPending = false;
+        bool invitationFailedPending = false;
+        std::vector<std::string> invitations;
+    };
+
+    explicit Link(const MemoryRoomSettings& s) : settings(s), rng(s.seed) {}
+
+    float Roll() { return std::uniform_real_distribution<float>(0.0f, 100.0f)(rng); }
+    float Jitter() {
+        return settings.jitterSeconds > 0.0f ? std::uniform_real_distribution<float>(0.0f, settings.jitterSeconds)(rng)
+                                             : 0.0f;
+    }
+    void Pair() {
+        for (Side& s : sides) {
+            s.state = RoomState::Connected;
+            s.pairedPending = true;
+            s.otherSilentSince = -1.0;
+            s.inbox.clear();
+        }
+    }
+    /// Arrival time of a reliable packet from side from: every lost try costs a resend.
+    double ReliableArrival(int from) {
+        Side& to = sides[1 - from];
+        int lostTries = 0;
+        while (lostTries < 50 && settings.lossPercent > 0.0f && Roll() < settings.lossPercent) ++lostTries;
+        double at = sides[from].now + settings.delaySeconds + Jitter() + lostTries * settings.resendSeconds;
+        at = std::max(at, to.lastReliableAt);
+        to.lastReliableAt = at;
+        return at;
+    }
+
+    MemoryRoomSettings settings;
+    std::mt19937 rng;
+    Side sides[2];
+    uint64_t seq = 0;
+};
+
+namespace {
+std::string IdOf(int side) { return side == 0 ? "p1" : "p2"; }
+}
+
+MemoryRooms::MemoryRooms(std::shared_ptr<Link> link, int side) : link_(std::move(link)), side_(side) {}
+
+MemoryRooms::~MemoryRooms() { Vanish(); }
+
+std::pair<std::unique_ptr<MemoryRooms>, std::unique_ptr<MemoryRooms>> MemoryRooms::CreatePair(
+    MemoryRoomSettings settings) {
+    auto link = std::make_shared<Link>(settings);
+    return {std::make_unique<MemoryRooms>(link, 0), std::make_unique<MemoryRooms>(link, 1)};
+}
+
+void MemoryRooms::Vanish() {
+    Link::Side& me = link_->sides[side_];
+    me.vanished = true;
+    me.inbox.clear();
+}
+
+void MemoryRooms::ReceiveInvitation(const std::string& invitationId) {
+    link_->sides[side_].invitations.push_back(invitationId);
+}
+
+void MemoryRooms::SetLinkSettings(const MemoryRoomSettings& settings) {
+    uint32_t seed = link_->settings.seed;
+    link_->settings = settings;
+    if (settings.seed != seed) link_->rng.seed(settings.seed);
+}
+
+RoomState MemoryRooms::state() const { return link_->sides[side_].state; }
+
+std::string MemoryRooms::localParticipantId() const {
+    return state() == RoomState::Connected ? IdOf(side_) : std::string();
+}
+
+void MemoryRooms::ShowPlayerSelector(int /*minOpponents*/, int /*maxOpponents*/, int variant) {
+    Link::Side& me = link_->sides[side_];
+    Link::Side& other = link_->sides[1 - side_];
+    if (me.vanished) return;
+    if (me.state != RoomState::Idle) {
+        Log::Info("Player selector ignored: already matching or in a room");
+        return;
+    }
+    me.state = RoomState::Matching;
+    me.variant = variant;
+    me.createdPending = true;
+    if (other.state == RoomState::Matching && other.variant == variant && !other.vanished) link_->Pair();
+}
+
+void MemoryRooms::ShowInvitationInbox() { link_->sides[side_].inboxPending = true; }
+
+void MemoryRooms::AcceptInvitation(const std::string& /*invitationId*/) {
+    Link::Side& me = link_->sides[side_];
+    Link::Side& other = link_->sides[1 - side_];
+    // The other side invited us when it is waiting for an opponent.
+    if (me.state == RoomState::Idle && other.state == RoomState::Matching && !other.vanished && !me.vanished)
+        link_->Pair();
+    else
+        me.invitationFailedPending = true;
+}
+
+void MemoryRooms::Leave() {
+    Link::Side& me = link_->sides[side_];
+    if (me.state == RoomState::Connected && !me.vanished) {
+        Link::Packet p;
+        p.at = link_->ReliableArrival(side_);
+        p.seq = ++link_->seq;
+        p.left = true;
+        link_->sides[1 - side_].inbox.push_back(std::move(p));
+    }
+    me.state = RoomState::Idle;
+    me.pairedPending = false;
+    me.createdPending = false;
+}
+
+bool MemoryRooms::SendReliableToAll(std::span<const uint8_t> body) { return Send(body, true); }
+bool MemoryRooms::SendUnreliableToAll(std::span<const uint8_t> body) { return Send(body, false); }
+
+bool MemoryRooms::Send(std::span<const uint8_t> body, bool reliable) {
+    Link& l = *link_;
+    Link::Side& me = l.sides[side_];
+    Link::Side& other = l.sides[1 - side_];
+    if (me.vanished || me.state != RoomState::Connected) return false;
+    if (body.size() > kMaxMessageBytes) {
+        Log::Error("Room message of " + std::to_string(body.size()) + " bytes is over the limit of " +
+                   std::to_string(kMaxMessageBytes) + "; not sent");
+        return false;
+    }
+    if (other.vanished) return true;  // gone into the void, as on a real network
+    Link::Packet p;
+    if (reliable) {
+        p.at = l.ReliableArrival(side_);
+    } else {
+        if (l.settings.lossPercent > 0.0f && l.Roll() < l.settings.lossPercent) return true;
+        p.at = me.now + l.settings.delaySeconds + l.Jitter();
+        if (l.settings.reorderPercent > 0.0f && l.Roll() < l.settings.reorderPercent)
+            p.at += l.settings.reorderHoldSeconds;
+    }
+    p.seq = ++l.seq;
+    p.body.assign(body.begin(), body.end());
+    other.inbox.push_back(std::move(p));
+    return true;
+}
+
+void MemoryRooms::Poll(double now) {
+    Link::Side& me = link_->sides[side_];
+    me.now = now;
+    if (me.vanished) return;
+    if (me.createdPending) {
+        me.createdPending = false;
+        roomCreatedEvent.Raise(RoomStatus::Ok);
+    }
+    if (me.pairedPending) {
+        me.pairedPending = false;
+        waitingRoomCompletedEvent.Raise(true);
+        joinedRoomEvent.Raise(RoomStatus::Ok);
+        connectedToRoomEvent.Raise();
+        roomConnectedEvent.Raise(RoomStatus::Ok);
+    }
+    if (me.inboxPending) {
+        me.inboxPending = false;
+        invitationInboxCompletedEvent.Raise(false);
+    }
+    if (me.invitationFailedPending) {
+        me.invitationFailedPending = false;
+        joinedRoomEvent.Raise(RoomStatus::InvalidInvitation);
+    }
+    if (!me.invitations.empty()) {
+        auto ids = std::move(me.invitations);
+        me.invitations.clear();
+        for (const std::string& id : ids) invitationReceivedEvent.Raise(id);
+    }
+    Deliver(now);
+}
+
+void MemoryRooms::Deliver(double now) {
+    Link::Side& me = link_->sides[side_];
+    std::vector<Link::Packet> due;
+    auto split = std::stable_partition(me.inbox.begin(), me.inbox.end(),
+                                       [now](const Link::Packet& p) { return p.at > now; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(me.inbox.end()));
+    me.inbox.erase(split, me.inbox.end());
+    std::sort(due.begin(), due.end(), [](const Link::Packet& a, const Link::Packet& b) {
+        return a.at != b.at ? a.at < b.at : a.seq < b.seq;
+    });
+    const std::string other = IdOf(1 - side_);
+    for (const Link::Packet& p : due) {
+        if (link_->sides[side_].state != RoomState::Connected) break;  // a handler left the room
+        if (!p.left) {
+            messageReceivedEvent.Raise(other, std::span<const uint8_t>(p.body));
+            continue;
+        }
+        me.state = RoomState::Idle;
+        participantLeftEvent.Raise(other);
+    }
+    if (me.state != RoomState::Connected || !link_->sides[1 - side_].vanished) return;
+    if (me.otherSilentSince < 0.0) me.otherSilentSince = now;
+    if (now - me.otherSilentSince < link_->settings.peerTimeoutSeconds) return;
+    me.state = RoomState::Idle;
+    peerLostEvent.Raise(other);
+}
+
+}  // namespace cs

@@ -1,0 +1,198 @@
+// The room server and the ENet room client, over the loopback address only, each test on a port
+// of its own that the system picks. Every wait is bounded by a deadline.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RoomTestClients.h"
+#include "platform/core/Log.h"
+#include "platform/services/EnetRooms.h"
+#include "platform/services/RoomHost.h"
+
+namespace cs::test {
+namespace {
+
+using namespace roomwire;
+
+/// What one client heard.
+struct Heard {
+    explicit Heard(Rooms& r) {
+        subs.emplace_back(r.roomCreatedEvent, [this](RoomStatus s) { created.push_back(s); });
+        subs.emplace_back(r.roomConnectedEvent, [this](RoomStatus s) { connected.push_back(s); });
+        subs.emplace_back(r.joinedRoomEvent, [this](RoomStatus s) { joined.push_back(s); });
+        subs.emplace_back(r.messageReceivedEvent, [this](const std::string& from, std::span<const uint8_t> b) {
+            senders.push_back(from);
+            messages.emplace_back(b.begin(), b.end());
+        });
+        subs.emplace_back(r.peerLostEvent, [this](const std::string&) { ++lost; });
+        subs.emplace_back(r.participantLeftEvent, [this](const std::string&) { ++left; });
+    }
+    std::vector<RoomStatus> created, connected, joined;
+    std::vector<std::string> senders;
+    std::vector<std::vector<uint8_t>> messages;
+    int lost = 0;
+    int left = 0;
+    std::vector<Subscription> subs;
+};
+
+class RoomServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RoomServerSettings s;
+        s.port = 0;
+        s.bindAddress = "127.0.0.1";
+        s.peerTimeoutMs = 1500;
+        std::string error;
+        ASSERT_TRUE(host.Start(s, error)) << error;
+    }
+    EnetRoomsSettings ClientSettings() const {
+        EnetRoomsSettings c;
+        c.port = host.port();
+        c.peerTimeoutMs = 1500;
+        return c;
+    }
+    /// Two clients asking for game type 3, paired by the server.
+    void PairTwo(EnetRooms& a, EnetRooms& b, Heard& ha, Heard& hb) {
+        a.ShowPlayerSelector(1, 1, 3);
+        ASSERT_TRUE(PumpUntil([&] { return !ha.created.empty(); }, {&a, &b}));
+        b.ShowPlayerSelector(1, 1, 3);
+        ASSERT_TRUE(PumpUntil([&] { return !ha.connected.empty() && !hb.connected.empty(); }, {&a, &b}));
+    }
+
+    LogCapture log;
+    RoomHost host;
+};
+
+TEST_F(RoomServerTest, PairsTwoClientsOfOneGameTypeAndRelaysBothChannels) {
+    EnetRooms a(ClientSettings()), b(ClientSettings()), other(ClientSettings());
+    Heard ha(a), hb(b), ho(other);
+    other.ShowPlayerSelector(1, 1, 5);  // another game type waits alone
+    PairTwo(a, b, ha, hb);
+    EXPECT_EQ(ha.created, std::vector<RoomStatus>{RoomStatus::Ok});
+    EXPECT_EQ(ha.joined, std::vector<RoomStatus>{RoomStatus::Ok});
+    EXPECT_EQ(a.state(), RoomState::Connected);
+    EXPECT_NE(a.localParticipantId(), b.localParticipantId());
+    EXPECT_EQ(other.state(), RoomState::Matching);
+    EXPECT_TRUE(ho.connected.empty());
+
+    const std::vector<uint8_t> reliable{1, 2, 3}, unreliable{9, 8};
+    ASSERT_TRUE(a.SendReliableToAll(reliable));
+    ASSERT_TRUE(PumpUntil([&] { return !hb.messages.empty(); }, {&a, &b}));
+    // Unreliable messages may be lost even here; a few tries are enough on the loopback.
+    for (int i = 0; i < 20 && ha.messages.empty(); ++i) {
+        ASSERT_TRUE(b.SendUnreliableToAll(unreliable));
+        PumpUntil([&] { return !ha.messages.empty(); }, {&a, &b}, {}, 0.25);
+    }
+    EXPECT_EQ(hb.messages.front(), reliable);
+    EXPECT_EQ(hb.senders.front(), a.localParticipantId());
+    ASSERT_FALSE(ha.messages.empty());
+    EXPECT_EQ(ha.messages.front(), unreliable);
+    EXPECT_TRUE(ho.messages.empty());
+
+    a.Leave();
+    ASSERT_TRUE(PumpUntil([&] { return hb.left == 1; }, {&a, &b}));
+    EXPECT_EQ(b.state(), RoomState::Idle);
+    EXPECT_FALSE(a.SendReliableToAll(reliable));
+}
+
+TEST_F(RoomServerTest, DropsAClientThatSendsAnOverlongMessageOrFloods) {
+    struct Case {
+        const char* name;
+        size_t bodyBytes;
+        int count;
+        uint32_t reason;
+    } cases[] = {
+        {"over 4 KB", 4097, 1, kDropOverlong},
+        {"100 KB at once", 1000, 100, kDropFlooding},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnetRooms victim(ClientSettings());
+        Heard heard(victim);
+        RawRoomClient raw;
+        ASSERT_TRUE(raw.Connect(host.port()));
+        ASSERT_TRUE(PumpUntil([&] { return raw.connected; }, {}, {&raw}));
+        raw.Join(7);
+        victim.ShowPlayerSelector(1, 1, 7);
+        ASSERT_TRUE(PumpUntil([&] { return !heard.connected.empty() && raw.Saw(kPaired); }, {&victim}, {&raw}));
+        for (int i = 0; i < c.count; ++i) raw.Relay(c.bodyBytes);
+        ASSERT_TRUE(PumpUntil([&] { return raw.disconnected && heard.lost == 1; }, {&victim}, {&raw}));
+        EXPECT_EQ(raw.disconnectReason, c.reason);
+        EXPECT_LT(heard.messages.size(), static_cast<size_t>(c.count));
+        EXPECT_EQ(victim.state(), RoomState::Idle);
+    }
+    host.DrainLog();
+    EXPECT_TRUE(log.Contains("Dropped client"));
+}
+
+TEST_F(RoomServerTest, APeerThatVanishesIsReportedLostWithinSeconds) {
+    EnetRooms survivor(ClientSettings());
+    Heard heard(survivor);
+    RawRoomClient raw;
+    ASSERT_TRUE(raw.Connect(host.port()));
+    ASSERT_TRUE(PumpUntil([&] { return raw.connected; }, {}, {&raw}));
+    raw.Join(3);
+    survivor.ShowPlayerSelector(1, 1, 3);
+    ASSERT_TRUE(PumpUntil([&] { return !heard.connected.empty(); }, {&survivor}, {&raw}));
+    raw.Vanish();
+    const double vanishedAt = Seconds();
+    ASSERT_TRUE(PumpUntil([&] { return heard.lost == 1; }, {&survivor}, {}, 10.0));
+    EXPECT_LT(Seconds() - vanishedAt, 6.0);
+    EXPECT_EQ(heard.left, 0);
+}
+
+TEST_F(RoomServerTest, LosingTheServerLosesThePeer) {
+    EnetRooms a(ClientSettings()), b(ClientSettings());
+    Heard ha(a), hb(b);
+    PairTwo(a, b, ha, hb);
+    host.Stop();
+    ASSERT_TRUE(PumpUntil([&] { return ha.lost == 1 && hb.lost == 1; }, {&a, &b}, {}, 10.0));
+    EXPECT_EQ(a.state(), RoomState::Idle);
+}
+
+TEST_F(RoomServerTest, AServerNobodyAnswersOnIsReportedUnreachable) {
+    EnetRoomsSettings s = ClientSettings();
+    host.Stop();  // the port is free again and nobody listens
+    s.connectTimeoutSeconds = 0.5;
+    EnetRooms client(s);
+    Heard heard(client);
+    client.ShowPlayerSelector(1, 1, 3);
+    ASSERT_TRUE(PumpUntil([&] { return !heard.created.empty(); }, {&client}, {}, 5.0));
+    EXPECT_EQ(heard.created.front(), RoomStatus::ServerUnreachable);
+    EXPECT_EQ(client.state(), RoomState::Idle);
+    EXPECT_TRUE(log.Contains("Room server unreachable"));
+}
+
+TEST_F(RoomServerTest, MalformedRequestsDropTheirSenderAndMessagesOutsideARoomGoNowhere) {
+    RawRoomClient garbage, early;
+    ASSERT_TRUE(garbage.Connect(host.port()));
+    ASSERT_TRUE(early.Connect(host.port()));
+    ASSERT_TRUE(PumpUntil([&] { return garbage.connected && early.connected; }, {}, {&garbage, &early}));
+    garbage.Send({kJoin, 1});  // a join without its game type
+    early.Relay(10);           // not in a room: nobody to relay to, and no harm
+    ASSERT_TRUE(PumpUntil([&] { return garbage.disconnected; }, {}, {&garbage, &early}));
+    EXPECT_EQ(garbage.disconnectReason, kDropBadRequest);
+    PumpUntil([] { return false; }, {}, {&early}, 0.2);
+    EXPECT_FALSE(early.disconnected);
+}
+
+TEST(RoomHosting, TheGameHostsRoomsInProcessForTwoCopies) {
+    LogCapture log;
+    EnetRooms hostGame;
+    std::string error;
+    ASSERT_TRUE(hostGame.StartHosting(0, error, "127.0.0.1")) << error;
+    EnetRoomsSettings s;
+    s.port = hostGame.settings().port;
+    EnetRooms guest(s);
+    Heard hh(hostGame), hg(guest);
+    hostGame.ShowPlayerSelector(1, 1, 3);
+    guest.ShowPlayerSelector(1, 1, 3);
+    ASSERT_TRUE(PumpUntil([&] { return !hh.connected.empty() && !hg.connected.empty(); }, {&hostGame, &guest}));
+    EXPECT_TRUE(log.Contains("Room server listening on port"));  // the thread's lines reach the main log
+    hostGame.Shutdown();
+    ASSERT_TRUE(PumpUntil([&] { return hg.lost + hg.left == 1; }, {&guest}, {}, 10.0));
+}
+
+}  // namespace
+}  // namespace cs::test
