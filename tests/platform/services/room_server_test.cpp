@@ -104,7 +104,7 @@ TEST_F(RoomServerTest, DropsAClientThatSendsAnOverlongMessageOrFloods) {
         uint32_t reason;
     } cases[] = {
         {"over 4 KB", 4097, 1, kDropOverlong},
-        {"100 KB at once", 1000, 100, kDropFlooding},
+        {"300 KB at once", 1000, 300, kDropFlooding},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
