@@ -10,7 +10,7 @@ import struct
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-HEIGHT = 7.0  # standing height of a player in court units (the court is 100 x 50)
+HEIGHT = 6.0  # standing height of a player in court units (the court is 100 x 50)
 
 # Teams: id, name, jersey colour, location, the two character names (main first).
 TEAMS = [
@@ -121,7 +121,7 @@ def player_template(char_id, name, team_id, index):
              "dunkAbility": ability(0), "stealAbility": ability(4), "aggressionAbility": ability(8),
              "shooting2PtAbility": ability(12), "shooting3PtAbility": ability(16), "speedAbility": ability(20),
              "shadowTransform": "Shadow"},
-            {"type": "CharacterController", "center": [0, HEIGHT / 2, 0], "radius": 1.25, "height": HEIGHT},
+            {"type": "CharacterController", "center": [0, HEIGHT / 2, 0], "radius": 1.0, "height": HEIGHT},
             {"type": "PlayerAgent"},
         ],
         "children": [
@@ -297,6 +297,20 @@ def main():
             "shootingAccuracyRange": {"min": -0.1, "max": 0.1},
             "dunkPowerIncreaseCurve": "curves/DunkPowerIncrease.json",
             "levelingDifficultyCurve": "curves/LevelingDifficulty.json",
+        }],
+    })
+    snd = lambda n: "sounds/player-%s.wav" % n
+    write("templates/PlayerManager.json", {
+        "name": "PlayerManager",
+        "components": [{
+            "type": "PlayerManager",
+            "blockClip": snd("slap"), "passClip": snd("slap"), "stealClips": [snd("slap"), snd("grunt")],
+            "startMoveClip": snd("step"), "endMoveClips": [snd("step")], "dunkClips": [snd("grunt")],
+            "shootClips": [snd("grunt")], "footstepClips": [snd("step")], "jumpClips": [snd("jump")],
+            "landClips": [snd("land")], "catchClips": [snd("slap")], "grabBallFromRackClip": snd("slap"),
+            "loseBallClip": snd("grunt"), "cheerClip": snd("taunt"), "clapClips": [snd("slap")],
+            "tauntClips": [snd("taunt")], "yesTauntClips": [snd("taunt")], "pointTauntClips": [snd("taunt")],
+            "fistTauntClips": [snd("grunt")],
         }],
     })
     write("templates/AnimationManager.json", {

@@ -12,6 +12,7 @@
 #include "players/AnimationManager.h"
 #include "players/CharacterManager.h"
 #include "players/PlayerAgent.h"
+#include "simulation/Court.h"
 
 namespace cs {
 
@@ -142,13 +143,6 @@ void Player::Stop() {
     if (Animator* a = animator.get()) a->SetFloat("Speed", 0.0f);
 }
 
-void Player::OnEnable() {}
-void Player::OnDisable() {}
-
-void Player::Start() {
-    pointsInARow = 0;
-    shotsInARow = 0;
-}
 
 void Player::Update() {
     if (PlayerAnimator* pa = playerAnimator.get()) {
@@ -156,7 +150,10 @@ void Player::Update() {
         pa->SetSpeed(s == State::Dunking ? dunkSpeed : (s == State::AlleyOoping ? 0.3f : 1.0f));
         pa->Step();
     }
+    MultiplayerUpdate();
+    UpdateAudio();
     StateMotion();
+    if (!AgentLocked()) transform()->SetPosition(Court::ConstrainToCourt(transform()->position(), 0.0f));
     FloorSnap();
     timeSinceLastShot += Time::deltaTime;
 }
@@ -342,10 +339,6 @@ void Player::ShotLanding() {
 
 void Player::DunkFlight() {}
 void Player::FaceBallOwner() {}
-bool Player::FirstPersonView() const { return false; }
-bool Player::ManageNetworkPlayer() const { return false; }
-bool Player::MirroredFromPeer() const { return false; }
-void Player::PlaceAnimatorIK(Animator&, State, int) {}
 
 // ------------------------------------------------------------------ tints
 

@@ -11,6 +11,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Renderer.h"
 #include "players/PlayerAnimator.h"
+#include "simulation/ShotPlacement.h"
 
 namespace cs {
 
@@ -114,8 +115,6 @@ public:
     Basket* TargetBasket() const;
     PlayerAgent* GetPlayerAgent() const;
     Transform* BallTransform() const { return ballTransform.get(); }
-    Ball* HoldingBall() const;
-    bool HoldsBall() const;
     float BaseSpeed() const { return baseSpeed; }
     float CurrentSpeed() const { return currentSpeed; }
     bool DidMove() const { return didMove; }
@@ -158,19 +157,18 @@ public:
     static float CourtSideForTeam(int t) { return t != 0 ? 1.0f : -1.0f; }
     /// Turns at once toward the target basket.
     void FaceTargetBasket();
+    /// The player's shot placement: a capsule one controller height above and below its centre.
+    ShotPlacement Placement() const;
 
     // Navigation forwards.
     void SetControlState(int moveT);
     void SetTarget(GameObject* obj, Vector3 point, std::function<void(Player*)> callback);
     void SetTarget(GameObject* obj, Vector3 point);
-    void SetTarget(Ball* b);
-    void SetTarget(Ball* b, std::function<void(Player*)> callback);
     void SetMovementSpeed(float s);
 
     // Online.
     /// This device simulates this player and sends its messages.
     bool ManageNetworkPlayer() const;
-    void MultiplayerStateUpdate(Vector3 pos, Quaternion rot, float movementSpeed);
 
     // Shadow, sounds, big heads and tints.
     void SetColor(const Color& c);
@@ -197,7 +195,8 @@ public:
 private:
     Vector3 BonePosition(HumanBodyBones bone) const;
     bool AgentLocked() const;
-    void ControlHandling();
+    /// Where a landing player looks: the held ball, else the rim.
+    Vector3 LandingLookTarget(Vector3 rimEdge) const;
     void StateMotion();
     void JumpMotion(float height, const AnimationCurve& curve, bool dropoff);
     void BlockLanding();
@@ -211,6 +210,7 @@ private:
     float JumpProgress() const;
     bool PairFirst() const;
     Vector3 CourtSize() const;
+    Vector3 CourtSpot(float firstX, float firstZ, float secondX, float secondZ, bool zBySide) const;
     void MultiplayerUpdate();
     void UpdateAudio();
     void PlayFootstep();
