@@ -196,6 +196,50 @@ def basket_template(m):
     write("templates/Basket.json", root)
 
 
+# ---------------------------------------------------------------- balls
+BALL_COLOURS = ["#E8761E", "#D8452B", "#2E6FD8", "#F2C12E", "#3DAA5C", "#8E44AD", "#1ABC9C", "#F0F0F0",
+                "#2C2C2C", "#E84393", "#00A8FF", "#B8E994", "#C0392B", "#FFD700", "#6D214F", "#38ADA9",
+                "#FF6B00", "#9B59B6"]
+
+
+def ball_templates():
+    shadow = material("BallShadow", "Unlit/Transparent", "#00000026")
+    flames = material("BallFlames", "Particles/Additive", None, _TintColor=[1, 0.5, 0.1, 1])
+    for i, colour in enumerate(BALL_COLOURS):
+        ball_id = 1000 + i
+        mat = material("Ball-%d" % ball_id, "Toon/Basic", colour)
+        root = obj("Ball-%d" % ball_id, scale=[BALL_RADIUS * 2] * 3, layer=LAYER_BALL, tag="Ball", components=[
+            {"type": "MeshFilter", "mesh": "Sphere"},
+            {"type": "MeshRenderer", "materials": [mat]},
+            {"type": "Rigidbody", "mass": 1, "useGravity": False, "drag": 0, "angularDrag": 0.5},
+            {"type": "SphereCollider", "radius": 0.5,
+             "material": {"bounciness": 0.7, "dynamicFriction": 0.5, "staticFriction": 0.5, "bounceCombine": "Maximum"}},
+            {"type": "ShootoutBall", "enabled": False},
+            {"type": "TimedTrailRenderer", "material": "materials/BallTrail.json", "lifeTime": 0.5,
+             "sizes": [0.9, 0.1]},
+            {"type": "Ball", "id": ball_id, "shadowTransform": "Shadow",
+             "particleEmitters": [{"object": "Flames", "component": "ParticleSystem"}],
+             "trailRenderer": {"object": ".", "component": "TimedTrailRenderer"},
+             "mainRenderer": {"object": ".", "component": "MeshRenderer"}},
+        ], children=[
+            obj("Trigger", layer=LAYER_BALL, components=[{"type": "SphereCollider", "radius": 0.6, "isTrigger": True}]),
+            obj("Shadow", layer=0, components=mesh("Plane", shadow)),
+            obj("Flames", components=[
+                {"type": "ParticleSystem", "materials": [flames], "emissionRate": 40, "startLifetime": 0.35,
+                 "startSpeed": 1, "startSize": 1.2, "spread": 180, "maxParticles": 30, "playOnAwake": False,
+                 "loop": True}]),
+        ])
+        write("templates/Ball-%d.json" % ball_id, root)
+
+
+def ball_manager():
+    return {"type": "BallManager", "poolSize": 30,
+            "ballPrefabs": [{"template": "Ball-%d" % (1000 + i), "component": "Ball"} for i in range(len(BALL_COLOURS))],
+            "bounceClips": ["sounds/bounce.wav"], "rimClips": ["sounds/rim.wav"],
+            "netScoreClips": ["sounds/swish.wav"], "backboardScoreClips": ["sounds/backboard.wav"],
+            "changeHandsClip": "sounds/bounce.wav"}
+
+
 # ---------------------------------------------------------------- court dressing
 def line_box(name, a, b, width=LINE):
     """A flat white strip from a to b on the floor."""
@@ -342,6 +386,7 @@ def court_base():
              "buzzerCrumb": {"clip": "sounds/buzzer.wav", "volume": 1},
              "clockTickCrumb": {"clip": "sounds/tick.wav", "volume": 1},
              "giveCoinsCrumb": {"clip": "sounds/coin.wav", "volume": 1}},
+            ball_manager(),
         ]),
         floor,
         obj("Walls", children=walls),
@@ -363,6 +408,7 @@ def main():
         return
     m = materials()
     basket_template(m)
+    ball_templates()
     court_base()
     dressing(1000, a.floor, a.paint)
 

@@ -4,6 +4,7 @@
 
 #include "platform/content/Register.h"
 #include "platform/content/SceneManager.h"
+#include "players/Player.h"
 
 namespace cs {
 
@@ -47,6 +48,7 @@ void GameState::RemovePlayer(Ref<cs::Player> p) {
 }
 
 void GameState::ClearPlayers() {
+    if (cs::Player* main = Player.get()) Destroy(main->gameObject());
     Players.clear();
 }
 

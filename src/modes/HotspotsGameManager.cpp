@@ -1,6 +1,10 @@
 #include "modes/HotspotsGameManager.h"
 
+#include <algorithm>
+
+#include "modes/GameState.h"
 #include "platform/content/Register.h"
+#include "simulation/Hotspot.h"
 
 namespace cs {
 
@@ -9,6 +13,19 @@ CS_REGISTER_COMPONENT(HotspotsGameManager)
 void HotspotsGameManager::Describe(Fields<HotspotsGameManager>& f) {
     f.Add("hotspotsGameTime", &HotspotsGameManager::hotspotsGameTime)
         .Add("hotspotsMPGameTime", &HotspotsGameManager::hotspotsMPGameTime);
+}
+
+Hotspot* HotspotsGameManager::HotspotForID(int id) const {
+    for (const Ref<Hotspot>& r : hotspots)
+        if (Hotspot* h = r.get(); h && h->hotspotNum == id) return h;
+    Log::Info("Didn't find hotspot with id: " + std::to_string(id));
+    return nullptr;
+}
+
+void HotspotsGameManager::RemoveHotspot(Hotspot* spot) {
+    if (!GameState::HotspotsGame()) return;
+    auto it = std::find(hotspots.begin(), hotspots.end(), Ref<Hotspot>(spot));
+    if (it != hotspots.end()) hotspots.erase(it);
 }
 
 }  // namespace cs

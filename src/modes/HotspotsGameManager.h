@@ -1,8 +1,12 @@
 #pragma once
-// The Hotspots mode manager. Here: the round lengths and the coin template the court reads.
+// The Hotspots mode manager. Here: the round lengths and the live hotspots the court reads.
+#include <vector>
+
 #include "foundation/SingletonScript.h"
 
 namespace cs {
+
+class Hotspot;
 
 class HotspotsGameManager : public SingletonScript<HotspotsGameManager> {
     CS_COMPONENT(HotspotsGameManager, SingletonScript<HotspotsGameManager>)
@@ -13,6 +17,13 @@ public:
     float hotspotsGameTime = 30.0f;
     /// Round length of an online Hotspots game, seconds.
     float hotspotsMPGameTime = 30.0f;
+    /// The live hotspots of the mode.
+    std::vector<Ref<Hotspot>> hotspots;
+
+    /// The live hotspot with that number; logs and gives null when none has it.
+    Hotspot* HotspotForID(int id) const;
+    /// Takes a scored or dying hotspot off the live list, in this mode's games only.
+    void RemoveHotspot(Hotspot* spot);
 };
 
 }  // namespace cs

@@ -1,11 +1,47 @@
 #include "online/MultiplayerManager.h"
 
+#include "modes/GameState.h"
 #include "platform/content/Register.h"
+#include "players/Player.h"
+#include "simulation/CourtManager.h"
+#include "simulation/OptionalSingleton.h"
 
 namespace cs {
 
 CS_REGISTER_COMPONENT(MultiplayerManager)
 
 void MultiplayerManager::SendPacket(std::span<const uint8_t>, bool) {}
+
+namespace {
+// Every worth a basket can have before multipliers: plain shots, and hotspot-priced shots and dunks.
+bool KnownWorth(int points) {
+    for (int p : {0, 1, 2, 3, 10, 25, 50})
+        if (points == p) return true;
+    return false;
+}
+}  // namespace
+
+Player* MultiplayerManager::RemotePlayer(int playerNum) const {
+    GameState* game = GameState::i();
+    Player* local = game->MainPlayer().get();
+    for (const Ref<Player>& r : game->Players) {
+        Player* p = r.get();
+        if (!p || p->PlayerNum() != playerNum || p == local) continue;
+        if (opponentPlayer && p != opponentPlayer.get()) continue;
+        return p;
+    }
+    return nullptr;
+}
+
+void MultiplayerManager::Score(const ScorePacket& message) {
+    if (!matchActive) return;
+    Player* scorer = RemotePlayer(message.playerNum);
+    if (!scorer || !KnownWorth(message.points) || !IsKnownShotType(message.shotType)) {
+        Log::Warning("Dropped a SCORE message that does not fit the match");
+        return;
+    }
+    if (CourtManager* court = OptionalSingleton<CourtManager>())
+        court->Score(scorer, nullptr, message.points, static_cast<ShotType>(message.shotType));
+}
 
 }  // namespace cs

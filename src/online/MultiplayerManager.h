@@ -28,6 +28,13 @@ public:
 
     bool MatchActive() const { return matchActive; }
 
+    /// SCORE from the peer: credits the remote side's player with the basket (no ball). A message naming
+    /// the local player, an unknown player or shot type, or points no shot is worth is dropped with a log line.
+    void Score(const ScorePacket& message);
+
+    /// The player of the game with that number who is played by the peer, or null (never the local player).
+    Player* RemotePlayer(int playerNum) const;
+
     /// Sends one body to the peer (reliable or unreliable). There is no room yet: nothing is sent.
     static void SendPacket(std::span<const uint8_t> bytes, bool reliable);
     /// Writes the message and sends it with its delivery (only PLAYER_UPDATE goes unreliable).

@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
+#include "players/Player.h"
 
 namespace cs {
 
@@ -64,6 +65,19 @@ ShotPlacement Court::GetPlacement(const Vector3& startPos, const Vector3& endPos
     if (inRegion && Mathf::Sign(startPos.x) == s) return ShotPlacement::TwoPointer;
     const bool ownHalf = teamNum == 0 ? endPos.x < 0.0f : startPos.x > 0.0f;
     return ownHalf ? ShotPlacement::Backcourt : ShotPlacement::ThreePointer;
+}
+
+ShotPlacement Court::GetPlacement(const Player* p) {
+    const CharacterController* cc = p->characterController.get();
+    const Vector3 centre = p->transform()->position() + (cc ? cc->center() : Vector3::zero());
+    const float height = cc ? cc->height() : 0.0f;
+    return GetPlacement(centre + Vector3{0, height, 0}, centre - Vector3{0, height, 0}, cc ? cc->radius() : 0.5f,
+                        p->TeamNum());
+}
+
+int Court::CalculateShotWorth(const Player* p) {
+    if (!p) return 0;
+    return GetPlacement(p) == ShotPlacement::TwoPointer ? 2 : 3;
 }
 
 int Court::CalculateShotWorth(const Vector3& pos, float radius) {

@@ -39,6 +39,10 @@ public:
     /// The location of that name (or path) below the locations parent; logs and gives null when absent.
     Transform* Location(std::string_view named) const;
 
+    /// Placement of a player: his controller's capsule stretched one height up and down, for his team.
+    static ShotPlacement GetPlacement(const Player* p);
+    /// 0 without a player; 3 for a three-pointer or the backcourt; 2 for a two-pointer.
+    static int CalculateShotWorth(const Player* p);
     /// Placement of a capsule for a team: the two-point region of the basket it attacks, its own half
     /// (backcourt) or a three-pointer (also exactly on the centre line).
     static ShotPlacement GetPlacement(const Vector3& startPos, const Vector3& endPos, float radius, int teamNum);

@@ -5,6 +5,16 @@
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "modes/HotspotsGameManager.h"
+#include "modes/MultiplayerGameManager.h"
+#include "modes/PowerupManager.h"
+#include "modes/ReplayManager.h"
+#include "online/MultiplayerManager.h"
+#include "players/AnimationManager.h"
+#include "players/CharacterManager.h"
+#include "players/Player.h"
+#include "simulation/BallManager.h"
+#include "simulation/OptionalSingleton.h"
+#include "simulation/PlayerCalls.h"
 #include "platform/content/Register.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Random.h"
@@ -36,6 +46,9 @@ void CourtManager::OnDisable() {
     sceneLoaded_.Reset();
     SingletonScript<CourtManager>::OnDisable();
 }
+
+Basket* CourtManager::LeftBasket() const { return leftBasket.get(); }
+Basket* CourtManager::RightBasket() const { return rightBasket.get(); }
 
 void CourtManager::FindBaskets() {
     if (GameObject* right = GameObject::FindWithTag("Right Basket"))
@@ -78,6 +91,8 @@ void CourtManager::NewGame() {
     SetClocksForNewGame(gameType);
     leftScore = rightScore = 0;
     activeTeam = -1;
+    if (gameType == GameType::ArcadeOneOnOne)
+        if (BallManager* pool = OptionalSingleton<BallManager>()) pool->CreateBall({0, 1, 0});
 }
 
 void CourtManager::EndGame() {
@@ -88,11 +103,34 @@ void CourtManager::EndGame() {
 void CourtManager::Shoot(Player* player, Ball* ball, ShotType shotType) { shootEvent.Raise(player, ball, shotType); }
 
 void CourtManager::Score(Player* player, Ball* ball, int points, ShotType shotType) {
-    scoreEvent.Raise(player, ball, points, shotType);
+    int m = 1;
+    if (PowerupManager* powerups = OptionalSingleton<PowerupManager>()) m = static_cast<int>(powerups->ScoreMultiplier());
+    // Listeners see the scores without this basket.
+    scoreEvent.Raise(player, ball, points * m, shotType);
+    if (!player) return;
+    if (Basket* target = player_calls::TargetBasket(player)) {
+        target->ScoreSway(points == 3, shotType == ShotType::Dunk);
+        target->ScoreEffect();
+    }
+    (player->TeamNum() == 0 ? leftScore : rightScore) += points;
+    Player* main = GameState::i()->MainPlayer().get();
+    if (MultiplayerGameManager::IsMultiplayerGame() && main && player->PlayerNum() == main->PlayerNum())
+        SendScore(player, points, shotType);
+}
+
+void CourtManager::SendScore(const Player* player, int points, ShotType shotType) const {
+    ScorePacket packet;
+    packet.playerNum = player->PlayerNum();
+    packet.points = points;
+    packet.shotType = static_cast<int>(shotType);
+    MultiplayerManager::SendPacket(packet);
 }
 
 void CourtManager::Miss(Player* player, Ball* ball, int points, ShotType shotType) {
     missEvent.Raise(player, ball, points, shotType);
+    if (!player) return;
+    if (Basket* target = player_calls::TargetBasket(player)) target->MissSway();
+    if (ReplayManager* replay = OptionalSingleton<ReplayManager>()) replay->StopRecording();
 }
 
 void CourtManager::Stun(Player* player, Ball* ball) {
@@ -108,6 +146,61 @@ void CourtManager::SetActiveTeam(int teamNum) {
     activeTeam = teamNum;
     shotClock = shotClockLength;
     changeActiveTeamEvent.Raise(teamNum);
+}
+
+// ------------------------------------------------------------------ players
+
+Player* CourtManager::FirstPlayerForTeam(int teamnum) const {
+    for (const Ref<Player>& r : GameState::i()->Players)
+        if (Player* p = r.get(); p && p->TeamNum() == teamnum) return p;
+    return nullptr;
+}
+
+Player* CourtManager::SecondPlayerForTeam(int teamnum) const {
+    bool seenFirst = false;
+    for (const Ref<Player>& r : GameState::i()->Players) {
+        Player* p = r.get();
+        if (!p || p->TeamNum() != teamnum) continue;
+        if (seenFirst) return p;
+        seenFirst = true;
+    }
+    return nullptr;
+}
+
+int CourtManager::OurScore() const {
+    const bool client = GameManager::MultiplayerGame() && OptionalSingleton<MultiplayerManager>() &&
+                        !OptionalSingleton<MultiplayerManager>()->isServer;
+    return client ? rightScore : leftScore;
+}
+
+int CourtManager::OpponentScore() const {
+    const bool client = GameManager::MultiplayerGame() && OptionalSingleton<MultiplayerManager>() &&
+                        !OptionalSingleton<MultiplayerManager>()->isServer;
+    return client ? leftScore : rightScore;
+}
+
+Player* CourtManager::PushPlayer(const Player* p) const {
+    if (!p) return nullptr;
+    const Vector3 at = p->transform()->position();
+    for (const Ref<Player>& r : GameState::i()->Players) {
+        Player* other = r.get();
+        if (!other || other->TeamNum() == p->TeamNum()) continue;
+        if ((other->transform()->position() - at).sqrMagnitude() >= 25.0f) continue;
+        if (player_calls::IsPassing(other)) continue;
+        if (other->PlayingOneShot() && !other->IsTaunting()) continue;
+        return other;
+    }
+    return nullptr;
+}
+
+Player* CourtManager::PushPlayer(const Vector3& position) const {
+    for (const Ref<Player>& r : GameState::i()->Players) {
+        Player* other = r.get();
+        if (!other || (other->transform()->position() - position).sqrMagnitude() >= 25.0f) continue;
+        if (other->PlayingOneShot() || other->IsTaunting()) continue;
+        return other;
+    }
+    return nullptr;
 }
 
 // ------------------------------------------------------------------ clocks
@@ -180,6 +273,31 @@ void CourtManager::AdvanceGameClock(float step) {
 }
 
 // ------------------------------------------------------------------ make window
+
+float CourtManager::WindowFor(ShotPlacement placement, float a2, float a3) const {
+    AnimationManager* timings = OptionalSingleton<AnimationManager>();
+    CharacterManager* catalogue = OptionalSingleton<CharacterManager>();
+    const Rangef accuracy = catalogue ? catalogue->shootingAccuracyRange : Rangef{-0.1f, 0.1f};
+    return MakeWindow(placement, a2, a3, timings ? timings->maxShotOffset : 0.15f, accuracy.min, accuracy.max);
+}
+
+bool CourtManager::CalculateWillScore(float shotTime, float perfectShotTime, ShotPlacement placement,
+                                      float shooting2PtAbility, float shooting3PtAbility) const {
+    return WillScore(shotTime, perfectShotTime, WindowFor(placement, shooting2PtAbility, shooting3PtAbility));
+}
+
+std::string CourtManager::CalculateWillScoreStr(float shotTime, float perfectShotTime, ShotPlacement placement,
+                                                float shooting2PtAbility, float shooting3PtAbility) const {
+    return WillScoreText(shotTime, perfectShotTime, WindowFor(placement, shooting2PtAbility, shooting3PtAbility));
+}
+
+float CourtManager::ShotDifficulty(const Vector3& pos, Basket* basket) {
+    AnimationManager* timings = OptionalSingleton<AnimationManager>();
+    if (!basket || !timings) return 0.0f;
+    Vector3 d = basket->transform()->position() - pos;
+    d.y = 0.0f;
+    return timings->shotDifficultyCurve.Evaluate(d.sqrMagnitude() / 1600.0f);
+}
 
 float CourtManager::MakeWindow(ShotPlacement placement, float shooting2PtAbility, float shooting3PtAbility,
                                float maxShotOffset, float accuracyMin, float accuracyMax) {
@@ -270,3 +388,13 @@ std::array<Vector3, 2> CourtManager::SpawnSpotChainPos(bool hard) {
 }
 
 }  // namespace cs
+
+namespace cs::player_calls {
+
+Basket* TargetBasket(const Player* p) {
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    if (!p || !court) return nullptr;
+    return p->TeamNum() == 0 ? court->RightBasket() : court->LeftBasket();
+}
+
+}  // namespace cs::player_calls

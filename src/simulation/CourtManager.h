@@ -63,8 +63,8 @@ public:
     void SetGameClock(float v) { gameClock = v; }
     bool GameClockActive() const { return gameClockActive; }
     void SetGameClockActive(bool v) { gameClockActive = v; }
-    Basket* LeftBasket() const { return leftBasket.get(); }
-    Basket* RightBasket() const { return rightBasket.get(); }
+    Basket* LeftBasket() const;
+    Basket* RightBasket() const;
 
     // Lifecycle.
     /// Clock off, game off, scores 0, used spots forgotten, routines stopped, baskets found again.
@@ -86,6 +86,16 @@ public:
     void SetActiveTeam(int teamNum);
     int GetActiveTeam() const { return activeTeam; }
     int ScoreForTeam(int team) const { return team == 0 ? leftScore : rightScore; }
+    /// The first and the second player of the game's list on that team, or null.
+    Player* FirstPlayerForTeam(int teamnum) const;
+    Player* SecondPlayerForTeam(int teamnum) const;
+    /// The local side's score (online, the client's is the right one) and the other side's.
+    int OurScore() const;
+    int OpponentScore() const;
+    /// The first opponent of p within 5 units who is neither passing nor busy in a one-shot action.
+    Player* PushPlayer(const Player* p) const;
+    /// The first player of either team within 5 units of the position who is not busy (taunts count).
+    Player* PushPlayer(const Vector3& position) const;
 
     // Clocks.
     /// Sets the game clock for the current game type.
@@ -93,6 +103,14 @@ public:
     void ResetShotClock() { shotClock = shotClockLength; }
 
     // Make window and difficulty.
+    /// Whether a release shotTime seconds after pressing goes in, from a placement, for the shooter's abilities.
+    bool CalculateWillScore(float shotTime, float perfectShotTime, ShotPlacement placement, float shooting2PtAbility,
+                            float shooting3PtAbility) const;
+    /// The feedback text of the same release ("Perfect!", "Slightly Late", ...).
+    std::string CalculateWillScoreStr(float shotTime, float perfectShotTime, ShotPlacement placement,
+                                      float shooting2PtAbility, float shooting3PtAbility) const;
+    /// Difficulty of a shot from pos at the basket, by horizontal distance.
+    static float ShotDifficulty(const Vector3& pos, Basket* basket);
     /// Half-width in seconds of the window around the perfect release.
     static float MakeWindow(ShotPlacement placement, float shooting2PtAbility, float shooting3PtAbility,
                             float maxShotOffset, float accuracyMin, float accuracyMax);
@@ -118,6 +136,8 @@ private:
     void FillSpots();
     void SetClocksForNewGame(GameType type);
     void AdvanceGameClock(float step);
+    float WindowFor(ShotPlacement placement, float a2, float a3) const;
+    void SendScore(const Player* player, int points, ShotType shotType) const;
 
     bool gameOn = false;
     Ref<Basket> leftBasket;

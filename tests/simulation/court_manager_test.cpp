@@ -2,6 +2,9 @@
 
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "modes/PowerupManager.h"
+#include "online/MultiplayerManager.h"
+#include "online/OnlineMessages.h"
 #include "simulation/Basket.h"
 #include "simulation/Court.h"
 #include "simulation/CourtManager.h"
@@ -189,6 +192,9 @@ TEST_F(CourtManagerTest, MakeWindowByPlacementAndAbility) {
         EXPECT_EQ(CourtManager::WillScore(perfect + c.release, perfect, w), c.goesIn);
         EXPECT_STREQ(CourtManager::WillScoreText(perfect + c.release, perfect, w), c.text);
     }
+    // The same through the court manager with the game's own timings and catalogue.
+    EXPECT_TRUE(court->CalculateWillScore(1.0f, 0.8f, ShotPlacement::TwoPointer, 1.0f, 1.0f));
+    EXPECT_EQ(court->CalculateWillScoreStr(0.4f, 0.8f, ShotPlacement::ThreePointer, 0.0f, 0.0f), "Early Release");
     const float w3 = CourtManager::MakeWindow(ShotPlacement::ThreePointer, 0, 0.5f, 0.15f, -0.1f, 0.1f);
     EXPECT_NEAR(w3, 0.06f, 1e-6f);
     EXPECT_FALSE(CourtManager::WillScore(perfect + w3, perfect, w3)) << "exactly on the window misses";
@@ -234,6 +240,81 @@ TEST_F(CourtManagerTest, ACourtWithoutSpotsGivesEmptyListsAndGuardedDraws) {
     auto chain = court->SpawnSpotChainPos(false);
     EXPECT_EQ(chain[0], Vector3::zero());
     EXPECT_TRUE(court->spotsUsed.empty());
+}
+
+TEST_F(CourtManagerTest, ABasketIsAnnouncedMultipliedButCountedPlain) {
+    StartGame(GameType::Hotspots);
+    Player* p = world.SpawnPlayer({30, 0, 0}, 0, true);
+    GameObject* powerups = GameObject::Create("Powerups");
+    powerups->AddComponent<PowerupManager>()->Add(HotspotPowerup::DoublePoints, 25.0f);
+    int announced = 0, scoreDuringEvent = -1;
+    Subscription s(CourtManager::scoreEvent, [&](Player*, Ball*, int pts, ShotType) {
+        announced = pts;
+        scoreDuringEvent = court->ScoreForTeam(0);
+    });
+    court->Score(p, nullptr, 3, ShotType::Jump);
+    EXPECT_EQ(announced, 6);
+    EXPECT_EQ(scoreDuringEvent, 0) << "listeners see the score without this basket";
+    EXPECT_EQ(court->LeftScore(), 3);
+    EXPECT_TRUE(court->RightBasket()->RimFlamesActive()) << "the scorer's target basket burns";
+    court->Score(nullptr, nullptr, 2, ShotType::Jump);
+    EXPECT_EQ(court->LeftScore(), 3) << "without a player only the event goes out";
+    EXPECT_EQ(court->OurScore(), 3);
+    EXPECT_EQ(court->OpponentScore(), 0);
+}
+
+TEST_F(CourtManagerTest, PlayerLookupsFollowTheListAndTheirRules) {
+    StartGame(GameType::Arcade);
+    Player* a0 = world.SpawnPlayer({0, 0, 0}, 0, true);
+    Player* b1 = world.SpawnPlayer({3, 0, 0}, 1, false, 1001);
+    Player* a1 = world.SpawnPlayer({2, 0, 0}, 0, false, 1002);
+    Player* b2 = world.SpawnPlayer({30, 0, 0}, 1, false, 1003);
+    world.Step();
+    EXPECT_EQ(court->FirstPlayerForTeam(0), a0);
+    EXPECT_EQ(court->SecondPlayerForTeam(0), a1);
+    EXPECT_EQ(court->FirstPlayerForTeam(1), b1);
+    EXPECT_EQ(court->SecondPlayerForTeam(1), b2);
+    EXPECT_EQ(court->SecondPlayerForTeam(5), nullptr);
+
+    EXPECT_EQ(court->PushPlayer(a0), b1) << "the teammate at 2 is skipped, the opponent at 3 is found";
+    b1->SetState(Player::State::Blocking);
+    EXPECT_EQ(court->PushPlayer(a0), nullptr) << "an opponent busy in a one-shot action is skipped";
+    EXPECT_EQ(court->PushPlayer(Vector3{0, 0, 0}), a0);
+    a0->SetState(Player::State::Taunting);
+    EXPECT_EQ(court->PushPlayer(Vector3{0, 0, 0}), a1) << "near a position a taunt counts as busy";
+    EXPECT_EQ(court->PushPlayer(Vector3{-20, 0, 0}), nullptr);
+}
+
+TEST_F(CourtManagerTest, APeersScoreCountsOnlyForTheRemotePlayerAndAShotWorthHavingBeenMade) {
+    StartGame(GameType::ShootoutMP);
+    Player* local = world.SpawnPlayer({20, 0, 0}, 0, true);
+    Player* remote = world.SpawnPlayer({-20, 0, 0}, 1, false, 1001);
+    local->playerNum = 0;
+    remote->playerNum = 2;
+    MultiplayerManager* online = GameObject::Create("Online")->AddComponent<MultiplayerManager>();
+    auto receive = [&](int playerNum, int points, int shotType) {
+        ScorePacket sent;
+        sent.playerNum = playerNum;
+        sent.points = points;
+        sent.shotType = shotType;
+        ScorePacket got;
+        ASSERT_TRUE(ReadPacket(WritePacket(sent), got));
+        online->Score(got);
+    };
+    receive(2, 2, 0);
+    EXPECT_EQ(court->RightScore(), 0) << "no match, no basket";
+    online->matchActive = true;
+    receive(2, 2, 0);
+    EXPECT_EQ(court->RightScore(), 2);
+    receive(2, 10, 0);  // a hotspot-priced basket
+    EXPECT_EQ(court->RightScore(), 12);
+    struct Bad {
+        int playerNum, points, shotType;
+    };
+    for (Bad b : {Bad{0, 3, 0}, Bad{3, 3, 0}, Bad{2, 7, 0}, Bad{2, -3, 0}, Bad{2, 3, 9}, Bad{2, 3, -1}}) receive(b.playerNum, b.points, b.shotType);
+    EXPECT_EQ(court->RightScore(), 12);
+    EXPECT_EQ(court->LeftScore(), 0) << "a message never credits the local player";
+    EXPECT_EQ(world.log().Count("Dropped a SCORE message that does not fit the match"), 6);
 }
 
 }  // namespace

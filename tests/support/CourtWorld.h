@@ -5,23 +5,46 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/PrefsSandbox.h"
+#include "modes/GameState.h"
 #include "platform/audio/AudioSource.h"
+#include "players/CharacterManager.h"
+#include "players/Player.h"
 #include "presentation/AudioManager.h"
 #include "presentation/AudioPlayer.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
 
-class CourtWorld : public TestWorld {
+/// Holds the preference store apart before the world opens it.
+struct CourtPrefs {
+    PrefsSandbox sandbox;
+};
+
+class CourtWorld : private CourtPrefs, public TestWorld {
 public:
     explicit CourtWorld(uint32_t seed = 1) : TestWorld(ContentDir(), seed) {
-        GameObject* audio = GameObject::Create("AudioManager");
-        DontDestroyOnLoad(audio);
-        sound_ = audio->AddComponent<AudioManager>();
+        // The application-wide managers the start-up root would keep.
+        for (const char* name : {"AudioManager", "CharacterManager", "AnimationManager"}) {
+            GameObject* made = Instantiate(ContentLibrary::Get().LoadTemplate(name));
+            made->SetName(name);
+            DontDestroyOnLoad(made);
+        }
+        sound_ = AudioManager::i();
         ok_ = Load("Court Base") && Load("Court-1000", LoadSceneMode::Additive);
         Step();
     }
     bool ok() const { return ok_; }
+
+    /// A player of the catalogue standing at the position for a team, added to the game's list.
+    Player* SpawnPlayer(const Vector3& at, int team, bool isMain, int characterID = 1000) {
+        Player* p = CharacterManager::i()->InstantiatePlayer(characterID);
+        if (!p) return nullptr;
+        p->transform()->SetPosition(at);
+        p->teamNum = team;
+        GameState::i()->AddPlayer(p, isMain);
+        return p;
+    }
 
     /// Sources of busy pooled sound players whose clip is named name (e.g. "sounds/tick.wav").
     std::vector<AudioSource*> Playing(std::string_view clipName) const {

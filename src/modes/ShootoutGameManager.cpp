@@ -1,0 +1,26 @@
+#include "modes/ShootoutGameManager.h"
+
+#include <algorithm>
+
+#include "modes/GameState.h"
+#include "platform/content/Register.h"
+#include "simulation/Hotspot.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(ShootoutGameManager)
+
+Hotspot* ShootoutGameManager::HotspotForID(int id) const {
+    for (const Ref<Hotspot>& r : hotspots)
+        if (Hotspot* h = r.get(); h && h->hotspotNum == id) return h;
+    Log::Info("Didn't find hotspot with id: " + std::to_string(id));
+    return nullptr;
+}
+
+void ShootoutGameManager::RemoveHotspot(Hotspot* spot) {
+    if (!GameState::ShootoutGame()) return;
+    auto it = std::find(hotspots.begin(), hotspots.end(), Ref<Hotspot>(spot));
+    if (it != hotspots.end()) hotspots.erase(it);
+}
+
+}  // namespace cs

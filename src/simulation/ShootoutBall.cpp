@@ -1,0 +1,65 @@
+#include "simulation/ShootoutBall.h"
+
+#include <algorithm>
+
+#include "modes/AroundTheWorldGameManager.h"
+#include "modes/GameManager.h"
+#include "modes/HotspotsGameManager.h"
+#include "modes/ShootoutGameManager.h"
+#include "platform/content/Register.h"
+#include "simulation/Hotspot.h"
+#include "simulation/OptionalSingleton.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(ShootoutBall)
+
+void ShootoutBall::Add(Hotspot* h) { hotspots.push_back(h); }
+
+void ShootoutBall::Remove(Hotspot* h) {
+    auto it = std::find(hotspots.begin(), hotspots.end(), Ref<Hotspot>(h));
+    if (it != hotspots.end()) hotspots.erase(it);
+}
+
+void ShootoutBall::AddList(const std::vector<int>& numbers) {
+    hotspots.clear();
+    for (int n : numbers) {
+        Hotspot* h = nullptr;
+        if (GameManager::HotspotsGame()) {
+            if (auto* m = OptionalSingleton<HotspotsGameManager>()) h = m->HotspotForID(n);
+        } else if (GameManager::AroundTheWorldGame()) {
+            if (auto* m = OptionalSingleton<AroundTheWorldGameManager>()) h = m->HotspotForID(n);
+        } else if (GameManager::ShootoutGame()) {
+            if (auto* m = OptionalSingleton<ShootoutGameManager>()) h = m->HotspotForID(n);
+        }
+        if (h) hotspots.push_back(h);
+    }
+}
+
+int ShootoutBall::HotspotsHitNoPowerups() const {
+    int n = 0;
+    for (const Ref<Hotspot>& r : hotspots)
+        if (Hotspot* h = r.get(); h && !h->isPowerup) ++n;
+    return n;
+}
+
+int ShootoutBall::PointWorth() const {
+    const int n = HotspotsHitNoPowerups();
+    if (GameManager::ShootoutGame()) return n >= 1 ? 10 : 0;
+    return n == 0 ? 0 : (n == 1 ? 10 : 25);
+}
+
+// Scoring a hotspot may destroy it; walk a copy so the list can change meanwhile.
+void ShootoutBall::Score() {
+    const std::vector<Ref<Hotspot>> list = hotspots;
+    for (const Ref<Hotspot>& r : list)
+        if (Hotspot* h = r.get()) h->Score();
+}
+
+void ShootoutBall::Miss() {
+    const std::vector<Ref<Hotspot>> list = hotspots;
+    for (const Ref<Hotspot>& r : list)
+        if (Hotspot* h = r.get()) h->Miss();
+}
+
+}  // namespace cs

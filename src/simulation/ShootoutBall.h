@@ -1,0 +1,31 @@
+#pragma once
+// The hotspots a ball was carried into; it prices the ball's shot in the shooting modes. Its enabled
+// flag is the ball's hotspot-scoring switch.
+#include <vector>
+
+#include "foundation/Script.h"
+
+namespace cs {
+
+class Hotspot;
+
+class ShootoutBall : public Script {
+    CS_COMPONENT(ShootoutBall, Script)
+public:
+    std::vector<Ref<Hotspot>> hotspots;
+
+    void Add(Hotspot* h);
+    void Remove(Hotspot* h);
+    /// Rebuilds the list from hotspot numbers, looked up in the current mode's manager.
+    void AddList(const std::vector<int>& numbers);
+    int HotspotsHit() const { return static_cast<int>(hotspots.size()); }
+    int HotspotsHitNoPowerups() const;
+    /// 10 for one hotspot, 25 for two or more (Shootout: 10 for any), 0 for none.
+    int PointWorth() const;
+    int DunkPointWorth() const { return 50; }
+    void Score();
+    void Miss();
+    void Reset() { hotspots.clear(); }
+};
+
+}  // namespace cs

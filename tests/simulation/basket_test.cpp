@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/Rigidbody.h"
+#include "simulation/BackboardGlass.h"
+#include "simulation/Basket.h"
+#include "simulation/CourtManager.h"
+#include "support/CourtWorld.h"
+
+namespace cs::test {
+namespace {
+
+class BasketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(world.ok());
+        basket = CourtManager::i()->RightBasket();
+        ASSERT_NE(basket, nullptr);
+    }
+    /// Seconds the rim burns after a score sway.
+    float BurnSeconds(bool extended, bool dunk) {
+        basket->ScoreSway(extended, dunk);
+        int frames = 0;
+        while (basket->RimFlamesActive() && frames < 600) {
+            world.Step();
+            ++frames;
+        }
+        return frames / 60.0f;
+    }
+    CourtWorld world;
+    Basket* basket = nullptr;
+};
+
+TEST_F(BasketTest, RimFlamesBurnByTheKindOfBasket) {
+    EXPECT_NEAR(BurnSeconds(false, false), 0.8f, 0.03f);
+    EXPECT_NEAR(BurnSeconds(true, false), 1.2f, 0.03f);
+    EXPECT_NEAR(BurnSeconds(true, true), 3.2f, 0.03f);
+    // A second basket while the rim burns changes nothing: the first burn puts the flames out.
+    basket->ScoreSway(false, false);
+    world.StepSeconds(0.5f);
+    basket->ScoreSway(true, false);
+    world.StepSeconds(0.35f);
+    EXPECT_FALSE(basket->RimFlamesActive());
+    EXPECT_FALSE(basket->GetComponent<AudioSource>()->isPlaying());
+}
+
+TEST_F(BasketTest, ScoresAndMissesSwayTheRimOnItsHinge) {
+    Rigidbody* rim = basket->bendRigidbody.get();
+    ASSERT_NE(rim, nullptr);
+    basket->MissSway();
+    world.Step(3);
+    EXPECT_GT(rim->angularVelocity().magnitude(), 0.01f);
+    world.StepSeconds(4.0f);
+    EXPECT_LT(rim->angularVelocity().magnitude(), 0.05f) << "the hinge's spring settles the rim";
+    EXPECT_NEAR(basket->RimCenterPosition().y, 10.0f, 1e-3f);
+    EXPECT_EQ(basket->LeftHandTarget(), basket->leftHandDunkTargetTransform.get());
+    EXPECT_EQ(basket->RightHandTarget(), basket->rightHandDunkTargetTransform.get());
+    EXPECT_GT(basket->LeftHandTarget()->position().z, basket->RightHandTarget()->position().z);
+}
+
+TEST_F(BasketTest, BrokenGlassRebuildsItselfAndABreakWhileBrokenStartsOver) {
+    BackboardGlass* glass = basket->GetBackboardGlass();
+    ASSERT_NE(glass, nullptr);
+    ASSERT_EQ(glass->fragments.size(), 12u);
+    std::vector<Vector3> rest;
+    for (const Ref<GameObject>& f : glass->fragments) rest.push_back(f->transform()->localPosition());
+
+    basket->Break();
+    EXPECT_TRUE(glass->Broken());
+    world.StepSeconds(1.0f);
+    int moved = 0, edgesKept = 0, edges = 0;
+    for (const Ref<GameObject>& f : glass->fragments) {
+        EXPECT_TRUE(f->activeSelf());
+        const bool edge = f->name().find("Edge") != std::string::npos;
+        const bool kept = f->transform()->parent() == glass->parentTransform.get();
+        edges += edge;
+        edgesKept += edge && kept;
+        moved += !kept;
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(edgesKept, 0) << "most edge pieces stay in the frame";
+    EXPECT_LT(edgesKept, edges + 1);
+
+    basket->Break();  // broken again 1 s in: rebuilt, shattered anew, intact 2 s after this break
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(glass->Broken());
+    world.StepSeconds(0.6f);
+    EXPECT_FALSE(glass->Broken());
+    for (size_t i = 0; i < glass->fragments.size(); ++i) {
+        GameObject* f = glass->fragments[i].get();
+        EXPECT_FALSE(f->activeSelf());
+        EXPECT_EQ(f->transform()->parent(), glass->parentTransform.get());
+        EXPECT_NEAR((f->transform()->localPosition() - rest[i]).magnitude(), 0.0f, 1e-4f);
+    }
+}
+
+}  // namespace
+}  // namespace cs::test
