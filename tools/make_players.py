@@ -222,6 +222,72 @@ def controls():
     })
 
 
+def hud():
+    """The dunk meter beside the right button, the floating dunk bar, the dunk-name label and the
+    goal-tending notice, on the controller camera's layer and in the world."""
+    write("materials/controls/DunkMeter.json", {"shader": "Unlit/Transparent", "renderQueue": 3100,
+          "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/controls/dunk.png"}})
+    write("materials/players/DunkBar.json", {"shader": "Unlit/Color", "properties": {"_Color": "#202020"}})
+    write("materials/players/DunkMarker.json", {"shader": "Unlit/Color", "properties": {"_Color": "#FFD23A"}})
+    write("materials/players/DunkTarget.json", {"shader": "Unlit/Color", "properties": {"_Color": "#3AD25A"}})
+
+    def quad(name, pos, scale, mat, layer=0):
+        return {"name": name, "layer": layer, "position": pos, "scale": scale,
+                "components": [{"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "materials": [mat]}]}
+
+    write("templates/DunkBars.json", {
+        "name": "Dunk Bars",
+        "children": [
+            {"name": "Dunk Meter",
+             "components": [{"type": "DunkBarUI", "controllerTransform": "Dunk Meter/Controller Meter",
+                             "controllerBar": {"object": "Dunk Meter/Controller Meter/Fill", "component": "MeshRenderer"}},
+                            {"type": "AudioSource", "clip": "sounds/player-taunt.wav"}],
+             "children": [{"name": "Controller Meter", "children": [
+                 quad("Fill", [0, 0, 0], [0.3, 0.06, 1], "materials/controls/DunkMeter.json", 28)]}]},
+            {"name": "Floating Dunk Bar",
+             "components": [{"type": "FloatingDunkBar", "barTransform": "Floating Dunk Bar/Bar",
+                             "bottomTransform": "Floating Dunk Bar/Bar/Bottom", "topTransform": "Floating Dunk Bar/Bar/Top",
+                             "targetBarTransform": "Floating Dunk Bar/Bar/Target",
+                             "stopClips": ["sounds/player-slap.wav"]}],
+             "children": [{"name": "Bar", "components": [{"type": "MeshFilter", "mesh": "Quad"},
+                                                         {"type": "MeshRenderer", "materials": ["materials/players/DunkBar.json"]}],
+                           "scale": [1, 1, 1],
+                           "children": [{"name": "Bottom", "position": [-4, 0, 0]}, {"name": "Top", "position": [4, 0, 0]},
+                                        quad("Target", [0, 0, -0.05], [2, 0.8, 1], "materials/players/DunkTarget.json"),
+                                        quad("Marker", [-4, 0, -0.1], [0.3, 1.0, 1], "materials/players/DunkMarker.json")]}]},
+            {"name": "Floating Dunk Name",
+             "components": [{"type": "FloatingDunkName", "text": {"object": "Floating Dunk Name/Text", "component": "TextMesh"}}],
+             "children": [{"name": "Text", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
+                                                          {"type": "TextMesh", "characterSize": 0.6}]}]},
+            {"name": "Goal Tending",
+             "components": [{"type": "GoalTendingUI", "text": {"object": "Goal Tending/Text", "component": "TextMesh"}}],
+             "position": [0, 18, 0],
+             "children": [{"name": "Text", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
+                                                          {"type": "TextMesh", "characterSize": 1.2}]}]},
+        ],
+    })
+
+
+def workshop():
+    """"Player Workshop": the objects of "Court Base" (its managers, floor, walls and baskets), the
+    player managers, the controls, the dunk bars and the workshop itself, which loads "Court-1000"."""
+    with open(os.path.join(ROOT, "scenes", "Court Base.json")) as f:
+        base = json.load(f)["objects"]
+    for o in base:
+        if o.get("name") == "Main Camera":
+            o["position"] = [0, 55, -70]
+            o["rotation"] = [38, 0, 0]
+    extra = [
+        {"name": "CharacterManager", "template": "CharacterManager"},
+        {"name": "AnimationManager", "template": "AnimationManager"},
+        {"name": "PlayerManager", "template": "PlayerManager"},
+        {"name": "Controls", "template": "Controls"},
+        {"name": "Dunk Bars", "template": "DunkBars"},
+        {"name": "Workshop", "components": [{"type": "PlayerWorkshop", "loadCourtNum": 1000}]},
+    ]
+    write("scenes/Player Workshop.json", {"objects": base + extra})
+
+
 def curve(rel, keys):
     write("curves/%s.json" % rel, {"keys": keys})
 
@@ -272,6 +338,8 @@ def main():
              for i, n in enumerate(DUNKS)]
 
     controls()
+    hud()
+    workshop()
     curve("ShootHeight", [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]])
     curve("BlockHeight", [[0, 0, 0, 4], [0.45, 1, 0, 0], [1, 0, -3.6, 0]])
     curve("DunkSpeed", [[0, 1], [1, 1]])

@@ -43,6 +43,8 @@ void CharacterManager::Describe(Fields<CharacterManager>& f) {
         .Add("balls", &CharacterManager::balls)
         .Add("dunks", &CharacterManager::dunks)
         .Add("dunkJumpClip", &CharacterManager::dunkJumpClip)
+        .Add("stunCrumb", &CharacterManager::stunCrumb)
+        .Add("slowMoCrumb", &CharacterManager::slowMoCrumb)
         .Add("speedRange", &CharacterManager::speedRange)
         .Add("shootingAccuracyRange", &CharacterManager::shootingAccuracyRange)
         .Add("dunkPowerIncreaseCurve", &CharacterManager::dunkPowerIncreaseCurve)

@@ -12,6 +12,7 @@
 #include "platform/anim/AnimationCurve.h"
 #include "platform/audio/AudioClip.h"
 #include "players/BallItem.h"
+#include "presentation/AudioCrumb.h"
 #include "players/Dunk.h"
 #include "players/Shoes.h"
 #include "players/Team.h"
@@ -34,6 +35,8 @@ public:
     std::vector<BallItem> balls;
     std::vector<Dunk> dunks;
     std::shared_ptr<AudioClip> dunkJumpClip;
+    /// The sound of a stun and of the dunk slow motion.
+    AudioCrumb stunCrumb, slowMoCrumb;
     /// Running speed by speed ability.
     Rangef speedRange{18.0f, 28.0f};
     /// Widening of the make window by shooting ability.

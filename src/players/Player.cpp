@@ -150,6 +150,7 @@ void Player::Update() {
         pa->SetSpeed(s == State::Dunking ? dunkSpeed : (s == State::AlleyOoping ? 0.3f : 1.0f));
         pa->Step();
     }
+    if (ControlsDriveMe()) ControlHandling();
     MultiplayerUpdate();
     UpdateAudio();
     StateMotion();
@@ -167,7 +168,6 @@ void Player::LateUpdate() {
     }
 }
 
-void Player::OnControllerColliderHit(const ControllerColliderHit&) {}
 
 PlayerAgent* Player::GetPlayerAgent() const { return playerAgent.get(); }
 
@@ -318,27 +318,6 @@ void Player::UpdateShadow() {
     if (r && QualitySettings::GetQualityLevel() > 1)
         r->material()->SetColor(Color::Lerp({1, 1, 1, 0.75f}, {1, 1, 1, 0}, t));
 }
-
-void Player::BlockLanding() {
-    if (CharacterController* cc = characterController.get()) {
-        cc->SetHeight(characterColliderHeightBase);
-        cc->SetRadius(characterColliderRadiusBase);
-    }
-    currentSpeed = baseSpeed;
-    const Vector3 p = transform()->position();
-    transform()->SetPosition({p.x, 0.001f, p.z});
-    SetState(State::BlockLanding);
-}
-
-void Player::ShotLanding() {
-    SetState(State::Landing);
-    holdingBall = nullptr;
-    const Vector3 p = transform()->position();
-    transform()->SetPosition({p.x, 0.001f, p.z});
-}
-
-void Player::DunkFlight() {}
-void Player::FaceBallOwner() {}
 
 // ------------------------------------------------------------------ tints
 

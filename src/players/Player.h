@@ -11,7 +11,9 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Renderer.h"
 #include "players/PlayerAnimator.h"
+#include "platform/audio/AudioClip.h"
 #include "simulation/ShotPlacement.h"
+#include "simulation/ShotType.h"
 
 namespace cs {
 
@@ -160,15 +162,60 @@ public:
     /// The player's shot placement: a capsule one controller height above and below its centre.
     ShotPlacement Placement() const;
 
+    // Jump shots, dunks, the dunk bar and statistics.
+    bool CanShoot() const;
+    void ShootJump(Vector3 drift);
+    void ShootRelease(bool score, float offset);
+    bool IsShooting() const;
+    bool CanDunk(bool ignorePowerBar) const;
+    void Dunk(int dunkNum);
+    static float MaxDunkDistance() { return 32.0f; }
+    bool CanAlleyOop() const;
+    void AlleyOop(bool forced);
+    void TestDunk();
+    void SetWillScore(bool ws);
+    void JumpBall(Vector3 jumpV);
+    void IncreaseDunkPower(float amount);
+    static float DunkPowerForScore(Player* p, int score);
+    void Score(Ball* ball, int points, ShotType shotType);
+    void Miss(Ball* ball, int points, ShotType shotType);
+
+    // Ball contact, passes, steals, blocks, stuns and taunts.
+    Ball* HoldingBall() const;
+    bool HoldsBall() const;
+    void CollideWithBall(Ball* ball);
+    bool CanPickUpBall(Ball* ball) const;
+    void Grab();
+    void GrabBall(Ball* ball);
+    void DropBall(Ball* ball);
+    Routine DelayGrabbingBall(float t);
+    bool IsDribbling() const;
+    bool IsPassing() const;
+    bool CanPass() const;
+    void Pass();
+    bool CanSteal() const;
+    void Steal(bool networkOverride);
+    bool CanBlock() const;
+    void Block(bool networkOverride);
+    void Stun(Vector3 pos);
+    void Taunt(int tauntNum, bool playAudio);
+    Player* ClosestOpponent() const;
+    int OpponentProximity() const;
+
     // Navigation forwards.
     void SetControlState(int moveT);
     void SetTarget(GameObject* obj, Vector3 point, std::function<void(Player*)> callback);
     void SetTarget(GameObject* obj, Vector3 point);
     void SetMovementSpeed(float s);
+    void SetTarget(Ball* b);
+    void SetTarget(Ball* b, std::function<void(Player*)> callback);
 
     // Online.
     /// This device simulates this player and sends its messages.
     bool ManageNetworkPlayer() const;
+    void MultiplayerStateUpdate(Vector3 pos, Quaternion rot, float movementSpeed);
+    /// Tells the peer the dunk bar's decision for this (local main) player's dunk.
+    void SendDunkRelease(bool scores);
 
     // Shadow, sounds, big heads and tints.
     void SetColor(const Color& c);
@@ -197,6 +244,21 @@ private:
     bool AgentLocked() const;
     /// Where a landing player looks: the held ball, else the rim.
     Vector3 LandingLookTarget(Vector3 rimEdge) const;
+    void ControlHandling();
+    bool ControlsDriveMe() const;
+    void Shoot(Vector3 vel);
+    Routine EnsureShootHelper();
+    Routine ReleaseHelper(bool score, float offset);
+    Routine HangHelper();
+    Routine PassHelper();
+    void AimDunk();
+    void StartDunkSlowdown();
+    void ReportStreak();
+    void ShotContact(Ball* ball, Player* owner);
+    bool GoaltendingCountsHere() const;
+    Player* StealVictim();
+    void MultiplayerMove(Vector3 pos, Quaternion rot, float movementSpeed);
+    void PlaySound(const std::shared_ptr<AudioClip>& clip, float pitchMin, float pitchMax) const;
     void StateMotion();
     void JumpMotion(float height, const AnimationCurve& curve, bool dropoff);
     void BlockLanding();

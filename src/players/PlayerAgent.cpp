@@ -3,6 +3,7 @@
 #include "platform/content/Register.h"
 #include "platform/core/Time.h"
 #include "players/Player.h"
+#include "simulation/Ball.h"
 
 namespace cs {
 
@@ -138,8 +139,24 @@ float PlayerAgent::AnimationSpeed() const {
     return a->velocity().magnitude() / p->BaseSpeed();
 }
 
-// Until balls exist on the court a chase has no ball to follow.
-bool PlayerAgent::ChasedBallHeld() const { return false; }
-void PlayerAgent::AimAtChasedBall() {}
+Ball* PlayerAgent::TargetBall() const { return targetBall.get(); }
+
+void PlayerAgent::SetTargetBall(Ball* b, Callback callback) {
+    targetBall = b;
+    BeginTarget(std::move(callback));
+}
+
+bool PlayerAgent::ChasedBallHeld() const {
+    const Ball* chased = targetBall.get();
+    const Player* p = player.get();
+    return chased && p && p->HoldingBall() == chased;
+}
+
+void PlayerAgent::AimAtChasedBall() {
+    if (const Ball* chased = targetBall.get()) {
+        const Vector3 bp = chased->transform()->position();
+        targetPos = {bp.x, 0.0f, bp.z};
+    }
+}
 
 }  // namespace cs

@@ -11,6 +11,8 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "players/AnimationManager.h"
+#include "players/Controller.h"
+#include "players/Joystick.h"
 #include "players/Player.h"
 #include "players/PlayerAgent.h"
 #include "players/PlayerManager.h"
@@ -34,6 +36,7 @@ void PlayAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at, float vol
 void Player::Start() {
     pointsInARow = 0;
     shotsInARow = 0;
+    controller = Controller::Exists() ? Controller::i() : nullptr;
     if (!targetBasket)
         if (CourtManager* cm = CourtManager::Exists() ? CourtManager::i() : nullptr) targetBasket = cm->RightBasket();
 }
@@ -63,6 +66,47 @@ bool Player::MirroredFromPeer() const { return MultiplayerGameManager::IsMultipl
 
 // The camera rig's first-person and alternate views are not built yet: both read as off.
 bool Player::FirstPersonView() const { return false; }
+
+// ------------------------------------------------------------------ the local human's running
+
+bool Player::ControlsDriveMe() const {
+    const Controller* c = controller.get();
+    return c && c->AcceptsInput() && c->MainPlayer() == this && !AgentLocked() && !computerControlled;
+}
+
+void Player::ControlHandling() {
+    Controller* c = controller.get();
+    Joystick* stick = c ? c->joystick.get() : nullptr;
+    if (!CanMove() || !stick) {
+        currentSpeed = 0.0f;
+        slowdownTime = 0.0f;
+        return;
+    }
+    const Vector2 in = stick->GetInput();
+    const float dt = Time::deltaTime;
+    if (in.x != 0.0f || in.y != 0.0f) {
+        Vector3 dir = Vector3::right() * in.x + Vector3::forward() * in.y;
+        if (FirstPersonView()) {
+            dir = transform()->forward() * in.y;
+            transform()->SetRotation(transform()->rotation() * Quaternion::Euler({0.0f, in.x * 125.0f * dt, 0.0f}));
+        }
+        currentSpeed = baseSpeed * Mathf::Clamp01(std::fabs(in.x) + std::fabs(in.y));
+        if (Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift)) currentSpeed = baseSpeed * 0.25f;
+        Move(dir);
+        slowdownTime = 0.15f;
+        endSpeed = currentSpeed;
+        return;
+    }
+    if (currentSpeed <= 0.001f) {
+        Stop();
+        return;
+    }
+    // Glide out along the last direction while the speed falls to 0 over 0.15 s.
+    currentSpeed = endSpeed * (slowdownTime / 0.15f);
+    Move(previousMovementDir);
+    slowdownTime -= dt;
+    if (slowdownTime < 0.01f) currentSpeed = 0.0f;
+}
 
 // ------------------------------------------------------------------ court spots
 
@@ -125,8 +169,6 @@ void Player::PlaceAnimatorIK(Animator& a, State st, int rhWeightParam) {
     if (st == State::Shooting) a.SetLookAtPosition(basket->RimEdgePosition());
     if (st == State::Landing) a.SetLookAtPosition(LandingLookTarget(basket->RimEdgePosition()));
 }
-
-Vector3 Player::LandingLookTarget(Vector3 rimEdge) const { return rimEdge; }
 
 // ------------------------------------------------------------------ online
 
@@ -239,6 +281,12 @@ void Player::SetTarget(GameObject*, Vector3 point) {
 
 void Player::SetMovementSpeed(float s) {
     if (PlayerAgent* a = playerAgent.get()) a->SetSpeed(s);
+}
+
+void Player::SetTarget(Ball* b) { SetTarget(b, nullptr); }
+
+void Player::SetTarget(Ball* b, std::function<void(Player*)> callback) {
+    if (PlayerAgent* a = playerAgent.get()) a->SetTargetBall(b, std::move(callback));
 }
 
 }  // namespace cs

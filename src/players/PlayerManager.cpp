@@ -12,6 +12,10 @@
 #include "players/Bot.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "simulation/Ball.h"
+#include "simulation/BallManager.h"
 #include "simulation/Court.h"
 
 namespace cs {
@@ -224,6 +228,54 @@ Player* PlayerManager::MainPlayerForOtherTeam() const {
             if (Player* p = r.get(); p && p->TeamNum() != main->TeamNum()) return p;
     Log::Warning("Couldn't find main player for other team!");
     return nullptr;
+}
+
+bool PlayerManager::TeamHasBall() const {
+    GameState* gs = GameState::i();
+    Player* main = gs ? gs->MainPlayer().get() : nullptr;
+    if (!main) return false;
+    if (main->HoldsBall()) return true;
+    Player* mate = main->Teammate();
+    return mate && mate->HoldsBall();
+}
+
+namespace {
+
+void IgnorePair(CharacterController* cc, Collider* c, bool ignore) {
+    if (cc && c && c->enabled()) Physics::IgnoreCollision(cc, c, ignore);
+}
+
+}  // namespace
+
+void PlayerManager::IgnoreBallCollisions(Player* p, bool ignore) {
+    CharacterController* cc = p ? p->characterController.get() : nullptr;
+    if (!cc || !cc->enabled()) return;
+    BallManager* bm = BallManager::Exists() ? BallManager::i() : nullptr;
+    if (!bm) return;
+    for (const Ref<Ball>& r : bm->Balls()) {
+        Ball* b = r.get();
+        if (!b || !b->gameObject()->activeInHierarchy()) continue;
+        IgnorePair(cc, b->TriggerCollider(), ignore);
+        IgnorePair(cc, b->MainCollider(), ignore);
+    }
+}
+
+void PlayerManager::IgnoreBallCollisions(Ball* ball, bool ignore) { IgnoreBallCollisions(ball, ignore, nullptr); }
+
+void PlayerManager::IgnoreBallCollisions(Ball* ball, bool ignore, Player* exception) {
+    if (!ball || !ball->gameObject()->activeInHierarchy()) return;
+    Collider* trigger = ball->TriggerCollider();
+    if (!trigger || !trigger->enabled()) return;
+    GameState* gs = GameState::i();
+    if (!gs) return;
+    for (const Ref<Player>& r : gs->Players) {
+        Player* p = r.get();
+        if (!p || p == exception) continue;
+        CharacterController* cc = p->characterController.get();
+        if (!cc || !cc->enabled()) continue;
+        IgnorePair(cc, trigger, ignore);
+        IgnorePair(cc, ball->MainCollider(), ignore);
+    }
 }
 
 std::string PlayerManager::TeammateNameFor(const std::string& playerName) {

@@ -51,6 +51,10 @@ public:
     Player* Teammate(Player* player) const;
     Player* MainPlayerForOtherTeam() const;
     /// The name with every occurrence of its last character replaced by the next character code.
+    bool TeamHasBall() const;
+    void IgnoreBallCollisions(Player* p, bool ignore);
+    void IgnoreBallCollisions(Ball* ball, bool ignore);
+    void IgnoreBallCollisions(Ball* ball, bool ignore, Player* exception);
     static std::string TeammateNameFor(const std::string& playerName);
     void HidePlayers();
     void ShowPlayers();

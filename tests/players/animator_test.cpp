@@ -103,6 +103,7 @@ TEST_F(Animation, ADunkEntersItsNamedStateByNumber) {
         anim->SetState(State::Idle);
         world->StepSeconds(1.0f);
         controller().SetInteger("Dunk", id);
+        player->dunkTime = 0.0f;  // the flight the player's own dunk would start
         anim->SetState(State::Dunking);
         world->StepSeconds(0.3f);
         const AnimatorStateInfo base = controller().GetCurrentAnimatorStateInfo(0);

@@ -1,0 +1,182 @@
+#include "ui/FloatingDunkBar.h"
+
+#include <cmath>
+
+#include "foundation/Inputx.h"
+#include "foundation/Mathfx.h"
+#include "foundation/Utilityx.h"
+#include "modes/GameState.h"
+#include "modes/HotspotsGameManager.h"
+#include "platform/content/Register.h"
+#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "players/Player.h"
+#include "presentation/AudioManager.h"
+#include "simulation/Ball.h"
+#include "simulation/CourtManager.h"
+#include "ui/BerpOut.h"
+#include "ui/FadeOut.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(FloatingDunkBar)
+
+namespace {
+
+// The Hotspots round counter, once the mode manager keeps one (round 0 until then).
+template <class H>
+int RoundOf(const H* h) {
+    if constexpr (requires { h->RoundNumber(); })
+        return h ? h->RoundNumber() : 0;
+    else
+        return 0;
+}
+
+}  // namespace
+
+void FloatingDunkBar::Describe(Fields<FloatingDunkBar>& f) {
+    f.Add("barMovementSpeedRange", &FloatingDunkBar::barMovementSpeedRange)
+        .Add("barTransform", &FloatingDunkBar::barTransform)
+        .Add("bottomTransform", &FloatingDunkBar::bottomTransform)
+        .Add("topTransform", &FloatingDunkBar::topTransform)
+        .Add("targetBarTransform", &FloatingDunkBar::targetBarTransform)
+        .Add("stopClips", &FloatingDunkBar::stopClips);
+}
+
+Player* FloatingDunkBar::ShootingPlayer() const { return shootingPlayer.get(); }
+
+void FloatingDunkBar::Awake() { SetBarVisible(false); }
+
+void FloatingDunkBar::OnEnable() {
+    shoot_ = Subscription(CourtManager::shootEvent,
+                          [this](Player* p, Ball* b, ShotType t) { OnShoot(p, b, t); });
+}
+
+void FloatingDunkBar::OnDisable() { shoot_.Reset(); }
+
+void FloatingDunkBar::OnShoot(Player* player, Ball*, ShotType shotType) {
+    GameState* gs = GameState::i();
+    if (shotType == ShotType::Dunk && gs && player && player == gs->MainPlayer().get()) Show(player);
+}
+
+void FloatingDunkBar::SetBarVisible(bool on) {
+    if (Transform* bar = barTransform.get()) Utilityx::SetVisibility(bar, on);
+}
+
+void FloatingDunkBar::Place() {
+    Player* p = shootingPlayer.get();
+    if (p) transform()->SetPosition(p->HipsPosition() - Vector3{0.0f, 5.7f, 0.0f});
+}
+
+void FloatingDunkBar::LateUpdate() {
+    if (shootingPlayer) Place();
+}
+
+void FloatingDunkBar::Show(Player* player) {
+    if (shootingPlayer || !player) return;
+    shootingPlayer = player;
+    if (GameState::TutorialGame()) {
+        barMovementSpeed = barMovementSpeedRange.min;
+    } else if (GameState::HotspotsGame()) {
+        const HotspotsGameManager* hm = HotspotsGameManager::Exists() ? HotspotsGameManager::i() : nullptr;
+        const float round = static_cast<float>(RoundOf(hm));
+        barMovementSpeed = barMovementSpeedRange.Lerp(Mathf::Clamp01(round / 12.0f));
+    } else if (GameState::AroundTheWorldGame() || GameState::ShootoutGame()) {
+        barMovementSpeed = Random::Range(barMovementSpeedRange.center(), barMovementSpeedRange.max);
+    } else {
+        barMovementSpeed = barMovementSpeedRange.random();
+    }
+    Place();
+    if (Transform* bar = barTransform.get(); bar && bottomTransform) bar->SetPosition(bottomTransform->position());
+    SetBarVisible(true);
+    StartRoutine("ControlHelper", ControlHelper());
+    StopRoutine("MoveHelper");
+    StartRoutine("MoveHelper", MoveHelper());
+}
+
+void FloatingDunkBar::Hide(bool immediately) {
+    if (immediately) {
+        SetBarVisible(false);
+        return;
+    }
+    StartRoutine("HideHelper", HideHelper());
+}
+
+bool FloatingDunkBar::PressSeen() {
+    if (Input::GetKeyDown(KeyCode::Space)) return true;
+    const Rect corner{0.0f, 0.0f, 0.4f * static_cast<float>(Screen::width), 0.4f * static_cast<float>(Screen::height)};
+    if (Inputx::InputDownCount() >= 1 && Inputx::InputDownNotInRect(corner)) return true;
+    // Touches count beside the pointer: on a desktop the keys and the game pad hold fingers too.
+    for (const Touch& t : Input::touches())
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && !corner.Contains(t.position))
+            return true;
+    return false;
+}
+
+Routine FloatingDunkBar::MoveHelper() {
+    float t = 0.0f;
+    for (;;) {
+        if (Transform* bar = barTransform.get(); bar && bottomTransform && topTransform)
+            bar->SetPosition(Vector3::Lerp(bottomTransform->position(), topTransform->position(),
+                                           Mathfx::PingPong(0.0f, 1.0f, t)));
+        co_await NextFrame{};
+        t += Utilityx::DeltaTime() * barMovementSpeed;
+    }
+}
+
+Routine FloatingDunkBar::ControlHelper() {
+    // The touch that started the dunk must be lifted first.
+    while (PressSeen()) co_await NextFrame{};
+    float t = 0.0f;
+    for (;;) {
+        co_await NextFrame{};
+        if (t >= 2.6f) {
+            Release(true);
+            co_return;
+        }
+        if (PressSeen()) {
+            StopRoutine("MoveHelper");
+            Release(false);
+            co_return;
+        }
+        t += Utilityx::DeltaTime();
+    }
+}
+
+void FloatingDunkBar::Release(bool forceLose) {
+    Player* p = shootingPlayer.get();
+    Ball* ball = p ? p->HoldingBall() : nullptr;
+    if (!ball) {
+        Log::Warning("FloatingDunkBar Release Error: we're not shooting!");
+        return;
+    }
+    if (!stopClips.empty())
+        if (AudioManager* am = AudioManager::i())
+            am->PlayClipAtPosition(stopClips[static_cast<size_t>(Random::Range(0, static_cast<int>(stopClips.size())))],
+                                   transform()->position(), 1.0f, Random::Range(0.9f, 1.0f));
+    if (forceLose) {
+        ball->SetShotWillScore(false);
+    } else {
+        const Transform* bar = barTransform.get();
+        const Transform* target = targetBarTransform.get();
+        const bool scores = bar && target && std::fabs(bar->position().x - target->position().x) < 1.0f;
+        ball->SetShotWillScore(scores);
+        p->SendDunkRelease(scores);
+    }
+    // Reached only from the control routine, which ends right after.
+    StopRoutine("MoveHelper");
+    StartRoutine("HideHelper", HideHelper());
+}
+
+Routine FloatingDunkBar::HideHelper() {
+    if (Transform* bar = barTransform.get()) {
+        BerpOut::BerpOutTransform(bar, 1.2f, 1.5f);
+        FadeOut::FadeOutChildren(bar, 0.4f, 0.0f);
+    }
+    co_await WaitForSecondsRealtime(0.42f);
+    shootingPlayer = nullptr;
+    SetBarVisible(false);
+}
+
+}  // namespace cs

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "foundation/PrefsSandbox.h"
+#include "modes/GameState.h"
+#include "modes/MultiplayerGameManager.h"
+#include "players/AnimationManager.h"
+#include "players/CharacterManager.h"
+#include "players/Controller.h"
+#include "players/Joystick.h"
+#include "players/Player.h"
+#include "players/PlayerManager.h"
+#include "simulation/Ball.h"
+#include "simulation/BallManager.h"
+#include "simulation/Basket.h"
+#include "simulation/CourtManager.h"
+#include "support/PlayerWorld.h"
+#include "ui/FloatingDunkBar.h"
+#include "ui/UIControllerButton.h"
+
+namespace cs::test {
+namespace {
+
+// Where the desktop's virtual fingers press (screen fractions of 1280 x 720).
+constexpr Vector2 kStick{192.0f, 158.4f};
+constexpr Vector2 kLeftButton{947.2f, 115.2f};
+constexpr Vector2 kRightButton{1139.2f, 144.0f};
+
+class Play : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scores.clear();
+        misses = 0;
+        world.reset();
+        world = std::make_unique<PlayerWorld>();
+        ASSERT_TRUE(world->ok());
+        for (const char* t : {"Controls", "DunkBars"}) Instantiate(ContentLibrary::Get().LoadTemplate(t));
+        score_ = Subscription(CourtManager::scoreEvent, [this](Player* p, Ball*, int points, ShotType type) {
+            scores.push_back({p, points, type});
+        });
+        miss_ = Subscription(CourtManager::missEvent, [this](Player*, Ball*, int, ShotType) { ++misses; });
+    }
+    /// A game of that type with the controls on its main player.
+    Player* Start(GameType type) {
+        GameState* gs = GameState::i();
+        gs->GameType = type;
+        gs->SetGameActive(true);
+        PlayerManager::i()->NewGame();
+        CourtManager::i()->SetGameOn(true);
+        Player* main = gs->MainPlayer().get();
+        Controller* c = Controller::i();
+        c->SetMainPlayer(main);
+        c->SetAcceptsInput(true);
+        world->Step();
+        c->Show(true);
+        world->Step();
+        return main;
+    }
+    Ball* GiveBall(Player* p) {
+        Ball* b = BallManager::i()->CreateBall(p->transform()->position() + Vector3{0, 3, 0}, 1000);
+        b->Follow(p);
+        world->Step(2);
+        return b;
+    }
+    void Place(Player* p, Vector3 at) {
+        p->transform()->SetPosition(at);
+        p->FaceTargetBasket();
+    }
+    /// Holds the right button for the given number of frames.
+    void HoldRightButton(int frames) {
+        world->TouchDown(2, kRightButton);
+        world->Step();
+        world->Step(frames - 1);
+        world->TouchUp(2, kRightButton);
+        world->Step();
+    }
+
+    struct Scored {
+        Player* player;
+        int points;
+        ShotType type;
+    };
+    PrefsSandbox sandbox;
+    std::unique_ptr<PlayerWorld> world;
+    std::vector<Scored> scores;
+    int misses = 0;
+    Subscription score_, miss_;
+};
+
+TEST_F(Play, AHeldStickRunsAtTheBaseSpeedAndGlidesOutWhenReleased) {
+    Player* p = Start(GameType::Practice);
+    Place(p, {0, 0, 0});
+    world->TouchDown(1, kStick);
+    world->Step();
+    world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
+    world->StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(p->CurrentSpeed(), p->BaseSpeed());
+    const float x = p->transform()->position().x;
+    EXPECT_GT(x, 0.8f * p->BaseSpeed() * 0.9f);  // about a second of running toward +x
+    EXPECT_NEAR(p->transform()->position().z, 0.0f, 0.05f);
+    world->TouchUp(1, kStick + Vector2{120.0f, 0.0f});
+    world->Step(5);
+    EXPECT_TRUE(p->DidMove());
+    EXPECT_GT(p->CurrentSpeed(), 0.0f);
+    EXPECT_LT(p->CurrentSpeed(), p->BaseSpeed());
+    world->StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(p->CurrentSpeed(), 0.0f);
+    EXPECT_FALSE(p->DidMove());
+    const float stopped = p->transform()->position().x;
+    world->Step(10);
+    EXPECT_FLOAT_EQ(p->transform()->position().x, stopped);
+}
+
+TEST_F(Play, AJumpShotReleasedAtThePerfectTimeScoresTwoPoints) {
+    Player* p = Start(GameType::Practice);
+    Place(p, {34.0f, 0.001f, 4.0f});
+    GiveBall(p);
+    ASSERT_TRUE(p->CanShoot());
+    HoldRightButton(48);  // 0.8 s
+    EXPECT_EQ(Controller::i()->LastShotSaying(), "Perfect!");
+    world->StepSeconds(4.0f);
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].player, p);
+    EXPECT_EQ(scores[0].points, 2);
+    EXPECT_EQ(scores[0].type, ShotType::Jump);
+    EXPECT_EQ(CourtManager::i()->LeftScore(), 2);
+    EXPECT_EQ(p->ShotsMade(), 1);
+    EXPECT_EQ(misses, 0);
+}
+
+TEST_F(Play, AnEarlyReleaseMisses) {
+    Player* p = Start(GameType::Practice);
+    Place(p, {34.0f, 0.001f, 4.0f});
+    GiveBall(p);
+    HoldRightButton(18);  // 0.3 s
+    EXPECT_EQ(Controller::i()->LastShotSaying(), "Early Release");
+    world->StepSeconds(4.0f);
+    EXPECT_TRUE(scores.empty());
+    EXPECT_EQ(misses, 1);
+    EXPECT_EQ(p->ShotsMade(), 0);
+    EXPECT_EQ(p->ShotsAttempted(), 1);
+}
+
+TEST_F(Play, AFullBarAndARunAtTheRimDunksAndTheBarTapScoresIt) {
+    Player* p = Start(GameType::Practice);
+    Place(p, {20.0f, 0.001f, 0.0f});
+    GiveBall(p);
+    p->SetDunkPower(1.0f);
+    world->TouchDown(1, kStick);
+    world->Step();
+    world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
+    world->Step(5);
+    ASSERT_TRUE(p->CanDunk(false));
+    world->TouchDown(2, kRightButton);
+    world->Step();
+    ASSERT_TRUE(p->IsDunking());
+    EXPECT_FLOAT_EQ(p->DunkPower(), 0.0f);
+    world->TouchUp(2, kRightButton);
+    world->TouchUp(1, kStick + Vector2{120.0f, 0.0f});
+    world->Step();
+    // Tap the bar as its marker crosses the target, as a player would.
+    FloatingDunkBar* bar = FloatingDunkBar::i();
+    ASSERT_EQ(bar->ShootingPlayer(), p);
+    bool tapped = false;
+    for (int i = 0; i < 120 && !tapped; ++i) {
+        world->Step();
+        if (std::fabs(bar->barTransform->position().x - bar->targetBarTransform->position().x) < 0.3f) {
+            world->TouchDown(3, kRightButton);
+            world->Step();
+            world->TouchUp(3, kRightButton);
+            tapped = true;
+        }
+    }
+    ASSERT_TRUE(tapped);
+    EXPECT_TRUE(p->HoldingBall()->ShotWillScore());
+    world->StepSeconds(3.0f);
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].type, ShotType::Dunk);
+    EXPECT_EQ(scores[0].points, 2);
+    EXPECT_EQ(p->Dunks(), 1);
+}
+
+TEST_F(Play, APassFromTheLeftButtonReachesTheTeammate) {
+    Player* p = Start(GameType::Arcade);
+    Player* mate = p->Teammate();
+    ASSERT_TRUE(mate);
+    Place(p, {0.0f, 0.001f, 0.0f});
+    mate->transform()->SetPosition({10.0f, 0.001f, 8.0f});
+    Ball* b = GiveBall(p);
+    ASSERT_TRUE(p->CanPass());
+    world->TouchDown(2, kLeftButton);
+    world->Step();
+    world->TouchUp(2, kLeftButton);
+    world->StepSeconds(2.0f);
+    EXPECT_EQ(mate->HoldingBall(), b);
+    EXPECT_EQ(p->HoldingBall(), nullptr);
+}
+
+TEST_F(Play, AStealAlwaysWinsTheBallAtLikelihoodOneAndNeverAtZero) {
+    for (float likelihood : {1.0f, 0.0f}) {
+        SCOPED_TRACE(likelihood);
+        SetUp();
+        AnimationManager::i()->stealLikelyhoodCurve = AnimationCurve::Linear(0, likelihood, 1, likelihood);
+        Player* p = Start(GameType::Arcade);
+        Controller::i()->canSteal = true;
+        Player* victim = GameState::i()->Players[2].get();
+        Place(p, {0.0f, 0.001f, 0.0f});
+        victim->transform()->SetPosition({2.0f, 0.001f, 0.0f});
+        GiveBall(victim);
+        world->TouchDown(2, kLeftButton);
+        world->Step();
+        world->TouchUp(2, kLeftButton);
+        world->Step();
+        EXPECT_EQ(victim->IsStunned(), likelihood == 1.0f);
+        EXPECT_EQ(victim->HoldsBall(), likelihood == 0.0f);
+        EXPECT_EQ(p->Steals(), likelihood == 1.0f ? 1 : 0);
+        EXPECT_NEAR(p->DunkPower(), likelihood == 1.0f ? 0.15f : 0.0f, 1e-5f);
+    }
+}
+
+TEST_F(Play, HidingAndShowingTheControlsWithinTheSlideLeavesThemShown) {
+    Start(GameType::Practice);
+    Controller* c = Controller::i();
+    c->Hide(false);
+    world->Step(6);
+    c->Show(false);
+    world->StepSeconds(0.8f);
+    EXPECT_TRUE(c->Visible());
+    EXPECT_EQ(c->transform()->position(), c->startPos);
+    EXPECT_TRUE(c->leftButton->Visible());
+    EXPECT_TRUE(c->rightButton->Visible());
+    EXPECT_TRUE(c->joystick->active);
+    c->Show(false);
+    world->Step(6);
+    c->Hide(false);
+    world->StepSeconds(0.8f);
+    EXPECT_FALSE(c->Visible());
+    EXPECT_FALSE(c->rightButton->Visible());
+}
+
+TEST_F(Play, ADefenderTouchingAFallingShotGoaltendsForTheShooterButOnlineOnlyWhereHeIsLocal) {
+    for (bool online : {false, true}) {
+        SCOPED_TRACE(online);
+        SetUp();
+        Player* p = Start(GameType::Arcade);
+        Player* defender = GameState::i()->Players[2].get();
+        Place(p, {34.0f, 0.001f, 4.0f});
+        Ball* b = GiveBall(p);
+        if (online) FindObjectOfType<MultiplayerGameManager>()->multiplayerGame = true;
+        HoldRightButton(18);  // a miss, so only the touch can score it
+        for (int i = 0; i < 240 && !(b->IsShooting() && b->rigidbody()->velocity().y < 0.0f); ++i) world->Step();
+        ASSERT_TRUE(b->IsShooting());
+        defender->CollideWithBall(b);
+        if (online) {
+            EXPECT_TRUE(scores.empty());  // the defender's own device counts it
+        } else {
+            ASSERT_EQ(scores.size(), 1u);
+            EXPECT_EQ(scores[0].player, p);
+            EXPECT_EQ(scores[0].points, 2);
+        }
+    }
+}
+
+TEST_F(Play, ABlockerTouchingARisingShotGetsTheBlockAndDunkPower) {
+    Player* p = Start(GameType::Arcade);
+    Player* defender = GameState::i()->Players[2].get();
+    Place(p, {34.0f, 0.001f, 4.0f});
+    defender->transform()->SetPosition({38.0f, 0.001f, 4.0f});
+    Ball* b = GiveBall(p);
+    HoldRightButton(48);
+    for (int i = 0; i < 60 && !b->IsShooting(); ++i) world->Step();
+    ASSERT_GT(b->rigidbody()->velocity().y, 0.0f);
+    defender->Block(false);
+    ASSERT_TRUE(defender->IsBlocking());
+    defender->CollideWithBall(b);
+    EXPECT_EQ(defender->Blocks(), 1);
+    EXPECT_NEAR(defender->DunkPower(), 0.2f, 1e-5f);
+    world->StepSeconds(3.0f);
+    EXPECT_TRUE(scores.empty());
+}
+
+}  // namespace
+}  // namespace cs::test

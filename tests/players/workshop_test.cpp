@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "foundation/PrefsSandbox.h"
+#include "modes/GameState.h"
+#include "players/Controller.h"
+#include "players/Player.h"
+#include "presentation/AudioManager.h"
+#include "simulation/Ball.h"
+#include "simulation/BallManager.h"
+#include "simulation/Court.h"
+#include "simulation/CourtManager.h"
+#include "support/TestWorld.h"
+
+namespace cs::test {
+namespace {
+
+class Workshop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world = std::make_unique<TestWorld>(ContentDir());
+        GameObject* audio = GameObject::Create("AudioManager");
+        DontDestroyOnLoad(audio);
+        audio->AddComponent<AudioManager>();
+        ASSERT_TRUE(world->Load("Player Workshop"));
+        world->StepSeconds(1.0f);
+    }
+    PrefsSandbox sandbox;
+    std::unique_ptr<TestWorld> world;
+};
+
+TEST_F(Workshop, TheSelectedCharacterStandsAloneOnTheLoadedCourtUnderTheControls) {
+    ASSERT_TRUE(Court::current());
+    EXPECT_EQ(GameState::i()->Players.size(), 1u);
+    Player* p = GameState::i()->MainPlayer().get();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->id, 1000);
+    EXPECT_EQ(Controller::i()->MainPlayer(), p);
+    EXPECT_TRUE(Controller::i()->Visible());
+    EXPECT_TRUE(CourtManager::i()->GameOn());
+    SendMessage(world->Find("Workshop"), "AddBot");
+    ASSERT_EQ(GameState::i()->Players.size(), 2u);
+    Player* bot = GameState::i()->Players[1].get();
+    EXPECT_TRUE(bot->computerControlled);
+    EXPECT_EQ(bot->PlayerNum(), 2);
+    EXPECT_GE(bot->id, 1001);
+    EXPECT_LE(bot->id, 1008);
+}
+
+TEST_F(Workshop, TheKeyboardRunsAndShootsThroughTheVirtualFingers) {
+    Player* p = GameState::i()->MainPlayer().get();
+    p->transform()->SetPosition({20.0f, 0.001f, 0.0f});
+    world->Key(KeyCode::D, true);
+    world->StepSeconds(0.5f);
+    world->Key(KeyCode::D, false);
+    world->StepSeconds(0.5f);
+    EXPECT_GT(p->transform()->position().x, 25.0f);
+
+    Ball* b = BallManager::i()->CreateBall(p->transform()->position() + Vector3{0, 3, 0}, 1000);
+    b->Follow(p);
+    world->Step(2);
+    p->transform()->SetPosition({34.0f, 0.001f, 4.0f});
+    p->FaceTargetBasket();
+    int scored = 0;
+    Subscription s(CourtManager::scoreEvent, [&](Player*, Ball*, int, ShotType) { ++scored; });
+    world->Key(KeyCode::K, true);
+    world->Step(48);
+    world->Key(KeyCode::K, false);
+    world->StepSeconds(4.0f);
+    EXPECT_EQ(scored, 1);
+}
+
+}  // namespace
+}  // namespace cs::test
