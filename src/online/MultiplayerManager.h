@@ -32,6 +32,25 @@ public:
     /// the local player, an unknown player or shot type, or points no shot is worth is dropped with a log line.
     void Score(const ScorePacket& message);
 
+    // Receivers of the players' messages: each acts only on a player of the peer's side and drops a
+    // message that does not fit with one log line.
+    /// PLAYER_UPDATE: while the court game is on, a newer pose and speed for the peer's player.
+    void PlayerUpdate(const PlayerUpdatePacket& message);
+    /// SHOOT_JUMP: puts the player at the position (with a ball of the peer's pick when it holds none) and jumps.
+    void ShootBall(const ShootJumpPacket& message);
+    /// SHOOT_RELEASE: releases an armed jump shot with the peer's decision.
+    void ShootReleaseBall(const ShootReleasePacket& message);
+    /// DUNK: a full bar, then the dunk of that catalogue number when the player can dunk here.
+    void Dunk(const DunkPacket& message);
+    /// DUNK_RELEASE: the peer's dunk bar decided the dunk in flight.
+    void DunkRelease(const DunkReleasePacket& message);
+    /// STUN: puts the player at the position and stuns it from the other.
+    void Stun(const StunPacket& message);
+    /// TAUNT: taunt 1 to 3 with its voice.
+    void Taunt(const TauntPacket& message);
+    /// PASS: a pass to the teammate.
+    void PassBall(const PassPacket& message);
+
     /// The player of the game with that number who is played by the peer, or null (never the local player).
     Player* RemotePlayer(int playerNum) const;
 

@@ -1,0 +1,145 @@
+// MultiplayerManager: the receivers of the players' messages. Each acts only on a player of the
+// peer's side, with finite values (the reader drops the rest), a rotation that is not zero
+// (normalised), positions inside the court and numbers the catalogue and the animator know; a
+// message that does not fit is dropped with one log line.
+#include <cmath>
+
+#include "modes/GameState.h"
+#include "modes/MultiplayerGameManager.h"
+#include "online/MultiplayerManager.h"
+#include "players/CharacterManager.h"
+#include "players/Player.h"
+#include "simulation/Ball.h"
+#include "simulation/BallManager.h"
+#include "simulation/Court.h"
+#include "simulation/CourtManager.h"
+
+namespace cs {
+
+namespace {
+
+void Drop(const char* type) { Log::Warning(std::string("Dropped a ") + type + " message that does not fit the match"); }
+
+bool GameOn() {
+    CourtManager* c = CourtManager::Exists() ? CourtManager::i() : nullptr;
+    return c && c->GameOn();
+}
+
+Vector3 OnCourt(const Vector3& p) { return Court::ConstrainToCourt(p, 0.0f); }
+
+void PlaceAt(Player* p, const Vector3& position) {
+    p->transform()->SetPosition(OnCourt(position));
+    p->previousMovementDir = Vector3::zero();
+}
+
+}  // namespace
+
+void MultiplayerManager::PlayerUpdate(const PlayerUpdatePacket& m) {
+    if (!GameOn()) return;
+    Player* p = RemotePlayer(m.playerNum);
+    const Quaternion& q = m.rotation;
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!p || length < 1e-6f || m.currentSpeed < 0.0f) {
+        Drop("PLAYER_UPDATE");
+        return;
+    }
+    if (m.sendTime <= p->LastPlayerUpdateTime()) return;  // late on the unreliable channel
+    const Quaternion rot{q.x / length, q.y / length, q.z / length, q.w / length};
+    p->MultiplayerStateUpdate(OnCourt(m.position), rot, m.currentSpeed);
+    p->previousMovementDir = m.movementDirection.sqrMagnitude() > 1.0f ? m.movementDirection.normalized()
+                                                                        : m.movementDirection;
+    p->SetLastPlayerUpdateTime(m.sendTime);
+}
+
+void MultiplayerManager::ShootBall(const ShootJumpPacket& m) {
+    if (!matchActive) return;
+    Player* p = RemotePlayer(m.playerNum);
+    if (!p) {
+        Drop("SHOOT_JUMP");
+        return;
+    }
+    PlaceAt(p, m.position);
+    if (!p->HoldsBall()) {
+        Log::Warning("Other player not holding a ball!");
+        MultiplayerGameManager* mg = MultiplayerGameManager::Exists() ? MultiplayerGameManager::i() : nullptr;
+        const int id = mg && mg->opponentSelectedBall >= 0 ? mg->opponentSelectedBall : 1000;
+        if (BallManager* bm = BallManager::Exists() ? BallManager::i() : nullptr)
+            if (Ball* b = bm->CreateBall(p->transform()->position() + Vector3{0.0f, 3.0f, 0.0f}, id)) b->Follow(p);
+    }
+    p->ShootJump(m.jumpVelocity);
+}
+
+void MultiplayerManager::ShootReleaseBall(const ShootReleasePacket& m) {
+    if (!matchActive) return;
+    Player* p = RemotePlayer(m.playerNum);
+    if (!p || (m.willScore != 0 && m.willScore != 1)) {
+        Drop("SHOOT_RELEASE");
+        return;
+    }
+    if (!p->IsJumpShooting()) {
+        Log::Warning("Uh oh, got shoot release event but the player isn't shooting!");
+        return;
+    }
+    p->ShootRelease(m.willScore == 1, m.releaseOffset);
+}
+
+void MultiplayerManager::Dunk(const DunkPacket& m) {
+    if (!matchActive) return;
+    Player* p = RemotePlayer(m.playerNum);
+    CharacterManager* cm = CharacterManager::i();
+    if (!p || !cm || !cm->DunkForID(m.dunkNum)) {
+        Drop("DUNK");
+        return;
+    }
+    p->SetDunkPower(1.0f);
+    if (!p->CanDunk(false)) {
+        Log::Warning("Uh oh, got dunk event but player can't dunk!");
+        return;
+    }
+    p->transform()->SetPosition(OnCourt(m.position));
+    p->Dunk(m.dunkNum);
+}
+
+void MultiplayerManager::DunkRelease(const DunkReleasePacket& m) {
+    if (!matchActive) return;
+    Player* p = RemotePlayer(m.playerNum);
+    Ball* b = p ? p->HoldingBall() : nullptr;
+    if (!p || (m.willScore != 0 && m.willScore != 1)) {
+        Drop("DUNK_RELEASE");
+        return;
+    }
+    if (b && p->IsDunking()) b->SetShotWillScore(m.willScore == 1);
+}
+
+void MultiplayerManager::Stun(const StunPacket& m) {
+    if (!matchActive) return;
+    Player* p = RemotePlayer(m.playerNum);
+    if (!p) {
+        Drop("STUN");
+        return;
+    }
+    p->transform()->SetPosition(OnCourt(m.position));
+    p->Stun(OnCourt(m.facePosition));
+}
+
+void MultiplayerManager::Taunt(const TauntPacket& m) {
+    if (!matchActive) return;
+    Player* p = RemotePlayer(m.playerNum);
+    if (!p || m.tauntNum < 1 || m.tauntNum > 3) {
+        Drop("TAUNT");
+        return;
+    }
+    p->Taunt(m.tauntNum, true);
+}
+
+void MultiplayerManager::PassBall(const PassPacket& m) {
+    if (!matchActive) return;
+    Player* p = RemotePlayer(m.playerNum);
+    if (!p) {
+        Drop("PASS");
+        return;
+    }
+    p->Pass();
+}
+
+}  // namespace cs
