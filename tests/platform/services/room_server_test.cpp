@@ -152,8 +152,14 @@ TEST_F(RoomServerTest, LosingTheServerLosesThePeer) {
 }
 
 TEST_F(RoomServerTest, AServerNobodyAnswersOnIsReportedUnreachable) {
+    // A socket of the test's own that never answers: no other server can take its port meanwhile.
+    ENetSocket silent = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ENetAddress at{};
+    enet_address_set_host_ip(&at, "127.0.0.1");
+    ASSERT_EQ(enet_socket_bind(silent, &at), 0);
+    ASSERT_EQ(enet_socket_get_address(silent, &at), 0);
     EnetRoomsSettings s = ClientSettings();
-    host.Stop();  // the port is free again and nobody listens
+    s.port = at.port;
     s.connectTimeoutSeconds = 0.5;
     EnetRooms client(s);
     Heard heard(client);
@@ -162,6 +168,7 @@ TEST_F(RoomServerTest, AServerNobodyAnswersOnIsReportedUnreachable) {
     EXPECT_EQ(heard.created.front(), RoomStatus::ServerUnreachable);
     EXPECT_EQ(client.state(), RoomState::Idle);
     EXPECT_TRUE(log.Contains("Room server unreachable"));
+    enet_socket_destroy(silent);
 }
 
 TEST_F(RoomServerTest, MalformedRequestsDropTheirSenderAndMessagesOutsideARoomGoNowhere) {
