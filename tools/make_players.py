@@ -284,6 +284,10 @@ def workshop():
         {"name": "Controls", "template": "Controls"},
         {"name": "Dunk Bars", "template": "DunkBars"},
         {"name": "Workshop", "components": [{"type": "PlayerWorkshop", "loadCourtNum": 1000}]},
+        # Until the court's racks stand, a loose ball to pick up.
+        {"name": "Loose Ball", "template": "Ball-1000", "position": [12, 1, 0]},
+        # The court scenes carry no navigation surface yet: the playing floor, for walked players.
+        {"name": "Court Navigation", "components": [{"type": "NavMeshSurface", "useColliders": False}]},
     ]
     write("scenes/Player Workshop.json", {"objects": base + extra})
 
@@ -301,7 +305,14 @@ def main():
     for i, skin in enumerate(SKINS):
         write("materials/players/Skin-%d.json" % i, {"shader": "Toon/Basic", "properties": {"_Color": skin}})
     write("materials/players/Shoes.json", {"shader": "Toon/Basic", "properties": {"_Color": "#FFFFFF"}})
-    write("materials/players/Shadow.json", {"shader": "Unlit/Transparent", "properties": {"_Color": "#000000BF"}})
+    # The blob shadow: a dark disc fading out to its rim; the player tints it white with its alpha.
+    def blob(x, y, size=64):
+        dx, dy = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        r = min(1.0, (dx * dx + dy * dy) ** 0.5)
+        return [0, 0, 0, int(200 * (1.0 - r) ** 0.7)]
+    rgba_png("textures/players/Shadow.png", 64, 64, blob)
+    write("materials/players/Shadow.json", {"shader": "Unlit/Transparent", "renderQueue": 3000,
+          "properties": {"_Color": "#FFFFFFBF", "_MainTex": "textures/players/Shadow.png"}})
     for char_id, name, team_id, k in chars:
         write("templates/Player-%d.json" % char_id, player_template(char_id, name, team_id, k))
 

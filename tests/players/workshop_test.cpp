@@ -71,5 +71,14 @@ TEST_F(Workshop, TheKeyboardRunsAndShootsThroughTheVirtualFingers) {
     EXPECT_EQ(scored, 1);
 }
 
+TEST_F(Workshop, RunningIntoTheLooseBallPicksItUp) {
+    Player* p = GameState::i()->MainPlayer().get();
+    p->transform()->SetPosition({0.0f, 0.001f, 0.0f});
+    world->Key(KeyCode::D, true);
+    for (int i = 0; i < 120 && !p->HoldsBall(); ++i) world->Step();
+    world->Key(KeyCode::D, false);
+    EXPECT_TRUE(p->HoldsBall());
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -1,0 +1,72 @@
+#include "players/PlayerFace.h"
+
+#include "platform/content/Register.h"
+#include "platform/core/Random.h"
+#include "platform/render/RenderSettings.h"
+#include "players/Player.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(PlayerFace)
+
+void PlayerFace::Describe(Fields<PlayerFace>& f) { f.Add("player", &PlayerFace::player); }
+
+void PlayerFace::SetFace(int face) {
+    if (Player* p = player.get())
+        if (PlayerAnimator* pa = p->playerAnimator.get()) pa->SetFace(face);
+}
+
+void PlayerFace::Start() {
+    if (QualitySettings::GetQualityLevel() <= 1) return;
+    SetFace(0);
+    StartRoutine("IdleHelper", IdleHelper());
+    StartRoutine("BlinkHelper", BlinkHelper());
+}
+
+void PlayerFace::BeAngry() {
+    StopAllRoutines();
+    StartRoutine("BeAngryHelper", BeAngryHelper());
+}
+
+Routine PlayerFace::IdleHelper() {
+    co_await WaitForSeconds(1.0f);
+    SetFace(4);
+    co_await WaitForSeconds(2.0f);
+    for (;;) {
+        if (Random::Range(0, 100) < 80)
+            co_await StartRoutine("TiredHelper", TiredHelper());
+        else
+            co_await StartRoutine("AngryHelper", AngryHelper());
+        co_await WaitForSeconds(Random::Range(1.0f, 4.0f));
+    }
+}
+
+Routine PlayerFace::TiredHelper() {
+    SetFace(5);
+    co_await WaitForSeconds(Random::Range(1.0f, 2.0f));
+    SetFace(4);
+}
+
+Routine PlayerFace::AngryHelper() {
+    SetFace(1);
+    co_await WaitForSeconds(Random::Range(1.0f, 3.0f));
+    SetFace(4);
+}
+
+Routine PlayerFace::BlinkHelper() {
+    for (;;) {
+        co_await WaitForSeconds(Random::Range(2.0f, 10.0f));
+        if (Player* p = player.get())
+            if (Animator* a = p->animator.get()) a->SetBool("Is Blinking", true);
+    }
+}
+
+Routine PlayerFace::BeAngryHelper() {
+    SetFace(1);
+    co_await WaitForSeconds(Random::Range(1.0f, 3.0f));
+    SetFace(0);
+    StartRoutine("IdleHelper", IdleHelper());
+    StartRoutine("BlinkHelper", BlinkHelper());
+}
+
+}  // namespace cs

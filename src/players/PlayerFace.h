@@ -1,0 +1,30 @@
+#pragma once
+// Keeps a player's face alive: random blinks and a cycle between a resting face and short tired or
+// angry spells.
+#include "foundation/Script.h"
+
+namespace cs {
+
+class Player;
+
+class PlayerFace : public Script {
+    CS_COMPONENT(PlayerFace, Script)
+public:
+    static void Describe(Fields<PlayerFace>& f);
+
+    Ref<Player> player;
+
+    void Start() override;
+    /// Shows the angry face for a moment, then restarts the cycle.
+    void BeAngry();
+
+private:
+    Routine IdleHelper();
+    Routine TiredHelper();
+    Routine AngryHelper();
+    Routine BlinkHelper();
+    Routine BeAngryHelper();
+    void SetFace(int face);
+};
+
+}  // namespace cs
