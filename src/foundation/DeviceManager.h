@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
@@ -9,7 +10,7 @@ namespace cs {
 class DeviceManager : public Behaviour {
     CS_COMPONENT(DeviceManager, Behaviour)
 public:
-    static inline Ref<DeviceManager> instance;
+    static constexpr WorldRef<DeviceManager> instance{};
     /// The last device manager created, or null before one was.
     static DeviceManager* i() { return instance.get(); }
     /// False on this platform.

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
@@ -17,7 +18,7 @@ public:
     std::vector<Ref<GameObject>> general, iOS, android, mac, web;
 
     /// The live root.
-    static inline Ref<GlobalManagers> instance;
+    static constexpr WorldRef<GlobalManagers> instance{};
 
     /// Writes "Screenshot.png" in the working folder at the end of this frame's render.
     void TakeScreenshot();

@@ -3,14 +3,15 @@
 #include "foundation/Script.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Event.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
 template <class T>
 class SingletonScript : public Script {
 public:
-    /// The cached instance (each singleton class has its own).
-    static inline Ref<T> instance;
+    /// The cached instance (each singleton class has its own, in each world).
+    static constexpr WorldRef<T> instance{};
 
     /// The live instance: the cached one while it lives, else the one T on active loaded objects.
     /// None or several log an error and give null; nothing is created.

@@ -4,6 +4,7 @@
 #include "foundation/Pair.h"
 #include "foundation/Rangef.h"
 #include "platform/core/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
 namespace cs::test {
@@ -61,6 +62,7 @@ TEST(Rangef, MembersOnTwoToFour) {
     Rangef unit;
     EXPECT_EQ(unit.min, 0);
     EXPECT_EQ(unit.max, 1);
+    Engine world;  // the world's generator
     Random::InitState(5);
     for (int i = 0; i < 20; ++i) EXPECT_TRUE(r.Contains(r.random()));
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/Mathfx.h"
 #include "foundation/Vector3x.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
 namespace cs::test {
@@ -109,6 +110,7 @@ TEST(Mathfx, PointsAndSigns) {
     Vector2 r = Mathfx::RotateAround({2, 1}, {1, 1}, 90);
     EXPECT_NEAR(r.x, 1, 1e-5f);
     EXPECT_NEAR(r.y, 2, 1e-5f);
+    Engine world;  // the world's generator
     Random::InitState(3);
     bool sawNegative = false, sawPositive = false;
     for (int i = 0; i < 50; ++i) {

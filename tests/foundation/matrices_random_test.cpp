@@ -7,6 +7,7 @@
 #include "foundation/Quaternionx.h"
 #include "foundation/Rectx.h"
 #include "platform/core/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
 namespace cs::test {
@@ -55,6 +56,7 @@ TEST(Rectx, PointsAndIPhoneScale) {
 }
 
 TEST(ExtRandom, ChoicesAndTheirFailureDefaults) {
+    Engine world;  // the world's generator
     Random::InitState(11);
     LogCapture log;
     for (int i = 0; i < 30; ++i) EXPECT_EQ(ExtRandom::WeightedChoice<int>({1, 2, 3}, {0, 5, 0}), 2);
@@ -73,6 +75,7 @@ TEST(ExtRandom, ChoicesAndTheirFailureDefaults) {
 }
 
 TEST(ExtRandom, ShufflesKeepEveryElement) {
+    Engine world;
     Random::InitState(2);
     const std::vector<int> array{1, 2, 3, 4, 5};
     std::vector<int> shuffled = ExtRandom::Shuffle(array);
@@ -94,6 +97,7 @@ TEST(ExtRandom, RandomizeSeedReducesBeforeConverting) {
     EXPECT_EQ(ExtRandom::ReduceToSeed(6.3e17), static_cast<uint32_t>(std::fmod(6.3e17 + 1, 2147483648.0)));
     EXPECT_LT(ExtRandom::ReduceToSeed(9e18), 2147483648u);
     EXPECT_EQ(ExtRandom::ReduceToSeed(INFINITY), 1u);
+    Engine world;
     ExtRandom::RandomizeSeed();  // the sanitizer build catches an out-of-range conversion here
     float v = Random::value();
     EXPECT_TRUE(v >= 0.0f && v <= 1.0f);

@@ -72,6 +72,27 @@ TEST_F(Singletons, SceneLoadReResolvesTheCache) {
     EXPECT_EQ(world.log().Count(kNone), 1);
 }
 
+TEST(SingletonWorlds, EachWorldCachesAndResolvesOnlyItsOwnInstance) {
+    TestWorld a, b;
+    ASSERT_TRUE(a.Load("FoundationSingleOne"));
+    ASSERT_TRUE(b.Load("FoundationSingleOne"));
+    TestManager* inA = a.In([] { return TestManager::i(); });
+    TestManager* inB = b.In([] { return TestManager::i(); });
+    ASSERT_NE(inA, nullptr);
+    ASSERT_NE(inB, nullptr);
+    EXPECT_NE(inA, inB);
+    for (int i = 0; i < 3; ++i) {
+        a.Step();
+        b.Step();
+        EXPECT_EQ(a.In([] { return TestManager::instance.get(); }), inA);
+        EXPECT_EQ(b.In([] { return TestManager::instance.get(); }), inB);
+    }
+    // a's manager goes with its scene; b's cache and instance stay.
+    ASSERT_TRUE(a.Load("FoundationSingleNone"));
+    EXPECT_EQ(a.In([] { return TestManager::i(); }), nullptr);
+    EXPECT_EQ(b.In([] { return TestManager::i(); }), inB);
+}
+
 class StartupRoot : public ::testing::Test {
 protected:
     void SetUp() override { SpawnCounter::awakes = 0; }

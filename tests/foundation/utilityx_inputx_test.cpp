@@ -94,6 +94,7 @@ TEST_F(Hierarchy, ReplaceComponentSwapsInANewEnabledOne) {
 }
 
 TEST(Utilityx, ValuesAndLaunchFlags) {
+    Engine world;  // the screen's height
     PrefsSandbox prefs;
     EXPECT_EQ(Utilityx::ParseInt(" -42 "), -42);
     EXPECT_FLOAT_EQ(Utilityx::ParseFloat("2.5"), 2.5f);

@@ -1,6 +1,7 @@
 #pragma once
 // The world fixture: a fresh engine per test, content from a fixture folder, fixed frame steps,
-// a seeded generator and a captured log.
+// a seeded generator and a captured log. Each helper acts on its own world, so a test may hold two
+// (the newest is current between calls; engine().MakeCurrent() picks the other for direct calls).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,10 +32,17 @@ public:
     }
 
     Engine& engine() { return engine_; }
+    /// Runs f with this world current.
+    template <class F>
+    auto In(F&& f) {
+        WorldScope in(engine_);
+        return f();
+    }
     LogCapture& log() { return log_; }
 
     /// Loads a scene at once; fails the test with the loader's message.
     bool Load(const std::string& scene, LoadSceneMode mode = LoadSceneMode::Single) {
+        WorldScope in(engine_);
         std::string error;
         bool ok = SceneManager::Get().LoadSceneNow(scene, mode, error);
         EXPECT_TRUE(ok) << error;
@@ -42,6 +50,7 @@ public:
     }
     /// Load that is expected to fail; returns the error text.
     std::string LoadError(const std::string& scene) {
+        WorldScope in(engine_);
         std::string error;
         EXPECT_FALSE(SceneManager::Get().LoadSceneNow(scene, LoadSceneMode::Single, error));
         return error;
@@ -56,13 +65,16 @@ public:
         Step(frames < 1 ? 1 : frames);
     }
 
-    GameObject* Find(std::string_view path) { return GameObject::Find(path); }
+    GameObject* Find(std::string_view path) {
+        WorldScope in(engine_);
+        return GameObject::Find(path);
+    }
 
     // Input injected now reaches the game at the start of the next Step.
-    void TouchDown(int finger, Vector2 at) { InputFeed::TouchDown(finger, at); }
-    void TouchMove(int finger, Vector2 at) { InputFeed::TouchMove(finger, at); }
-    void TouchUp(int finger, Vector2 at) { InputFeed::TouchUp(finger, at); }
-    void Key(KeyCode k, bool down) { InputFeed::Key(k, down); }
+    void TouchDown(int finger, Vector2 at) { In([&] { InputFeed::TouchDown(finger, at); }); }
+    void TouchMove(int finger, Vector2 at) { In([&] { InputFeed::TouchMove(finger, at); }); }
+    void TouchUp(int finger, Vector2 at) { In([&] { InputFeed::TouchUp(finger, at); }); }
+    void Key(KeyCode k, bool down) { In([&] { InputFeed::Key(k, down); }); }
 
     float frameDelta = 1.0f / 60.0f;
 

@@ -108,7 +108,7 @@ ListenerPose AudioModule::ListenerNow(float dt, Vector3& velocity) {
     pose.position = t->position();
     pose.forward = t->forward();
     pose.up = t->up();
-    pose.gain = std::clamp(AudioListener::volume, 0.0f, 1.0f);
+    pose.gain = std::clamp(AudioListener::volume.value(), 0.0f, 1.0f);
     if (hasListenerPosition_ && dt > 0.0f) velocity = (pose.position - lastListenerPosition_) / dt;
     lastListenerPosition_ = pose.position;
     hasListenerPosition_ = true;

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -13,33 +14,80 @@ namespace cs {
 
 namespace {
 Engine* gCurrent = nullptr;
+Engine* gNewest = nullptr;  // the live worlds, linked newest first
+}  // namespace
+
+void Engine::SetCurrent(Engine* world) {
+    gCurrent = world;
+    WorldContext::current_ = world ? world->context_.get() : nullptr;
 }
 
-Engine::Engine() : keptScene_(std::make_unique<SceneData>()), routines_(std::make_unique<RoutineScheduler>()) {
+bool Engine::IsAlive(const Engine* world) {
+    for (const Engine* w = gNewest; w; w = w->older_)
+        if (w == world) return true;
+    return false;
+}
+
+Engine::Engine()
+    : context_(std::make_unique<WorldContext>()),
+      keptScene_(std::make_unique<SceneData>()),
+      routines_(std::make_unique<RoutineScheduler>()) {
     keptScene_->name = "DontDestroyOnLoad";
     keptScene_->isKeptScene = true;
     keptScene_->handle = -1;
     for (auto& list : momentLists_) list.reserve(1024);
     startQueue_.reserve(256);
     destroyQueue_.reserve(256);
+    older_ = gNewest;
+    if (gNewest) gNewest->newer_ = this;
+    gNewest = this;
     previous_ = gCurrent;
-    gCurrent = this;
-    Time::Reset();
+    SetCurrent(this);
 }
 
 Engine::~Engine() {
-    Engine* saved = gCurrent;
-    gCurrent = this;
+    Engine* saved = gCurrent;  // null or alive, like every world's previous_
+    SetCurrent(this);
     for (auto& m : modules_) m->Shutdown();
     DestroyEverything();
     routines_->Clear();
     modules_.clear();
-    gCurrent = saved == this ? previous_ : saved;
+    context_->Clear();
+    SetCurrent(saved == this ? previous_ : saved);
+    Unlink();
 }
 
-Engine& Engine::Current() { return *gCurrent; }
+void Engine::Unlink() {
+    for (Engine* w = gNewest; w; w = w->older_)
+        if (w->previous_ == this) w->previous_ = previous_;
+    if (older_) older_->newer_ = newer_;
+    if (newer_) newer_->older_ = older_;
+    if (gNewest == this) gNewest = older_;
+}
+
+Engine& Engine::Current() {
+    if (!gCurrent) {
+        Log::Error("No engine world is alive: create an Engine before using the engine");
+        std::abort();
+    }
+    return *gCurrent;
+}
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
-void Engine::MakeCurrent() { gCurrent = this; }
+void Engine::MakeCurrent() { SetCurrent(this); }
+
+void WorldContext::NoWorld() {
+    Engine::Current();
+    std::abort();
+}
+
+WorldScope::WorldScope(Engine& world) : previous_(Engine::HasCurrent() ? &Engine::Current() : nullptr) {
+    world.MakeCurrent();
+}
+
+WorldScope::~WorldScope() {
+    // A previous world that ended inside the scope is not brought back.
+    if (previous_ && Engine::IsAlive(previous_)) Engine::SetCurrent(previous_);
+}
 
 void Engine::DestroyEverything() {
     for (auto& s : scenes_) {
@@ -56,42 +104,28 @@ void Engine::DestroyEverything() {
 // ---------------------------------------------------------------- frame loop
 
 void Engine::Step(float frameDelta) {
-    if (frameDelta < 0.0f) frameDelta = 0.0f;
-    const float unscaled = std::min(frameDelta, Time::maximumDeltaTime);
-    const float scale = Time::EffectiveTimeScale();
-    Time::timeScale = scale;
-    ++Time::frameCount;
-    Time::unscaledDeltaTime = unscaled;
-    Time::deltaTime = unscaled * scale;
-    Time::unscaledTime += unscaled;
-    Time::realtimeSinceStartup += frameDelta;
+    WorldScope scope(*this);
+    StepFrame(frameDelta);
+}
+
+void Engine::StepFrame(float frameDelta) {
+    Time::PerWorld& t = context_->Get<Time::PerWorld>();
+    if (!(frameDelta >= 0.0f)) frameDelta = 0.0f;
+    const float unscaled = std::min(frameDelta, t.maximumDeltaTime);
+    t.timeScale = Time::EffectiveTimeScale(t.timeScale);
+    ++t.frameCount;
+    t.unscaledDeltaTime = unscaled;
+    t.deltaTime = unscaled * t.timeScale;
+    t.unscaledTime += unscaled;
+    t.realtimeSinceStartup += frameDelta;
 
     for (auto& m : modules_) m->PollInput();
-
-    // Fixed steps catch up with the scaled frame time.
-    fixedAccumulator_ += Time::deltaTime;
-    const float frameDeltaScaled = Time::deltaTime;
-    const double frameStart = Time::time;
-    while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-7) {
-        fixedAccumulator_ -= Time::fixedDeltaTime;
-        Time::inFixedTimeStep = true;
-        Time::deltaTime = Time::fixedDeltaTime;
-        Time::fixedTime += Time::fixedDeltaTime;
-        Time::time = Time::fixedTime;
-        RunStarts();
-        RunMoment(static_cast<int>(Moment::FixedUpdate));
-        for (auto& m : modules_) m->FixedStep(Time::fixedDeltaTime);
-        routines_->ResumeFixed();
-        Time::inFixedTimeStep = false;
-    }
-    Time::deltaTime = frameDeltaScaled;
-    Time::time = frameStart + frameDeltaScaled;
-    Time::timeSinceLevelLoad += frameDeltaScaled;
+    RunFixedSteps();
 
     RunStarts();
     RunMoment(static_cast<int>(Moment::Update));
     routines_->ResumeFrame();
-    for (auto& m : modules_) m->Animate(Time::deltaTime);
+    for (auto& m : modules_) m->Animate(t.deltaTime);
     RunMoment(static_cast<int>(Moment::LateUpdate));
     for (auto& m : modules_) m->Render();
 
@@ -100,6 +134,29 @@ void Engine::Step(float frameDelta) {
     for (auto& m : modules_) m->EndFrame();
     ProcessDestroys();
     CompactMoments();
+}
+
+void Engine::RunFixedSteps() {
+    // Fixed steps catch up with the scaled frame time.
+    Time::PerWorld& t = context_->Get<Time::PerWorld>();
+    fixedAccumulator_ += t.deltaTime;
+    const float frameDeltaScaled = t.deltaTime;
+    const double frameStart = t.time;
+    while (fixedAccumulator_ >= t.fixedDeltaTime - 1e-7) {
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        t.inFixedTimeStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.time = t.fixedTime;
+        RunStarts();
+        RunMoment(static_cast<int>(Moment::FixedUpdate));
+        for (auto& m : modules_) m->FixedStep(t.fixedDeltaTime);
+        routines_->ResumeFixed();
+        t.inFixedTimeStep = false;
+    }
+    t.deltaTime = frameDeltaScaled;
+    t.time = frameStart + frameDeltaScaled;
+    t.timeSinceLevelLoad += frameDeltaScaled;
 }
 
 void Engine::RunStarts() {

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/WorldContext.h"
 
 namespace cs {
 
@@ -51,12 +52,17 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The world that handles, lookups and static calls refer to.
+    /// The world that handles, lookups and static calls refer to (the newest one until another is
+    /// made current). Calling it with no world alive is a programming error and aborts.
     static Engine& Current();
     static bool HasCurrent();
     void MakeCurrent();
 
+    /// The world's own state (clock, input, screen, settings, singletons, events): see WorldContext.
+    WorldContext& context() { return *context_; }
+
     /// One frame: input, fixed steps, Update, routines, animation, LateUpdate, render, end of frame.
+    /// The world is current for the whole step; the one current before is current again after it.
     void Step(float frameDelta);
 
     // Modules.
@@ -154,6 +160,16 @@ private:
     static void Untemplate(GameObject* go, SceneData* scene);
     GameObject* CloneNode(GameObject* src, CloneContext& ctx, std::vector<std::pair<Component*, Component*>>& pairs);
 
+    void StepFrame(float frameDelta);
+    void RunFixedSteps();
+    void Unlink();
+    friend class WorldScope;
+    static bool IsAlive(const Engine* world);
+    /// Makes world current (or none); the context pointer the facades read follows it.
+    static void SetCurrent(Engine* world);
+
+    // Declared first: the context outlives the modules and objects that read it while they go.
+    std::unique_ptr<WorldContext> context_;
     ObjectTable objects_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::vector<std::unique_ptr<SceneData>> scenes_;
@@ -172,7 +188,21 @@ private:
     double fixedAccumulator_ = 0.0;
     int nextSceneHandle_ = 1;
     std::string fatalError_;
-    Engine* previous_ = nullptr;
+    Engine* previous_ = nullptr;  ///< current when this world was made (always alive or null)
+    Engine* older_ = nullptr;     ///< the live worlds, newest first
+    Engine* newer_ = nullptr;
+};
+
+/// Makes a world current for a scope and the previous one current again at its end.
+class WorldScope {
+public:
+    explicit WorldScope(Engine& world);
+    ~WorldScope();
+    WorldScope(const WorldScope&) = delete;
+    WorldScope& operator=(const WorldScope&) = delete;
+
+private:
+    Engine* previous_;
 };
 
 // Free functions in the style of the engine's Object statics.

@@ -5,51 +5,63 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Object.h"
+#include "platform/core/WorldContext.h"
+
 namespace cs {
 
 using EventToken = uint64_t;
 
-/// Static multicast event: raised synchronously in subscription order. A listener may unsubscribe
-/// itself or others while the event is being raised; listeners added during a raise wait for the next.
+namespace detail {
+/// The listeners of one event in one world; a Subscription keeps a weak hold on it.
+class ListenerListBase {
+public:
+    virtual ~ListenerListBase() = default;
+    virtual void Unsubscribe(EventToken token) = 0;
+};
+}  // namespace detail
+
+/// Multicast event, usually a static member (`CourtManager::scoreEvent`): raised synchronously in
+/// subscription order. Its listeners live in the current world's context, so two worlds never see
+/// each other's listeners; outside every world the event keeps them itself. A listener may
+/// unsubscribe itself or others while the event is being raised; listeners added during a raise
+/// wait for the next.
 template <class... Args>
 class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    EventToken Subscribe(Handler h) {
-        EventToken t = ++nextToken_;
-        listeners_.push_back(std::make_unique<Listener>(Listener{t, std::move(h)}));
-        return t;
+    Event() : id_(NextSerial()) {}
+    ~Event() {
+        if (WorldContext* w = WorldContext::CurrentOrNull()) w->EraseEventList(id_);
     }
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    EventToken Subscribe(Handler h) { return MakeList().Add(std::move(h)); }
 
     void Unsubscribe(EventToken token) {
-        for (auto& l : listeners_) {
-            if (l->token == token) {
-                l->token = 0;
-                if (raising_ == 0) Compact();
-                return;
-            }
-        }
+        if (List* l = FindList()) l->Unsubscribe(token);
     }
 
     void Raise(Args... args) {
-        ++raising_;
-        const size_t n = listeners_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Listener* l = listeners_[i].get();  // stable while raising: removal waits for the end
-            if (l->token != 0) l->handler(args...);
-        }
-        if (--raising_ == 0) Compact();
+        if (List* l = FindList()) l->Raise(args...);
     }
 
     size_t ListenerCount() const {
-        size_t n = 0;
-        for (auto& l : listeners_) n += l->token != 0;
-        return n;
+        const List* l = FindList();
+        return l ? l->Count() : 0;
     }
     void Clear() {
-        for (auto& l : listeners_) l->token = 0;
-        if (raising_ == 0) Compact();
+        if (List* l = FindList()) l->Clear();
+    }
+
+    /// The current world's listener list (made on first use), for Subscription.
+    std::shared_ptr<detail::ListenerListBase> SharedList() {
+        MakeList();
+        if (WorldContext* w = WorldContext::CurrentOrNull())
+            return std::static_pointer_cast<List>(w->SharedEventList(id_));
+        return own_;
     }
 
 private:
@@ -57,29 +69,86 @@ private:
         EventToken token;
         Handler handler;
     };
-    void Compact() {
-        std::erase_if(listeners_, [](const std::unique_ptr<Listener>& l) { return l->token == 0; });
+    class List : public detail::ListenerListBase {
+    public:
+        EventToken Add(Handler h) {
+            EventToken t = ++nextToken_;
+            listeners_.push_back(std::make_unique<Listener>(Listener{t, std::move(h)}));
+            return t;
+        }
+        void Unsubscribe(EventToken token) override {
+            for (auto& l : listeners_) {
+                if (l->token == token) {
+                    l->token = 0;
+                    if (raising_ == 0) Compact();
+                    return;
+                }
+            }
+        }
+        void Raise(Args... args) {
+            ++raising_;
+            const size_t n = listeners_.size();
+            for (size_t i = 0; i < n; ++i) {
+                Listener* l = listeners_[i].get();  // stable while raising: removal waits for the end
+                if (l->token != 0) l->handler(args...);
+            }
+            if (--raising_ == 0) Compact();
+        }
+        size_t Count() const {
+            size_t n = 0;
+            for (auto& l : listeners_) n += l->token != 0;
+            return n;
+        }
+        void Clear() {
+            for (auto& l : listeners_) l->token = 0;
+            if (raising_ == 0) Compact();
+        }
+
+    private:
+        void Compact() {
+            std::erase_if(listeners_, [](const std::unique_ptr<Listener>& l) { return l->token == 0; });
+        }
+        std::vector<std::unique_ptr<Listener>> listeners_;
+        EventToken nextToken_ = 0;
+        int raising_ = 0;
+    };
+
+    List* FindList() const {
+        if (WorldContext* w = WorldContext::CurrentOrNull()) return static_cast<List*>(w->FindEventList(id_));
+        return own_.get();
     }
-    std::vector<std::unique_ptr<Listener>> listeners_;
-    EventToken nextToken_ = 0;
-    int raising_ = 0;
+    List& MakeList() {
+        if (List* l = FindList()) return *l;
+        auto made = std::make_shared<List>();
+        List& ref = *made;
+        if (WorldContext* w = WorldContext::CurrentOrNull())
+            w->SetEventList(id_, std::move(made));
+        else
+            own_ = std::move(made);
+        return ref;
+    }
+
+    uint32_t id_;
+    std::shared_ptr<List> own_;  ///< listeners subscribed outside every world
 };
 
-/// Keeps one subscription and ends it when reset or destroyed.
+/// Keeps one subscription and ends it when reset or destroyed, in the world it was made in (a
+/// subscription that outlives its world ends with nothing to do).
 class Subscription {
 public:
     Subscription() = default;
     template <class... Args, class F>
     Subscription(Event<Args...>& e, F&& f) {
-        EventToken t = e.Subscribe(std::forward<F>(f));
-        cancel_ = [&e, t] { e.Unsubscribe(t); };
+        token_ = e.Subscribe(std::forward<F>(f));
+        list_ = e.SharedList();
     }
-    Subscription(Subscription&& o) noexcept : cancel_(std::move(o.cancel_)) { o.cancel_ = nullptr; }
+    Subscription(Subscription&& o) noexcept : list_(std::move(o.list_)), token_(o.token_) { o.token_ = 0; }
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
             Reset();
-            cancel_ = std::move(o.cancel_);
-            o.cancel_ = nullptr;
+            list_ = std::move(o.list_);
+            token_ = o.token_;
+            o.token_ = 0;
         }
         return *this;
     }
@@ -87,16 +156,17 @@ public:
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { Reset(); }
     void Reset() {
-        if (cancel_) {
-            auto c = std::move(cancel_);
-            cancel_ = nullptr;
-            c();
-        }
+        if (token_ == 0) return;
+        EventToken t = token_;
+        token_ = 0;
+        if (auto l = list_.lock()) l->Unsubscribe(t);
+        list_.reset();
     }
-    bool active() const { return static_cast<bool>(cancel_); }
+    bool active() const { return token_ != 0; }
 
 private:
-    std::function<void()> cancel_;
+    std::weak_ptr<detail::ListenerListBase> list_;
+    EventToken token_ = 0;
 };
 
 }  // namespace cs

@@ -8,6 +8,8 @@ namespace {
 uint32_t gNextSerial = 1;
 }
 
+uint32_t NextSerial() { return gNextSerial++; }
+
 uint32_t ObjectTable::Add(Object* o, uint32_t& serialOut) {
     uint32_t i;
     if (!free_.empty()) {
@@ -17,7 +19,7 @@ uint32_t ObjectTable::Add(Object* o, uint32_t& serialOut) {
         i = static_cast<uint32_t>(slots_.size());
         slots_.push_back({});
     }
-    serialOut = gNextSerial++;
+    serialOut = NextSerial();
     slots_[i] = {o, serialOut};
     return i;
 }
@@ -29,6 +31,7 @@ void ObjectTable::Remove(uint32_t index) {
 }
 
 ObjectTable& CurrentObjectTable() { return Engine::Current().objects(); }
+ObjectTable* CurrentObjectTableOrNull() { return Engine::HasCurrent() ? &Engine::Current().objects() : nullptr; }
 
 Object::Object() = default;
 Object::~Object() = default;

@@ -35,6 +35,10 @@ private:
 
 /// The table of the current world (set by World).
 ObjectTable& CurrentObjectTable();
+/// The table of the current world, or null outside every world.
+ObjectTable* CurrentObjectTableOrNull();
+/// The next process-unique serial (objects, events): never zero, never repeated.
+uint32_t NextSerial();
 
 class Object {
 public:
@@ -79,7 +83,9 @@ public:
     Ref(const Ref<U>& o) : slot_(o.slot_), serial_(o.serial_) {}
 
     T* get() const {
-        Object* o = serial_ ? CurrentObjectTable().Get(slot_, serial_) : nullptr;
+        if (!serial_) return nullptr;
+        ObjectTable* table = CurrentObjectTableOrNull();
+        Object* o = table ? table->Get(slot_, serial_) : nullptr;
         return static_cast<T*>(o);
     }
     T* operator->() const { return get(); }

@@ -1,27 +1,31 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/WorldContext.h"
+
 namespace cs {
 
 namespace {
-Random::State gState{{123456789u, 362436069u, 521288629u, 88675123u}};
+Random::State& Current() { return WorldContext::Current().Get<Random::State>(); }
 }
 
 void Random::InitState(uint32_t seed) {
+    Random::State& state = Current();
     // Same seeding scheme as a Mersenne-style LCG spread, so nearby seeds give unrelated streams.
-    gState.s[0] = seed;
-    gState.s[1] = gState.s[0] * 1812433253u + 1u;
-    gState.s[2] = gState.s[1] * 1812433253u + 1u;
-    gState.s[3] = gState.s[2] * 1812433253u + 1u;
-    if ((gState.s[0] | gState.s[1] | gState.s[2] | gState.s[3]) == 0) gState.s[0] = 1;
+    state.s[0] = seed;
+    state.s[1] = state.s[0] * 1812433253u + 1u;
+    state.s[2] = state.s[1] * 1812433253u + 1u;
+    state.s[3] = state.s[2] * 1812433253u + 1u;
+    if ((state.s[0] | state.s[1] | state.s[2] | state.s[3]) == 0) state.s[0] = 1;
 }
 
 uint32_t Random::NextBits() {
-    uint32_t t = gState.s[0] ^ (gState.s[0] << 11);
-    gState.s[0] = gState.s[1];
-    gState.s[1] = gState.s[2];
-    gState.s[2] = gState.s[3];
-    gState.s[3] = gState.s[3] ^ (gState.s[3] >> 19) ^ t ^ (t >> 8);
-    return gState.s[3];
+    Random::State& state = Current();
+    uint32_t t = state.s[0] ^ (state.s[0] << 11);
+    state.s[0] = state.s[1];
+    state.s[1] = state.s[2];
+    state.s[2] = state.s[3];
+    state.s[3] = state.s[3] ^ (state.s[3] >> 19) ^ t ^ (t >> 8);
+    return state.s[3];
 }
 
 int Random::Range(int a, int b) {
@@ -59,7 +63,7 @@ Quaternion Random::rotation() {
     return Quaternion::Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f));
 }
 
-Random::State Random::GetState() { return gState; }
-void Random::SetState(const State& s) { gState = s; }
+Random::State Random::GetState() { return Current(); }
+void Random::SetState(const State& s) { Current() = s; }
 
 }  // namespace cs

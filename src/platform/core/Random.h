@@ -2,10 +2,12 @@
 #include <cstdint>
 
 #include "platform/core/Math.h"
+#include "platform/core/WorldContext.h"
 
 namespace cs {
 
-/// The one global seedable generator (xorshift128), identical on every machine for a given seed.
+/// The seedable generator of the current world (xorshift128), identical on every machine for a given
+/// seed; each world has its own, so two worlds with one seed draw alike.
 class Random {
 public:
     static void InitState(uint32_t seed);
@@ -23,10 +25,13 @@ public:
     static uint32_t NextBits();
 
     struct State {
-        uint32_t s[4];
+        uint32_t s[4] = {123456789u, 362436069u, 521288629u, 88675123u};
     };
     static State GetState();
     static void SetState(const State& s);
 };
+
+template <>
+inline constexpr int kHotSlot<Random::State> = 2;
 
 }  // namespace cs

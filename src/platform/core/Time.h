@@ -1,36 +1,33 @@
 #pragma once
+#include "platform/core/Clock.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
-/// Frame time, written by the engine at the start of each frame and read by game code.
+/// Frame time of the current world, written by the engine at the start of each frame and read by
+/// game code.
 struct Time {
-    static inline float deltaTime = 0.0f;            ///< scaled frame time (the fixed step inside FixedUpdate)
-    static inline float unscaledDeltaTime = 0.0f;    ///< frame time before the time scale
-    static inline float timeScale = 1.0f;            ///< game code writes it; the engine never lets it reach 0
-    static inline float fixedDeltaTime = 0.02f;
-    static inline float maximumDeltaTime = 1.0f / 3.0f;
-    static inline double time = 0.0;                 ///< scaled time since start-up
-    static inline double fixedTime = 0.0;
-    static inline double unscaledTime = 0.0;
-    static inline double realtimeSinceStartup = 0.0; ///< the sum of unscaled deltas: deterministic headless
-    static inline double timeSinceLevelLoad = 0.0;
-    static inline int frameCount = 0;
-    static inline bool inFixedTimeStep = false;
+    /// One world's clock (a member of its context: the most read state of all).
+    using PerWorld = Clock;
+    static constexpr WorldField<&PerWorld::deltaTime> deltaTime{};  ///< scaled frame time (the fixed step inside FixedUpdate)
+    static constexpr WorldField<&PerWorld::unscaledDeltaTime> unscaledDeltaTime{};  ///< frame time before the time scale
+    static constexpr WorldField<&PerWorld::timeScale> timeScale{};  ///< game code writes it; the engine never lets it reach 0
+    static constexpr WorldField<&PerWorld::fixedDeltaTime> fixedDeltaTime{};
+    static constexpr WorldField<&PerWorld::maximumDeltaTime> maximumDeltaTime{};
+    static constexpr WorldField<&PerWorld::time> time{};  ///< scaled time since the world began
+    static constexpr WorldField<&PerWorld::fixedTime> fixedTime{};
+    static constexpr WorldField<&PerWorld::unscaledTime> unscaledTime{};
+    static constexpr WorldField<&PerWorld::realtimeSinceStartup> realtimeSinceStartup{};  ///< the sum of unscaled deltas: deterministic headless
+    static constexpr WorldField<&PerWorld::timeSinceLevelLoad> timeSinceLevelLoad{};
+    static constexpr WorldField<&PerWorld::frameCount> frameCount{};
+    static constexpr WorldField<&PerWorld::inFixedTimeStep> inFixedTimeStep{};
 
     /// Smallest time scale the engine applies.
     static constexpr float kMinTimeScale = 1e-6f;
-    static float EffectiveTimeScale() { return timeScale < kMinTimeScale ? kMinTimeScale : timeScale; }
-    static void Reset();
+    static float EffectiveTimeScale(float scale) { return scale < kMinTimeScale ? kMinTimeScale : scale; }
+    static float EffectiveTimeScale() { return EffectiveTimeScale(timeScale); }
+    /// The current world's clock back to its start.
+    static void Reset() { WorldContext::Current().Get<PerWorld>() = {}; }
 };
-
-inline void Time::Reset() {
-    deltaTime = unscaledDeltaTime = 0.0f;
-    timeScale = 1.0f;
-    fixedDeltaTime = 0.02f;
-    maximumDeltaTime = 1.0f / 3.0f;
-    time = fixedTime = unscaledTime = realtimeSinceStartup = timeSinceLevelLoad = 0.0;
-    frameCount = 0;
-    inFixedTimeStep = false;
-}
 
 }  // namespace cs

@@ -60,10 +60,15 @@ struct State {
     }
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+}  // namespace
+
+template <>
+inline constexpr int kHotSlot<State> = 3;
+
+namespace {
+
+/// The current world's input.
+State& S() { return WorldContext::Current().Get<State>(); }
 
 Finger* FindFinger(int id) {
     for (Finger& f : S().fingers)

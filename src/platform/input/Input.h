@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
@@ -41,11 +42,14 @@ enum class PadAxis { LeftX = 0, LeftY, RightX, RightY, TriggerLeft, TriggerRight
 
 class Input {
 public:
+    struct PerWorld {
+        bool multiTouchEnabled = true;
+    };
     static int touchCount();
     /// Touch i of this frame (0 <= i < touchCount()).
     static Touch GetTouch(int i);
     static const std::vector<Touch>& touches();
-    static inline bool multiTouchEnabled = true;
+    static constexpr WorldField<&PerWorld::multiTouchEnabled> multiTouchEnabled{};
     static bool touchSupported();
 
     /// Pointer position in pixels from the lower left (z = 0).
@@ -124,8 +128,13 @@ public:
     static constexpr int kJoystickFinger = 10;
     static constexpr int kLeftButtonFinger = 11;
     static constexpr int kRightButtonFinger = 12;
-    static inline bool enabled = true;
-    static inline VirtualFingerLayout layout;
+    struct PerWorld {
+        bool enabled = true;
+        VirtualFingerLayout layout;
+    };
+    static constexpr WorldField<&PerWorld::enabled> enabled{};
+    /// Members through `->` (`VirtualFingers::layout->leftButton = ...`).
+    static constexpr WorldField<&PerWorld::layout> layout{};
 };
 
 /// The on-screen text keyboard (SDL text input on a desktop). Typed text edits text() while it is

@@ -110,7 +110,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     w.ControllerMoved(this);
     flags_ = static_cast<CollisionFlags>(flags);
     grounded_ = (flags & CollisionBelow) != 0;
-    const float dt = Time::deltaTime > 0.0f ? Time::deltaTime : Time::fixedDeltaTime;
+    const float dt = Time::deltaTime > 0.0f ? Time::deltaTime.value() : Time::fixedDeltaTime.value();
     velocity_ = (t->position() - start) / dt;
     DeliverHits(hits, hitCount);
     return flags_;

@@ -16,7 +16,6 @@ struct EnumNames<CameraClearFlags> {
                                                             {"Nothing", CameraClearFlags::Nothing}};
 };
 
-Camera* Camera::current = nullptr;
 
 void Camera::Describe(Fields<Camera>& f) {
     f.Add("fieldOfView", &Camera::fieldOfView);

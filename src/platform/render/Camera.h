@@ -71,7 +71,11 @@ public:
     /// The first enabled camera tagged "MainCamera", or null.
     static Camera* main();
     /// The camera drawing now (inside render callbacks), or null.
-    static Camera* current;
+    struct PerWorld {
+        Camera* current = nullptr;
+    };
+    /// The camera rendering now in the current world (null outside its render).
+    static constexpr WorldField<&PerWorld::current> current{};
     static int allCamerasCount();
 
     void OnEnable() override;

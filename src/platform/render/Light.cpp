@@ -30,15 +30,7 @@ CS_REGISTER_COMPONENT(Light)
 
 // ---------------------------------------------------------------- settings
 
-void RenderSettings::Reset() {
-    ambientLight = {0.2f, 0.2f, 0.2f, 1};
-    fog = false;
-    fogMode = FogMode::ExponentialSquared;
-    fogColor = {0.5f, 0.5f, 0.5f, 1};
-    fogDensity = 0.01f;
-    fogStartDistance = 0.0f;
-    fogEndDistance = 300.0f;
-}
+void RenderSettings::Reset() { WorldContext::Current().Get<PerWorld>() = {}; }
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     static const std::vector<QualityLevel> l = {
@@ -55,8 +47,9 @@ std::vector<std::string> QualitySettings::names() {
 }
 
 void QualitySettings::SetQualityLevel(int level) {
-    level_ = std::clamp(level, 0, static_cast<int>(levels().size()) - 1);
-    pixelLightCount = levels()[static_cast<size_t>(level_)].pixelLightCount;
+    PerWorld& q = WorldContext::Current().Get<PerWorld>();
+    q.level = std::clamp(level, 0, static_cast<int>(levels().size()) - 1);
+    q.pixelLightCount = levels()[static_cast<size_t>(q.level)].pixelLightCount;
 }
 
 void QualitySettings::Reset() { SetQualityLevel(3); }

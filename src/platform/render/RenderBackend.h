@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
@@ -46,8 +47,11 @@ struct ViewState {
 class RenderBackend {
 public:
     virtual ~RenderBackend();
-    /// The backend of the running render module (null before one exists).
-    static RenderBackend* current;
+    struct PerWorld {
+        RenderBackend* current = nullptr;
+    };
+    /// The backend of the current world's render module (null before one exists).
+    static constexpr WorldField<&PerWorld::current> current{};
 
     virtual bool isNull() const = 0;
     /// Size of the screen's drawable in pixels.

@@ -35,10 +35,6 @@ RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend) {
 RenderModule::~RenderModule() {
     if (RenderBackend::current == backend_.get()) RenderBackend::current = nullptr;
     RenderTexture::ClearTemporaryPool();
-    // The next world starts from the default lighting, fog and quality.
-    RenderSettings::Reset();
-    QualitySettings::Reset();
-    GL::invertCulling = false;
     Camera::current = nullptr;
 }
 
@@ -135,13 +131,14 @@ void RenderModule::FillView(Camera& c, ViewState& v) const {
     v.clearDepth = c.clearFlags != CameraClearFlags::Nothing;
     v.background = c.backgroundColor;
     v.invertCulling = GL::invertCulling;
-    v.ambient = RenderSettings::ambientLight;
-    v.fog = RenderSettings::fog;
-    v.fogColor = RenderSettings::fogColor;
-    v.fogStart = RenderSettings::fogStartDistance;
-    v.fogEnd = RenderSettings::fogEndDistance;
-    v.fogMode = static_cast<int>(RenderSettings::fogMode);
-    v.fogDensity = RenderSettings::fogDensity;
+    const RenderSettings::PerWorld& rs = Engine::Current().context().Get<RenderSettings::PerWorld>();
+    v.ambient = rs.ambientLight;
+    v.fog = rs.fog;
+    v.fogColor = rs.fogColor;
+    v.fogStart = rs.fogStartDistance;
+    v.fogEnd = rs.fogEndDistance;
+    v.fogMode = static_cast<int>(rs.fogMode);
+    v.fogDensity = rs.fogDensity;
     v.lightOn = false;
     for (Light* l : lights_)
         if (l->type == LightType::Directional) {

@@ -94,8 +94,11 @@ struct Graphics {
     }
     /// Clears the active render texture (or the current target when none is active).
     static void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color);
-    /// Blits issued (tests read it).
-    static inline int blitCount = 0;
+    struct PerWorld {
+        int blitCount = 0;
+    };
+    /// Blits issued in the current world (tests read it).
+    static constexpr WorldField<&PerWorld::blitCount> blitCount{};
 };
 
 struct ScreenCapture {

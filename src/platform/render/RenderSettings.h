@@ -4,20 +4,31 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
+/// The current world's lighting and fog.
 struct RenderSettings {
-    static inline Color ambientLight{0.2f, 0.2f, 0.2f, 1};
-    static inline bool fog = false;
-    static inline FogMode fogMode = FogMode::ExponentialSquared;
-    static inline Color fogColor{0.5f, 0.5f, 0.5f, 1};
-    static inline float fogDensity = 0.01f;
-    static inline float fogStartDistance = 0.0f;
-    static inline float fogEndDistance = 300.0f;
-    /// Back to the defaults (a new world).
+    struct PerWorld {
+        Color ambientLight{0.2f, 0.2f, 0.2f, 1};
+        bool fog = false;
+        FogMode fogMode = FogMode::ExponentialSquared;
+        Color fogColor{0.5f, 0.5f, 0.5f, 1};
+        float fogDensity = 0.01f;
+        float fogStartDistance = 0.0f;
+        float fogEndDistance = 300.0f;
+    };
+    static constexpr WorldField<&PerWorld::ambientLight> ambientLight{};
+    static constexpr WorldField<&PerWorld::fog> fog{};
+    static constexpr WorldField<&PerWorld::fogMode> fogMode{};
+    static constexpr WorldField<&PerWorld::fogColor> fogColor{};
+    static constexpr WorldField<&PerWorld::fogDensity> fogDensity{};
+    static constexpr WorldField<&PerWorld::fogStartDistance> fogStartDistance{};
+    static constexpr WorldField<&PerWorld::fogEndDistance> fogEndDistance{};
+    /// The current world's values back to the defaults.
     static void Reset();
 };
 
@@ -30,19 +41,21 @@ struct QualityLevel {
     int vSyncCount = 1;
 };
 
+/// The current world's quality level.
 struct QualitySettings {
+    struct PerWorld {
+        int level = 3;
+        int pixelLightCount = 2;
+    };
     /// The ordered levels, lowest first.
     static const std::vector<QualityLevel>& levels();
     static std::vector<std::string> names();
-    static int GetQualityLevel() { return level_; }
+    static int GetQualityLevel() { return WorldContext::Current().Get<PerWorld>().level; }
     /// Moves to a level (clamped) and takes its pixel light count.
     static void SetQualityLevel(int level);
     /// Per-pixel light budget; code may change it (the level's value until then).
-    static inline int pixelLightCount = 2;
+    static constexpr WorldField<&PerWorld::pixelLightCount> pixelLightCount{};
     static void Reset();
-
-private:
-    static inline int level_ = 3;
 };
 
 /// Device facts the game asks for before using a feature.
@@ -56,8 +69,11 @@ struct SystemInfo {
 
 /// Fixed-function switches of the GL state.
 struct GL {
-    /// Draw front faces culled instead of back faces (mirrored cameras).
-    static inline bool invertCulling = false;
+    struct PerWorld {
+        bool invertCulling = false;
+    };
+    /// Draw front faces culled instead of back faces (mirrored cameras), in the current world.
+    static constexpr WorldField<&PerWorld::invertCulling> invertCulling{};
 };
 
 }  // namespace cs

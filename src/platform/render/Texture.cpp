@@ -83,7 +83,6 @@ void Texture2D::ReadPixels(const Rect& source, int x, int y) {
 
 // ---------------------------------------------------------------- render textures
 
-RenderTexture* RenderTexture::active = nullptr;
 
 RenderTexture::RenderTexture(int w, int h, int depthBits, RenderTextureFormat f) : depth(depthBits), format(f) {
     width_ = std::max(1, w);
@@ -93,7 +92,9 @@ RenderTexture::RenderTexture(int w, int h, int depthBits, RenderTextureFormat f)
 }
 
 RenderTexture::~RenderTexture() {
-    if (active == this) active = nullptr;
+    // Textures held by shared assets may outlive every world.
+    if (WorldContext* w = WorldContext::CurrentOrNull())
+        if (PerWorld* p = w->Find<PerWorld>(); p && p->active == this) p->active = nullptr;
 }
 
 void RenderTexture::Release() {
@@ -107,10 +108,11 @@ struct PoolEntry {
     std::unique_ptr<RenderTexture> rt;
     bool inUse = false;
 };
-std::vector<PoolEntry>& Pool() {
-    static std::vector<PoolEntry> pool;
-    return pool;
-}
+/// The current world's pool of temporary targets (freed with the world).
+struct TemporaryPool {
+    std::vector<PoolEntry> entries;
+};
+std::vector<PoolEntry>& Pool() { return WorldContext::Current().Get<TemporaryPool>().entries; }
 }  // namespace
 
 RenderTexture* RenderTexture::GetTemporary(int w, int h, int depthBits) {
@@ -136,7 +138,6 @@ void RenderTexture::ClearTemporaryPool() {
     std::erase_if(pool, [](const PoolEntry& e) { return !e.inUse; });
 }
 
-RenderBackend* RenderBackend::current = nullptr;
 RenderBackend::~RenderBackend() = default;
 
 }  // namespace cs

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/WorldStatic.h"
 #include "platform/render/GpuHandle.h"
 
 namespace cs {
@@ -73,12 +74,15 @@ public:
     bool IsCreated() const { return created_; }
     void Release();
 
+    struct PerWorld {
+        RenderTexture* active = nullptr;
+    };
     /// The target Texture2D::ReadPixels reads and Graphics::Blit draws into by default (null: screen).
-    static RenderTexture* active;
+    static constexpr WorldField<&PerWorld::active> active{};
     /// A pooled target of that size, returned with ReleaseTemporary.
     static RenderTexture* GetTemporary(int w, int h, int depthBits = 0);
     static void ReleaseTemporary(RenderTexture* rt);
-    /// Frees the pooled targets (at shutdown).
+    /// Frees the current world's unused pooled targets.
     static void ClearTemporaryPool();
 
 private:

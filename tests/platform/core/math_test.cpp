@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Math.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
 namespace cs {
@@ -52,6 +53,7 @@ TEST(Math, AnglesAndDamping) {
 }
 
 TEST(Random, SeededStreamsRepeatAndRangesHold) {
+    Engine world;  // the world's generator
     Random::InitState(42);
     int a = Random::Range(0, 1000);
     float b = Random::value();

@@ -183,8 +183,8 @@ TEST_F(InputTest, ButtonKeysHoldFingersOnTheButtonsWithBothHandsAtOnce) {
     const Case cases[] = {{KeyCode::J, VirtualFingers::kLeftButtonFinger},
                           {KeyCode::K, VirtualFingers::kRightButtonFinger},
                           {KeyCode::Space, VirtualFingers::kRightButtonFinger}};
-    VirtualFingers::layout.leftButton = {0.5f, 0.1f};
-    VirtualFingers::layout.rightButton = {0.9f, 0.25f};
+    VirtualFingers::layout->leftButton = {0.5f, 0.1f};
+    VirtualFingers::layout->rightButton = {0.9f, 0.25f};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
         world.Key(KeyCode::A, true);

@@ -26,7 +26,7 @@ TEST(QualityLevels, NamedLowestFirstAndEachSetsItsPixelLightBudget) {
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 5) << "the budget changes alone";
 }
 
-TEST(QualityLevels, AWorldEndingPutsLightingFogAndQualityBackToTheDefaults) {
+TEST(QualityLevels, ANewWorldStartsFromTheDefaultLightingFogAndQuality) {
     {
         TestWorld world;
         RenderModule::Get();  // the runners install it before the first scene
@@ -37,6 +37,7 @@ TEST(QualityLevels, AWorldEndingPutsLightingFogAndQualityBackToTheDefaults) {
         QualitySettings::SetQualityLevel(0);
         GL::invertCulling = true;
     }
+    TestWorld next;
     EXPECT_FALSE(RenderSettings::fog);
     EXPECT_EQ(RenderSettings::ambientLight, Color(0.2f, 0.2f, 0.2f, 1));
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace cs {
+
+/// One world's clock: the values behind the Time facade (see Time.h), with their start values.
+struct Clock {
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    double time = 0.0;
+    double fixedTime = 0.0;
+    double unscaledTime = 0.0;
+    double realtimeSinceStartup = 0.0;
+    double timeSinceLevelLoad = 0.0;
+    int frameCount = 0;
+    bool inFixedTimeStep = false;
+};
+
+}  // namespace cs
