@@ -1,6 +1,6 @@
 // libFuzzer target: an input is a scene file and a template file at once. Each input gets a fresh
-// world that loads it the way the game does (scene manager, template library, assets from the test
-// fixtures), steps a few frames when it loads, and is torn down. Any crash, hang or sanitizer report
+// world that loads it the way the game does (scene manager, template library, the game's and the
+// test fixtures' assets), steps a few frames when it loads, and is torn down. Any crash, hang or sanitizer report
 // is a fault; content errors are the expected answer to bad input.
 #include <cstddef>
 #include <cstdint>
@@ -22,21 +22,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A content folder whose asset folders are the test fixtures' and whose scene and template are the input.
+/// A content folder holding the game's content and the test fixtures side by side (the game's files
+/// win a clash of names), plus the input as scenes/Fuzz.json and templates/Fuzz.json.
 const std::string& ContentRoot() {
     static const std::string root = [] {
         const fs::path dir = fs::temp_directory_path() / ("courtside-fuzz-" + std::to_string(getpid()));
-        fs::create_directories(dir / "scenes");
-        fs::create_directories(dir / "templates");
-        const fs::path fixtures = CS_FUZZ_FIXTURES;
-        for (const char* sub : {"clips", "controllers", "curves", "materials", "sounds", "textures"}) {
-            std::error_code ec;
-            fs::create_directory_symlink(fixtures / sub, dir / sub, ec);
-        }
-        for (const auto& t : fs::directory_iterator(fixtures / "templates")) {
-            std::error_code ec;
-            fs::create_symlink(t.path(), dir / "templates" / t.path().filename(), ec);
-        }
+        for (const fs::path from : {fs::path(CS_FUZZ_CONTENT), fs::path(CS_FUZZ_FIXTURES)})
+            for (const char* sub : {"clips", "controllers", "curves", "materials", "scenes", "sounds", "templates", "textures"}) {
+                std::error_code ec;
+                fs::create_directories(dir / sub, ec);
+                for (const auto& e : fs::directory_iterator(from / sub, ec))
+                    fs::create_symlink(e.path(), dir / sub / e.path().filename(), ec);
+            }
         cs::PlayerPrefs::SetDataFolder((dir / "data").string());
         return dir.string();
     }();

@@ -12,6 +12,7 @@ cmake --build --preset fuzz -j "$jobs"
 work=build/fuzz/run
 rm -rf "$work" && mkdir -p "$work/corpus" build/fuzz/artifacts
 cp fuzz/corpus/content/* "$work/corpus/"  # new inputs go to the copy, never into the repository
+tools/make-fuzz-dict.sh >"$work/content.dict"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  build/fuzz/fuzz/content_fuzz "$work/corpus" -dict=fuzz/content.dict -max_total_time="$seconds" \
+  build/fuzz/fuzz/content_fuzz "$work/corpus" -dict="$work/content.dict" -max_total_time="$seconds" \
   -timeout=10 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1
