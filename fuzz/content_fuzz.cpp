@@ -27,7 +27,7 @@ namespace {
 const std::string& ContentRoot() {
     static const std::string root = [] {
         const fs::path dir = fs::temp_directory_path() / ("courtside-fuzz-" + std::to_string(getpid()));
-        for (const fs::path from : {fs::path(CS_FUZZ_CONTENT), fs::path(CS_FUZZ_FIXTURES)})
+        for (const fs::path& from : {fs::path(CS_FUZZ_CONTENT), fs::path(CS_FUZZ_FIXTURES)})
             for (const char* sub : {"clips", "controllers", "curves", "materials", "scenes", "sounds", "templates", "textures"}) {
                 std::error_code ec;
                 fs::create_directories(dir / sub, ec);
