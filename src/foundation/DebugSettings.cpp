@@ -1,20 +1,14 @@
 #include "foundation/DebugSettings.h"
 
-#include <fstream>
-
 #include "platform/content/Assets.h"
+#include "platform/content/ContentJson.h"
 
 namespace cs {
 
 namespace {
 std::shared_ptr<DebugSettings> LoadDebugSettings(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return nullptr;
-    }
     try {
-        Json j = Json::parse(in);
+        Json j = ReadJsonFile(path);
         ReadContext ctx(path);
         auto settings = std::make_shared<DebugSettings>();
         Codec<DebugSettings>::Read(j, *settings, ctx);

@@ -33,6 +33,7 @@ void Shake::Describe(Fields<Shake>& f) {
     f.Add("startShakeAmount", &Shake::startShakeAmount)
         .Add("quellRate", &Shake::quellRate)
         .Add("noiseSpeed", &Shake::noiseSpeed)
+        .Within(-SmoothNoise::kMaxSpeed, SmoothNoise::kMaxSpeed)
         .Add("angularRange", &Shake::angularRange)
         .Add("magnitude", &Shake::magnitude);
 }

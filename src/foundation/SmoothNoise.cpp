@@ -9,6 +9,8 @@ namespace cs {
 
 namespace {
 
+constexpr double kPeriod = 4294967296.0;
+
 /// A fixed pseudo-random value in 0..1 for each lattice point of each axis.
 float Lattice(int64_t i, uint32_t axis) {
     uint64_t h = static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL + axis * 0xBF58476D1CE4E5B9ULL;
@@ -19,6 +21,8 @@ float Lattice(int64_t i, uint32_t axis) {
 }
 
 float Smooth1D(double t, uint32_t axis) {
+    // The lattice repeats every 2^32 steps, so any time, however far, has a cell in integer range.
+    t = std::isfinite(t) ? std::fmod(t, kPeriod) : 0.0;
     const double cell = std::floor(t);
     const float f = static_cast<float>(t - cell);
     const float w = f * f * (3.0f - 2.0f * f);

@@ -11,6 +11,11 @@ namespace cs {
 class Player;
 
 enum class DunkBarKind : int { Header = 0, Controller = 1 };
+template <>
+struct EnumNames<DunkBarKind> {
+    static constexpr EnumName<DunkBarKind> values[] = {{"Header", DunkBarKind::Header},
+                                                       {"Controller", DunkBarKind::Controller}};
+};
 
 class DunkBarUI : public SingletonScript<DunkBarUI> {
     CS_COMPONENT(DunkBarUI, SingletonScript<DunkBarUI>)

@@ -15,6 +15,7 @@
 #include "foundation/Pulse.h"
 #include "foundation/Rotator.h"
 #include "foundation/Shake.h"
+#include "foundation/SmoothNoise.h"
 #include "foundation/SwayPosition.h"
 #include "foundation/SwayRotation.h"
 #include "foundation/TimeActionManager.h"
@@ -60,6 +61,16 @@ TEST_F(Motions, ShakeDecaysAFifteenthPerFrameAndRemovesItselfAfterAbout35Frames)
     }
     EXPECT_EQ(frames, 35);
     EXPECT_LT(AngleBetween(go->transform()->localRotation(), start), 0.01f);  // the last frame used magnitude 0
+}
+
+TEST(SmoothNoiseFar, AnyFiniteTimeGivesValuesFromZeroToOne) {
+    for (double t : {0.25, 1e30, -1e30, 9.3e18, 1.7e308}) {
+        const Vector3 v = SmoothNoise::At(t);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(v[i], 0.0f) << t;
+            EXPECT_LE(v[i], 1.0f) << t;
+        }
+    }
 }
 
 TEST_F(Motions, DisablingAShakeRestoresItsStartRotation) {

@@ -1,8 +1,8 @@
 #include "platform/anim/AnimationClip.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "platform/content/ContentJson.h"
 #include "platform/core/Hash.h"
 
 namespace cs {
@@ -124,21 +124,14 @@ float LastKeyTime(const AnimationClip& c) {
 }
 
 std::shared_ptr<AnimationClip> LoadClipFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": can't open the clip file";
-        return nullptr;
-    }
     ReadContext ctx(path);
     try {
-        Json j = Json::parse(in);
+        Json j = ReadJsonFile(path);
         auto clip = AnimationClip::FromJson(j, ctx);
         const size_t slash = path.find_last_of('/');
         clip->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
         if (clip->name.ends_with(".json")) clip->name.resize(clip->name.size() - 5);
         return clip;
-    } catch (const Json::parse_error& e) {
-        error = path + ": /: malformed JSON: " + e.what();
     } catch (const ContentError& e) {
         error = e.what();
     }
@@ -158,7 +151,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, ReadContex
         const Json& v = it.value();
         if (it.key() == "length") {
             Codec<float>::Read(v, clip->length, ctx);
-            if (clip->length <= 0.0f) ctx.Fail("the length must be above 0");
+            if (clip->length < kMinClipLength) ctx.Fail("the length must be at least 0.001 s");
             hasLength = true;
         } else if (it.key() == "loop") {
             Codec<bool>::Read(v, clip->loop, ctx);

@@ -47,6 +47,9 @@ struct AnimationEvent {
     MessageArg Argument() const;
 };
 
+/// The shortest clip content may declare (a shorter looping clip would pass thousands of times a frame).
+inline constexpr float kMinClipLength = 0.001f;
+
 class AnimationClip {
 public:
     std::string name;

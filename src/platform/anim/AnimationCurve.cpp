@@ -1,7 +1,6 @@
 #include "platform/anim/AnimationCurve.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace cs {
 
@@ -49,8 +48,8 @@ namespace {
 
 float ReadNumber(const Json& j, ReadContext& ctx) {
     if (!j.is_number()) ctx.Fail(std::string("expected a number, found ") + JsonKindName(j));
-    float v = j.get<float>();
-    if (!std::isfinite(v)) ctx.Fail("number is not finite");
+    float v = 0.0f;
+    if (!JsonToFloat(j, v)) ctx.Fail("number is out of range");
     return v;
 }
 
@@ -98,19 +97,12 @@ void ReadKeys(const Json& j, AnimationCurve& out, ReadContext& ctx) {
 }
 
 std::shared_ptr<AnimationCurve> LoadCurveFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": can't open the curve file";
-        return nullptr;
-    }
     ReadContext ctx(path);
     try {
-        Json j = Json::parse(in);
+        Json j = ReadJsonFile(path);
         auto curve = std::make_shared<AnimationCurve>();
         ReadKeys(j, *curve, ctx);
         return curve;
-    } catch (const Json::parse_error& e) {
-        error = path + ": /: malformed JSON: " + e.what();
     } catch (const ContentError& e) {
         error = e.what();
     }

@@ -17,6 +17,17 @@ namespace {
 
 // Tolerance of normalized-time tests: frame deltas summed in floats drift by a few ulps.
 constexpr float kTimeEps = 1e-5f;
+// Passes of a looping clip beyond the first whose events one frame may fire.
+constexpr int kMaxEventPasses = 4;
+// Normalized times stay within this, whatever speed game code sets (a float past it no longer counts frames).
+constexpr double kMaxNormalizedTime = 1e9;
+
+/// A state's normalized time advanced by one step, finite for any speed and clip length.
+float Advanced(float time, double step) {
+    const double t = static_cast<double>(time) + step;
+    if (std::isnan(t)) return time;
+    return static_cast<float>(std::clamp(t, -kMaxNormalizedTime, kMaxNormalizedTime));
+}
 
 float LocalClipTime(float normalized, float length, bool loop) {
     if (loop) return (normalized - std::floor(normalized)) * length;
@@ -327,11 +338,11 @@ void Animator::StepLayer(int layer, float dt) {
     LayerRun& L = layers_[static_cast<size_t>(layer)];
     const AnimatorState& cur = State(layer, L.current);
     if (!L.currentFresh) L.currentPrev = L.currentTime;
-    L.currentTime += dt * cur.speed / StateLength(cur);
+    L.currentTime = Advanced(L.currentTime, static_cast<double>(dt) * cur.speed / StateLength(cur));
     if (L.next >= 0) {
         const AnimatorState& next = State(layer, L.next);
         if (!L.nextFresh) L.nextPrev = L.nextTime;
-        L.nextTime += dt * next.speed / StateLength(next);
+        L.nextTime = Advanced(L.nextTime, static_cast<double>(dt) * next.speed / StateLength(next));
         L.elapsed += dt;
         if (TryInterrupt(layer)) return;
         if (L.elapsed >= L.duration - 1e-5f) {
@@ -453,10 +464,14 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
 // ---------------------------------------------------------------- events
 
 void Animator::FireClipEvents(const AnimationClip& clip, float prev, float now, bool loop) {
-    if (clip.events.empty() || now < prev) return;
+    if (clip.events.empty() || !(now >= prev)) return;
+    // A looping clip fires at most kMaxEventPasses passes a frame, counted in whole numbers: at any
+    // speed (and at times where adding 1 to a float changes nothing) the loop ends.
     const float first = loop ? std::floor(prev + kTimeEps) : 0.0f;
-    const float last = loop ? std::min(std::floor(now + kTimeEps), first + 4.0f) : 0.0f;
-    for (float pass = first; pass <= last; pass += 1.0f) {
+    const float span = loop ? std::floor(now + kTimeEps) - first : 0.0f;
+    const int passes = span > 0.0f ? static_cast<int>(std::min(span, static_cast<float>(kMaxEventPasses))) : 0;
+    for (int k = 0; k <= passes; ++k) {
+        const float pass = first + static_cast<float>(k);
         for (const AnimationEvent& e : clip.events) {
             const float n = pass + e.time / clip.length;
             if (n < prev + kTimeEps || n >= now + kTimeEps) continue;  // windows [prev, now) tile the time line

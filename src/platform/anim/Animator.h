@@ -41,7 +41,9 @@ public:
     std::shared_ptr<AnimatorController> controller;
 
     static void Describe(Fields<Animator>& f) {
-        f.Add("controller", &Animator::controller).Property("speed", &Animator::speed, &Animator::SetSpeed);
+        f.Add("controller", &Animator::controller)
+            .Property("speed", &Animator::speed, &Animator::SetSpeed)
+            .Within(-kMaxAnimationSpeed, kMaxAnimationSpeed);
     }
 
     void Awake() override;

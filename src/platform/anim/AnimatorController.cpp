@@ -1,8 +1,8 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "platform/content/ContentJson.h"
 #include "platform/core/Hash.h"
 
 namespace cs {
@@ -112,7 +112,7 @@ public:
             const std::string type = RequireString(pj, "type", ctx_);
             if (type != "float" && type != "int" && type != "bool" && type != "trigger") {
                 PathScope pt(ctx_, "type");
-                ctx_.Fail("unknown parameter type '" + type + "' (float, int, bool, trigger)");
+                FailUnknownValue(ctx_, pj["type"], {"float", "int", "bool", "trigger"});
             }
             const Json def = pj.contains("default") ? pj["default"] : Json();
             PathScope pd(ctx_, "default");
@@ -199,7 +199,11 @@ private:
         s.shortNameHash = Hash(s.name);
         for (const AnimatorState& other : c_.layers[static_cast<size_t>(layer_)].states)
             if (other.fullPathHash == s.fullPathHash) ctx_.Fail("state '" + s.fullPath + "' appears twice");
-        ReadOptional(j, "speed", s.speed, ctx_);
+        if (j.contains("speed")) {
+            PathScope p(ctx_, "speed");
+            Codec<float>::Read(j["speed"], s.speed, ctx_);
+            CheckWithin(s.speed, -kMaxAnimationSpeed, kMaxAnimationSpeed, ctx_);
+        }
         if (j.contains("clip") && !j["clip"].is_null()) {
             PathScope p(ctx_, "clip");
             s.clip = LoadClip(j["clip"], ctx_);
@@ -315,10 +319,12 @@ private:
             {"sourceThenDestination", TransitionInterruptionSource::SourceThenDestination},
             {"destinationThenSource", TransitionInterruptionSource::DestinationThenSource},
         };
-        const std::string s = RequireValue(j);
-        for (const auto& n : names)
-            if (s == n.first) return n.second;
-        ctx_.Fail("unknown interruption '" + s + "'");
+        if (j.is_string())
+            for (const auto& n : names)
+                if (j.get_ref<const std::string&>() == n.first) return n.second;
+        std::vector<const char*> expected;
+        for (const auto& n : names) expected.push_back(n.first);
+        FailUnknownValue(ctx_, j, expected);
     }
 
     // [parameter] or [parameter, "true"|"false"] for bools and triggers; [parameter, op, number] with
@@ -347,6 +353,7 @@ private:
         else ctx_.Fail("unknown test '" + op + "' for '" + name + "'");
         PathScope p(ctx_, 2);
         Codec<float>::Read(j[2], c.threshold, ctx_);
+        if (type == AnimatorControllerParameterType::Int) CheckWithin(c.threshold, -2147483648.0, 2147483520.0, ctx_);
         return c;
     }
 
@@ -356,19 +363,12 @@ private:
 };
 
 std::shared_ptr<AnimatorController> LoadControllerFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": can't open the controller file";
-        return nullptr;
-    }
     ReadContext ctx(path);
     try {
-        Json j = Json::parse(in);
+        Json j = ReadJsonFile(path);
         auto c = AnimatorController::FromJson(j, ctx);
         c->name = path;
         return c;
-    } catch (const Json::parse_error& e) {
-        error = path + ": /: malformed JSON: " + e.what();
     } catch (const ContentError& e) {
         error = e.what();
     }

@@ -59,6 +59,9 @@ struct BlendChild {
     float threshold = 0.0f;
 };
 
+/// Playback speeds (of an animator and of its states) that content may set: -1000 to 1000.
+inline constexpr float kMaxAnimationSpeed = 1000.0f;
+
 struct AnimatorState {
     std::string name;
     std::string fullPath;

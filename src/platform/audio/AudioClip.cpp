@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/content/Assets.h"
@@ -88,6 +89,11 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const 
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWavFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) && std::filesystem::exists(path, ec)) {
+        error = path + ": is not a sound file";  // a folder reads as a huge size and a failed read
+        return nullptr;
+    }
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "can't open sound '" + path + "'";

@@ -1,5 +1,6 @@
 #include "platform/content/ContentLibrary.h"
 
+#include <filesystem>
 #include <unordered_map>
 
 #include "platform/content/Assets.h"
@@ -25,10 +26,23 @@ void ContentLibrary::SetRoot(std::string dir) {
 
 std::string ContentLibrary::FullPath(const std::string& relative) const { return root_ + "/" + relative; }
 
+bool ContentLibrary::StaysInside(std::string_view relative) {
+    return relative.find("..") == std::string_view::npos && relative.find('\\') == std::string_view::npos &&
+           (relative.empty() || relative.front() != '/');
+}
+
+bool ContentLibrary::EnterObject() {
+    if (objectDepth_ >= kMaxObjectDepth) return false;
+    ++objectDepth_;
+    return true;
+}
+
 GameObject* ContentLibrary::LoadTemplate(const std::string& name) {
     auto it = templates_.find(name);
     if (it != templates_.end() && it->second) return it->second.get();
     const std::string path = FullPath("templates/" + name + ".json");
+    // Names come from content: keep them inside the templates folder.
+    if (name.empty() || !StaysInside(name)) throw ContentError(path + ": /: not a template name");
     if (!loadingTemplates_.insert(name).second) throw ContentError(path + ": /: template includes itself");
     try {
         GameObject* root = BuildTemplateObject(path);
@@ -59,8 +73,17 @@ std::shared_ptr<void> ContentLibrary::LoadAsset(std::type_index type, const std:
         error = "no loader for the asset '" + relative + "'";
         return nullptr;
     }
-    if (relative.find("..") != std::string::npos || (!relative.empty() && relative.front() == '/')) {
+    if (relative.empty()) {
+        error = "the asset path is empty";
+        return nullptr;
+    }
+    if (!StaysInside(relative)) {
         error = "asset path '" + relative + "' leaves the content folder";
+        return nullptr;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(FullPath(relative), ec)) {
+        error = "asset path '" + relative + "' names a folder, not a file";
         return nullptr;
     }
     std::shared_ptr<void> asset = loader->second(FullPath(relative), error);

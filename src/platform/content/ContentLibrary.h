@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <utility>
 
@@ -27,7 +28,17 @@ public:
 
     std::shared_ptr<void> LoadAsset(std::type_index type, const std::string& relative, std::string& error);
 
+    /// Whether a relative name or path stays inside the content folder (no "..", no leading "/" or "\\").
+    static bool StaysInside(std::string_view relative);
+
+    /// Objects nest at most this deep, counting the objects of nested templates.
+    static constexpr int kMaxObjectDepth = 256;
+    /// Counts one more level of objects being built; false (nothing counted) past kMaxObjectDepth.
+    bool EnterObject();
+    void LeaveObject() { --objectDepth_; }
+
 private:
+    int objectDepth_ = 0;
     std::string root_ = "content";
     std::map<std::string, Ref<GameObject>> templates_;
     std::set<std::string> loadingTemplates_;

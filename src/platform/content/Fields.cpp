@@ -1,6 +1,7 @@
 #include "platform/content/Fields.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace cs {
 
@@ -18,6 +19,35 @@ const char* JsonKindName(const Json& j) {
     }
 }
 
+bool JsonToFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+namespace {
+std::string NumberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+}  // namespace
+
+void CheckWithin(double value, double min, double max, ReadContext& ctx) {
+    if (value >= min && value <= max) return;
+    ctx.Fail(NumberText(value) + " is out of range (" + NumberText(min) + " to " + NumberText(max) + ")");
+}
+
+void FailUnknownValue(ReadContext& ctx, const Json& j, const std::vector<const char*>& names) {
+    std::string expected;
+    for (const char* n : names) expected += (expected.empty() ? "" : ", ") + std::string(n);
+    if (j.is_string()) ctx.Fail("unknown value '" + j.get<std::string>() + "' (expected " + expected + ")");
+    if (j.is_number()) ctx.Fail("unknown value '" + j.dump() + "' (expected " + expected + ")");
+    ctx.Fail("expected one of " + expected + ", found " + JsonKindName(j));
+}
+
 void ReadFieldsInto(const Json& j, const std::vector<FieldInfo>& fields, void* host, ReadContext& ctx,
                     std::initializer_list<const char*> skipKeys) {
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -30,7 +60,11 @@ void ReadFieldsInto(const Json& j, const std::vector<FieldInfo>& fields, void* h
             if (f.name == key) field = &f;  // the last (most derived) declaration wins
         PathScope p(ctx, key);
         if (!field) ctx.Fail("unknown field '" + key + "'");
-        field->read(it.value(), host, ctx);
+        try {
+            field->read(it.value(), host, ctx);
+        } catch (const Json::exception& e) {  // a reader that took a value as the wrong kind
+            ctx.Fail(std::string("malformed value (") + e.what() + ")");
+        }
     }
 }
 
@@ -44,9 +78,9 @@ void ReadFloats(const Json& j, float* out, int minCount, int maxCount, ReadConte
         }
         for (int i = 0; i < n; ++i) {
             PathScope p(ctx, static_cast<size_t>(i));
-            if (!j[static_cast<size_t>(i)].is_number()) ctx.Fail("expected a number");
-            out[i] = j[static_cast<size_t>(i)].get<float>();
-            if (!std::isfinite(out[i])) ctx.Fail("number is not finite");
+            const Json& v = j[static_cast<size_t>(i)];
+            if (!v.is_number()) ctx.Fail("expected a number");
+            if (!JsonToFloat(v, out[i])) ctx.Fail("number is out of range");
         }
         count = n;
         return;
@@ -58,7 +92,7 @@ void ReadFloats(const Json& j, float* out, int minCount, int maxCount, ReadConte
             if (!j.contains(keys[i])) break;
             PathScope p(ctx, keys[i]);
             if (!j[keys[i]].is_number()) ctx.Fail("expected a number");
-            out[i] = j[keys[i]].get<float>();
+            if (!JsonToFloat(j[keys[i]], out[i])) ctx.Fail("number is out of range");
             ++n;
         }
         if (n >= minCount && n == static_cast<int>(j.size())) {

@@ -5,16 +5,17 @@
 //   static void Describe(Fields<Ball>& f) {
 //       f.Add("gravityMultiplier", &Ball::gravityMultiplier).Add("trail", &Ball::trail);
 //   }
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/Assets.h"
+#include "platform/content/ContentJson.h"
 #include "platform/content/ReadContext.h"
 #include "platform/core/Clone.h"
 #include "platform/core/ComponentType.h"
@@ -22,8 +23,6 @@
 #include "platform/core/Math.h"
 
 namespace cs {
-
-using Json = nlohmann::json;
 
 /// Names an enum's values for content (otherwise only numbers are accepted):
 ///   template <> struct EnumNames<GameType> { static constexpr EnumName<GameType> values[] = {{"Arcade", GameType::Arcade}}; };
@@ -42,6 +41,8 @@ template <class T>
 concept DescribedRecord = requires(Fields<T>& f) { T::Describe(f); } && !std::is_base_of_v<Component, T>;
 
 const char* JsonKindName(const Json& j);
+/// Fails with "V is out of range (MIN to MAX)" unless min <= value <= max.
+void CheckWithin(double value, double min, double max, ReadContext& ctx);
 /// Reads a JSON object that references an object of this file, a template or a component on either.
 GameObject* ReadTemplateRef(const Json& j, ReadContext& ctx);
 
@@ -98,6 +99,16 @@ public:
         return *this;
     }
 
+    /// Limits the field declared just before to numbers from min to max (content outside fails to load).
+    Fields& Within(double min, double max) {
+        FieldInfo& f = out_.back();
+        f.read = [inner = std::move(f.read), min, max](const Json& j, void* host, ReadContext& ctx) {
+            if (j.is_number()) CheckWithin(j.get<double>(), min, max, ctx);
+            inner(j, host, ctx);
+        };
+        return *this;
+    }
+
     static C* Host(void* p) {
         if constexpr (std::is_base_of_v<Component, C>)
             return static_cast<C*>(static_cast<Component*>(p));
@@ -140,18 +151,29 @@ template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct Codec<T> {
     static void Read(const Json& j, T& out, ReadContext& ctx) {
+        using L = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            const auto v = j.get<unsigned long long>();
+            if (v > static_cast<unsigned long long>(L::max())) ctx.Fail("integer out of range");
+            out = static_cast<T>(v);
+            return;
+        }
         if (j.is_number_integer()) {
-            auto v = j.get<long long>();
-            if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                (v > 0 && static_cast<unsigned long long>(v) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
+            const auto v = j.get<long long>();
+            if (v < static_cast<long long>(L::min()) ||
+                (v > 0 && static_cast<unsigned long long>(v) > static_cast<unsigned long long>(L::max())))
                 ctx.Fail("integer out of range");
             out = static_cast<T>(v);
             return;
         }
         if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d)) && std::fabs(d) < 9e15) {
-                out = static_cast<T>(static_cast<long long>(d));
+            // A whole number written as 3.0 or 1e3; the bounds are powers of two, exact as doubles.
+            const double d = j.get<double>();
+            const double hi = std::ldexp(1.0, L::digits);
+            const double lo = L::is_signed ? -hi : 0.0;
+            if (d == std::floor(d)) {
+                if (!(d >= lo && d < hi)) ctx.Fail("integer out of range");
+                out = static_cast<T>(d);
                 return;
             }
         }
@@ -160,13 +182,18 @@ struct Codec<T> {
     static void Copy(const T& s, T& d, CloneContext&) { d = s; }
 };
 
+/// A JSON number as a float; false when it is not a number or lies beyond the float range.
+bool JsonToFloat(const Json& j, float& out);
+
 template <class T>
     requires std::is_floating_point_v<T>
 struct Codec<T> {
     static void Read(const Json& j, T& out, ReadContext& ctx) {
         if (!j.is_number()) ctx.Fail(std::string("expected a number, found ") + JsonKindName(j));
-        out = static_cast<T>(j.get<double>());
-        if (!std::isfinite(out)) ctx.Fail("number is not finite");
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            ctx.Fail("number is out of range");
+        out = static_cast<T>(d);
     }
     static void Copy(const T& s, T& d, CloneContext&) { d = s; }
 };
@@ -180,26 +207,45 @@ struct Codec<std::string> {
     static void Copy(const std::string& s, std::string& d, CloneContext&) { d = s; }
 };
 
+/// Fails with "unknown value 'X' (expected A, B, C)".
+[[noreturn]] void FailUnknownValue(ReadContext& ctx, const Json& j, const std::vector<const char*>& names);
+
+/// An enum field takes one of its names, or the number of a named value. An enum whose
+/// EnumNames has `static constexpr bool flags = true` also takes a number made of named bits.
 template <class E>
     requires std::is_enum_v<E>
 struct Codec<E> {
+    static_assert(requires { EnumNames<E>::values; }, "an enum read from content names its values in EnumNames<E>");
+
     static void Read(const Json& j, E& out, ReadContext& ctx) {
-        if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<long long>());
-            return;
-        }
-        if constexpr (requires { EnumNames<E>::values; }) {
-            if (j.is_string()) {
-                const std::string s = j.get<std::string>();
-                for (const auto& v : EnumNames<E>::values)
-                    if (s == v.name) {
-                        out = v.value;
-                        return;
-                    }
-                ctx.Fail("unknown value '" + s + "'");
+        using U = std::underlying_type_t<E>;
+        if (j.is_string()) {
+            const std::string& s = j.get_ref<const std::string&>();
+            for (const auto& v : EnumNames<E>::values)
+                if (s == v.name) {
+                    out = v.value;
+                    return;
+                }
+        } else if (j.is_number_integer()) {
+            const auto n = j.get<long long>();
+            long long bits = 0;
+            for (const auto& v : EnumNames<E>::values) {
+                if (static_cast<long long>(static_cast<U>(v.value)) == n) {
+                    out = v.value;
+                    return;
+                }
+                bits |= static_cast<long long>(static_cast<U>(v.value));
+            }
+            if constexpr (requires { EnumNames<E>::flags; }) {
+                if (n >= 0 && (n & ~bits) == 0) {
+                    out = static_cast<E>(static_cast<U>(n));
+                    return;
+                }
             }
         }
-        ctx.Fail(std::string("expected an enum value, found ") + JsonKindName(j));
+        std::vector<const char*> names;
+        for (const auto& v : EnumNames<E>::values) names.push_back(v.name);
+        FailUnknownValue(ctx, j, names);
     }
     static void Copy(const E& s, E& d, CloneContext&) { d = s; }
 };
@@ -298,15 +344,13 @@ struct Codec<Ref<T>> {
         if (j.is_string()) {
             path = j.get<std::string>();
         } else if (j.is_object() && j.contains("template")) {
+            const std::string type = ComponentName(j, ctx);
             GameObject* t = ReadTemplateRef(j, ctx);
-            out = Pick(t, j.contains("component") ? j["component"].get<std::string>() : std::string(), ctx.Where(""), true);
+            out = Pick(t, type, ctx.Where(""), true);
             return;
         } else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
             path = j["object"].get<std::string>();
-            if (j.contains("component")) {
-                if (!j["component"].is_string()) ctx.Fail("'component' must be a type name");
-                component = j["component"].get<std::string>();
-            }
+            component = ComponentName(j, ctx);
         } else {
             ctx.Fail(std::string("expected an object reference, found ") + JsonKindName(j));
         }
@@ -322,6 +366,12 @@ struct Codec<Ref<T>> {
     static void Copy(const Ref<T>& s, Ref<T>& d, CloneContext& ctx) { d = ctx.Remap(s); }
 
 private:
+    static std::string ComponentName(const Json& j, ReadContext& ctx) {
+        if (!j.contains("component")) return {};
+        PathScope p(ctx, "component");
+        if (!j["component"].is_string()) ctx.Fail(std::string("expected a component type name, found ") + JsonKindName(j["component"]));
+        return j["component"].get<std::string>();
+    }
     static Ref<T> Pick(GameObject* go, const std::string& component, const std::string& where, bool isTemplate) {
         if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>) {
             (void)component;

@@ -10,9 +10,10 @@ namespace cs {
 class GameObject;
 
 /// A malformed content file: the message names the file, the JSON path and the problem.
+/// Control characters (a NUL in a key) are written as \u00XX so the whole message prints.
 class ContentError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ContentError(std::string_view message);
 };
 
 /// Where a content read is (file and JSON path) and what must be resolved once the tree is built.

@@ -1,24 +1,9 @@
 #include "platform/content/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 
 namespace cs {
-
-Json ReadJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path + ": /: no such file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw ContentError(path + ": /: not valid JSON (" + std::string(e.what()) + ")");
-    }
-}
 
 namespace {
 
@@ -95,8 +80,22 @@ void ReadList(const Json& j, const char* key, ReadContext& ctx, const std::funct
     }
 }
 
+/// Counts a level of objects being built (children and nested templates) for the object's scope.
+class ObjectDepth {
+public:
+    explicit ObjectDepth(ReadContext& ctx) {
+        if (!ContentLibrary::Get().EnterObject())
+            ctx.Fail("objects nested deeper than " + std::to_string(ContentLibrary::kMaxObjectDepth) +
+                     " levels (children and templates)");
+    }
+    ~ObjectDepth() { ContentLibrary::Get().LeaveObject(); }
+    ObjectDepth(const ObjectDepth&) = delete;
+    ObjectDepth& operator=(const ObjectDepth&) = delete;
+};
+
 GameObject* BuildObject(const Json& j, ReadContext& ctx, Transform* parent) {
     if (!j.is_object()) ctx.Fail(std::string("expected an object, found ") + JsonKindName(j));
+    ObjectDepth depth(ctx);
     Engine& e = Engine::Current();
     GameObject* go = nullptr;
     if (j.contains("template")) {

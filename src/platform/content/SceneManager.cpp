@@ -14,8 +14,7 @@ bool SceneManager::Prepare(const std::string& name, LoadSceneMode mode, Pending&
     out.mode = mode;
     out.path = ContentLibrary::Get().FullPath("scenes/" + name + ".json");
     // Names come from content and saved data: keep them inside the scenes folder.
-    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos ||
-        name.find('\\') != std::string::npos) {
+    if (name.empty() || !ContentLibrary::StaysInside(name)) {
         error = out.path + ": /: not a scene name";
         return false;
     }

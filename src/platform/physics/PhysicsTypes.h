@@ -57,6 +57,21 @@ struct EnumNames<PhysicMaterialCombine> {
                                                                  {"Maximum", PhysicMaterialCombine::Maximum}};
 };
 template <>
+struct EnumNames<RigidbodyConstraints> {
+    static constexpr bool flags = true;  ///< also a number made of these bits
+    static constexpr EnumName<RigidbodyConstraints> values[] = {
+        {"None", RigidbodyConstraints::None},
+        {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
+        {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
+        {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
+        {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
+        {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
+        {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
+        {"FreezePosition", RigidbodyConstraints::FreezePosition},
+        {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
+        {"FreezeAll", RigidbodyConstraints::FreezeAll}};
+};
+template <>
 struct EnumNames<ForceMode> {
     static constexpr EnumName<ForceMode> values[] = {{"Force", ForceMode::Force},
                                                      {"Impulse", ForceMode::Impulse},

@@ -21,25 +21,42 @@ constexpr const char* kFileName = "prefs.db";
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
 
+/// How long a store held by another program is waited for before the run goes on without saving.
+constexpr int kBusyTimeoutMs = 2000;
+
+/// Why a store file did not open: only a damaged file is moved aside.
+enum class OpenResult { Ok, Busy, Damaged, Unusable };
+
+OpenResult Classify(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_OK: return OpenResult::Ok;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return OpenResult::Busy;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return OpenResult::Damaged;
+        default: return OpenResult::Unusable;
+    }
+}
+
 /// The open store: one connection and its prepared statements.
 class Store {
 public:
     ~Store() { Close(); }
 
-    bool Open(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            return Fail();
-        sqlite3_busy_timeout(db_, 2000);
-        if (!Exec("PRAGMA journal_mode=WAL") || !Exec(kSchema) || !Healthy()) return Fail();
-        return Prepare(select_, "SELECT kind, value FROM prefs WHERE key = ?1") &&
-               Prepare(upsert_,
-                       "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value") &&
-               Prepare(delete_, "DELETE FROM prefs WHERE key = ?1") && Prepare(deleteAll_, "DELETE FROM prefs") &&
-               Prepare(begin_, "BEGIN IMMEDIATE") && Prepare(commit_, "COMMIT") && Prepare(rollback_, "ROLLBACK");
+    OpenResult Open(const std::string& path) {
+        OpenResult r = Classify(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
+        if (r == OpenResult::Ok) {
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            r = Classify(Exec("PRAGMA journal_mode=WAL"));
+        }
+        if (r == OpenResult::Ok) r = Classify(Exec(kSchema));
+        if (r == OpenResult::Ok) r = Healthy();
+        if (r == OpenResult::Ok && !PrepareAll()) r = OpenResult::Unusable;
+        if (r != OpenResult::Ok) Close();
+        return r;
     }
 
-    bool OpenInMemory() { return Open(":memory:"); }
+    bool OpenInMemory() { return Open(":memory:") == OpenResult::Ok; }
 
     void Close() {
         for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
@@ -65,51 +82,66 @@ public:
         Bind(upsert_, key);
         sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
         bindValue(upsert_, 3);
-        Run(upsert_);
+        if (Run(upsert_)) Committed();
     }
 
     void Delete(std::string_view key) {
         Bind(delete_, key);
-        Run(delete_);
+        if (Run(delete_)) Committed();
     }
-    void DeleteAll() { Run(deleteAll_); }
+    void DeleteAll() {
+        if (Run(deleteAll_)) Committed();
+    }
 
     void Begin() {
         failedInBatch_ = false;
         Run(begin_);
     }
-    void End() { Run(failedInBatch_ ? rollback_ : commit_); }
+    void End() {
+        if (Run(failedInBatch_ ? rollback_ : commit_)) Checkpoint();
+    }
 
     int depth = 0;
 
 private:
-    bool Fail() {
-        Close();
-        return false;
+    int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    bool Prepare(sqlite3_stmt*& s, const char* sql) { return sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK; }
+    bool PrepareAll() {
+        return Prepare(select_, "SELECT kind, value FROM prefs WHERE key = ?1") &&
+               Prepare(upsert_,
+                       "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value") &&
+               Prepare(delete_, "DELETE FROM prefs WHERE key = ?1") && Prepare(deleteAll_, "DELETE FROM prefs") &&
+               Prepare(begin_, "BEGIN IMMEDIATE") && Prepare(commit_, "COMMIT") && Prepare(rollback_, "ROLLBACK");
     }
-    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-    bool Prepare(sqlite3_stmt*& s, const char* sql) {
-        return sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK || Fail();
-    }
-    bool Healthy() {
+    OpenResult Healthy() {
         sqlite3_stmt* s = nullptr;
-        bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr) == SQLITE_OK &&
-                  sqlite3_step(s) == SQLITE_ROW;
-        const auto* text = ok ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : nullptr;
-        ok = text && std::string_view(text) == "ok";
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s);
+        OpenResult r = rc == SQLITE_ROW ? OpenResult::Ok : Classify(rc);
+        const auto* text = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : nullptr;
+        if (rc == SQLITE_ROW && (!text || std::string_view(text) != "ok")) r = OpenResult::Damaged;
         sqlite3_finalize(s);
-        return ok;
+        return r;
     }
+    /// A write outside a batch is a committed batch of its own.
+    void Committed() {
+        if (depth == 0) Checkpoint();
+    }
+    /// Copies what was just committed into the main file and empties the write-ahead log, so a log
+    /// damaged later (a crash, a bad disk block) holds nothing the main file lacks.
+    void Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
     static void Bind(sqlite3_stmt* s, std::string_view key) {
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     }
-    void Run(sqlite3_stmt* s) {
+    bool Run(sqlite3_stmt* s) {
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return;
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
         failedInBatch_ = true;
         Log::Error(std::string("Preferences write failed: ") + sqlite3_errstr(rc));
+        return false;
     }
 
     sqlite3* db_ = nullptr;
@@ -154,14 +186,20 @@ Store& Open() {
     std::error_code ec;
     fs::create_directories(g.folder, ec);
     const std::string path = PlayerPrefs::FilePath();
-    if (g.store.Open(path)) return g.store;
-    if (fs::exists(path, ec)) {
-        std::string moved = MoveAside(path);
-        Log::Error("Preferences file " + path + " could not be read; moved it to " + moved +
-                   " and starting from defaults");
-        if (g.store.Open(path)) return g.store;
+    OpenResult r = g.store.Open(path);
+    if (r == OpenResult::Ok) return g.store;
+    if (r == OpenResult::Busy) {
+        // Another program holds the file: it is fine, and it stays as it is.
+        Log::Warning("Preferences file " + path + " is in use by another program; settings will not be saved this run");
+    } else {
+        if (r == OpenResult::Damaged && fs::exists(path, ec)) {
+            std::string moved = MoveAside(path);
+            Log::Error("Preferences file " + path + " could not be read; moved it to " + moved +
+                       " and starting from defaults");
+            if (g.store.Open(path) == OpenResult::Ok) return g.store;
+        }
+        Log::Error("Preferences file " + path + " could not be opened; settings will not be kept");
     }
-    Log::Error("Preferences file " + path + " could not be opened; settings will not be kept");
     g.store.OpenInMemory();
     return g.store;
 }

@@ -1,10 +1,10 @@
 #include "platform/render/Material.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <limits>
 
 #include "platform/content/Assets.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Fields.h"
 
 namespace cs {
 
@@ -97,8 +97,7 @@ using Json = nlohmann::json;
 bool ReadFloats(const Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() < 3 || j.size() > n) return false;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        if (!JsonToFloat(j[i], out[i])) return false;
     }
     return true;
 }
@@ -128,7 +127,12 @@ bool ReadProperty(Material& m, const std::string& key, const Json& v, std::strin
     ShaderPropertyType declared = si >= 0 ? m.shader()->properties[static_cast<size_t>(si)].type
                                           : ShaderPropertyType::Vector;
     if (v.is_number()) {
-        m.SetFloat(id, v.get<float>());
+        float f = 0.0f;
+        if (!JsonToFloat(v, f)) {
+            error = "/properties/" + key + ": number is out of range";
+            return false;
+        }
+        m.SetFloat(id, f);
         return true;
     }
     if (v.is_string() && declared == ShaderPropertyType::Texture) {
@@ -163,11 +167,11 @@ bool ReadOffsets(Material& m, const Json& j, const char* key, bool scale, std::s
         return false;
     }
     for (auto& [name, v] : j[key].items()) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+        Vector2 o;
+        if (!v.is_array() || v.size() != 2 || !JsonToFloat(v[0], o.x) || !JsonToFloat(v[1], o.y)) {
             error = std::string("/") + key + "/" + name + ": expected [x, y]";
             return false;
         }
-        Vector2 o{v[0].get<float>(), v[1].get<float>()};
         if (scale) m.SetTextureScale(name, o);
         else m.SetTextureOffset(name, o);
     }
@@ -176,13 +180,14 @@ bool ReadOffsets(Material& m, const Json& j, const char* key, bool scale, std::s
 }  // namespace
 
 std::shared_ptr<Material> Material::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the file";
+    Json j;
+    try {
+        j = ReadJsonFile(path);
+    } catch (const ContentError& e) {
+        error = e.what();
         return nullptr;
     }
-    Json j = Json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!j.is_object()) {
         error = path + ": not a JSON object";
         return nullptr;
     }
@@ -200,11 +205,12 @@ std::shared_ptr<Material> Material::LoadFile(const std::string& path, std::strin
     m->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     if (size_t dot = m->name.rfind('.'); dot != std::string::npos) m->name.resize(dot);
     if (j.contains("renderQueue")) {
-        if (!j["renderQueue"].is_number_integer()) {
-            error = path + ": /renderQueue: expected a whole number";
+        const Json& q = j["renderQueue"];
+        if (!q.is_number_integer() || q.get<long long>() < 0 || q.get<long long>() > std::numeric_limits<int>::max()) {
+            error = path + ": /renderQueue: expected a whole number from 0";
             return nullptr;
         }
-        m->SetRenderQueue(j["renderQueue"].get<int>());
+        m->SetRenderQueue(q.get<int>());
     }
     std::string e;
     if (j.contains("properties")) {

@@ -1,5 +1,8 @@
 #include "platform/render/ParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/content/Register.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -8,14 +11,14 @@
 namespace cs {
 
 void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
-    f.Add("emissionRate", &ParticleSystem::emissionRate);
+    f.Add("emissionRate", &ParticleSystem::emissionRate).Within(0.0, kMaxEmissionRate);
     f.Add("startLifetime", &ParticleSystem::startLifetime);
     f.Add("startSpeed", &ParticleSystem::startSpeed);
     f.Add("startSize", &ParticleSystem::startSize);
     f.Add("startColor", &ParticleSystem::startColor);
     f.Add("gravityModifier", &ParticleSystem::gravityModifier);
     f.Add("spread", &ParticleSystem::spread);
-    f.Add("maxParticles", &ParticleSystem::maxParticles);
+    f.Add("maxParticles", &ParticleSystem::maxParticles).Within(0.0, kMaxParticles);
     f.Add("loop", &ParticleSystem::loop);
     f.Add("playOnAwake", &ParticleSystem::playOnAwake);
     f.Add("duration", &ParticleSystem::duration);
@@ -24,7 +27,7 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
 
 void ParticleSystem::Awake() {
     rng_ = randomSeed ? randomSeed : 1;
-    int n = std::max(0, maxParticles);
+    int n = std::clamp(maxParticles, 0, kMaxParticles);
     particles_.reserve(static_cast<size_t>(n));
     mesh_.name = "Particles";
     mesh_.MutableVertices().reserve(static_cast<size_t>(n) * 4);
@@ -60,8 +63,12 @@ float ParticleSystem::Next01() {
     return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
 }
 
+int ParticleSystem::Room() const {
+    return std::max(0, std::min(maxParticles, kMaxParticles) - static_cast<int>(particles_.size()));
+}
+
 void ParticleSystem::Spawn() {
-    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    if (Room() == 0) return;
     Transform* t = transform();
     Vector3 local{(Next01() * 2 - 1) * spread, 1, (Next01() * 2 - 1) * spread};
     Particle p;
@@ -74,6 +81,7 @@ void ParticleSystem::Spawn() {
 }
 
 void ParticleSystem::Emit(int count) {
+    count = std::min(count, Room());
     for (int i = 0; i < count; ++i) Spawn();
 }
 
@@ -95,10 +103,16 @@ void ParticleSystem::Simulate(float dt) {
         playing_ = false;
         return;
     }
+    // Whole particles due this step, counted in floats: any rate emits at most the free places.
     emitCarry_ += emissionRate * dt;
-    int n = static_cast<int>(emitCarry_);
-    emitCarry_ -= static_cast<float>(n);
-    Emit(n);
+    const float whole = std::floor(emitCarry_);
+    if (!std::isfinite(whole)) {
+        emitCarry_ = 0.0f;
+        return;
+    }
+    emitCarry_ -= whole;
+    const int room = Room();
+    if (whole > 0.0f) Emit(whole >= static_cast<float>(room) ? room : static_cast<int>(whole));
 }
 
 void ParticleSystem::PrepareForCamera(const Camera& camera) {

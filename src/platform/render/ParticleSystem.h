@@ -13,6 +13,11 @@ class ParticleSystem : public Renderer {
 public:
     static void Describe(Fields<ParticleSystem>& f);
 
+    /// Most particles a system holds, whatever maxParticles says (content asking for more fails to load).
+    static constexpr int kMaxParticles = 100000;
+    /// Highest emission rate content may set, in particles per second.
+    static constexpr float kMaxEmissionRate = 1e6f;
+
     float emissionRate = 10.0f;  ///< particles per second while playing
     float startLifetime = 2.0f;
     float startSpeed = 2.0f;
@@ -60,6 +65,8 @@ private:
     };
     float Next01();
     void Spawn();
+    /// Free places: maxParticles (at most kMaxParticles) minus the live particles.
+    int Room() const;
 
     std::vector<Particle> particles_;
     Mesh mesh_;

@@ -1,6 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/render/RenderBackend.h"
 
@@ -30,6 +31,12 @@ void Texture2D::Resize(int w, int h) {
 
 std::shared_ptr<Texture2D> Texture2D::LoadImage(const std::string& path, std::string& error) {
     int w = 0, h = 0, n = 0;
+    // The header alone tells the size: a small file may claim a huge picture.
+    if (stbi_info(path.c_str(), &w, &h, &n) && (w > kMaxSize || h > kMaxSize)) {
+        error = path + ": the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels (at most " +
+                std::to_string(kMaxSize) + " on a side)";
+        return nullptr;
+    }
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
         error = path + ": cannot read the image (" + stbi_failure_reason() + ")";

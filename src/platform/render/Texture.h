@@ -36,6 +36,9 @@ protected:
 /// An RGBA8 image kept on the CPU (row 0 at the bottom) and uploaded when changed.
 class Texture2D : public Texture {
 public:
+    /// Widest and tallest image file that loads, in pixels.
+    static constexpr int kMaxSize = 8192;
+
     Texture2D() = default;
     Texture2D(int w, int h);
     /// Decodes a PNG (or any image stb reads); null with error filled on failure.

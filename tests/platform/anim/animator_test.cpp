@@ -251,6 +251,18 @@ TEST_F(AnimatorEvents, AnEventCallsItsMethodOncePerPass) {
     EXPECT_EQ(sink->steps, 3 + 4);
 }
 
+TEST_F(AnimatorEvents, AtAnyFiniteSpeedAFrameFiresAFewPassesAndTheTimeStaysFinite) {
+    Animator* a = MakeAnimated();
+    auto* sink = a->gameObject()->AddComponent<EventSink>();
+    for (float speed : {2147483648.0f, 3.0e38f, -3.0e38f}) {
+        a->SetSpeed(speed);
+        const int before = sink->steps;
+        world.Step(3);  // past 2^24 passes, adding one pass to a float changes nothing
+        EXPECT_LE(sink->steps - before, 3 * 5) << speed;
+        EXPECT_TRUE(std::isfinite(a->GetCurrentAnimatorStateInfo(0).normalizedTime)) << speed;
+    }
+}
+
 TEST_F(AnimatorEvents, EventsPassTheirArgumentAndWarnWithoutReceiver) {
     Animator* a = MakeAnimated();
     a->Play("Shoot");

@@ -85,7 +85,7 @@ TEST(AnimationCurveCodec, MalformedCurvesNameThePlace) {
         {R"([{"time": 0}])", "/0: a key needs 'time' and 'value'"},
         {R"([{"time": 0, "value": 1, "slope": 2}])", "/0/slope: unknown field 'slope'"},
         {"7", "expected a curve"},
-        {R"("curves/Missing.json")", "can't open the curve file"},
+        {R"("curves/Missing.json")", "curves/Missing.json: /: no such file"},
     };
     for (const Case& c : cases) {
         try {

@@ -128,7 +128,7 @@ TEST(AnimatorControllerContent, MalformedControllersNameTheFileAndPath) {
          "/when/0: 'B' is tested with \"true\" or \"false\""},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "A", "when": [["X"]]}]}]}]})",
          "/when/0: no parameter 'X'"},
-        {R"({"parameters": [{"name": "S", "type": "string"}], "layers": []})", "/parameters/0/type: unknown parameter type 'string'"},
+        {R"({"parameters": [{"name": "S", "type": "string"}], "layers": []})", "/parameters/0/type: unknown value 'string' (expected float, int, bool, trigger)"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "clips/test/None.json"}]}]})",
          "/layers/0/states/0/clip: "},
         {R"({"layers": [{"name": "L", "states": [{"name": "A"}, {"name": "A"}]}]})", "state 'L.A' appears twice"},

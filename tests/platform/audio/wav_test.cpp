@@ -102,6 +102,8 @@ TEST(Wav, ContentLoadsClipsOnceAndNamesTheFileOnFailure) {
     EXPECT_NE(error.find("sounds/missing.wav"), std::string::npos) << error;
     EXPECT_FALSE(Assets::Load<AudioClip>("scenes/Lifecycle.json", error));
     EXPECT_NE(error.find("Lifecycle.json: not a WAV file"), std::string::npos) << error;
+    EXPECT_FALSE(AudioClip::LoadWavFile(FixturesDir() + "/sounds", error));
+    EXPECT_NE(error.find("sounds: is not a sound file"), std::string::npos) << error;
 }
 
 TEST(Wav, TheGameSoundsAreSmallMonoClipsAndTheTitleTrackReachesItsIntensePart) {

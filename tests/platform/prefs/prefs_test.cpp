@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +92,46 @@ TEST_F(Prefs, ACorruptFileIsMovedAsideAndDefaultsAreUsed) {
     PlayerPrefs::SetInt("Coins", 9);
     PlayerPrefs::Close();
     EXPECT_EQ(PlayerPrefs::GetInt("Coins", 500), 9);
+}
+
+TEST_F(Prefs, AFileHeldByAnotherProgramIsWaitedForThenLeftWholeWithSavesOff) {
+    PlayerPrefs::SetInt("Coins", 750);
+    PlayerPrefs::Close();
+    sqlite3* holder = nullptr;  // another program's connection, holding the file for as long as it is open
+    ASSERT_EQ(sqlite3_open(PlayerPrefs::FilePath().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 5), 5);  // after the busy wait, the run starts from defaults
+    PlayerPrefs::SetInt("Coins", 9);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 5), 9);  // and keeps its settings in memory
+    EXPECT_EQ(log.CountContaining("is in use by another program; settings will not be saved this run"), 1);
+    EXPECT_EQ(log.CountContaining("could not be"), 0);
+    EXPECT_FALSE(std::filesystem::exists(PlayerPrefs::FilePath() + ".corrupt-1"));
+    sqlite3_close(holder);
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 5), 750);  // the file is as the other program left it
+}
+
+TEST_F(Prefs, ADamagedWriteAheadLogLosesNoCommittedValue) {
+    PlayerPrefs::SetInt("Coins", 1);
+    PlayerPrefs::SetInt("Coins", 2);
+    {
+        PlayerPrefs::Batch batch;
+        PlayerPrefs::SetInt("Value", 7);
+        PlayerPrefs::SetString("Valuecheck", "abc");
+    }
+    // The game dies here and its write-ahead log is damaged: a copy of the files as they stand.
+    TempFolder crashed;
+    const std::string copy = crashed.path() + "/prefs.db";
+    std::filesystem::copy_file(PlayerPrefs::FilePath(), copy);
+    {
+        std::ofstream wal(copy + "-wal", std::ios::binary);
+        wal << std::string(8192, '\xA5');
+    }
+    PlayerPrefs::SetDataFolder(crashed.path());
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("Value"), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("Valuecheck"), "abc");
 }
 
 TEST_F(Prefs, TheFileUsesWriteAheadLogging) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
@@ -61,6 +63,19 @@ TEST_F(Particles, DrawnAsOneCameraFacingQuadPerParticle) {
     ps->maxParticles = 6;
     ps->Emit(10);
     EXPECT_EQ(ps->particleCount(), 6) << "never more than maxParticles";
+}
+
+TEST_F(Particles, AnyRateOrCapacitySetByCodeStaysWithinTheCap) {
+    ps->maxParticles = std::numeric_limits<int>::max();
+    ps->emissionRate = 3.0e38f;
+    world.Step(2);
+    EXPECT_EQ(ps->particleCount(), ParticleSystem::kMaxParticles);
+    ps->Clear();
+    ps->emissionRate = -3.0e38f;
+    world.Step();
+    EXPECT_EQ(ps->particleCount(), 0);
+    ps->Emit(std::numeric_limits<int>::max());
+    EXPECT_EQ(ps->particleCount(), ParticleSystem::kMaxParticles);
 }
 
 TEST(Lines, PointsMakeABandOfTwoVerticesEach) {
