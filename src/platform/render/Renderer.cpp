@@ -1,7 +1,10 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+
 #include "platform/content/Register.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,7 +18,7 @@ void Codec<std::shared_ptr<Mesh>>::Read(const Json& j, std::shared_ptr<Mesh>& ou
     if (j.is_null()) return;
     PrimitiveType type;
     if (!j.is_string() || !Mesh::PrimitiveFromName(j.get<std::string>(), type))
-        ctx.Fail("expected a primitive mesh name (Sphere, Capsule, Cylinder, Cube, Plane, Quad, Torus)");
+        ctx.Fail("expected a primitive mesh name (Sphere, Capsule, Cylinder, Cube, Plane, Quad, Torus, Net)");
     out = Mesh::Primitive(type);
 }
 
@@ -98,7 +101,24 @@ CS_REGISTER_COMPONENT(Renderer)
 
 // ---------------------------------------------------------------- MeshFilter / MeshRenderer
 
-void MeshFilter::Describe(Fields<MeshFilter>& f) { f.Property("mesh", &MeshFilter::sharedMesh, &MeshFilter::SetSharedMesh); }
+void MeshFilter::Describe(Fields<MeshFilter>& f) {
+    f.Property("mesh", &MeshFilter::sharedMesh, &MeshFilter::SetSharedMesh);
+    f.Property("segments", &MeshFilter::segments, &MeshFilter::SetSegments);
+}
+
+void MeshFilter::SetSharedMesh(const std::shared_ptr<Mesh>& m) {
+    owned_ = false;
+    const auto type = m ? m->primitiveType() : std::nullopt;
+    mesh_ = type && m->primitiveSegments() != segments_ ? Mesh::Primitive(*type, segments_) : m;
+}
+
+void MeshFilter::SetSegments(int n) {
+    const int clamped = std::clamp(n, Mesh::kMinSegments, Mesh::kMaxSegments);
+    if (clamped != n)
+        Log::Warning("MeshFilter " + name() + ": segments " + std::to_string(n) + " clamped to " + std::to_string(clamped));
+    segments_ = clamped;
+    if (!owned_ && mesh_) SetSharedMesh(mesh_);
+}
 
 Mesh* MeshFilter::mesh() {
     if (!owned_) {
