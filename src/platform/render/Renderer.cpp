@@ -79,16 +79,23 @@ void Renderer::OnCloned(const Component&, CloneContext&) {
 Bounds Renderer::bounds() const { return Bounds(transform()->position(), Vector3::zero()); }
 
 Bounds Renderer::WorldBounds(const Bounds& local) const {
-    Matrix4x4 m = transform()->localToWorldMatrix();
+    const Transform* t = transform();
+    BoundsCache& cache = boundsCache_;
+    const uint32_t version = t->worldVersion();
+    if (cache.version == version && cache.localCenter == local.center && cache.localExtents == local.extents)
+        return cache.world;
+    const Matrix4x4& m = t->localToWorldMatrix();
     Vector3 c = m.MultiplyPoint3x4(local.center);
     Vector3 e = local.extents;
     Vector3 we;
     for (int r = 0; r < 3; ++r)
         we[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
-    Bounds b;
-    b.center = c;
-    b.extents = we;
-    return b;
+    cache.version = version;
+    cache.localCenter = local.center;
+    cache.localExtents = local.extents;
+    cache.world.center = c;
+    cache.world.extents = we;
+    return cache.world;
 }
 
 void Renderer::OnEnable() { RenderModule::Get().AddRenderer(this); }
@@ -130,8 +137,17 @@ Mesh* MeshFilter::mesh() {
 
 CS_REGISTER_COMPONENT(MeshFilter)
 
+MeshFilter* MeshRenderer::Filter() const {
+    MeshFilter* f = filter_.get();
+    if (!f) {
+        f = GetComponent<MeshFilter>();
+        filter_ = f;
+    }
+    return f;
+}
+
 const Mesh* MeshRenderer::DrawMesh() const {
-    auto* f = GetComponent<MeshFilter>();
+    const MeshFilter* f = Filter();
     return f ? f->sharedMesh().get() : nullptr;
 }
 
