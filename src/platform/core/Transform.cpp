@@ -35,6 +35,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
             worldRotation_ = localRotation_;
         }
         dirty_ = false;
+        ++worldVersion_;
     }
     return world_;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,12 @@ public:
 
     /// Set whenever this transform or an ancestor moves; readers clear it.
     bool hasChanged = true;
+    /// Counts the world poses this transform has taken: it differs after the pose changed (read
+    /// localToWorldMatrix first). Caches of values derived from the pose compare it.
+    uint32_t worldVersion() const {
+        localToWorldMatrix();
+        return worldVersion_;
+    }
 
 private:
     friend class Engine;
@@ -86,6 +93,7 @@ private:
     mutable bool dirty_ = true;
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_;
+    mutable uint32_t worldVersion_ = 0;
 };
 
 }  // namespace cs

@@ -6,6 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BulletBridge.h"
+#include "platform/physics/PhysicsQueries.h"
+#include "platform/physics/PhysicsRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -60,9 +62,11 @@ bool CharacterController::ContainsPoint(const Vector3& worldPoint) const {
 }
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
-    if (!isActiveAndEnabled()) return CollisionNone;
-    PhysicsWorld& w = PhysicsWorld::Get();
+    if (!isActiveAndEnabled() || !world()) return CollisionNone;
+    PhysicsWorld& w = *world();
     w.Prepare();
+    ColliderState* self = w.registry().collider(physicsHandle());
+    if (!self) return CollisionNone;
     Transform* t = transform();
     const Vector3 start = t->position();
     const Vector3 offset = Vector3::Scale(center_, t->lossyScale());
@@ -79,7 +83,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         float hitDist = 0;
         Vector3 point, normal;
         Collider* other = nullptr;
-        if (!detectCollisions || !w.SweepController(this, pos, dir, len + skinWidth, hitDist, point, normal, other)) {
+        if (!detectCollisions || !w.queries().SweepController(*self, pos, dir, len + skinWidth, hitDist, point, normal, other)) {
             pos += remaining;
             break;
         }
@@ -107,7 +111,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         remaining = remaining - normal * Vector3::Dot(remaining, normal);
     }
     t->SetPosition(pos - offset);
-    w.ControllerMoved(this);
+    w.registry().ControllerMoved(*self);
     flags_ = static_cast<CollisionFlags>(flags);
     grounded_ = (flags & CollisionBelow) != 0;
     const float dt = Time::deltaTime > 0.0f ? Time::deltaTime.value() : Time::fixedDeltaTime.value();

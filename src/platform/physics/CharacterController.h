@@ -30,7 +30,7 @@ public:
     bool detectCollisions = true;
     bool ContainsPoint(const Vector3& worldPoint) const override;
 
-protected:
+public:  // for the physics world
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
     Vector3 ShapeCenter() const override { return center_; }
 

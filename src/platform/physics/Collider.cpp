@@ -2,8 +2,9 @@
 
 #include "platform/content/Register.h"
 #include "platform/physics/BulletBridge.h"
+#include "platform/physics/CollisionFilter.h"
+#include "platform/physics/PhysicsRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
 
 namespace cs {
 
@@ -28,41 +29,36 @@ void Collider::SetMaterial(const PhysicMaterial& m) {
     Rebuild();
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return body_; }
-
-Bounds Collider::bounds() const {
-    Bounds b;
-    btVector3 lo, hi;
-    if (object_) {
-        object_->getCollisionShape()->getAabb(object_->getWorldTransform(), lo, hi);
-    } else if (body_ && body_->body_ && shape_) {
-        // A compound child: its box in the body's frame, moved to the world.
-        const btCompoundShape* compound = body_->compound_.get();
-        for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            if (compound->getChildShape(i) == shape_.get())
-                shape_->getAabb(body_->body_->getWorldTransform() * compound->getChildTransform(i), lo, hi);
-    } else {
-        return b;
-    }
-    b.SetMinMax(FromBt(lo), FromBt(hi));
-    return b;
+Rigidbody* Collider::attachedRigidbody() const {
+    const ColliderState* s = world_ ? world_->registry().collider(handle_) : nullptr;
+    return s && s->body ? s->body->owner : nullptr;
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().ColliderEnabled(this); }
+Bounds Collider::bounds() const {
+    const ColliderState* s = world_ ? world_->registry().collider(handle_) : nullptr;
+    return s ? world_->registry().BoundsOf(*s) : Bounds();
+}
+
+void Collider::OnEnable() {
+    if (handle_) return;
+    world_ = &PhysicsWorld::Get();
+    handle_ = world_->registry().AddCollider(this);
+}
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->ColliderDisabled(this);
+    if (world_) world_->registry().RemoveCollider(handle_);
+    handle_ = {};
 }
 
 void Collider::OnDestroy() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->ColliderDestroyed(this);
+    OnDisable();
+    if (PhysicsWorld* w = world_ ? world_ : PhysicsWorld::Find()) w->filter().Forget(this);
 }
 
 void Collider::Rebuild() {
-    if (!registered_) return;
-    PhysicsWorld& w = PhysicsWorld::Get();
-    w.ColliderDisabled(this);
-    w.ColliderEnabled(this);
+    if (!handle_) return;
+    world_->registry().RemoveCollider(handle_);
+    handle_ = world_->registry().AddCollider(this);
 }
 
 }  // namespace cs

@@ -2,15 +2,13 @@
 
 #include "platform/content/Register.h"
 #include "platform/physics/BulletBridge.h"
+#include "platform/physics/PhysicsRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace cs {
 
 CS_REGISTER_COMPONENT(HingeJoint)
-
-HingeJoint::HingeJoint() = default;
-HingeJoint::~HingeJoint() = default;
 
 void HingeJoint::Describe(Fields<HingeJoint>& f) {
     f.Add("connectedBody", &HingeJoint::connectedBody)
@@ -23,22 +21,27 @@ void HingeJoint::Describe(Fields<HingeJoint>& f) {
 }
 
 float HingeJoint::angle() const {
-    if (!constraint_) return 0.0f;
-    constraint_->calculateTransforms();
-    return constraint_->getAngle(0) * Mathf::Rad2Deg;
+    const JointState* s = world_ ? world_->registry().joint(handle_) : nullptr;
+    if (!s || !s->constraint) return 0.0f;
+    s->constraint->calculateTransforms();
+    return s->constraint->getAngle(0) * Mathf::Rad2Deg;
 }
 
 void HingeJoint::Refresh() {
     if (!isActiveAndEnabled()) return;
-    PhysicsWorld& w = PhysicsWorld::Get();
-    w.JointDisabled(this);
-    w.JointEnabled(this);
+    OnDisable();
+    OnEnable();
 }
 
-void HingeJoint::OnEnable() { PhysicsWorld::Get().JointEnabled(this); }
+void HingeJoint::OnEnable() {
+    if (handle_) return;
+    world_ = &PhysicsWorld::Get();
+    handle_ = world_->registry().AddJoint(this);
+}
 
 void HingeJoint::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->JointDisabled(this);
+    if (world_) world_->registry().RemoveJoint(handle_);
+    handle_ = {};
 }
 
 }  // namespace cs

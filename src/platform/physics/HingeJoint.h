@@ -1,15 +1,13 @@
 #pragma once
-#include <memory>
-
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsHandle.h"
 #include "platform/physics/PhysicsTypes.h"
-
-class btGeneric6DofSpring2Constraint;
 
 namespace cs {
 
 class Rigidbody;
+class PhysicsWorld;
 
 struct JointSpring {
     float spring = 0.0f;          ///< torque per radian towards targetPosition
@@ -31,8 +29,6 @@ struct JointLimits {
 class HingeJoint : public Behaviour {
     CS_COMPONENT(HingeJoint, Behaviour)
 public:
-    HingeJoint();
-    ~HingeJoint() override;
     static void Describe(Fields<HingeJoint>& f);
 
     Ref<Rigidbody> connectedBody;
@@ -52,10 +48,8 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
-    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;
-    Rigidbody* builtFor_ = nullptr;
-    bool pending_ = false;
+    PhysicsWorld* world_ = nullptr;
+    PhysicsHandle handle_;
 };
 
 }  // namespace cs

@@ -22,8 +22,8 @@ Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Get().SetGravity(g); }
 int Physics::solverIterationCount() { return PhysicsWorld::Get().solverIterations(); }
 void Physics::SetSolverIterationCount(int n) { PhysicsWorld::Get().SetSolverIterations(n); }
-bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool on) { PhysicsWorld::Get().queriesHitTriggers = on; }
+bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers(); }
+void Physics::SetQueriesHitTriggers(bool on) { PhysicsWorld::Get().SetQueriesHitTriggers(on); }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     PhysicsWorld::Get().SetLayersCollide(layerA, layerB, !ignore);

@@ -18,7 +18,7 @@ void PhysicsSettings::Awake() {
     PhysicsWorld& w = PhysicsWorld::Get();
     w.SetGravity(gravity);
     w.SetSolverIterations(solverIterations);
-    w.queriesHitTriggers = queriesHitTriggers;
+    w.SetQueriesHitTriggers(queriesHitTriggers);
     for (const LayerPair& p : ignoredLayerPairs) w.SetLayersCollide(p.a, p.b, false);
 }
 

@@ -1,25 +1,24 @@
 #pragma once
-// The Bullet world of an engine: bodies, colliders, joints, the layer matrix, ignore pairs, the
-// fixed step with contact and trigger callbacks, and the queries behind Physics.
-#include <cstdint>
+// The physics of an engine world, made of a few named parts: the Bullet objects (BulletWorld), the
+// pair filter (CollisionFilter), the entries the components hold handles to and their sync with the
+// transforms (PhysicsRegistry), contact callbacks (ContactTracker), queries (PhysicsQueries) and
+// cloth (ClothSystem). Components keep their settings and a handle; the world owns the rest.
 #include <memory>
 #include <span>
-#include <unordered_set>
-#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsHandle.h"
 #include "platform/physics/PhysicsTypes.h"
-
-class btCollisionObject;
-class btTransform;
 
 namespace cs {
 
-class Collider;
-class Rigidbody;
-class HingeJoint;
-class CharacterController;
+class BulletWorld;
+class CollisionFilter;
+class PhysicsRegistry;
+class ContactTracker;
+class PhysicsQueries;
+class ClothSystem;
 
 class PhysicsWorld : public EngineModule {
 public:
@@ -30,13 +29,15 @@ public:
     /// Null when the current engine has no physics yet.
     static PhysicsWorld* Find() { return Engine::HasCurrent() ? Engine::Current().FindModule<PhysicsWorld>() : nullptr; }
 
+    /// FixedUpdate has run: bodies step, cloth follows, contact callbacks go out.
     void FixedStep(float dt) override;
 
-    Vector3 gravity() const { return gravity_; }
+    Vector3 gravity() const;
     void SetGravity(const Vector3& g);
     int solverIterations() const { return solverIterations_; }
     void SetSolverIterations(int n);
-    bool queriesHitTriggers = true;
+    bool queriesHitTriggers() const;
+    void SetQueriesHitTriggers(bool on);
 
     void SetLayersCollide(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
@@ -51,78 +52,26 @@ public:
                 QueryTriggerInteraction q, std::span<RaycastHit> out);
     int Overlap(const Vector3& start, const Vector3& end, float radius, int layerMask, QueryTriggerInteraction q,
                 std::span<Collider*> out, bool stopAtFirst);
-    /// Sweeps the controller's capsule; false when nothing solid is hit before distance.
-    bool SweepController(CharacterController* cc, const Vector3& from, const Vector3& direction, float distance,
-                         float& hitDistance, Vector3& hitPoint, Vector3& hitNormal, Collider*& hitCollider);
 
-    // Registration from the components.
-    void ColliderEnabled(Collider* c);
-    void ColliderDisabled(Collider* c);
-    void ColliderDestroyed(Collider* c);
-    void BodyEnabled(Rigidbody* b);
-    void BodyDisabled(Rigidbody* b);
-    void BodyChanged(Rigidbody* b);  ///< kinematic, mass or filter switches
-    void JointEnabled(HingeJoint* j);
-    void JointDisabled(HingeJoint* j);
-    void ControllerMoved(CharacterController* cc);
+    /// The world's parts, for the physics components.
+    PhysicsRegistry& registry() { return *registry_; }
+    PhysicsQueries& queries() { return *queries_; }
+    ClothSystem& cloth() { return *cloth_; }
+    CollisionFilter& filter() { return *filter_; }
 
     /// Live counts for diagnostics and tests.
-    size_t bodyCount() const { return bodies_.size(); }
-    size_t colliderCount() const { return colliders_.size(); }
-    size_t contactCount() const { return contacts_.size(); }
-
-    struct Impl;
-    /// Filter used by the Bullet dispatcher and the queries.
-    bool WantsContact(const btCollisionObject* a, const btCollisionObject* b) const;
+    size_t bodyCount() const;
+    size_t colliderCount() const;  ///< colliders with a Bullet object of their own
+    size_t contactCount() const;
 
 private:
-    struct Contact {
-        uint64_t key = 0;
-        Ref<Collider> a, b;
-        bool trigger = false;
-        Vector3 relativeVelocity;  ///< b's velocity minus a's
-        Vector3 impulse;
-        ContactPoint points[Collision::kMaxContacts];
-        int pointCount = 0;
-    };
-    struct Event {
-        enum Kind : uint8_t { Enter, Stay, Exit } kind;
-        int contact;        ///< index into the list the event reads
-        bool fromPrevious;  ///< exits read the previous list
-    };
-
-    void SyncToBullet();
-    void SyncFromBullet();
-    void RebuildBody(Rigidbody* b);
-    void AddBodyToWorld(Rigidbody* b);
-    void RemoveBodyFromWorld(Rigidbody* b);
-    void MakeOwnObject(Collider* c, int kind);
-    void DropOwnObject(Collider* c);
-    void Attach(Collider* c);
-    void Detach(Collider* c);
-    void BuildJoint(HingeJoint* j);
-    void DropJoint(HingeJoint* j);
-    void GatherContacts();
-    void DispatchEvents();
-    void Deliver(const Contact& c, Event::Kind kind, bool sideA);
-    Collider* ResolveCollider(const btCollisionObject* o, int childIndex) const;
-    bool ObjectIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
-    bool QueryAccepts(const Collider* c, int layerMask, QueryTriggerInteraction q) const;
-    Vector3 VelocityOf(const Collider* c) const;
-    static Rigidbody* FindBodyFor(const Collider* c);
-
-    std::unique_ptr<Impl> impl_;
-    Vector3 gravity_{0, -9.81f, 0};
+    std::unique_ptr<CollisionFilter> filter_;
+    std::unique_ptr<BulletWorld> bullet_;
+    std::unique_ptr<PhysicsRegistry> registry_;
+    std::unique_ptr<ContactTracker> contacts_;
+    std::unique_ptr<PhysicsQueries> queries_;
+    std::unique_ptr<ClothSystem> cloth_;
     int solverIterations_ = 6;
-    uint32_t layerMatrix_[32];
-    std::unordered_set<uint64_t> ignored_;
-    std::vector<Collider*> colliders_;  ///< every registered collider with its own object
-    std::vector<Rigidbody*> bodies_;
-    std::vector<HingeJoint*> joints_;
-    std::vector<Contact> contacts_, previous_;
-    std::vector<Event> events_;
-    std::vector<RaycastHit> rayScratch_;
-    bool needsPrepare_ = true;
     bool stepping_ = false;
 };
 

@@ -1,26 +1,20 @@
 #pragma once
-#include <memory>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsHandle.h"
 #include "platform/physics/PhysicsTypes.h"
-
-class btRigidBody;
-class btCompoundShape;
 
 namespace cs {
 
-class Collider;
 class PhysicsWorld;
+struct BodyState;
 
 /// A simulated body. Its solid colliders (on its object and below, up to another body) form one
-/// compound shape; its triggers follow it as their own objects.
+/// compound shape; its triggers follow it as their own objects. The component keeps its settings;
+/// its world keeps the Bullet body under the component's handle.
 class Rigidbody : public Component {
     CS_COMPONENT(Rigidbody, Component)
 public:
-    Rigidbody();
-    ~Rigidbody() override;
     static void Describe(Fields<Rigidbody>& f);
 
     float mass() const { return mass_; }
@@ -58,17 +52,16 @@ public:
     bool IsSleeping() const { return false; }
     void WakeUp() {}
 
+    /// The entry of this body in its world (empty while the body is not in one).
+    PhysicsHandle physicsHandle() const { return handle_; }
+
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
-    friend class PhysicsWorld;
-    friend class Collider;
-    friend class HingeJoint;
-    void ApplyMassProperties();
-    void ApplyDamping();
-    void ApplyConstraints();
+    BodyState* State() const;
+    void SettingsChanged();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -77,21 +70,11 @@ private:
     bool isKinematic_ = false;
     bool detectCollisions_ = true;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
-
-    // Runtime state owned by the world.
-    std::unique_ptr<btRigidBody> body_;
-    std::unique_ptr<btCompoundShape> compound_;
-    std::vector<Collider*> solids_;    ///< compound children in index order
-    std::vector<Collider*> triggers_;  ///< triggers following the body
-    bool registered_ = false;
-    bool inWorld_ = false;
-    bool shapeDirty_ = true;
+    /// Velocities set before the body entered a world.
     Vector3 pendingVelocity_;
     Vector3 pendingAngularVelocity_;
-    Vector3 preStepVelocity_;
-    Vector3 accelerationForce_;  ///< mass-independent continuous force of this step
-    Vector3 syncedPosition_;
-    Quaternion syncedRotation_;
+    PhysicsWorld* world_ = nullptr;
+    PhysicsHandle handle_;
 };
 
 }  // namespace cs

@@ -126,8 +126,16 @@ bool CapsuleCollider::ContainsPoint(const Vector3& worldPoint) const {
 
 // ---------------------------------------------------------------- mesh
 
-MeshCollider::MeshCollider() = default;
-MeshCollider::~MeshCollider() = default;
+namespace {
+/// A triangle-mesh shape that owns its triangles (the world owns the shape).
+class OwnedMeshShape : public btBvhTriangleMeshShape {
+public:
+    explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> mesh) : btBvhTriangleMeshShape(mesh.get(), true), mesh_(std::move(mesh)) {}
+
+private:
+    std::unique_ptr<btTriangleMesh> mesh_;
+};
+}  // namespace
 
 void MeshCollider::Describe(Fields<MeshCollider>& f) {
     f.Add("vertices", &MeshCollider::vertices_);
@@ -141,7 +149,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> trian
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale) const {
-    mesh_ = std::make_unique<btTriangleMesh>();
+    auto mesh = std::make_unique<btTriangleMesh>();
     const int n = static_cast<int>(vertices_.size());
     bool dropped = false;
     for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
@@ -150,15 +158,15 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale)
             dropped = true;
             continue;
         }
-        mesh_->addTriangle(ToBt(Vector3::Scale(vertices_[a], scale)), ToBt(Vector3::Scale(vertices_[b], scale)),
+        mesh->addTriangle(ToBt(Vector3::Scale(vertices_[a], scale)), ToBt(Vector3::Scale(vertices_[b], scale)),
                            ToBt(Vector3::Scale(vertices_[c], scale)));
     }
     if (dropped) Log::Warning("MeshCollider " + name() + ": triangles with indices out of range were dropped");
-    if (mesh_->getNumTriangles() == 0) {
+    if (mesh->getNumTriangles() == 0) {
         // An empty mesh still needs a shape: a point-sized box that touches nothing in practice.
         return std::make_unique<btBoxShape>(btVector3(1e-4f, 1e-4f, 1e-4f));
     }
-    return std::make_unique<btBvhTriangleMeshShape>(mesh_.get(), true);
+    return std::make_unique<OwnedMeshShape>(std::move(mesh));
 }
 
 }  // namespace cs

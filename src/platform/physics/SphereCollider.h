@@ -14,7 +14,7 @@ public:
     void SetRadius(float r);
     bool ContainsPoint(const Vector3& worldPoint) const override;
 
-protected:
+public:  // for the physics world
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
     Vector3 ShapeCenter() const override { return center_; }
 

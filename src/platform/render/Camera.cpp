@@ -42,23 +42,65 @@ float Camera::aspect() const {
     return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
-    if (viewSet_) return view_;
-    Transform* t = transform();
-    return Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one()).inverse();
+void Camera::UpdatePose() const {
+    const Transform* t = transform();
+    const uint32_t version = t->worldVersion();
+    if (pose_.version == version) return;
+    pose_.version = version;
+    pose_.toWorld = Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one());
+    pose_.view = pose_.toWorld.inverse();
 }
 
-Matrix4x4 Camera::projectionMatrix() const {
+const Matrix4x4& Camera::worldToCameraMatrix() const {
+    if (viewSet_) return view_;
+    UpdatePose();
+    return pose_.view;
+}
+
+const Matrix4x4& Camera::cameraToWorldMatrix() const {
+    if (viewSet_) return viewInverse_;
+    UpdatePose();
+    return pose_.toWorld;
+}
+
+void Camera::SetWorldToCameraMatrix(const Matrix4x4& m) {
+    view_ = m;
+    viewInverse_ = m.inverse();
+    viewSet_ = true;
+}
+
+void Camera::SetProjectionMatrix(const Matrix4x4& m) {
+    projection_ = m;
+    projectionInverse_ = m.inverse();
+    projectionSet_ = true;
+}
+
+const Matrix4x4& Camera::projectionMatrix() const {
     if (projectionSet_) return projection_;
+    ProjectionCache& c = projectionCache_;
+    const float a = aspect();
+    if (c.valid && c.orthographic == orthographic && c.fieldOfView == fieldOfView && c.aspect == a &&
+        c.nearClip == nearClipPlane && c.farClip == farClipPlane && c.size == orthographicSize)
+        return c.matrix;
+    c = {true, orthographic, fieldOfView, a, nearClipPlane, farClipPlane, orthographicSize, {}, {}};
     if (orthographic) {
-        float h = orthographicSize, w = orthographicSize * aspect();
-        return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+        float h = orthographicSize, w = orthographicSize * a;
+        c.matrix = Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    } else {
+        c.matrix = Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    c.inverse = c.matrix.inverse();
+    return c.matrix;
+}
+
+const Matrix4x4& Camera::inverseProjection() const {
+    if (projectionSet_) return projectionInverse_;
+    projectionMatrix();
+    return projectionCache_.inverse;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    Vector3 cam = worldToCameraMatrix().MultiplyPoint3x4(world);
+    const Vector3 cam = worldToCameraMatrix().MultiplyPoint3x4(world);
     Vector4 clip = projectionMatrix() * Vector4(cam, 1);
     float w = std::fabs(clip.w) > 1e-7f ? clip.w : 1e-7f;
     return {(clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, cam.z};
@@ -78,8 +120,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return Viewport
 
 namespace {
 /// Camera-space points on the near and far planes under a viewport point.
-void NearFar(const Camera& c, const Vector3& v, Vector3& nearP, Vector3& farP) {
-    Matrix4x4 inv = c.projectionMatrix().inverse();
+void NearFar(const Matrix4x4& inv, const Vector3& v, Vector3& nearP, Vector3& farP) {
     float nx = v.x * 2 - 1, ny = v.y * 2 - 1;
     nearP = inv.MultiplyPoint({nx, ny, -1});
     farP = inv.MultiplyPoint({nx, ny, 1});
@@ -88,7 +129,7 @@ void NearFar(const Camera& c, const Vector3& v, Vector3& nearP, Vector3& farP) {
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
     Vector3 a, b;
-    NearFar(*this, v, a, b);
+    NearFar(inverseProjection(), v, a, b);
     float dz = b.z - a.z;
     float t = std::fabs(dz) > 1e-9f ? (v.z - a.z) / dz : 0;
     return cameraToWorldMatrix().MultiplyPoint3x4(Vector3::LerpUnclamped(a, b, t));
@@ -98,8 +139,8 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const { return ViewportToWo
 
 Ray Camera::ViewportPointToRay(const Vector3& v) const {
     Vector3 a, b;
-    NearFar(*this, v, a, b);
-    Matrix4x4 toWorld = cameraToWorldMatrix();
+    NearFar(inverseProjection(), v, a, b);
+    const Matrix4x4& toWorld = cameraToWorldMatrix();
     Vector3 wa = toWorld.MultiplyPoint3x4(a), wb = toWorld.MultiplyPoint3x4(b);
     return Ray(wa, wb - wa);
 }

@@ -41,14 +41,15 @@ public:
     void SetAspect(float a) { aspect_ = a; }
     void ResetAspect() { aspect_ = 0; }
 
-    Matrix4x4 worldToCameraMatrix() const;
+    // The matrices are kept until the camera's pose or projection settings change.
+    const Matrix4x4& worldToCameraMatrix() const;
     /// Replaces the transform-derived matrix until ResetWorldToCameraMatrix.
-    void SetWorldToCameraMatrix(const Matrix4x4& m) { view_ = m; viewSet_ = true; }
+    void SetWorldToCameraMatrix(const Matrix4x4& m);
     void ResetWorldToCameraMatrix() { viewSet_ = false; }
-    Matrix4x4 projectionMatrix() const;
-    void SetProjectionMatrix(const Matrix4x4& m) { projection_ = m; projectionSet_ = true; }
+    const Matrix4x4& projectionMatrix() const;
+    void SetProjectionMatrix(const Matrix4x4& m);
     void ResetProjectionMatrix() { projectionSet_ = false; }
-    Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
+    const Matrix4x4& cameraToWorldMatrix() const;
 
     /// Viewport in pixels of the target (the screen or targetTexture).
     Rect pixelRect() const;
@@ -83,11 +84,27 @@ public:
     int registryIndex = -1;
 
 private:
+    /// The projection's inverse (rays and screen-to-world points).
+    const Matrix4x4& inverseProjection() const;
+    void UpdatePose() const;
+
     float aspect_ = 0;
-    Matrix4x4 view_;
-    Matrix4x4 projection_;
+    Matrix4x4 view_, viewInverse_;
+    Matrix4x4 projection_, projectionInverse_;
     bool viewSet_ = false;
     bool projectionSet_ = false;
+    struct PoseCache {
+        uint32_t version = 0;  ///< of the transform's world pose
+        Matrix4x4 view, toWorld;
+    };
+    struct ProjectionCache {
+        bool valid = false;
+        bool orthographic = false;
+        float fieldOfView = 0, aspect = 0, nearClip = 0, farClip = 0, size = 0;
+        Matrix4x4 matrix, inverse;
+    };
+    mutable PoseCache pose_;
+    mutable ProjectionCache projectionCache_;
 };
 
 }  // namespace cs

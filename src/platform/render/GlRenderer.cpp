@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include "platform/core/Screen.h"
 #include "platform/render/Material.h"
@@ -105,7 +106,15 @@ struct GlRenderer::Program {
     const ShaderPass* pass = nullptr;
 };
 
+void GlRenderer::KeepLargeBlocksInHeap() {
+    // Fixed values also switch off glibc's sliding thresholds, which follow the driver's churn.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+}
+
 std::unique_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& options, std::string& error) {
+    KeepLargeBlocksInHeap();
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     if (!r->Init(options, error)) return nullptr;
     return r;

@@ -25,7 +25,12 @@ struct WindowOptions {
 class GlRenderer : public RenderBackend {
 public:
     /// Opens the window and context; null with error filled when there is no display or no GL 3.3.
+    /// Also keeps the heap's large blocks (KeepLargeBlocksInHeap).
     static std::unique_ptr<GlRenderer> Create(const WindowOptions& options, std::string& error);
+    /// The software GL driver allocates and frees blocks of megabytes every frame; by default glibc
+    /// maps them fresh and trims them from the heap each time, so every frame faults them in
+    /// again. This keeps such blocks in the heap and the heap's top from being returned.
+    static void KeepLargeBlocksInHeap();
     ~GlRenderer() override;
 
     bool isNull() const override { return false; }

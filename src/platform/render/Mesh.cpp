@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/render/Texture.h"
@@ -12,7 +13,7 @@ Mesh::~Mesh() {
 
 Mesh::Mesh(const Mesh& o)
     : name(o.name), vertices_(o.vertices_), normals_(o.normals_), colors_(o.colors_), uv_(o.uv_), uv2_(o.uv2_),
-      subMeshes_(o.subMeshes_), bounds_(o.bounds_), dynamic_(o.dynamic_) {}
+      subMeshes_(o.subMeshes_), bounds_(o.bounds_), dynamic_(o.dynamic_), primitive_(o.primitive_), segments_(o.segments_) {}
 
 std::vector<int>& Mesh::MutableTriangles(int subMesh) {
     if (subMesh >= subMeshCount()) SetSubMeshCount(subMesh + 1);
@@ -184,18 +185,17 @@ void Face(Builder& b, Vector3 n, Vector3 right, Vector3 up) {
     b.Tri(i0, i2, i3);
 }
 
-void BuildInto(Mesh& m, PrimitiveType type) {
+void BuildInto(Mesh& m, PrimitiveType type, int segments) {
     Builder b{m, m.MutableTriangles(0)};
-    constexpr int kSeg = 24;
     switch (type) {
         case PrimitiveType::Sphere:
-            Revolve(b, kSeg, 16, [](float v) {
+            Revolve(b, segments, std::max(2, segments * 2 / 3), [](float v) {
                 float a = (v - 0.5f) * Mathf::PI;
                 return std::array<float, 4>{std::cos(a) * 0.5f, std::sin(a) * 0.5f, std::cos(a), std::sin(a)};
             });
             break;
-        case PrimitiveType::Capsule:  // radius 0.5, height 2
-            Revolve(b, kSeg, 18, [](float v) {
+        case PrimitiveType::Capsule:  // radius 0.5, height 2; rings in thirds (cap, side, cap)
+            Revolve(b, segments, 3 * std::max(1, segments / 4), [](float v) {
                 if (v < 1.0f / 3) {
                     float a = (v * 3 - 1) * Mathf::PI * 0.5f;
                     return std::array<float, 4>{std::cos(a) * 0.5f, -0.5f + std::sin(a) * 0.5f, std::cos(a), std::sin(a)};
@@ -208,9 +208,9 @@ void BuildInto(Mesh& m, PrimitiveType type) {
             });
             break;
         case PrimitiveType::Cylinder:  // radius 0.5, height 2
-            Revolve(b, kSeg, 1, [](float v) { return std::array<float, 4>{0.5f, v * 2 - 1, 1, 0}; });
-            Disc(b, 1, 0.5f, true, kSeg);
-            Disc(b, -1, 0.5f, false, kSeg);
+            Revolve(b, segments, 1, [](float v) { return std::array<float, 4>{0.5f, v * 2 - 1, 1, 0}; });
+            Disc(b, 1, 0.5f, true, segments);
+            Disc(b, -1, 0.5f, false, segments);
             break;
         case PrimitiveType::Cube:
             Face(b, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
@@ -243,21 +243,24 @@ void BuildInto(Mesh& m, PrimitiveType type) {
             b.Tri(i0, i2, i3);
             break;
         }
+        case PrimitiveType::Net:  // open tube hanging from its rim: radius 0.5 at y 0, 0.35 at y -1
+            Revolve(b, segments, 4, [](float v) { return std::array<float, 4>{0.35f + 0.15f * v, v - 1, 1, -0.15f}; });
+            break;
         case PrimitiveType::Torus: {  // ring radius 0.5, tube radius 0.15, around y
-            constexpr int rings = 12;
+            const int rings = std::max(3, segments / 2);
             int base = m.vertexCount();
             for (int r = 0; r <= rings; ++r) {
                 float t = static_cast<float>(r) / rings * 2 * Mathf::PI;
-                for (int s = 0; s <= kSeg; ++s) {
-                    float a = static_cast<float>(s) / kSeg * 2 * Mathf::PI;
+                for (int s = 0; s <= segments; ++s) {
+                    float a = static_cast<float>(s) / segments * 2 * Mathf::PI;
                     Vector3 dir{std::cos(a), 0, std::sin(a)};
                     Vector3 n = dir * std::cos(t) + Vector3{0, std::sin(t), 0};
-                    b.Add(dir * 0.5f + n * 0.15f, n, {static_cast<float>(s) / kSeg, static_cast<float>(r) / rings});
+                    b.Add(dir * 0.5f + n * 0.15f, n, {static_cast<float>(s) / segments, static_cast<float>(r) / rings});
                 }
             }
-            int row = kSeg + 1;
+            int row = segments + 1;
             for (int r = 0; r < rings; ++r)
-                for (int s = 0; s < kSeg; ++s) {
+                for (int s = 0; s < segments; ++s) {
                     int i0 = base + r * row + s, i1 = i0 + 1, i2 = i0 + row, i3 = i2 + 1;
                     b.Tri(i0, i2, i1);
                     b.Tri(i1, i2, i3);
@@ -269,21 +272,31 @@ void BuildInto(Mesh& m, PrimitiveType type) {
     m.MarkChanged();
 }
 
-constexpr std::array<const char*, 7> kPrimitiveNames{"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad", "Torus"};
+constexpr std::array<const char*, 8> kPrimitiveNames{"Sphere", "Capsule", "Cylinder", "Cube",
+                                                      "Plane",  "Quad",    "Torus",    "Net"};
+
+bool IsRound(PrimitiveType t) {
+    return t != PrimitiveType::Cube && t != PrimitiveType::Plane && t != PrimitiveType::Quad;
+}
 
 }  // namespace
 
-std::shared_ptr<Mesh> Mesh::BuildPrimitive(PrimitiveType type) {
+std::shared_ptr<Mesh> Mesh::BuildPrimitive(PrimitiveType type, int segments) {
+    segments = IsRound(type) ? std::clamp(segments, kMinSegments, kMaxSegments) : 0;
     auto m = std::make_shared<Mesh>();
     m->name = kPrimitiveNames[static_cast<size_t>(type)];
-    BuildInto(*m, type);
+    m->primitive_ = type;
+    m->segments_ = segments;
+    BuildInto(*m, type, segments);
     return m;
 }
 
-std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
-    static std::array<std::shared_ptr<Mesh>, 7> cache;
-    auto& m = cache[static_cast<size_t>(type)];
-    if (!m) m = BuildPrimitive(type);
+std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type, int segments) {
+    // Built once per shape and segment count and shared by every user.
+    static std::array<std::array<std::shared_ptr<Mesh>, kMaxSegments + 1>, kPrimitiveNames.size()> cache;
+    segments = IsRound(type) ? std::clamp(segments, kMinSegments, kMaxSegments) : 0;
+    auto& m = cache[static_cast<size_t>(type)][static_cast<size_t>(segments)];
+    if (!m) m = BuildPrimitive(type, segments);
     return m;
 }
 

@@ -3,6 +3,7 @@
 // frame with the same counts allocates nothing.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,7 @@ struct CombineInstance {
     Matrix4x4 transform;
 };
 
-enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5, Torus = 6 };
+enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5, Torus = 6, Net = 7 };
 
 class Mesh {
 public:
@@ -73,11 +74,19 @@ public:
     /// Replaces this mesh by the pieces moved into its space: one sub-mesh in all, or one per piece.
     void CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeSubMeshes = true);
 
-    /// A shared built-in primitive (unit size, centred).
-    static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
-    /// Name lookup for content: "Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad", "Torus".
+    /// Segments around the round primitives unless their user asks for another count.
+    static constexpr int kDefaultSegments = 12;
+    static constexpr int kMinSegments = 3;
+    static constexpr int kMaxSegments = 64;
+    /// A shared built-in primitive (unit size, centred) with segments around its round parts
+    /// (clamped to kMinSegments..kMaxSegments; boxes, planes and quads have none).
+    static std::shared_ptr<Mesh> Primitive(PrimitiveType type, int segments = kDefaultSegments);
+    /// Name lookup for content: "Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad", "Torus", "Net".
     static bool PrimitiveFromName(std::string_view name, PrimitiveType& out);
-    static std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type);
+    static std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type, int segments = kDefaultSegments);
+    /// The primitive this mesh was built as (copies keep it), or none.
+    std::optional<PrimitiveType> primitiveType() const { return primitive_; }
+    int primitiveSegments() const { return segments_; }
 
     mutable GpuHandle gpu;  ///< vertex array (a), vertex buffer (b), index buffer (c)
 
@@ -96,6 +105,8 @@ private:
     Bounds bounds_;
     uint64_t version_ = 1;
     bool dynamic_ = false;
+    std::optional<PrimitiveType> primitive_;
+    int segments_ = 0;
 };
 
 }  // namespace cs

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 
 namespace cs {
@@ -9,6 +10,10 @@ class MeshRenderer : public Renderer {
 public:
     const Mesh* DrawMesh() const override;
     Bounds bounds() const override;
+
+private:
+    MeshFilter* Filter() const;
+    mutable Ref<MeshFilter> filter_;  ///< found once, looked up again when it goes
 };
 
 }  // namespace cs

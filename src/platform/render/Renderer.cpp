@@ -1,7 +1,10 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+
 #include "platform/content/Register.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,7 +18,7 @@ void Codec<std::shared_ptr<Mesh>>::Read(const Json& j, std::shared_ptr<Mesh>& ou
     if (j.is_null()) return;
     PrimitiveType type;
     if (!j.is_string() || !Mesh::PrimitiveFromName(j.get<std::string>(), type))
-        ctx.Fail("expected a primitive mesh name (Sphere, Capsule, Cylinder, Cube, Plane, Quad, Torus)");
+        ctx.Fail("expected a primitive mesh name (Sphere, Capsule, Cylinder, Cube, Plane, Quad, Torus, Net)");
     out = Mesh::Primitive(type);
 }
 
@@ -76,16 +79,23 @@ void Renderer::OnCloned(const Component&, CloneContext&) {
 Bounds Renderer::bounds() const { return Bounds(transform()->position(), Vector3::zero()); }
 
 Bounds Renderer::WorldBounds(const Bounds& local) const {
-    Matrix4x4 m = transform()->localToWorldMatrix();
+    const Transform* t = transform();
+    BoundsCache& cache = boundsCache_;
+    const uint32_t version = t->worldVersion();
+    if (cache.version == version && cache.localCenter == local.center && cache.localExtents == local.extents)
+        return cache.world;
+    const Matrix4x4& m = t->localToWorldMatrix();
     Vector3 c = m.MultiplyPoint3x4(local.center);
     Vector3 e = local.extents;
     Vector3 we;
     for (int r = 0; r < 3; ++r)
         we[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
-    Bounds b;
-    b.center = c;
-    b.extents = we;
-    return b;
+    cache.version = version;
+    cache.localCenter = local.center;
+    cache.localExtents = local.extents;
+    cache.world.center = c;
+    cache.world.extents = we;
+    return cache.world;
 }
 
 void Renderer::OnEnable() { RenderModule::Get().AddRenderer(this); }
@@ -98,7 +108,24 @@ CS_REGISTER_COMPONENT(Renderer)
 
 // ---------------------------------------------------------------- MeshFilter / MeshRenderer
 
-void MeshFilter::Describe(Fields<MeshFilter>& f) { f.Property("mesh", &MeshFilter::sharedMesh, &MeshFilter::SetSharedMesh); }
+void MeshFilter::Describe(Fields<MeshFilter>& f) {
+    f.Property("mesh", &MeshFilter::sharedMesh, &MeshFilter::SetSharedMesh);
+    f.Property("segments", &MeshFilter::segments, &MeshFilter::SetSegments);
+}
+
+void MeshFilter::SetSharedMesh(const std::shared_ptr<Mesh>& m) {
+    owned_ = false;
+    const auto type = m ? m->primitiveType() : std::nullopt;
+    mesh_ = type && m->primitiveSegments() != segments_ ? Mesh::Primitive(*type, segments_) : m;
+}
+
+void MeshFilter::SetSegments(int n) {
+    const int clamped = std::clamp(n, Mesh::kMinSegments, Mesh::kMaxSegments);
+    if (clamped != n)
+        Log::Warning("MeshFilter " + name() + ": segments " + std::to_string(n) + " clamped to " + std::to_string(clamped));
+    segments_ = clamped;
+    if (!owned_ && mesh_) SetSharedMesh(mesh_);
+}
 
 Mesh* MeshFilter::mesh() {
     if (!owned_) {
@@ -110,8 +137,17 @@ Mesh* MeshFilter::mesh() {
 
 CS_REGISTER_COMPONENT(MeshFilter)
 
+MeshFilter* MeshRenderer::Filter() const {
+    MeshFilter* f = filter_.get();
+    if (!f) {
+        f = GetComponent<MeshFilter>();
+        filter_ = f;
+    }
+    return f;
+}
+
 const Mesh* MeshRenderer::DrawMesh() const {
-    auto* f = GetComponent<MeshFilter>();
+    const MeshFilter* f = Filter();
     return f ? f->sharedMesh().get() : nullptr;
 }
 

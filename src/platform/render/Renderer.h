@@ -55,13 +55,19 @@ public:
     void OnCloned(const Component& source, CloneContext& ctx) override;
 
 protected:
-    /// Bounds of a local-space mesh moved to the world.
+    /// Bounds of a local-space mesh moved to the world (kept until the pose or the box changes).
     Bounds WorldBounds(const Bounds& local) const;
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_;
     bool visible_ = false;
+    struct BoundsCache {
+        uint32_t version = 0;  ///< of the transform's world pose
+        Vector3 localCenter, localExtents;
+        Bounds world;
+    };
+    mutable BoundsCache boundsCache_;
 };
 
 }  // namespace cs

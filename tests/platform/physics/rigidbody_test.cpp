@@ -273,6 +273,34 @@ TEST_F(Bodies, IgnoringOneChildOfACompoundLetsOnlyThatEndThrough) {
     EXPECT_LT(ends[1]->transform()->position().y, 0.2f) << "the ignored end sinks into the floor";
 }
 
+TEST_F(Bodies, ChildCollidersOfABodyCollideByTheirOwnLayers) {
+    MakeFloor(10);
+    Physics::IgnoreLayerCollision(8, 10, true);
+    // Each bar's two ends stand on the given layers; the bar's own object stands on rootLayer.
+    auto bar = [](const char* name, float z, int rootLayer, int leftLayer, int rightLayer) {
+        GameObject* root = GameObject::Create(name);
+        root->SetLayer(rootLayer);
+        root->transform()->SetPosition({0, 1, z});
+        SphereCollider* ends[2];
+        for (int i = 0; i < 2; ++i) {
+            GameObject* end = GameObject::Create("End");
+            end->SetLayer(i == 0 ? leftLayer : rightLayer);
+            end->transform()->SetParent(root->transform());
+            end->transform()->SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0, 0});
+            ends[i] = end->AddComponent<SphereCollider>();
+        }
+        root->AddComponent<Rigidbody>();
+        return std::pair(ends[0], ends[1]);
+    };
+    auto [keptLeft, keptRight] = bar("On an ignored layer", -5, 8, 0, 0);
+    auto [splitLeft, splitRight] = bar("Split", 5, 0, 8, 0);
+    world.StepSeconds(0.6f);
+    EXPECT_GT(keptLeft->transform()->position().y, 0.3f) << "the body's own layer does not decide for its children";
+    EXPECT_GT(keptRight->transform()->position().y, 0.3f);
+    EXPECT_LT(splitLeft->transform()->position().y, 0.2f) << "the end on the ignored layer sinks into the floor";
+    EXPECT_GT(splitRight->transform()->position().y, 0.3f);
+}
+
 TEST_F(Bodies, HingedRimSwaysUnderTorqueAndComesBack) {
     GameObject* rim = GameObject::Create("Rim");
     rim->transform()->SetPosition({0, 10, 0});

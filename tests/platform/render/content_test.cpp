@@ -42,5 +42,23 @@ TEST(RenderContent, UnknownMeshOrShaderNamesFailTheLoadWithThePath) {
     EXPECT_NE(error.find("primitive mesh name"), std::string::npos) << error;
 }
 
+TEST(RenderContent, PrimitivesTakeTheSegmentCountTheirFilterAsksFor) {
+    TestWorld world;
+    ASSERT_TRUE(world.Load("PrimitiveSegments"));
+    auto meshOf = [&](const char* name) { return world.Find(name)->GetComponent<MeshFilter>()->sharedMesh(); };
+    const auto sphere = meshOf("Default");
+    EXPECT_EQ(sphere, Mesh::Primitive(PrimitiveType::Sphere));
+    EXPECT_EQ(sphere->triangles().size() / 3, 192u) << "12 segments around, 8 rings";
+    const auto coarse = meshOf("Coarse");
+    EXPECT_EQ(coarse->primitiveSegments(), 6);
+    EXPECT_LT(coarse->triangles().size(), sphere->triangles().size());
+    EXPECT_EQ(meshOf("Also Coarse"), coarse) << "one shared mesh per shape and count, whatever the field order";
+    EXPECT_EQ(meshOf("Box"), Mesh::Primitive(PrimitiveType::Cube)) << "a box has no segments";
+    EXPECT_EQ(meshOf("Too Fine")->primitiveSegments(), Mesh::kMaxSegments);
+    EXPECT_TRUE(world.log().Contains("segments 500 clamped to 64"));
+    GameObject* copy = Instantiate(world.Find("Coarse"));
+    EXPECT_EQ(copy->GetComponent<MeshFilter>()->sharedMesh(), coarse);
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -2,8 +2,11 @@
 // where no display opens).
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/content/Register.h"
@@ -280,6 +283,19 @@ TEST_F(GlScene, ParticlesAndLinesDrawFacingTheCamera) {
     for (int y = static_cast<int>(low.y); y <= static_cast<int>(high.y); ++y)
         for (int x = static_cast<int>(low.x); x <= static_cast<int>(high.x); ++x) bright += img->GetPixel32(x, y).r > 200;
     EXPECT_GT(bright, 50) << "sparks rising from the emitter";
+}
+
+TEST(GlHeap, BlocksOfMegabytesStayInTheHeapOnceTheRendererStarts) {
+    GlRenderer::KeepLargeBlocksInHeap();  // what GlRenderer::Create does first
+    static void* volatile block;          // volatile: the pair below is not optimised away
+    const struct mallinfo2 before = mallinfo2();
+    block = std::malloc(8u << 20);
+    std::memset(block, 1, 8u << 20);
+    const struct mallinfo2 during = mallinfo2();
+    std::free(block);
+    const struct mallinfo2 after = mallinfo2();
+    EXPECT_EQ(during.hblks, before.hblks) << "an 8 MB block comes from the heap, not a fresh mapping";
+    EXPECT_EQ(after.arena, during.arena) << "and freeing it leaves the heap as large";
 }
 
 TEST(GlApp, WindowedRunWritesTheScreenshotAfterTheFramesAndExits) {

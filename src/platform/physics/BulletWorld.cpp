@@ -1,0 +1,132 @@
+#include "platform/physics/BulletWorld.h"
+
+#include <algorithm>
+
+#include "platform/physics/BulletBridge.h"
+#include "platform/physics/CollisionFilter.h"
+#include "platform/physics/PhysicsState.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace cs {
+
+namespace {
+
+float Combine(PhysicMaterialCombine a, PhysicMaterialCombine b, float x, float y) {
+    const int mode = std::max(static_cast<int>(a), static_cast<int>(b));
+    switch (static_cast<PhysicMaterialCombine>(mode)) {
+        case PhysicMaterialCombine::Maximum: return std::max(x, y);
+        case PhysicMaterialCombine::Multiply: return x * y;
+        case PhysicMaterialCombine::Minimum: return std::min(x, y);
+        default: return 0.5f * (x + y);
+    }
+}
+PhysicMaterialCombine FrictionMode(const btCollisionObject* o) {
+    return static_cast<PhysicMaterialCombine>(o->getUserIndex2() & 0xf);
+}
+PhysicMaterialCombine BounceMode(const btCollisionObject* o) {
+    return static_cast<PhysicMaterialCombine>((o->getUserIndex2() >> 4) & 0xf);
+}
+btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return Combine(BounceMode(a), BounceMode(b), a->getRestitution(), b->getRestitution());
+}
+btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return Combine(FrictionMode(a), FrictionMode(b), a->getFriction(), b->getFriction());
+}
+
+/// Bullet asks about the children of compound shapes pair by pair. Every shape of ours carries its
+/// collider's entry, which names the filter of its world; a shape without one (a query's) passes.
+bool ChildPairWanted(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* sa = static_cast<const ColliderState*>(a->getUserPointer());
+    const auto* sb = static_cast<const ColliderState*>(b->getUserPointer());
+    if (!sa || !sb || !sa->filter) return true;
+    return sa->filter->WantsPair(*sa, *sb);
+}
+
+class FilteringDispatcher : public btCollisionDispatcher {
+public:
+    FilteringDispatcher(btCollisionConfiguration* config, const CollisionFilter& filter)
+        : btCollisionDispatcher(config), filter_(filter) {
+        setNearCallback(&Near);
+    }
+
+private:
+    // Filters every pair each step; a pair that stops being wanted drops its contacts at once.
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto& self = static_cast<FilteringDispatcher&>(d);
+        const auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!self.filter_.WantsContact(a, b)) {
+            if (pair.m_algorithm) {
+                pair.m_algorithm->~btCollisionAlgorithm();
+                d.freeCollisionAlgorithm(pair.m_algorithm);
+                pair.m_algorithm = nullptr;
+            }
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+    const CollisionFilter& filter_;
+};
+
+}  // namespace
+
+struct BulletWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    FilteringDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+
+    explicit Impl(const CollisionFilter& filter)
+        : dispatcher(&config, filter), world(&dispatcher, &broadphase, &solver, &config) {}
+};
+
+BulletWorld::BulletWorld(const CollisionFilter& filter) : impl_(std::make_unique<Impl>(filter)) {
+    // Bullet keeps these as process-wide hooks; ours are stateless and the same for every world.
+    gCalculateCombinedRestitutionCallback = &CombinedRestitution;
+    gCalculateCombinedFrictionCallback = &CombinedFriction;
+    gCompoundChildShapePairCallback = &ChildPairWanted;
+    gCompoundCompoundChildShapePairCallback = &ChildPairWanted;
+    impl_->world.setGravity(ToBt(gravity_));
+}
+
+BulletWorld::~BulletWorld() = default;
+
+btDiscreteDynamicsWorld& BulletWorld::world() { return impl_->world; }
+
+void BulletWorld::SetGravity(const Vector3& g) {
+    gravity_ = g;
+    impl_->world.setGravity(ToBt(g));
+}
+
+void BulletWorld::SetSolverIterations(int n) { impl_->world.getSolverInfo().m_numIterations = n; }
+
+void BulletWorld::AddObject(btCollisionObject* o, bool isStatic) {
+    impl_->world.addCollisionObject(o, isStatic ? kStaticGroup : kMovingGroup, isStatic ? kMovingGroup : kAllGroups);
+}
+
+void BulletWorld::RemoveObject(btCollisionObject* o) { impl_->world.removeCollisionObject(o); }
+
+void BulletWorld::AddBody(btRigidBody* b) {
+    // Gravity is the body's own (on or off per body), not the world's.
+    b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    impl_->world.addRigidBody(b, kMovingGroup, kAllGroups);
+}
+
+void BulletWorld::RemoveBody(btRigidBody* b) { impl_->world.removeRigidBody(b); }
+
+void BulletWorld::AddConstraint(btTypedConstraint* c) { impl_->world.addConstraint(c, true); }
+
+void BulletWorld::RemoveConstraint(btTypedConstraint* c) { impl_->world.removeConstraint(c); }
+
+void BulletWorld::UpdateBounds(btCollisionObject* o) { impl_->world.updateSingleAabb(o); }
+
+void BulletWorld::Step(float dt) { impl_->world.stepSimulation(dt, 0, dt); }
+
+void BulletWorld::ApplyMaterial(btCollisionObject* o, const PhysicMaterial& m) {
+    o->setFriction(m.dynamicFriction);
+    o->setRestitution(m.bounciness);
+    o->setUserIndex2(static_cast<int>(m.frictionCombine) | (static_cast<int>(m.bounceCombine) << 4));
+}
+
+}  // namespace cs

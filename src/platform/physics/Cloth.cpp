@@ -1,0 +1,31 @@
+#include "platform/physics/Cloth.h"
+
+#include "platform/content/Register.h"
+#include "platform/physics/ClothSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(Cloth)
+
+void Cloth::Describe(Fields<Cloth>& f) {
+    f.Add("stretchingStiffness", &Cloth::stretchingStiffness)
+        .Add("bendingStiffness", &Cloth::bendingStiffness)
+        .Add("damping", &Cloth::damping)
+        .Add("useGravity", &Cloth::useGravity)
+        .Add("sphereColliders", &Cloth::sphereColliders_);  // a member: references resolve in place
+}
+
+void Cloth::OnEnable() {
+    if (handle_) return;
+    world_ = &PhysicsWorld::Get();
+    handle_ = world_->cloth().Add(this);
+}
+
+void Cloth::OnDisable() {
+    if (world_) world_->cloth().Remove(handle_);
+    handle_ = {};
+}
+
+}  // namespace cs

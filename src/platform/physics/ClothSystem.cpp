@@ -1,0 +1,247 @@
+#include "platform/physics/ClothSystem.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionShapes/btMultiSphereShape.h>
+#include <BulletSoftBody/btSoftBody.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Cloth.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshFilter.h"
+
+namespace cs {
+
+namespace {
+
+constexpr int kPositionIterations = 4;
+constexpr float kVoxelSize = 0.1f;      ///< of the distance fields Bullet samples around the spheres
+constexpr size_t kMaxSphereShapes = 16;  ///< distinct radii kept per cloth
+
+/// What one sphere-collider pair is to Bullet: a kinematic object with a sphere, or the tapered
+/// capsule around two spheres (rebuilt only when their radii or distance change).
+struct ContactSlot {
+    btCollisionObject object;
+    std::unique_ptr<btMultiSphereShape> capsule;
+    float r0 = 0, r1 = 0, length = -1;
+};
+
+struct Sphere {
+    Vector3 centre;
+    float radius = 0;
+};
+
+SphereCollider* Live(const Ref<SphereCollider>& r) {
+    SphereCollider* c = r.get();
+    return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+Sphere WorldSphere(const SphereCollider& c) {
+    const Vector3 s = c.transform()->lossyScale();
+    const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    return {c.transform()->TransformPoint(c.center()), std::fabs(c.radius()) * scale};
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(b)); }
+
+}  // namespace
+
+struct ClothState {
+    Cloth* owner = nullptr;
+    std::shared_ptr<Mesh> mesh;  ///< the filter's own mesh, written each step
+    btSoftBodyWorldInfo info;    ///< before body: the body points at it
+    std::unique_ptr<btSoftBody> body;
+    std::vector<int> nodeOf;            ///< node of each mesh vertex (coincident vertices share one)
+    std::vector<Vector3> rest;          ///< the mesh's vertices when the cloth was enabled
+    std::vector<int> pins;              ///< nodes that hold still on the object
+    std::vector<Vector3> pinLocal;      ///< their places on the object
+    std::vector<std::unique_ptr<ContactSlot>> slots;  ///< one per sphere-collider pair
+    std::vector<std::unique_ptr<btSphereShape>> spheres;
+
+    btSphereShape* SphereShape(float radius) {
+        for (auto& s : spheres)
+            if (s->getRadius() == radius) return s.get();
+        if (spheres.size() >= kMaxSphereShapes) {
+            info.m_sparsesdf.RemoveReferences(spheres.front().get());
+            spheres.erase(spheres.begin());
+        }
+        spheres.push_back(std::make_unique<btSphereShape>(radius));
+        return spheres.back().get();
+    }
+};
+
+namespace {
+
+/// Builds the soft body from the mesh in world space; the top edge is pinned.
+void Build(ClothState& s) {
+    const Cloth& c = *s.owner;
+    const std::vector<Vector3>& verts = s.mesh->vertices();
+    s.rest = verts;
+    float top = verts[0].y, bottom = verts[0].y;
+    for (const Vector3& v : verts) {
+        top = std::max(top, v.y);
+        bottom = std::min(bottom, v.y);
+    }
+    const float pinBelowTop = 1e-4f * std::max(1e-3f, top - bottom);
+    const Matrix4x4& toWorld = c.transform()->localToWorldMatrix();
+    std::map<std::array<float, 3>, int> weld;
+    std::vector<btVector3> x;
+    std::vector<btScalar> mass;
+    s.nodeOf.resize(verts.size());
+    for (size_t i = 0; i < verts.size(); ++i) {
+        const Vector3& v = verts[i];
+        auto [it, added] = weld.emplace(std::array<float, 3>{v.x, v.y, v.z}, static_cast<int>(x.size()));
+        s.nodeOf[i] = it->second;
+        if (!added) continue;
+        x.push_back(ToBt(toWorld.MultiplyPoint3x4(v)));
+        const bool pinned = v.y >= top - pinBelowTop;
+        mass.push_back(pinned ? 0.0f : 1.0f);
+        if (pinned) {
+            s.pins.push_back(it->second);
+            s.pinLocal.push_back(v);
+        }
+    }
+    s.info.m_sparsesdf.Initialize(251);
+    s.info.m_sparsesdf.setDefaultVoxelsz(kVoxelSize);
+    s.info.m_sparsesdf.Reset();
+    s.body = std::make_unique<btSoftBody>(&s.info, static_cast<int>(x.size()), x.data(), mass.data());
+    std::set<std::pair<int, int>> edges;
+    for (int sub = 0; sub < s.mesh->subMeshCount(); ++sub) {
+        const std::vector<int>& tris = s.mesh->GetTriangles(sub);
+        for (size_t i = 0; i + 2 < tris.size(); i += 3)
+            for (int k = 0; k < 3; ++k) {
+                int a = s.nodeOf[static_cast<size_t>(tris[i + k])], b = s.nodeOf[static_cast<size_t>(tris[i + (k + 1) % 3])];
+                if (a != b) edges.emplace(std::min(a, b), std::max(a, b));
+            }
+    }
+    float total = 0;
+    for (auto [a, b] : edges) {
+        s.body->appendLink(a, b);
+        total += (x[static_cast<size_t>(a)] - x[static_cast<size_t>(b)]).length();
+    }
+    btSoftBody::Material* bend = s.body->appendMaterial();
+    bend->m_kLST = Mathf::Clamp01(c.bendingStiffness);
+    s.body->generateBendingConstraints(2, bend);
+    s.body->m_materials[0]->m_kLST = Mathf::Clamp01(c.stretchingStiffness);
+    s.body->m_cfg.piterations = kPositionIterations;
+    s.body->m_cfg.kKHR = 1.0f;  // push nodes fully out of the spheres each step
+    s.body->m_cfg.kCHR = 1.0f;
+    s.body->m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
+    const float meanEdge = edges.empty() ? 0.1f : total / static_cast<float>(edges.size());
+    s.body->getCollisionShape()->setMargin(std::max(1e-3f, meanEdge * 0.1f));
+}
+
+}  // namespace
+
+ClothSystem::ClothSystem() { list_.reserve(8); }
+ClothSystem::~ClothSystem() = default;
+
+PhysicsHandle ClothSystem::Add(Cloth* c) {
+    const PhysicsHandle h = cloths_.Add();
+    ClothState& s = *cloths_.Get(h);
+    s.owner = c;
+    list_.push_back(&s);
+    MeshFilter* filter = c->GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh() || filter->sharedMesh()->vertexCount() == 0) {
+        Log::Warning("Cloth " + c->name() + ": no mesh to simulate (its object needs a MeshFilter with a mesh)");
+        return h;
+    }
+    filter->mesh();  // the cloth moves the filter's own copy, never a shared primitive
+    s.mesh = filter->sharedMesh();
+    Build(s);
+    return h;
+}
+
+void ClothSystem::Remove(PhysicsHandle h) {
+    ClothState* s = cloths_.Get(h);
+    if (!s) return;
+    if (s->mesh && s->mesh->vertexCount() == static_cast<int>(s->rest.size())) {
+        s->mesh->SetVertices(s->rest);
+        s->mesh->RecalculateNormals();
+        s->mesh->RecalculateBounds();
+    }
+    std::erase(list_, s);
+    cloths_.Remove(h);
+}
+
+void ClothSystem::Step(float dt, const Vector3& gravity) {
+    if (!(dt > 0.0f)) return;
+    for (ClothState* s : list_)
+        if (s->body) StepOne(*s, dt, gravity);
+}
+
+void ClothSystem::StepOne(ClothState& s, float dt, const Vector3& gravity) {
+    const Cloth& c = *s.owner;
+    btSoftBody& body = *s.body;
+    // Pinned nodes travel to where the object now holds them during this step.
+    const Matrix4x4& toWorld = c.transform()->localToWorldMatrix();
+    for (size_t k = 0; k < s.pins.size(); ++k) {
+        btSoftBody::Node& n = body.m_nodes[s.pins[k]];
+        n.m_v = (ToBt(toWorld.MultiplyPoint3x4(s.pinLocal[k])) - n.m_x) / dt;
+    }
+    s.info.m_gravity = c.useGravity ? ToBt(gravity) : btVector3(0, 0, 0);
+    body.m_cfg.kDP = Mathf::Clamp01(c.damping);
+    body.predictMotion(dt);
+    Collide(s);
+    body.solveConstraints();
+    body.integrateMotion();
+    s.info.m_sparsesdf.GarbageCollect();
+    WriteMesh(s);
+}
+
+void ClothSystem::Collide(ClothState& s) {
+    const auto& pairs = s.owner->sphereColliderList();
+    while (s.slots.size() < pairs.size()) {
+        auto slot = std::make_unique<ContactSlot>();
+        slot->object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        s.slots.push_back(std::move(slot));
+    }
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        SphereCollider* a = Live(pairs[i].first);
+        SphereCollider* b = Live(pairs[i].second);
+        if (!a) std::swap(a, b);
+        if (!a) continue;
+        ContactSlot& slot = *s.slots[i];
+        btCollisionObject& o = slot.object;
+        const Sphere sa = WorldSphere(*a);
+        const Sphere sb = b ? WorldSphere(*b) : sa;
+        const Vector3 axis = sb.centre - sa.centre;
+        const float length = axis.magnitude();
+        if (!b || length < 1e-5f) {
+            o.setCollisionShape(s.SphereShape(std::max(sa.radius, sb.radius)));
+            o.setWorldTransform(ToBt(sa.centre, Quaternion::identity()));
+        } else {
+            if (!slot.capsule || !Near(slot.r0, sa.radius) || !Near(slot.r1, sb.radius) || !Near(slot.length, length)) {
+                if (slot.capsule) s.info.m_sparsesdf.RemoveReferences(slot.capsule.get());
+                const btVector3 centres[2] = {btVector3(0, 0, 0), btVector3(length, 0, 0)};
+                const btScalar radii[2] = {sa.radius, sb.radius};
+                slot.capsule = std::make_unique<btMultiSphereShape>(centres, radii, 2);
+                slot.r0 = sa.radius;
+                slot.r1 = sb.radius;
+                slot.length = length;
+            }
+            o.setCollisionShape(slot.capsule.get());
+            o.setWorldTransform(ToBt(sa.centre, Quaternion::FromToRotation(Vector3::right(), axis / length)));
+        }
+        const btCollisionObjectWrapper wrap(nullptr, o.getCollisionShape(), &o, o.getWorldTransform(), -1, -1);
+        s.body->defaultCollisionHandler(&wrap);
+    }
+}
+
+void ClothSystem::WriteMesh(ClothState& s) {
+    std::vector<Vector3>& verts = s.mesh->MutableVertices();
+    if (verts.size() != s.nodeOf.size()) return;  // the mesh was replaced under the cloth
+    const Matrix4x4 toLocal = s.owner->transform()->worldToLocalMatrix();
+    for (size_t i = 0; i < verts.size(); ++i) verts[i] = toLocal.MultiplyPoint3x4(FromBt(s.body->m_nodes[s.nodeOf[i]].m_x));
+    s.mesh->RecalculateNormals();
+    s.mesh->RecalculateBounds();
+    s.mesh->MarkChanged();
+}
+
+}  // namespace cs

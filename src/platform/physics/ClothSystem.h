@@ -1,0 +1,37 @@
+#pragma once
+// Internal to the physics layer: the world's cloths, each a Bullet soft body built from its
+// object's mesh, stepped after the bodies and written back into that mesh.
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/physics/PhysicsState.h"
+
+namespace cs {
+
+class Cloth;
+struct ClothState;
+
+class ClothSystem {
+public:
+    ClothSystem();
+    ~ClothSystem();
+    ClothSystem(const ClothSystem&) = delete;
+    ClothSystem& operator=(const ClothSystem&) = delete;
+
+    PhysicsHandle Add(Cloth* c);
+    /// Stops simulating and puts the mesh back in its rest shape.
+    void Remove(PhysicsHandle h);
+    /// One step of every cloth: pins follow their objects, gravity, sphere contacts, links.
+    void Step(float dt, const Vector3& gravity);
+    size_t count() const { return list_.size(); }
+
+private:
+    void StepOne(ClothState& s, float dt, const Vector3& gravity);
+    void Collide(ClothState& s);
+    void WriteMesh(ClothState& s);
+
+    StateTable<ClothState> cloths_;
+    std::vector<ClothState*> list_;
+};
+
+}  // namespace cs

@@ -1,0 +1,479 @@
+#include "platform/physics/PhysicsRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace cs {
+
+namespace {
+/// Bullet damping that removes the same share of speed per fixed step as drag does (1 - drag * dt).
+float DampingFor(float drag) {
+    const float dt = Time::fixedDeltaTime;
+    const float keep = Mathf::Clamp(1.0f - drag * dt, 0.0f, 1.0f);
+    return Mathf::Clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+}
+}  // namespace
+
+PhysicsRegistry::PhysicsRegistry(BulletWorld& bullet, const CollisionFilter& filter) : bullet_(bullet), filter_(filter) {
+    colliders_.Reserve(256);
+    bodies_.Reserve(128);
+    ownObjects_.reserve(256);
+    bodyList_.reserve(128);
+}
+
+PhysicsRegistry::~PhysicsRegistry() {
+    // Components leave before the world goes; anything left is only detached from Bullet.
+    for (JointState* j : jointList_) DropJoint(*j);
+    for (BodyState* b : bodyList_) RemoveBodyFromWorld(*b);
+    for (ColliderState* c : ownObjects_) bullet_.RemoveObject(c->object.get());
+}
+
+ColliderState* PhysicsRegistry::StateOf(const Collider* c) const { return c ? colliders_.Get(c->physicsHandle()) : nullptr; }
+BodyState* PhysicsRegistry::StateOf(const Rigidbody* b) const { return b ? bodies_.Get(b->physicsHandle()) : nullptr; }
+
+// ---------------------------------------------------------------- colliders
+
+PhysicsHandle PhysicsRegistry::AddCollider(Collider* c) {
+    const PhysicsHandle h = colliders_.Add();
+    ColliderState& s = *colliders_.Get(h);
+    s.owner = c;
+    s.filter = &filter_;
+    Attach(s);
+    return h;
+}
+
+void PhysicsRegistry::RemoveCollider(PhysicsHandle h) {
+    ColliderState* s = colliders_.Get(h);
+    if (!s) return;
+    Detach(*s);
+    colliders_.Remove(h);
+}
+
+BodyState* PhysicsRegistry::FindBodyFor(const Collider& c) const {
+    for (Transform* t = c.transform(); t; t = t->parent())
+        if (Rigidbody* b = t->gameObject()->GetComponent<Rigidbody>()) {
+            BodyState* s = StateOf(b);
+            return s && s->registered ? s : nullptr;
+        }
+    return nullptr;
+}
+
+void PhysicsRegistry::Attach(ColliderState& s) { AttachTo(s, FindBodyFor(*s.owner)); }
+
+void PhysicsRegistry::AttachTo(ColliderState& s, BodyState* body) {
+    Collider& c = *s.owner;
+    s.syncedScale = c.transform()->lossyScale();
+    if (dynamic_cast<CharacterController*>(&c)) {
+        MakeOwnObject(s, ObjectKind::Controller);
+        return;
+    }
+    if (body && !c.isTrigger()) {
+        s.body = body;
+        s.shape = c.BuildShape(s.syncedScale);
+        s.shape->setUserPointer(&s);
+        body->solids.push_back(&s);
+        body->shapeDirty = true;
+        needsPrepare_ = true;
+        return;
+    }
+    if (body) {
+        s.body = body;
+        body->triggers.push_back(&s);
+        MakeOwnObject(s, ObjectKind::BodyTrigger);
+        return;
+    }
+    MakeOwnObject(s, c.isTrigger() ? ObjectKind::StaticTrigger : ObjectKind::Static);
+}
+
+void PhysicsRegistry::Detach(ColliderState& s) {
+    if (s.object) {
+        DropOwnObject(s);
+    } else if (s.body) {
+        std::erase(s.body->solids, &s);
+        s.body->shapeDirty = true;
+        needsPrepare_ = true;
+        // The compound still points at this collider's shape: rebuild before the shape goes.
+        RebuildBody(*s.body);
+    }
+    if (s.body) std::erase(s.body->triggers, &s);
+    s.body = nullptr;
+    s.shape.reset();
+}
+
+void PhysicsRegistry::MakeOwnObject(ColliderState& s, ObjectKind kind) {
+    Transform* t = s.owner->transform();
+    s.shape = s.owner->BuildShape(s.syncedScale);
+    s.shape->setUserPointer(&s);
+    btCollisionShape* shape = s.shape.get();
+    const Vector3 offset = Vector3::Scale(s.owner->ShapeCenter(), s.syncedScale);
+    if (offset.sqrMagnitude() > 0.0f) {
+        s.offsetShape = std::make_unique<btCompoundShape>(false, 1);
+        s.offsetShape->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), shape);
+        s.offsetShape->setUserPointer(&s);
+        shape = s.offsetShape.get();
+    }
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape);
+    int flags = o->getCollisionFlags();
+    if (IsTriggerKind(kind)) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= IsStaticKind(kind) ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    o->setCollisionFlags(flags);
+    o->setActivationState(DISABLE_DEACTIVATION);
+    o->setUserPointer(&s);
+    o->setUserIndex(static_cast<int>(kind));
+    BulletWorld::ApplyMaterial(o.get(), s.owner->material());
+    s.kind = kind;
+    s.object = std::move(o);
+    if (kind == ObjectKind::BodyTrigger) {
+        // Keep the pose relative to the body; the world pose follows it each step.
+        Transform* bt = s.body->owner->transform();
+        const Quaternion inv = bt->rotation().inverse();
+        s.syncedPosition = inv * (t->position() - bt->position());
+        s.syncedRotation = inv * t->rotation();
+        s.object->setWorldTransform(ToBt(bt->position(), bt->rotation()) * ToBt(s.syncedPosition, s.syncedRotation));
+    } else {
+        s.syncedPosition = t->position();
+        s.syncedRotation = kind == ObjectKind::Controller ? Quaternion::identity() : t->rotation();
+        s.object->setWorldTransform(ToBt(s.syncedPosition, s.syncedRotation));
+    }
+    bullet_.AddObject(s.object.get(), IsStaticKind(kind));
+    ownObjects_.push_back(&s);
+}
+
+void PhysicsRegistry::DropOwnObject(ColliderState& s) {
+    bullet_.RemoveObject(s.object.get());
+    s.object.reset();
+    s.offsetShape.reset();
+    s.kind = ObjectKind::None;
+    std::erase(ownObjects_, &s);
+}
+
+Collider* PhysicsRegistry::ResolveCollider(const btCollisionObject* o, int childIndex) const {
+    const ObjectKind kind = KindOf(o);
+    if (kind == ObjectKind::None) return nullptr;
+    if (kind != ObjectKind::Body) return static_cast<const ColliderState*>(o->getUserPointer())->owner;
+    const auto* body = static_cast<const BodyState*>(o->getUserPointer());
+    if (body->solids.empty()) return nullptr;
+    if (childIndex < 0 || childIndex >= static_cast<int>(body->solids.size())) childIndex = 0;
+    return body->solids[static_cast<size_t>(childIndex)]->owner;
+}
+
+Vector3 PhysicsRegistry::VelocityOf(const Collider* c) const {
+    const ColliderState* s = StateOf(c);
+    if (s && s->body && s->body->inWorld) return s->body->preStepVelocity;
+    if (auto* cc = dynamic_cast<const CharacterController*>(c)) return cc->velocity();
+    return Vector3::zero();
+}
+
+Bounds PhysicsRegistry::BoundsOf(const ColliderState& s) const {
+    Bounds b;
+    btVector3 lo, hi;
+    if (s.object) {
+        s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), lo, hi);
+    } else if (s.body && s.body->body && s.shape) {
+        // A compound child: its box in the body's frame, moved to the world.
+        const btCompoundShape* compound = s.body->compound.get();
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (compound->getChildShape(i) == s.shape.get())
+                s.shape->getAabb(s.body->body->getWorldTransform() * compound->getChildTransform(i), lo, hi);
+    } else {
+        return b;
+    }
+    b.SetMinMax(FromBt(lo), FromBt(hi));
+    return b;
+}
+
+// ---------------------------------------------------------------- bodies
+
+PhysicsHandle PhysicsRegistry::AddBody(Rigidbody* rb) {
+    const PhysicsHandle h = bodies_.Add();
+    BodyState& s = *bodies_.Get(h);
+    s.owner = rb;
+    s.compound = std::make_unique<btCompoundShape>(true, 4);
+    btRigidBody::btRigidBodyConstructionInfo info(rb->mass(), nullptr, s.compound.get());
+    s.body = std::make_unique<btRigidBody>(info);
+    s.body->setUserPointer(&s);
+    s.body->setUserIndex(static_cast<int>(ObjectKind::Body));
+    s.body->setActivationState(DISABLE_DEACTIVATION);
+    Transform* t = rb->transform();
+    s.syncedPosition = t->position();
+    s.syncedRotation = t->rotation();
+    s.body->setWorldTransform(ToBt(s.syncedPosition, s.syncedRotation));
+    s.body->setInterpolationWorldTransform(s.body->getWorldTransform());
+    bodyList_.push_back(&s);
+    // Claim the colliders whose nearest body is this one (the component gets its handle only
+    // when this returns, so they are matched by component).
+    std::vector<Collider*> below;
+    rb->gameObject()->GetComponentsInChildren(below);
+    for (Collider* c : below) {
+        ColliderState* cs = StateOf(c);
+        if (!cs || cs->body == &s || dynamic_cast<CharacterController*>(c)) continue;
+        const Rigidbody* nearest = nullptr;
+        for (Transform* p = c->transform(); p && !nearest; p = p->parent()) nearest = p->gameObject()->GetComponent<Rigidbody>();
+        if (nearest != rb) continue;
+        Detach(*cs);
+        AttachTo(*cs, &s);
+    }
+    s.shapeDirty = true;
+    needsPrepare_ = true;
+    ApplyBodySettings(s);
+    return h;
+}
+
+void PhysicsRegistry::RemoveBody(PhysicsHandle h) {
+    BodyState* s = bodies_.Get(h);
+    if (!s) return;
+    for (JointState* j : jointList_)
+        if (j->builtFor == s || StateOf(j->owner->connectedBody.get()) == s) {
+            DropJoint(*j);
+            j->pending = true;
+        }
+    s->registered = false;
+    RemoveBodyFromWorld(*s);
+    std::erase(bodyList_, s);
+    std::vector<ColliderState*> owned = s->solids;
+    owned.insert(owned.end(), s->triggers.begin(), s->triggers.end());
+    for (ColliderState* c : owned) {
+        Detach(*c);
+        Attach(*c);  // static now, or part of an outer body
+    }
+    bodies_.Remove(h);
+}
+
+void PhysicsRegistry::ApplyBodySettings(BodyState& s) {
+    const Rigidbody& rb = *s.owner;
+    btRigidBody& b = *s.body;
+    const int flags = b.getCollisionFlags();
+    if (rb.isKinematic()) {
+        b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.setMassProps(0.0f, btVector3(0, 0, 0));
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        b.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        btVector3 inertia(0, 0, 0);
+        const int children = s.compound ? s.compound->getNumChildShapes() : 0;
+        if (children == 1)
+            s.compound->getChildShape(0)->calculateLocalInertia(rb.mass(), inertia);
+        else if (children > 1)
+            s.compound->calculateLocalInertia(rb.mass(), inertia);
+        b.setMassProps(rb.mass(), inertia);
+    }
+    b.updateInertiaTensor();
+    b.setGravity(ToBt(rb.useGravity() && !rb.isKinematic() ? bullet_.gravity() : Vector3::zero()));
+    b.setDamping(DampingFor(rb.drag()), DampingFor(rb.angularDrag()));
+    using RC = RigidbodyConstraints;
+    const auto free = [&rb](RC f) { return HasFlag(rb.constraints(), f) ? 0.0f : 1.0f; };
+    b.setLinearFactor(btVector3(free(RC::FreezePositionX), free(RC::FreezePositionY), free(RC::FreezePositionZ)));
+    b.setAngularFactor(btVector3(free(RC::FreezeRotationX), free(RC::FreezeRotationY), free(RC::FreezeRotationZ)));
+    b.setActivationState(DISABLE_DEACTIVATION);
+}
+
+void PhysicsRegistry::KinematicChanged(BodyState& s) {
+    const bool was = s.inWorld;
+    if (was) RemoveBodyFromWorld(s);
+    ApplyBodySettings(s);
+    if (was) AddBodyToWorld(s);
+}
+
+void PhysicsRegistry::ApplyGravityToBodies() {
+    for (BodyState* b : bodyList_) ApplyBodySettings(*b);
+}
+
+void PhysicsRegistry::AddBodyToWorld(BodyState& s) {
+    if (s.inWorld) return;
+    bullet_.AddBody(s.body.get());
+    s.inWorld = true;
+    ApplyBodySettings(s);
+}
+
+void PhysicsRegistry::RemoveBodyFromWorld(BodyState& s) {
+    if (!s.inWorld) return;
+    bullet_.RemoveBody(s.body.get());
+    s.inWorld = false;
+}
+
+void PhysicsRegistry::RebuildBody(BodyState& s) {
+    const bool was = s.inWorld;
+    if (was) RemoveBodyFromWorld(s);
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(s.solids.size()) + 1);
+    Transform* bt = s.owner->transform();
+    const Quaternion inv = bt->rotation().inverse();
+    const Vector3 bodyPos = bt->position();
+    for (ColliderState* c : s.solids) {
+        Transform* ct = c->owner->transform();
+        const Vector3 centre = ct->position() + ct->rotation() * Vector3::Scale(c->owner->ShapeCenter(), c->syncedScale);
+        compound->addChildShape(ToBt(inv * (centre - bodyPos), inv * ct->rotation()), c->shape.get());
+    }
+    s.body->setCollisionShape(compound.get());
+    s.compound = std::move(compound);
+    if (!s.solids.empty()) BulletWorld::ApplyMaterial(s.body.get(), s.solids.front()->owner->material());
+    btVector3 lo, hi;
+    s.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float smallest = std::min({half.x(), half.y(), half.z()});
+    s.body->setCcdMotionThreshold(s.solids.empty() ? 0.0f : smallest * 0.5f);
+    s.body->setCcdSweptSphereRadius(smallest * 0.8f);
+    s.shapeDirty = false;
+    if (was || s.registered) AddBodyToWorld(s);
+}
+
+// ---------------------------------------------------------------- joints
+
+PhysicsHandle PhysicsRegistry::AddJoint(HingeJoint* j) {
+    const PhysicsHandle h = joints_.Add();
+    JointState& s = *joints_.Get(h);
+    s.owner = j;
+    jointList_.push_back(&s);
+    needsPrepare_ = true;
+    return h;
+}
+
+void PhysicsRegistry::RemoveJoint(PhysicsHandle h) {
+    JointState* s = joints_.Get(h);
+    if (!s) return;
+    DropJoint(*s);
+    std::erase(jointList_, s);
+    joints_.Remove(h);
+}
+
+void PhysicsRegistry::DropJoint(JointState& j) {
+    if (!j.constraint) return;
+    bullet_.RemoveConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.builtFor = nullptr;
+}
+
+void PhysicsRegistry::BuildJoint(JointState& js) {
+    const HingeJoint& j = *js.owner;
+    BodyState* self = StateOf(j.GetComponent<Rigidbody>());
+    Rigidbody* connected = j.connectedBody.get();
+    BodyState* other = StateOf(connected);
+    // A body not in the world yet (inactive, disabled): try again when the world next changes.
+    if (!self || !self->inWorld || (connected && (!other || !other->inWorld))) return;
+    js.pending = false;
+    Transform* t = j.transform();
+    const Vector3 axis = j.axis.sqrMagnitude() > 1e-8f ? j.axis.normalized() : Vector3::right();
+    const Quaternion frameRot = Quaternion::FromToRotation(Vector3::right(), axis);
+    const btTransform frameA = ToBt(Vector3::Scale(j.anchor, t->lossyScale()), frameRot);
+    const btTransform worldFrame = self->body->getWorldTransform() * frameA;
+    btRigidBody& rbB = other ? *other->body : btTypedConstraint::getFixedBody();
+    const btTransform frameB = other ? other->body->getWorldTransform().inverse() * worldFrame : worldFrame;
+    auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*self->body, rbB, frameA, frameB);
+    c->setLinearLowerLimit(btVector3(0, 0, 0));
+    c->setLinearUpperLimit(btVector3(0, 0, 0));
+    const float lo = j.useLimits ? j.limits.min * Mathf::Deg2Rad : 1.0f;
+    const float hi = j.useLimits ? j.limits.max * Mathf::Deg2Rad : -1.0f;  // lower above upper: free
+    c->setAngularLowerLimit(btVector3(lo, 0, 0));
+    c->setAngularUpperLimit(btVector3(hi, 0, 0));
+    if (j.useSpring) {
+        c->enableSpring(3, true);
+        c->setStiffness(3, j.spring.spring);
+        c->setDamping(3, j.spring.damper);
+        c->setEquilibriumPoint(3, j.spring.targetPosition * Mathf::Deg2Rad);
+    }
+    bullet_.AddConstraint(c.get());
+    js.constraint = std::move(c);
+    js.builtFor = self;
+}
+
+// ---------------------------------------------------------------- sync
+
+void PhysicsRegistry::Prepare() {
+    if (needsPrepare_) {
+        needsPrepare_ = false;
+        for (size_t i = 0; i < bodyList_.size(); ++i) {
+            BodyState* b = bodyList_[i];
+            if (b->shapeDirty || !b->inWorld) RebuildBody(*b);
+        }
+        for (JointState* j : jointList_)
+            if (j->pending) BuildJoint(*j);
+    }
+    SyncToBullet();
+}
+
+void PhysicsRegistry::FollowBody(ColliderState& c) {
+    c.object->setWorldTransform(c.body->body->getWorldTransform() * ToBt(c.syncedPosition, c.syncedRotation));
+    bullet_.UpdateBounds(c.object.get());
+}
+
+void PhysicsRegistry::SyncToBullet() {
+    for (BodyState* b : bodyList_) {
+        if (!b->inWorld) continue;
+        Transform* t = b->owner->transform();
+        const Vector3 p = t->position();
+        const Quaternion q = t->rotation();
+        if (p == b->syncedPosition && q == b->syncedRotation) continue;
+        b->syncedPosition = p;
+        b->syncedRotation = q;
+        b->body->setWorldTransform(ToBt(p, q));
+        if (!b->owner->isKinematic()) b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+        bullet_.UpdateBounds(b->body.get());
+    }
+    for (size_t i = 0; i < ownObjects_.size(); ++i) {
+        ColliderState& c = *ownObjects_[i];
+        if (c.kind == ObjectKind::BodyTrigger) {
+            FollowBody(c);
+            continue;
+        }
+        Transform* t = c.owner->transform();
+        if (!(t->lossyScale() == c.syncedScale)) {
+            // A new scale needs a new shape: rebuild the object in place (it moves to the list's end).
+            Detach(c);
+            Attach(c);
+            --i;
+            continue;
+        }
+        const Vector3 p = t->position();
+        const Quaternion q = c.kind == ObjectKind::Controller ? Quaternion::identity() : t->rotation();
+        if (p == c.syncedPosition && q == c.syncedRotation) continue;
+        c.syncedPosition = p;
+        c.syncedRotation = q;
+        c.object->setWorldTransform(ToBt(p, q));
+        bullet_.UpdateBounds(c.object.get());
+    }
+}
+
+void PhysicsRegistry::BeforeStep() {
+    for (BodyState* b : bodyList_) {
+        if (!b->inWorld) continue;
+        b->preStepVelocity = FromBt(b->body->getLinearVelocity());
+        if (b->accelerationForce.sqrMagnitude() > 0.0f && !b->owner->isKinematic())
+            b->body->applyCentralForce(ToBt(b->accelerationForce * b->owner->mass()));
+        b->accelerationForce = Vector3::zero();
+    }
+}
+
+void PhysicsRegistry::SyncFromBullet() {
+    for (BodyState* b : bodyList_) {
+        if (!b->inWorld || b->owner->isKinematic()) continue;
+        const btTransform& tr = b->body->getWorldTransform();
+        Transform* t = b->owner->transform();
+        t->SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
+        b->syncedPosition = t->position();
+        b->syncedRotation = t->rotation();
+        // The transform may round the pose: keep Bullet on exactly what the transform holds.
+        b->body->setWorldTransform(ToBt(b->syncedPosition, b->syncedRotation));
+    }
+    for (ColliderState* c : ownObjects_)
+        if (c->kind == ObjectKind::BodyTrigger) FollowBody(*c);
+}
+
+void PhysicsRegistry::ControllerMoved(ColliderState& cc) {
+    if (!cc.object) return;
+    cc.syncedPosition = cc.owner->transform()->position();
+    cc.syncedRotation = Quaternion::identity();
+    cc.object->setWorldTransform(ToBt(cc.syncedPosition, cc.syncedRotation));
+    bullet_.UpdateBounds(cc.object.get());
+}
+
+}  // namespace cs

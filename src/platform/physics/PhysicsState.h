@@ -1,0 +1,116 @@
+#pragma once
+// Internal to the physics layer: what the world keeps for each component it simulates. The
+// components hold a PhysicsHandle to their entry; only the world's parts create and change entries.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/physics/BulletBridge.h"
+#include "platform/physics/PhysicsHandle.h"
+
+namespace cs {
+
+class Collider;
+class Rigidbody;
+class HingeJoint;
+class CollisionFilter;
+struct BodyState;
+
+/// What a Bullet object stands for (its user index); its user pointer is the entry below.
+enum class ObjectKind : int {
+    None = 0,
+    Static = 1,         ///< a solid collider without a body
+    StaticTrigger = 2,  ///< a trigger without a body
+    BodyTrigger = 3,    ///< a trigger following a body
+    Controller = 4,     ///< a character controller's capsule
+    Body = 5,           ///< a rigid body (compound of its solid colliders)
+};
+inline bool IsStaticKind(ObjectKind k) { return k == ObjectKind::Static || k == ObjectKind::StaticTrigger; }
+inline bool IsTriggerKind(ObjectKind k) { return k == ObjectKind::StaticTrigger || k == ObjectKind::BodyTrigger; }
+inline ObjectKind KindOf(const btCollisionObject* o) { return static_cast<ObjectKind>(o->getUserIndex()); }
+
+/// One key per unordered pair of colliders (by their serials).
+inline uint64_t ColliderPairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+}
+
+struct ColliderState {
+    Collider* owner = nullptr;
+    const CollisionFilter* filter = nullptr;  ///< the world's, for Bullet's context-free child callbacks
+    BodyState* body = nullptr;                ///< the body this collider is a solid part of or follows
+    std::unique_ptr<btCollisionShape> shape;  ///< user pointer: this entry
+    std::unique_ptr<btCompoundShape> offsetShape;  ///< wraps shape when the centre is off the origin
+    std::unique_ptr<btCollisionObject> object;     ///< own object (static, trigger, controller)
+    ObjectKind kind = ObjectKind::None;            ///< of the own object; None for a compound child
+    Vector3 syncedPosition;  ///< for a body trigger: relative to the body
+    Quaternion syncedRotation;
+    Vector3 syncedScale;
+};
+
+struct BodyState {
+    Rigidbody* owner = nullptr;
+    std::unique_ptr<btRigidBody> body;  ///< user pointer: this entry
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderState*> solids;    ///< compound children in index order
+    std::vector<ColliderState*> triggers;  ///< triggers following the body
+    bool inWorld = false;
+    bool shapeDirty = true;
+    Vector3 preStepVelocity;
+    Vector3 accelerationForce;  ///< mass-independent continuous force of this step
+    Vector3 syncedPosition;
+    Quaternion syncedRotation;
+    bool registered = true;  ///< false while the body is being taken apart
+};
+
+struct JointState {
+    HingeJoint* owner = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    BodyState* builtFor = nullptr;
+    bool pending = true;  ///< waits for its bodies to enter the world
+};
+
+/// Entries by handle: a slot reused after removal gets a new serial.
+template <class T>
+class StateTable {
+public:
+    PhysicsHandle Add() {
+        uint32_t slot;
+        if (!free_.empty()) {
+            slot = free_.back();
+            free_.pop_back();
+        } else {
+            slot = static_cast<uint32_t>(slots_.size());
+            slots_.emplace_back();
+        }
+        Slot& s = slots_[slot];
+        s.state = std::make_unique<T>();
+        s.serial = nextSerial_++;
+        return {slot, s.serial};
+    }
+    T* Get(PhysicsHandle h) const {
+        if (!h || h.slot >= slots_.size() || slots_[h.slot].serial != h.serial) return nullptr;
+        return slots_[h.slot].state.get();
+    }
+    void Remove(PhysicsHandle h) {
+        if (!Get(h)) return;
+        slots_[h.slot].state.reset();
+        slots_[h.slot].serial = 0;
+        free_.push_back(h.slot);
+    }
+    void Reserve(size_t n) {
+        slots_.reserve(n);
+        free_.reserve(n);
+    }
+
+private:
+    struct Slot {
+        std::unique_ptr<T> state;
+        uint32_t serial = 0;
+    };
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    uint32_t nextSerial_ = 1;
+};
+
+}  // namespace cs
