@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Hash.h"
 #include "platform/core/Object.h"
@@ -14,10 +15,11 @@ class GameObject;
 
 enum class SendMessageOptions { RequireReceiver = 0, DontRequireReceiver = 1 };
 
-/// The optional argument of a message: bool, int (and enums), float, text or an object handle.
+/// The optional argument of a message: bool, int (and enums), float, text, an object handle, or (through
+/// Value) a value of any other type.
 class MessageArg {
 public:
-    enum class Kind : uint8_t { None, Bool, Int, Float, String, Object };
+    enum class Kind : uint8_t { None, Bool, Int, Float, String, Object, Value };
 
     MessageArg() = default;
     MessageArg(bool v) : kind_(Kind::Bool), i_(v ? 1 : 0) {}
@@ -37,12 +39,28 @@ public:
         requires std::is_base_of_v<Object, T>
     MessageArg(const Ref<T>& r) : kind_(Kind::Object), o_(r.get()) {}
 
+    /// Any other value, passed by address for the length of the send: a handler taking exactly a T
+    /// (by value or const reference) receives a copy.
+    template <class T>
+    static MessageArg Value(const T& v) {
+        MessageArg a;
+        a.kind_ = Kind::Value;
+        a.value_ = &v;
+        a.valueType_ = &typeid(T);
+        return a;
+    }
+
     Kind kind() const { return kind_; }
     bool AsBool() const { return i_ != 0; }
     int AsInt() const { return i_; }
     float AsFloat() const { return kind_ == Kind::Int ? static_cast<float>(i_) : f_; }
     std::string_view AsString() const { return s_; }
     Object* AsObject() const { return o_.get(); }
+    /// The value given to Value() when it is a T, else null.
+    template <class T>
+    const T* As() const {
+        return kind_ == Kind::Value && *valueType_ == typeid(T) ? static_cast<const T*>(value_) : nullptr;
+    }
 
 private:
     Kind kind_ = Kind::None;
@@ -50,6 +68,8 @@ private:
     float f_ = 0.0f;
     std::string_view s_;
     Ref<Object> o_;
+    const void* value_ = nullptr;
+    const std::type_info* valueType_ = nullptr;
 };
 
 namespace detail {
@@ -94,7 +114,9 @@ bool ArgTo(const MessageArg& a, std::remove_cvref_t<P>& out) {
         if (o && !t) return false;
         out = t;
     } else {
-        static_assert(sizeof(T) == 0, "unsupported message parameter type");
+        const T* v = a.As<T>();
+        if (!v) return false;
+        out = *v;
     }
     return true;
 }

@@ -70,13 +70,12 @@ std::shared_ptr<Texture> Material::GetTexture(std::string_view n) const {
     return p ? p->texture : nullptr;
 }
 
-void Material::SetTextureOffset(std::string_view n, Vector2 o) {
-    int id = Shader::PropertyToID(n);
+void Material::SetTextureOffset(int id, Vector2 o) {
     const MaterialProperty* p = Find(id);
     Slot(id, p ? p->type : ShaderPropertyType::Texture).offset = o;
 }
-Vector2 Material::GetTextureOffset(std::string_view n) const {
-    const MaterialProperty* p = Find(Shader::PropertyToID(n));
+Vector2 Material::GetTextureOffset(int id) const {
+    const MaterialProperty* p = Find(id);
     return p ? p->offset : Vector2{};
 }
 void Material::SetTextureScale(std::string_view n, Vector2 s) {

@@ -62,8 +62,10 @@ public:
     void SetTexture(std::string_view n, std::shared_ptr<Texture> t) { SetTexture(Shader::PropertyToID(n), std::move(t)); }
     void SetTexture(int id, std::shared_ptr<Texture> t);
     std::shared_ptr<Texture> GetTexture(std::string_view n) const;
-    void SetTextureOffset(std::string_view n, Vector2 o);
-    Vector2 GetTextureOffset(std::string_view n) const;
+    void SetTextureOffset(std::string_view n, Vector2 o) { SetTextureOffset(Shader::PropertyToID(n), o); }
+    void SetTextureOffset(int id, Vector2 o);
+    Vector2 GetTextureOffset(std::string_view n) const { return GetTextureOffset(Shader::PropertyToID(n)); }
+    Vector2 GetTextureOffset(int id) const;
     void SetTextureScale(std::string_view n, Vector2 s);
     Vector2 GetTextureScale(std::string_view n) const;
 

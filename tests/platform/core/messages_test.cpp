@@ -6,6 +6,13 @@
 namespace cs::test {
 
 enum class Mode { Zero = 0, One = 1, Two = 2 };
+struct Score {
+    std::string who;
+    int points = 0;
+};
+struct OtherScore {
+    int points = 0;
+};
 
 class Receiver : public Behaviour {
     CS_COMPONENT(Receiver, Behaviour)
@@ -17,13 +24,15 @@ public:
     void TakesText(std::string s) { got.push_back("text " + s); }
     void TakesMode(Mode m) { got.push_back("mode " + std::to_string(static_cast<int>(m))); }
     void TakesObject(Ref<GameObject> o) { got.push_back("object " + (o ? o->name() : std::string("null"))); }
+    void TakesScore(const Score& s) { got.push_back("score " + s.who + " " + std::to_string(s.points)); }
     static void Messages(MessageMap<Receiver>& m) {
         m.On<&Receiver::Plain>("Plain")
             .On<&Receiver::TakesInt>("TakesInt")
             .On<&Receiver::TakesFloat>("TakesFloat")
             .On<&Receiver::TakesText>("TakesText")
             .On<&Receiver::TakesMode>("TakesMode")
-            .On<&Receiver::TakesObject>("TakesObject");
+            .On<&Receiver::TakesObject>("TakesObject")
+            .On<&Receiver::TakesScore>("TakesScore");
     }
 };
 CS_REGISTER_COMPONENT(Receiver)
@@ -50,15 +59,18 @@ TEST_F(Messaging, ArgumentsReachHandlersOfEachKind) {
     SendMessage(go, "TakesMode", Mode::Two);
     SendMessage(go, "TakesObject", go);
     SendMessage(go, "Plain", 42);  // an argument reaches a handler that takes none
+    SendMessage(go, "TakesScore", MessageArg::Value(Score{"Ann", 3}));
     EXPECT_EQ(r->got, (std::vector<std::string>{"int 7", "float 25", "float 30", "text hi", "mode 2", "object R",
-                                                "Plain"}));
+                                                "Plain", "score Ann 3"}));
     EXPECT_EQ(world.log().ErrorCount(), 0);
 }
 
 TEST_F(Messaging, AMismatchedArgumentLogsAndSkips) {
     Receiver* r = Make("R");
     SendMessage(r->gameObject(), "TakesInt", "text");
+    SendMessage(r->gameObject(), "TakesScore", MessageArg::Value(OtherScore{3}));  // a value of another type
     EXPECT_TRUE(r->got.empty());
+    EXPECT_TRUE(world.log().Contains("Failed to call function TakesScore of class Receiver"));
     EXPECT_TRUE(world.log().Contains("Failed to call function TakesInt of class Receiver"));
 }
 
