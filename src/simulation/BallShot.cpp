@@ -34,7 +34,7 @@ void Ball::Shoot(bool willScore, float /*percentOff*/) {
     state = State::Shooting;
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->Shoot(o, this, cs::ShotType::Jump);
     shotType = cs::ShotType::Jump;
-    StartRoutine(ShootHelper(player_calls::TargetBasket(o), willScore));
+    StartRoutine(ShootHelper(o->TargetBasket(), willScore));
 }
 
 void Ball::Shoot(Basket* targetBasket, bool willScore, float /*percentOff*/) {

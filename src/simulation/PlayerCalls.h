@@ -7,6 +7,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "players/Player.h"
+#include "players/PlayerManager.h"
+#include "simulation/OptionalSingleton.h"
 #include "simulation/Ball.h"
 #include "simulation/ShotType.h"
 
@@ -17,8 +19,6 @@ class Basket;
 
 namespace player_calls {
 
-/// The basket the player attacks: team 0 the right one, any other team the left one.
-Basket* TargetBasket(const Player* p);
 /// The ball the player holds, or null.
 inline Ball* HoldingBall(const Player* p) { return p ? p->holdingBall.get() : nullptr; }
 
@@ -56,6 +56,21 @@ inline bool IsPassing(const P* p) {
         return p->GetState() == P::State::Passing;
 }
 template <class P>
+inline bool CanPickUpBall(P* p, Ball* b) {
+    if constexpr (requires { p->CanPickUpBall(b); })
+        return p->CanPickUpBall(b);
+    else
+        return !p->holdingBall && (!p->PlayingOneShot() || p->IsTaunting()) && (!b || b->CanPickUp());
+}
+template <class P>
+inline void Stun(P* p, const Vector3& facePosition) {
+    if constexpr (requires { p->Stun(facePosition); }) p->Stun(facePosition);
+}
+template <class B>
+inline void StopThinking(B* bot) {
+    if constexpr (requires { bot->StopThinking(); }) bot->StopThinking();
+}
+template <class P>
 inline void CollideWithBall(P* p, Ball* b) {
     if constexpr (requires { p->CollideWithBall(b); }) p->CollideWithBall(b);
 }
@@ -68,15 +83,21 @@ inline void Miss(P* p, Ball* b, int points, ShotType type) {
     if constexpr (requires { p->Miss(b, points, type); }) p->Miss(b, points, type);
 }
 
-// The player manager's shared ball sounds and the ball-player collision switch; silent and inert
-// until the player manager stands.
-inline void IgnoreBallCollisions(Ball*, bool) {}
-inline std::shared_ptr<AudioClip> PassClip() { return nullptr; }
-inline std::shared_ptr<AudioClip> LoseBallClip() { return nullptr; }
-inline std::shared_ptr<AudioClip> GrabBallFromRackClip() { return nullptr; }
+// The player manager's shared ball sounds and its ball-player collision switch (inert until the
+// player manager has it).
+inline PlayerManager* Players() { return OptionalSingleton<PlayerManager>(); }
+template <class M = PlayerManager>
+inline void IgnoreBallCollisions(Ball* b, bool ignore) {
+    M* m = Players();
+    if constexpr (requires { m->IgnoreBallCollisions(b, ignore); })
+        if (m) m->IgnoreBallCollisions(b, ignore);
+}
+inline std::shared_ptr<AudioClip> PassClip() { return Players() ? Players()->passClip : nullptr; }
+inline std::shared_ptr<AudioClip> LoseBallClip() { return Players() ? Players()->loseBallClip : nullptr; }
+inline std::shared_ptr<AudioClip> GrabBallFromRackClip() { return Players() ? Players()->grabBallFromRackClip : nullptr; }
 inline const std::vector<std::shared_ptr<AudioClip>>& CatchClips() {
     static const std::vector<std::shared_ptr<AudioClip>> none;
-    return none;
+    return Players() ? Players()->catchClips : none;
 }
 
 }  // namespace player_calls
