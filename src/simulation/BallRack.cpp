@@ -12,12 +12,13 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "players/CharacterManager.h"
+#include "players/Player.h"
+#include "players/PlayerManager.h"
 #include "presentation/AudioManager.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/BallRacks.h"
 #include "simulation/OptionalSingleton.h"
-#include "simulation/PlayerCalls.h"
 #include "ui/BounceIn.h"
 
 namespace cs {
@@ -25,6 +26,11 @@ namespace cs {
 CS_REGISTER_COMPONENT(BallRack)
 
 namespace {
+/// One of the player manager's shared sounds, or none without a player manager.
+std::shared_ptr<AudioClip> PlayerClip(std::shared_ptr<AudioClip> PlayerManager::*clip) {
+    PlayerManager* players = OptionalSingleton<PlayerManager>();
+    return players ? players->*clip : nullptr;
+}
 void PlayAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at) {
     if (AudioManager* audio = OptionalSingleton<AudioManager>(); audio && clip)
         audio->PlayClipAtPosition(clip, at, 1.0f, Random::Range(0.9f, 1.0f));
@@ -148,7 +154,7 @@ void BallRack::Clear() {
 void BallRack::OnTriggerStay(Collider* other) {
     if (!other || other->gameObject()->layer() != Ball::kPlayerLayer) return;
     Player* p = other->GetComponent<Player>();
-    if (!p || player_calls::HoldingBall(p) || !player_calls::CanPickUpBall(p, nullptr)) return;
+    if (!p || p->HoldingBall() || !p->CanPickUpBall(nullptr)) return;
     GiveBall(p);
 }
 
@@ -162,7 +168,7 @@ void BallRack::GiveBall(Player* p) {
     }
     ball->GrabFromRack(p);
     ballList.erase(ballList.begin());
-    PlayAt(player_calls::GrabBallFromRackClip(), transform()->position());
+    PlayAt(PlayerClip(&PlayerManager::grabBallFromRackClip), transform()->position());
     if (ballList.empty() && autoRefill) StartRoutine("RefillHelper", RefillHelper());
     if (p && MultiplayerGameManager::IsMultiplayerGame() && p->ManageNetworkPlayer()) SendGrab(p);
 }

@@ -7,11 +7,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "players/Player.h"
 #include "presentation/AudioManager.h"
 #include "simulation/Ball.h"
 #include "simulation/CourtManager.h"
 #include "simulation/OptionalSingleton.h"
-#include "simulation/PlayerCalls.h"
 
 namespace cs {
 
@@ -83,7 +83,7 @@ void Cone::OnTriggerEnter(Collider* other) {
     if (!other || other->gameObject()->layer() != Ball::kPlayerLayer) return;
     CourtManager* court = OptionalSingleton<CourtManager>();
     Player* hit = court ? court->PushPlayer(transform()->position()) : nullptr;
-    if (hit && hit->ManageNetworkPlayer()) player_calls::Stun(hit, transform()->position());
+    if (hit && hit->ManageNetworkPlayer()) hit->Stun(transform()->position());
 }
 
 void Cone::Die() { StartRoutine("DieHelper", DieHelper()); }

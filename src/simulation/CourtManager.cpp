@@ -17,7 +17,6 @@
 #include "simulation/Coin.h"
 #include "simulation/DunkSpot.h"
 #include "simulation/OptionalSingleton.h"
-#include "simulation/PlayerCalls.h"
 #include "platform/content/Register.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Random.h"
@@ -28,6 +27,14 @@
 namespace cs {
 
 CS_REGISTER_COMPONENT(CourtManager)
+
+namespace {
+// Bots think once the bot brain stands; until then there is nothing to stop.
+template <class B>
+void StopThinking(B* bot) {
+    if constexpr (requires { bot->StopThinking(); }) bot->StopThinking();
+}
+}  // namespace
 
 void CourtManager::Describe(Fields<CourtManager>& f) {
     f.Add("dunkSpotPrefab", &CourtManager::dunkSpotPrefab)
@@ -104,7 +111,7 @@ void CourtManager::EndGame() {
     StopAllRoutines();
     for (const Ref<Player>& r : GameState::i()->Players)
         if (Player* p = r.get())
-            if (Bot* bot = p->GetComponent<Bot>()) player_calls::StopThinking(bot);
+            if (Bot* bot = p->GetComponent<Bot>()) StopThinking(bot);
 }
 
 void CourtManager::Shoot(Player* player, Ball* ball, ShotType shotType) { shootEvent.Raise(player, ball, shotType); }
@@ -193,7 +200,7 @@ Player* CourtManager::PushPlayer(const Player* p) const {
         Player* other = r.get();
         if (!other || other->TeamNum() == p->TeamNum()) continue;
         if ((other->transform()->position() - at).sqrMagnitude() >= 25.0f) continue;
-        if (player_calls::IsPassing(other)) continue;
+        if (other->IsPassing()) continue;
         if (other->PlayingOneShot() && !other->IsTaunting()) continue;
         return other;
     }

@@ -185,6 +185,23 @@ TEST_F(Props, AConeFallsIntoPlaceAndFadesOutWithItsShadow) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(Props, AConeStunsTheMainPlayerWhoRunsIntoItButNotABot) {
+    court->SetGameOn(true);
+    Cone* cone = Place<Cone>("Cone", {0, 0.15f, 10});
+    world.Step(60);
+    Player* bot = world.SpawnPlayer({-20, 0, 10}, 1, false, 1001);
+    Player* main = world.SpawnPlayer({20, 0, 10}, 0, true);
+    bot->transform()->SetPosition(cone->transform()->position());
+    world.Step(3);
+    EXPECT_FALSE(bot->IsStunned());
+    EXPECT_FALSE(main->IsStunned());
+    bot->transform()->SetPosition({-20, 0, 10});
+    world.Step(3);
+    main->transform()->SetPosition(cone->transform()->position());
+    world.Step(3);
+    EXPECT_TRUE(main->IsStunned());
+}
+
 TEST_F(Props, TheRunwayChasesUntilADunkAndTheBlockerFollowsTheGameType) {
     DunkRunway* runway = DunkRunway::i();
     ASSERT_NE(runway, nullptr);
