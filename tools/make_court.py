@@ -11,6 +11,8 @@ import argparse
 import json
 import math
 import os
+import struct
+import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -30,6 +32,7 @@ BALL_RADIUS = 0.55
 GRAVITY = -20.0
 
 LAYER_BALL, LAYER_FLOOR, LAYER_BASKET, LAYER_TWO_POINT, LAYER_PLAYER = 9, 10, 12, 22, 8
+LAYER_BLOCKER = 13  # the half-court blocker: stops players, lets balls through
 
 
 def write(rel, data):
@@ -240,6 +243,138 @@ def ball_manager():
             "changeHandsClip": "sounds/bounce.wav"}
 
 
+# ---------------------------------------------------------------- court props
+def png(rel, size, pixel):
+    """A small RGBA PNG whose pixel (x, y) -> (r, g, b, a) in 0..255."""
+    rows = b"".join(b"\x00" + bytes(c for x in range(size) for c in pixel(x, y)) for y in range(size))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
+    return rel
+
+
+def ring_textures():
+    plain = png("textures/court/Ring.png", 16, lambda x, y: (255, 255, 255, 255))
+    dotted = png("textures/court/RingDotted.png", 16, lambda x, y: (255, 255, 255, 255 if (x + y) % 4 else 120))
+    def star(x, y):
+        cx, cy = x - 7.5, y - 7.5
+        bright = abs(cx) < 1.5 or abs(cy) < 1.5 or abs(abs(cx) - abs(cy)) < 1.2
+        return (255, 230, 80, 255) if bright else (255, 160, 0, 255)
+    power = png("textures/court/RingPowerup.png", 16, star)
+    return [plain, dotted, power]
+
+
+def curve(name, keys):
+    write("curves/%s.json" % name, {"keys": keys})
+    return "curves/%s.json" % name
+
+
+def prop_templates():
+    textures = ring_textures()
+    ring = material("Hotspot", "Unlit/Texture And Color", "#FFFFFF", _MainTex=textures[0])
+    dunk_ring = material("DunkSpot", "Unlit/Texture And Color", "#FF8A2A", _MainTex=textures[0])
+    shadow = material("PropShadow", "Unlit/Transparent", "#00000040")
+    cone_mat = material("Cone", "Toon/Basic", "#FF6A00")
+    stripe = material("ConeStripe", "Toon/Basic", "#F4F1E8")
+    silver = material("Coin-1", "Toon/Basic", "#C8CDD2")
+    gold = material("Coin-5", "Toon/Basic", "#F2C12E")
+    sounds = {"appearClip": "sounds/click.wav", "activeClip": "sounds/coin.wav"}
+
+    def ring_object(name, mat, component):
+        return obj(name, layer=0, components=[component, {"type": "Spinner", "speed": 90, "enabled": False},
+                                              {"type": "CapsuleCollider", "radius": 2.2, "height": 10,
+                                               "center": [0, 4, 0], "isTrigger": True}],
+                   children=[obj("Ring", scale=[4.6, 0.3, 4.6], components=mesh("Torus", mat))])
+    hotspot = dict(type="Hotspot", mesh={"object": "Ring", "component": "MeshRenderer"},
+                   spinner={"object": ".", "component": "Spinner"}, outsideColor="#FFFFFF", insideColor="#FFD23A",
+                   textures=textures, bonusAppearClip="sounds/coin.wav", **sounds)
+    write("templates/Hotspot.json", ring_object("Hotspot", ring, hotspot))
+    dunk = dict(type="DunkSpot", mesh={"object": "Ring", "component": "MeshRenderer"},
+                spinner={"object": ".", "component": "Spinner"}, outsideColor="#FF8A2A", **sounds)
+    write("templates/DunkSpot.json", ring_object("Dunk Spot", dunk_ring, dunk))
+
+    fall = curve("ConeFall", [[0, 0, 0, 0], [0.7, 1.08, 0, 0], [0.85, 0.97, 0, 0], [1, 1, 0, 0]])
+    write("templates/Cone.json", obj("Cone", components=[
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "SphereCollider", "radius": 1.3, "center": [0, 1, 0], "isTrigger": True},
+        {"type": "Cone", "shadowTransform": "Shadow", "appearClip": "sounds/click.wav", "fallCurve": fall},
+    ], children=[
+        obj("Body", [0, 1.1, 0], scale=[1.6, 1.1, 1.6], components=mesh("Cylinder", cone_mat)),
+        obj("Tip", [0, 2.35, 0], scale=[0.9, 0.35, 0.9], components=mesh("Cylinder", stripe)),
+        obj("Shadow", components=mesh("Plane", shadow)),
+    ]))
+
+    write("templates/Coin.json", obj("Coin", components=[
+        {"type": "Rigidbody", "mass": 0.2, "useGravity": True},
+        {"type": "SphereCollider", "radius": 1.0},
+        {"type": "Spinner", "speed": 180},
+        {"type": "Coin", "worth": 5, "coinObject": "Coin Mesh", "shadowTransform": "Shadow",
+         "collectCrumb": {"clip": "sounds/coin.wav", "volume": 1}, "impactClips": ["sounds/bounce.wav"],
+         "valueMaterials": [silver, gold]},
+    ], children=[
+        obj("Coin Mesh", rotation=[90, 0, 0], scale=[1.4, 0.08, 1.4], components=mesh("Cylinder", silver)),
+        obj("Shadow", components=mesh("Plane", shadow)),
+    ]))
+
+
+def rack_template():
+    frame = material("Rack", "Toon/Basic", "#3A3F4A")
+    shadow = material("RackShadow", "Unlit/Transparent", "#00000040")
+    slots = []
+    for i in range(8):
+        row, col = divmod(i, 4)
+        slots.append(obj("Slot %d" % (i + 1), [row * -0.6, 2.0 + row * 1.1, -1.8 + col * 1.2]))
+    write("templates/Rack.json", obj("Rack", components=[
+        {"type": "BallRack", "balls": "Balls", "shadowTransform": "Shadow", "fillClips": ["sounds/bounce.wav"]},
+        {"type": "BoxCollider", "size": [5, 8, 7], "center": [0, 4, 0], "isTrigger": True},
+    ], children=[
+        obj("Stand", [0, 0.7, 0], scale=[1.4, 1.4, 5.2], components=mesh("Cube", frame)),
+        obj("Rail", [-0.3, 1.5, 0], scale=[1.8, 0.2, 5.2], components=mesh("Cube", frame)),
+        obj("Balls", children=slots),
+        obj("Shadow", [0, 0.01, 0], scale=[0.6, 1, 0.7], components=mesh("Plane", shadow)),
+    ]))
+
+
+def machine_template():
+    body = material("Machine", "Toon/Basic", "#2E6FD8")
+    barrel = material("Barrel", "Toon/Basic", "#2B2F38")
+    write("templates/BallMachine.json", obj("Ball Machine", components=[
+        {"type": "BallMachine", "fireTransform": "Barrel", "shootTransform": "Barrel/Muzzle", "topTransform": "Top",
+         "bottomTransform": "Bottom", "ballsTransform": "Balls", "fireClips": ["sounds/machine.wav"]},
+    ], children=[
+        obj("Base", [0, 1.2, 0], scale=[3, 2.4, 3], components=mesh("Cube", body)),
+        obj("Barrel", [0, 3.0, 0], rotation=[-35, 0, 0], children=[
+            obj("Tube", [0, 0, 1.2], rotation=[90, 0, 0], scale=[0.9, 1.2, 0.9], components=mesh("Cylinder", barrel)),
+            obj("Muzzle", [0, 0, 2.6]),
+        ]),
+        obj("Top", [0, 3.0, 0], rotation=[-50, 0, 0]),
+        obj("Bottom", [0, 3.0, 0], rotation=[-25, 0, 0]),
+        obj("Balls", children=[obj("Ball %d" % i, [-0.6 + 0.6 * i, 2.6, -0.9], scale=[0.9] * 3,
+                                   components=mesh("Sphere", "materials/court/Ball-1000.json")) for i in range(3)]),
+    ]))
+
+
+def runway():
+    light_mat = material("RunwayLight", "Unlit/Color", "#000000")
+    left, right, lights = [], [], []
+    for i in range(8):
+        x = 14 + i * 3.2
+        for side, z, names in (("Left", 5.5, left), ("Right", -5.5, right)):
+            name = "%s Light %d" % (side, i + 1)
+            lights.append(obj(name, [x, 0.03, z], scale=[1, 1, 1], children=[
+                obj("Lamp", scale=[1.2, 0.02, 1.2], components=mesh("Cylinder", light_mat))]))
+            names.append("Dunk Runway/%s/Lamp" % name)
+    # The runway animates the light objects; their lamps carry the renderers.
+    return obj("Dunk Runway", components=[
+        {"type": "DunkRunway", "leftLights": [n.rsplit("/", 1)[0] for n in left],
+         "rightLights": [n.rsplit("/", 1)[0] for n in right]}], children=lights)
+
+
 # ---------------------------------------------------------------- court dressing
 def line_box(name, a, b, width=LINE):
     """A flat white strip from a to b on the floor."""
@@ -361,6 +496,18 @@ def dressing(team, floor, paint):
 
 
 # ---------------------------------------------------------------- court base
+def racks():
+    def rack(name, pos, yaw):
+        return obj(name, pos, rotation=[0, yaw, 0], template="Rack")
+    out = [rack("Title Rack", [30, 0, -18], 20), rack("Hotspot Rack", [28, 0, -21], 0),
+           rack("Tutorial Rack", [32, 0, -20], 10), rack("Practice Rack 1", [24, 0, -21], 0),
+           rack("Practice Rack 2", [24, 0, 21], 180)]
+    for i, a in enumerate([-85, -45, 0, 45, 85]):
+        t = math.radians(a)
+        out.append(rack("Around The World Rack %d" % (i + 1), [RIM_X - 21 * math.cos(t), 0, 21 * math.sin(t)], 90 - a))
+    return out
+
+
 def court_base():
     floor = obj("Floor", [0, -0.5, 0], layer=LAYER_FLOOR, components=[
         {"type": "BoxCollider", "size": [COURT_W + 40, 1, COURT_D + 30],
@@ -373,7 +520,8 @@ def court_base():
         walls.append(obj(name, pos, components=[{"type": "BoxCollider", "size": size,
                                                   "material": {"bounciness": 0.5}}]))
     objects = [
-        obj("Settings", components=[{"type": "PhysicsSettings", "gravity": [0, GRAVITY, 0], "solverIterations": 6}]),
+        obj("Settings", components=[{"type": "PhysicsSettings", "gravity": [0, GRAVITY, 0], "solverIterations": 6,
+                                     "ignoredLayerPairs": [{"a": LAYER_BLOCKER, "b": LAYER_BALL}]}]),
         obj("Main Camera", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), tag="MainCamera", components=[
             {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
              "farClipPlane": 400},
@@ -382,7 +530,15 @@ def court_base():
         obj("Managers", components=[
             {"type": "GameManager", "arcadeGameLength": 150},
             {"type": "MultiplayerGameManager"},
+            {"type": "HotspotsGameManager", "coinPrefab": {"template": "Coin", "component": "Coin"}},
+            {"type": "BallRacks", "titleRack": {"object": "Racks/Title Rack", "component": "BallRack"},
+             "hotspotRack": {"object": "Racks/Hotspot Rack", "component": "BallRack"},
+             "tutorialRack": {"object": "Racks/Tutorial Rack", "component": "BallRack"},
+             "practiceRacks": [{"object": "Racks/Practice Rack %d" % i, "component": "BallRack"} for i in (1, 2)],
+             "aroundTheWorldRacks": [{"object": "Racks/Around The World Rack %d" % i, "component": "BallRack"}
+                                     for i in range(1, 6)]},
             {"type": "CourtManager", "shotClockLength": 18, "aroundTheWorldGameTime": 90,
+             "dunkSpotPrefab": {"template": "DunkSpot", "component": "DunkSpot"},
              "buzzerCrumb": {"clip": "sounds/buzzer.wav", "volume": 1},
              "clockTickCrumb": {"clip": "sounds/tick.wav", "volume": 1},
              "giveCoinsCrumb": {"clip": "sounds/coin.wav", "volume": 1}},
@@ -390,10 +546,29 @@ def court_base():
         ]),
         floor,
         obj("Walls", children=walls),
+        obj("Racks", children=racks()),
+        runway(),
+        obj("Half Court Blocker", [0, 15, 0], layer=LAYER_BLOCKER, components=[
+            {"type": "BoxCollider", "size": [1, 30, COURT_D + 30], "enabled": False}, {"type": "HalfCourtBlocker"}]),
+        obj("Dunk Emitters", [RIM_X, RIM_HEIGHT, 0], components=[
+            {"type": "DunkEmitters", "systems": [{"object": "Dunk Emitters/Sparks %d" % i, "component": "ParticleSystem"}
+                                                 for i in (1, 2)]}],
+            children=[obj("Sparks %d" % i, [0, 0, (i - 1.5) * 3], rotation=[-90, 0, 0], components=[
+                {"type": "ParticleSystem", "materials": ["materials/court/Flames.json"], "emissionRate": 80,
+                 "startLifetime": 0.8, "startSpeed": 8, "startSize": 0.6, "spread": 40, "maxParticles": 120,
+                 "playOnAwake": False, "loop": True}]) for i in (1, 2)]),
         obj("Right Basket", [BOARD_X, 0, 0], tag="Right Basket", template="Basket"),
         obj("Left Basket", [-BOARD_X, 0, 0], rotation=[0, 180, 0], tag="Left Basket", template="Basket"),
     ]
     write("scenes/Court Base.json", {"objects": objects})
+
+
+def workshop():
+    """The court test scene: "Court Base" objects plus the ball machine, loading a dressing itself."""
+    base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
+    extra = [obj("Workshop", components=[{"type": "Workshop", "loadCourtNum": 1000}, {"type": "EndGameScreen"}]),
+             obj("Ball Machine", [22, 0, -16], rotation=[0, 70, 0], template="BallMachine")]
+    write("scenes/Workshop.json", {"objects": base + extra})
 
 
 def main():
@@ -409,7 +584,11 @@ def main():
     m = materials()
     basket_template(m)
     ball_templates()
+    prop_templates()
+    rack_template()
+    machine_template()
     court_base()
+    workshop()
     dressing(1000, a.floor, a.paint)
 
 

@@ -1,5 +1,6 @@
 #include "modes/GameManager.h"
 
+#include "menus/CurrencyManager.h"
 #include "platform/content/Register.h"
 
 namespace cs {
@@ -17,7 +18,15 @@ GameManager* GameManager::Current() {
     return Exists() ? i() : nullptr;
 }
 
-void GameManager::GiveCoins(int amount) { GameState::i()->CoinsEarned += amount; }
+// Practice pays at once; every other game pays what was picked up at its end.
+void GameManager::GiveCoins(int amount) {
+    if (PracticeGame()) {
+        if (CurrencyManager::Exists())
+            if (CurrencyManager* currency = CurrencyManager::i()) currency->Give(amount);
+        return;
+    }
+    GameState::i()->CoinsEarned += amount;
+}
 
 bool GameManager::ModeUsesScore() {
     return HotspotsGame() || ArcadeGame() || AroundTheWorldGame() || ShootoutGame();

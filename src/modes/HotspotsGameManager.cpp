@@ -4,6 +4,7 @@
 
 #include "modes/GameState.h"
 #include "platform/content/Register.h"
+#include "simulation/Coin.h"
 #include "simulation/Hotspot.h"
 
 namespace cs {
@@ -12,7 +13,8 @@ CS_REGISTER_COMPONENT(HotspotsGameManager)
 
 void HotspotsGameManager::Describe(Fields<HotspotsGameManager>& f) {
     f.Add("hotspotsGameTime", &HotspotsGameManager::hotspotsGameTime)
-        .Add("hotspotsMPGameTime", &HotspotsGameManager::hotspotsMPGameTime);
+        .Add("hotspotsMPGameTime", &HotspotsGameManager::hotspotsMPGameTime)
+        .Add("coinPrefab", &HotspotsGameManager::coinPrefab);
 }
 
 Hotspot* HotspotsGameManager::HotspotForID(int id) const {

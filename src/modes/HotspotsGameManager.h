@@ -1,11 +1,13 @@
 #pragma once
-// The Hotspots mode manager. Here: the round lengths and the live hotspots the court reads.
+// The Hotspots mode manager. Here: the round lengths, the coin template and the live hotspots the
+// court reads.
 #include <vector>
 
 #include "foundation/SingletonScript.h"
 
 namespace cs {
 
+class Coin;
 class Hotspot;
 
 class HotspotsGameManager : public SingletonScript<HotspotsGameManager> {
@@ -17,6 +19,8 @@ public:
     float hotspotsGameTime = 30.0f;
     /// Round length of an online Hotspots game, seconds.
     float hotspotsMPGameTime = 30.0f;
+    /// What the court manager pops out of the rim.
+    Ref<Coin> coinPrefab;
     /// The live hotspots of the mode.
     std::vector<Ref<Hotspot>> hotspots;
 

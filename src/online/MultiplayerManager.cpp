@@ -1,8 +1,13 @@
 #include "online/MultiplayerManager.h"
 
+#include <cmath>
+
 #include "modes/GameState.h"
 #include "platform/content/Register.h"
 #include "players/Player.h"
+#include "simulation/BallRack.h"
+#include "simulation/BallRacks.h"
+#include "simulation/Court.h"
 #include "simulation/CourtManager.h"
 #include "simulation/OptionalSingleton.h"
 
@@ -42,6 +47,23 @@ void MultiplayerManager::Score(const ScorePacket& message) {
     }
     if (CourtManager* court = OptionalSingleton<CourtManager>())
         court->Score(scorer, nullptr, message.points, static_cast<ShotType>(message.shotType));
+}
+
+void MultiplayerManager::GrabBall(const GrabBallPacket& message) {
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    if (!court || !court->GameOn()) return;
+    const Vector3& at = message.position;
+    Player* player = RemotePlayer(message.playerNum);
+    BallRacks* racks = OptionalSingleton<BallRacks>();
+    BallRack* rack = racks ? racks->RackForNum(message.rackNum) : nullptr;
+    if (!player || !rack || !std::isfinite(message.sendTime) || !std::isfinite(at.x) || !std::isfinite(at.y) ||
+        !std::isfinite(at.z)) {
+        Log::Warning("Dropped a GRAB_BALL message that does not fit the match");
+        return;
+    }
+    player->transform()->SetPosition(Court::ConstrainToCourt(at, 1.0f));
+    player->previousMovementDir = Vector3::zero();
+    rack->GiveBall(player);
 }
 
 }  // namespace cs

@@ -32,6 +32,11 @@ public:
     /// the local player, an unknown player or shot type, or points no shot is worth is dropped with a log line.
     void Score(const ScorePacket& message);
 
+    /// GRAB_BALL from the peer: while the court game is on, puts the remote side's player at the sent
+    /// spot (kept on the court) and lets the named rack hand him a ball. Messages naming the local player,
+    /// an unknown player or rack, or carrying non-finite numbers are dropped with a log line.
+    void GrabBall(const GrabBallPacket& message);
+
     // Receivers of the players' messages: each acts only on a player of the peer's side and drops a
     // message that does not fit with one log line.
     /// PLAYER_UPDATE: while the court game is on, a newer pose and speed for the peer's player.

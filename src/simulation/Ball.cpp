@@ -14,7 +14,6 @@
 #include "platform/render/Shader.h"
 #include "players/AnimationManager.h"
 #include "players/Player.h"
-#include "simulation/PlayerCalls.h"
 #include "presentation/AudioManager.h"
 #include "presentation/TimedTrailRenderer.h"
 #include "simulation/BallManager.h"
@@ -125,7 +124,7 @@ void Ball::OnDespawned() {
         TrailShown(false);
     }
     // A pooled ball never keeps an owner: "first ball for team" and the hand-over read it.
-    if (Player* o = owner.get()) player_calls::DropBall(o, this);
+    if (Player* o = owner.get()) o->DropBall(this);
     owner = nullptr;
 }
 
@@ -133,21 +132,21 @@ void Ball::OnDespawned() {
 
 void Ball::Follow(Player* o) {
     if (state == State::Dying) return;
-    if (Player* current = owner.get()) player_calls::DropBall(current, this);
+    if (Player* current = owner.get()) current->DropBall(this);
     owner = o;
     UnBlaze(0.0f);
     if (!o) {
         Log::Warning("Ball is asked to follow null player!");
         return;
     }
-    player_calls::GrabBall(o, this);
+    o->GrabBall(this);
     SetPhysics(false, false);
     if (o->GetState() != Player::State::AlleyOoping) state = State::Holding;
     if (CourtManager* court = OptionalSingleton<CourtManager>(); court && court->GameOn()) court->SetActiveTeam(o->TeamNum());
 }
 
 void Ball::Free() {
-    if (Player* current = owner.get()) player_calls::DropBall(current, this);
+    if (Player* current = owner.get()) current->DropBall(this);
     owner = nullptr;
     state = State::Free;
     SetPhysics(true, true);
@@ -156,7 +155,7 @@ void Ball::Free() {
 
 void Ball::HoldingStep() {
     Player* o = owner.get();
-    if (player_calls::IsDribbling(o)) {
+    if (o->IsDribbling()) {
         const float t = o->AnimationTime(1);
         const float phase = t - std::floor(t);
         if (phase > 0.5f && lastAnimationTime <= 0.5f) PlayAt(bounceClips, 1.0f, 0.9f, 1.0f);
@@ -197,7 +196,7 @@ void Ball::GrabFromRack(Player* p) {
     if (ShootoutBall* sb = shootoutBall.get()) sb->SetEnabled(GameState::HotspotsGame() || GameState::AroundTheWorldGame() ||
                                                              GameState::ShootoutGame());
     Follow(p);
-    if (p) player_calls::Grab(p);
+    if (p) p->Grab();
     DelayVisibilty();
 }
 

@@ -77,14 +77,21 @@ void BallManager::ClearPool() {
 }
 
 void BallManager::TakeBack(Ball* b) {
+    // A ball still riding a rack slot goes home first, so the rack's fate is not the ball's.
+    if (ballPool && b->transform()->parent() != ballPool->transform() && Pooled(b))
+        b->transform()->SetParent(ballPool->transform());
     onDespawnBall.Raise(b);
     ::cs::BroadcastMessage(b->gameObject(), "OnDespawned", {}, SendMessageOptions::DontRequireReceiver);
     b->gameObject()->SetActive(false);
 }
 
+bool BallManager::Pooled(const Ball* b) const {
+    return std::find(balls.begin(), balls.end(), Ref<Ball>(const_cast<Ball*>(b))) != balls.end();
+}
+
 void BallManager::DespawnBall(Ball* b) {
     if (!b || !b->gameObject()->activeSelf()) return;
-    if (std::find(balls.begin(), balls.end(), Ref<Ball>(b)) != balls.end()) {
+    if (Pooled(b)) {
         TakeBack(b);
         return;
     }

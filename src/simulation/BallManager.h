@@ -62,6 +62,7 @@ public:
 
 private:
     void TakeBack(Ball* b);
+    bool Pooled(const Ball* b) const;
     static GameObject* KeptHolder(const char* name);
 
     std::map<int, Ref<Ball>> ballPrefabDict;

@@ -9,7 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "players/Player.h"
-#include "simulation/PlayerCalls.h"
+#include "players/PlayerManager.h"
 #include "presentation/AudioManager.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
@@ -19,6 +19,12 @@
 namespace cs {
 
 namespace {
+/// One of the player manager's shared sounds, or none without a player manager.
+std::shared_ptr<AudioClip> PlayerClip(std::shared_ptr<AudioClip> PlayerManager::*clip) {
+    PlayerManager* players = OptionalSingleton<PlayerManager>();
+    return players ? players->*clip : nullptr;
+}
+const std::vector<std::shared_ptr<AudioClip>> kNoClips;
 void PlayRandom(const std::vector<std::shared_ptr<AudioClip>>& clips, const Vector3& at, float volume, float pitchMin,
                 float pitchMax) {
     AudioManager* audio = OptionalSingleton<AudioManager>();
@@ -31,7 +37,7 @@ void PlayOne(const std::shared_ptr<AudioClip>& clip, const Vector3& at) {
     if (clip && audio) audio->PlayClipAtPosition(clip, at, 1.0f, Random::Range(0.9f, 1.0f));
 }
 void IgnorePlayers(Ball* ball, bool ignore) {
-    player_calls::IgnoreBallCollisions(ball, ignore);
+    if (PlayerManager* players = OptionalSingleton<PlayerManager>()) players->IgnoreBallCollisions(ball, ignore);
 }
 }  // namespace
 
@@ -142,7 +148,7 @@ void Ball::OnCollisionEnter(const Collision& c) {
 
 bool Ball::CanPass() const {
     Player* o = owner.get();
-    return o && !player_calls::IsShooting(o) && state == State::Holding && o->Teammate();
+    return o && !o->IsShooting() && state == State::Holding && o->Teammate();
 }
 
 void Ball::Pass() {
@@ -181,7 +187,7 @@ void Ball::PassStep() {
     }
     recievedPass = false;
     state = State::Holding;
-    PlayRandom(player_calls::CatchClips(), transform()->position(), 1.0f, 0.9f, 1.0f);
+    PlayRandom((OptionalSingleton<PlayerManager>() ? OptionalSingleton<PlayerManager>()->catchClips : kNoClips), transform()->position(), 1.0f, 0.9f, 1.0f);
     Follow(receiver);
 }
 
@@ -196,7 +202,7 @@ void Ball::PrepareForArcadeGame() {
 void Ball::ThrowUpInArcadeGame() {
     if (Rigidbody* body = rb.get()) body->SetKinematic(false);
     ThrowUp(120.0f);
-    PlayOne(player_calls::PassClip(), transform()->position());
+    PlayOne(PlayerClip(&PlayerManager::passClip), transform()->position());
 }
 
 void Ball::FlyTowardsPlayer(Player* p) {
@@ -206,7 +212,7 @@ void Ball::FlyTowardsPlayer(Player* p) {
 Routine Ball::FlyTowardsPlayerHelper(Ref<Player> p) {
     const Vector3 start = transform()->position();
     const Vector3 target = p->CenterPosition();
-    PlayOne(player_calls::PassClip(), start);
+    PlayOne(PlayerClip(&PlayerManager::passClip), start);
     for (float timer = 0.0f; timer < 0.3f; timer += Time::deltaTime) {
         transform()->SetPosition(Vector3::Lerp(start, target, timer / 0.3f));
         co_await NextFrame();
@@ -214,7 +220,7 @@ Routine Ball::FlyTowardsPlayerHelper(Ref<Player> p) {
     IgnorePlayers(this, false);
     if (!p) co_return;
     Follow(p.get());
-    player_calls::Grab(p.get());
+    p->Grab();
 }
 
 }  // namespace cs

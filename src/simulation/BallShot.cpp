@@ -7,7 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "players/Player.h"
-#include "simulation/PlayerCalls.h"
+#include "players/PlayerManager.h"
 #include "presentation/AudioManager.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
@@ -20,11 +20,16 @@
 namespace cs {
 
 namespace {
+/// One of the player manager's shared sounds, or none without a player manager.
+std::shared_ptr<AudioClip> PlayerClip(std::shared_ptr<AudioClip> PlayerManager::*clip) {
+    PlayerManager* players = OptionalSingleton<PlayerManager>();
+    return players ? players->*clip : nullptr;
+}
 void IgnoreRim(Ball* ball, Basket* basket, bool ignore) {
     if (BallManager* pool = OptionalSingleton<BallManager>()) pool->IgnoreBasketCollisions(ball, basket, ignore);
 }
 void IgnorePlayers(Ball* ball, bool ignore) {
-    player_calls::IgnoreBallCollisions(ball, ignore);
+    if (PlayerManager* players = OptionalSingleton<PlayerManager>()) players->IgnoreBallCollisions(ball, ignore);
 }
 }  // namespace
 
@@ -34,7 +39,7 @@ void Ball::Shoot(bool willScore, float /*percentOff*/) {
     state = State::Shooting;
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->Shoot(o, this, cs::ShotType::Jump);
     shotType = cs::ShotType::Jump;
-    StartRoutine(ShootHelper(player_calls::TargetBasket(o), willScore));
+    StartRoutine(ShootHelper(o->TargetBasket(), willScore));
 }
 
 void Ball::Shoot(Basket* targetBasket, bool willScore, float /*percentOff*/) {
@@ -116,7 +121,7 @@ void Ball::OnTriggerEnter(Collider* other) {
             if (Rigidbody* body = rb.get()) body->SetVelocity(body->velocity() * 0.5f);
         }
     } else if (go->layer() == kPlayerLayer) {
-        if (Player* p = go->GetComponent<Player>()) player_calls::CollideWithBall(p, this);
+        if (Player* p = go->GetComponent<Player>()) p->CollideWithBall(this);
     }
 }
 
@@ -140,7 +145,7 @@ void Ball::Score(Basket* basket, int points, cs::ShotType type) {
         if (owner.get() != game->MainPlayer().get()) points = 0;
     }
     Player* o = owner.get();
-    if (o) player_calls::Score(o, this, points, type);
+    if (o) o->Score(this, points, type);
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->Score(o, this, points, type);
     if (basket && basket->scoreCollider) transform()->SetPosition(basket->scoreCollider->transform()->position());
     if (Rigidbody* body = rb.get()) {
@@ -157,7 +162,7 @@ void Ball::Score(Basket* basket, int points, cs::ShotType type) {
 void Ball::Miss(Basket* basket, cs::ShotType type) {
     if (ShootoutBall* sb = shootoutBall.get()) sb->Miss();
     Player* o = owner.get();
-    if (o) player_calls::Miss(o, this, shotWorth, type);
+    if (o) o->Miss(this, shotWorth, type);
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->Miss(o, this, shotWorth, type);
     StartRoutine(MissHelper(basket));
     UnBlaze(1.0f);
@@ -210,7 +215,7 @@ void Ball::Stolen() {
 
 void Ball::Block() {
     Free();
-    KnockLoose(8.0f, -8.0f, player_calls::LoseBallClip());
+    KnockLoose(8.0f, -8.0f, PlayerClip(&PlayerManager::loseBallClip));
 }
 
 void Ball::RestartGrabDelay() {

@@ -12,9 +12,11 @@
 #include "players/AnimationManager.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
+#include "players/Bot.h"
 #include "simulation/BallManager.h"
+#include "simulation/Coin.h"
+#include "simulation/DunkSpot.h"
 #include "simulation/OptionalSingleton.h"
-#include "simulation/PlayerCalls.h"
 #include "platform/content/Register.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Random.h"
@@ -26,8 +28,17 @@ namespace cs {
 
 CS_REGISTER_COMPONENT(CourtManager)
 
+namespace {
+// Bots think once the bot brain stands; until then there is nothing to stop.
+template <class B>
+void StopThinking(B* bot) {
+    if constexpr (requires { bot->StopThinking(); }) bot->StopThinking();
+}
+}  // namespace
+
 void CourtManager::Describe(Fields<CourtManager>& f) {
-    f.Add("aroundTheWorldGameTime", &CourtManager::aroundTheWorldGameTime)
+    f.Add("dunkSpotPrefab", &CourtManager::dunkSpotPrefab)
+        .Add("aroundTheWorldGameTime", &CourtManager::aroundTheWorldGameTime)
         .Add("shotClockLength", &CourtManager::shotClockLength)
         .Add("buzzerCrumb", &CourtManager::buzzerCrumb)
         .Add("clockTickCrumb", &CourtManager::clockTickCrumb)
@@ -98,6 +109,9 @@ void CourtManager::NewGame() {
 void CourtManager::EndGame() {
     gameOn = false;
     StopAllRoutines();
+    for (const Ref<Player>& r : GameState::i()->Players)
+        if (Player* p = r.get())
+            if (Bot* bot = p->GetComponent<Bot>()) StopThinking(bot);
 }
 
 void CourtManager::Shoot(Player* player, Ball* ball, ShotType shotType) { shootEvent.Raise(player, ball, shotType); }
@@ -108,7 +122,7 @@ void CourtManager::Score(Player* player, Ball* ball, int points, ShotType shotTy
     // Listeners see the scores without this basket.
     scoreEvent.Raise(player, ball, points * m, shotType);
     if (!player) return;
-    if (Basket* target = player_calls::TargetBasket(player)) {
+    if (Basket* target = player->TargetBasket()) {
         target->ScoreSway(points == 3, shotType == ShotType::Dunk);
         target->ScoreEffect();
     }
@@ -129,7 +143,7 @@ void CourtManager::SendScore(const Player* player, int points, ShotType shotType
 void CourtManager::Miss(Player* player, Ball* ball, int points, ShotType shotType) {
     missEvent.Raise(player, ball, points, shotType);
     if (!player) return;
-    if (Basket* target = player_calls::TargetBasket(player)) target->MissSway();
+    if (Basket* target = player->TargetBasket()) target->MissSway();
     if (ReplayManager* replay = OptionalSingleton<ReplayManager>()) replay->StopRecording();
 }
 
@@ -186,7 +200,7 @@ Player* CourtManager::PushPlayer(const Player* p) const {
         Player* other = r.get();
         if (!other || other->TeamNum() == p->TeamNum()) continue;
         if ((other->transform()->position() - at).sqrMagnitude() >= 25.0f) continue;
-        if (player_calls::IsPassing(other)) continue;
+        if (other->IsPassing()) continue;
         if (other->PlayingOneShot() && !other->IsTaunting()) continue;
         return other;
     }
@@ -389,12 +403,22 @@ std::array<Vector3, 2> CourtManager::SpawnSpotChainPos(bool hard) {
 
 }  // namespace cs
 
-namespace cs::player_calls {
+namespace cs {
 
-Basket* TargetBasket(const Player* p) {
-    CourtManager* court = OptionalSingleton<CourtManager>();
-    if (!p || !court) return nullptr;
-    return p->TeamNum() == 0 ? court->RightBasket() : court->LeftBasket();
+DunkSpot* CourtManager::SpawnDunkSpot() {
+    DunkSpot* prefab = dunkSpotPrefab.get();
+    if (!prefab) return nullptr;
+    return ::cs::Instantiate(prefab, SpawnSpotPos(false), Quaternion::identity());
 }
 
-}  // namespace cs::player_calls
+Coin* CourtManager::SpawnCoin() {
+    HotspotsGameManager* hotspots = OptionalSingleton<HotspotsGameManager>();
+    Coin* prefab = hotspots ? hotspots->coinPrefab.get() : nullptr;
+    Basket* basket = RightBasket();
+    if (!prefab || !basket) return nullptr;
+    Coin* coin = ::cs::Instantiate(prefab, basket->RimCenterPosition(), Quaternion::identity());
+    if (coin) coin->SetValue(Random::Range(0, 2) == 0 ? 1 : 5);
+    return coin;
+}
+
+}  // namespace cs

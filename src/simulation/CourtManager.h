@@ -16,6 +16,8 @@ namespace cs {
 
 class Ball;
 class Basket;
+class Coin;
+class DunkSpot;
 class Player;
 
 class CourtManager : public SingletonScript<CourtManager> {
@@ -35,6 +37,8 @@ public:
     static inline Event<int> changeActiveTeamEvent;
     static inline Event<> gameClockExpiredEvent;
 
+    /// What SpawnDunkSpot places.
+    Ref<DunkSpot> dunkSpotPrefab;
     float aroundTheWorldGameTime = 90.0f;
     float shotClockLength = 18.0f;
     AudioCrumb buzzerCrumb;
@@ -126,6 +130,10 @@ public:
     std::array<Vector3, 2> SpawnSpotChainPos(bool hard);
     bool ContainsSpot(const Vector3& pos) const;
     void ClearSpotsUsed() { spotsUsed.clear(); }
+    /// A dunk spot at a free normal spot position.
+    DunkSpot* SpawnDunkSpot();
+    /// A coin of value 1 or 5 popped out of the right basket's rim.
+    Coin* SpawnCoin();
 
     void OnEnable() override;
     void OnDisable() override;

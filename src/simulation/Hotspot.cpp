@@ -14,11 +14,11 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
+#include "players/Player.h"
 #include "presentation/AudioManager.h"
 #include "simulation/Ball.h"
 #include "simulation/CourtManager.h"
 #include "simulation/OptionalSingleton.h"
-#include "simulation/PlayerCalls.h"
 #include "simulation/ShootoutBall.h"
 #include "ui/BerpIn.h"
 #include "ui/FadeColor.h"
@@ -102,7 +102,7 @@ void Hotspot::MakePowerup() {
 void Hotspot::OnTriggerStay(Collider* other) {
     Player* p = PlayerOf(other);
     if (!p || ballInside) return;
-    Ball* held = player_calls::HoldingBall(p);
+    Ball* held = p->HoldingBall();
     if (p == GameState::i()->MainPlayer().get() && held) {
         PlayAt(activeClip, transform()->position());
         ballInside = held;
@@ -110,15 +110,15 @@ void Hotspot::OnTriggerStay(Collider* other) {
         StartRoutine("PlayerEnterHelper", PlayerEnterHelper());
         SetRing(insideColor, true);
     }
-    if (held && player_calls::IsShooting(p)) shotFromInside = true;
+    if (held && p->IsShooting()) shotFromInside = true;
 }
 
 void Hotspot::OnTriggerExit(Collider* other) {
     if (shotFromInside) return;
     Player* p = PlayerOf(other);
     if (!p) return;
-    Ball* held = player_calls::HoldingBall(p);
-    if (!held || held != ballInside.get() || player_calls::IsShooting(p) || held->IsShooting()) return;
+    Ball* held = p->HoldingBall();
+    if (!held || held != ballInside.get() || p->IsShooting() || held->IsShooting()) return;
     if (ShootoutBall* sb = held->GetShootoutBall()) sb->Remove(this);
     ballInside = nullptr;
     StartRoutine("PlayerExitHelper", PlayerExitHelper());

@@ -27,7 +27,7 @@ public:
     Color outsideColor{1, 1, 1, 1};
     Color insideColor{1, 1, 1, 1};
     /// Entry 2 is the powerup texture.
-    std::vector<std::shared_ptr<Texture>> textures;
+    std::vector<std::shared_ptr<Texture2D>> textures;
     std::shared_ptr<AudioClip> appearClip, bonusAppearClip, activeClip;
 
     /// Number given by the mode manager that placed it; online messages name hotspots by it.

@@ -41,7 +41,7 @@ public:
         Player* p = CharacterManager::i()->InstantiatePlayer(characterID);
         if (!p) return nullptr;
         p->transform()->SetPosition(at);
-        p->teamNum = team;
+        p->SetTeamNum(team);
         GameState::i()->AddPlayer(p, isMain);
         return p;
     }

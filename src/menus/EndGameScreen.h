@@ -1,0 +1,26 @@
+#pragma once
+// The end-of-game screen. Here: showing it with a game's result.
+#include "foundation/Script.h"
+#include "modes/GameType.h"
+
+namespace cs {
+
+class EndGameScreen : public Script {
+    CS_COMPONENT(EndGameScreen, Script)
+public:
+    bool Visible = false;
+    GameType gameType = GameType::Arcade;
+    EndGameType endGame = EndGameType::GameClockExpired;
+    int leftScore = 0, rightScore = 0, ourScore = 0, opponentScore = 0;
+
+    /// The one end-of-game screen, found on first use and cached.
+    static EndGameScreen* i();
+    /// Fills and shows the screen for a game type with these scores.
+    void Show(GameType gt, EndGameType end, int left, int right, int ours, int theirs);
+    void Hide() { Visible = false; }
+
+private:
+    static inline Ref<EndGameScreen> instance;
+};
+
+}  // namespace cs

@@ -1,0 +1,41 @@
+#pragma once
+// The game camera rig. Here: its states and the state the court asks for.
+#include "foundation/SingletonScript.h"
+
+namespace cs {
+
+class Player;
+
+class GameCamera : public SingletonScript<GameCamera> {
+    CS_COMPONENT(GameCamera, SingletonScript<GameCamera>)
+public:
+    enum class State : int {
+        Idle = 0,
+        Action = 1,
+        FollowingPlayer = 2,
+        FollowingPlayerWhileDunking = 3,
+        FollowingBall = 4,
+        ZoomOnPlayer = 5,
+        PlayerCloseUp = 6,
+        FollowTransform = 7,
+        FreeThrow = 8,
+        ReplayCamera = 9,
+        CenterCourt = 10,
+    };
+
+    /// The player the camera follows in its following states.
+    Ref<Player> FollowingPlayer;
+    float defaultFOV = 28.0f;
+
+    State GetState() const { return state; }
+    /// Enters a camera state (snapping at once when immediate).
+    void SetState(State camState, bool immediate) {
+        state = camState;
+        (void)immediate;
+    }
+
+private:
+    State state = State::Idle;
+};
+
+}  // namespace cs
