@@ -9,6 +9,8 @@
 #include "support/TestWorld.h"
 #include "ui/KeepButtonCollider.h"
 #include "ui/KeyboardFocus.h"
+#include "ui/PannerUI.h"
+#include "simulation/Court.h"
 #include "ui/UIButton.h"
 #include "ui/UIButtonChild.h"
 #include "ui/UIButtonSlider.h"
@@ -291,6 +293,31 @@ TEST_F(Toolkit, TheKeyboardMovesAFocusOverTheVisibleButtonsAndEnterClicksIt) {
     menu->Hide();
     tap(KeyCode::Return);
     EXPECT_EQ(receiver->calls.size(), 1u);
+}
+
+TEST_F(Toolkit, APannerDragsTheStoreViewByThePressesVerticalTravel) {
+    GameObject* courtObject = GameObject::Create("Court");
+    GameObject* views = GameObject::Create("Views");
+    views->transform()->SetParent(courtObject->transform());
+    GameObject* view = GameObject::Create("Customize View");
+    view->transform()->SetParent(views->transform());
+    view->transform()->SetPosition({0, 5, 0});
+    courtObject->AddComponent<Court>()->cameraViewsTransform = views->transform();
+
+    GameObject* pad = GameObject::Create("Panner");
+    pad->SetLayer(5);
+    pad->AddComponent<BoxCollider>()->SetSize({4, 4, 0.2f});
+    pad->AddComponent<PannerUI>();
+    world.StepSeconds(0.25f);
+    const Vector2 at = Pointer::On(camera, pad);
+    Pointer::Press(at);
+    world.Step(2);
+    Pointer::Move({at.x, at.y + 100.0f});
+    world.Step(2);
+    EXPECT_NEAR(view->transform()->position().y, 3.0f, 1e-3f);
+    Pointer::Release({at.x, at.y + 100.0f});
+    world.Step(2);
+    EXPECT_NEAR(view->transform()->position().y, 3.0f, 1e-3f);  // it stays where the drag left it
 }
 
 }  // namespace
