@@ -9,10 +9,15 @@ namespace cs {
 
 CS_REGISTER_COMPONENT(PannerUI)
 
-void PannerUI::Awake() { Show(); }  // the button's own creation steps do not run
+// Visible from creation; the button's own creation steps (keeping the renderer) do not run. The
+// input routine starts at the start step: routines cannot start before the component is live.
+void PannerUI::Awake() {
+    SwitchSubtree(true);
+    visible_ = true;
+    BroadcastMessage("ShowButton", {}, SendMessageOptions::DontRequireReceiver);
+}
 
 void PannerUI::Start() {
-    // Routines start once the component is live, which it is not yet during its creation hook.
     if (visible_ && acceptsInput_ && RunningRoutineCount("HandleInput") == 0)
         StartRoutine("HandleInput", HandleInput());
     raycastCamera_ = TaggedCamera("UICamera");

@@ -317,7 +317,7 @@ TEST_F(Toolkit, APannerDragsTheStoreViewByThePressesVerticalTravel) {
     EXPECT_NEAR(view->transform()->position().y, 3.0f, 1e-3f);
     Pointer::Release({at.x, at.y + 100.0f});
     world.Step(2);
-    EXPECT_NEAR(view->transform()->position().y, 3.0f, 1e-3f);  // it stays where the drag left it
+    EXPECT_NEAR(view->transform()->position().y, 3.0f, 1e-3f);  // it stays where the drag left it    EXPECT_EQ(world.log().ErrorCount(), 0);
 }
 
 }  // namespace
