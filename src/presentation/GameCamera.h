@@ -1,14 +1,19 @@
 #pragma once
-// The game camera rig. Here: its states and the state the court asks for.
+// The scene singleton that drives the camera rig. So far: its states, the state the court asks for,
+// and the interface blocker (a collider in front of the interface camera that dialogs switch on while
+// they are up, so the joystick takes no new touch).
 #include "foundation/SingletonScript.h"
 
 namespace cs {
 
 class Player;
+class Collider;
 
 class GameCamera : public SingletonScript<GameCamera> {
     CS_COMPONENT(GameCamera, SingletonScript<GameCamera>)
 public:
+    static void Describe(Fields<GameCamera>& f);
+
     enum class State : int {
         Idle = 0,
         Action = 1,
@@ -26,6 +31,8 @@ public:
     /// The player the camera follows in its following states.
     Ref<Player> FollowingPlayer;
     float defaultFOV = 28.0f;
+    /// Enabled while a dialog is shown.
+    Ref<Collider> inputBlocker;
 
     State GetState() const { return state; }
     /// Enters a camera state (snapping at once when immediate).

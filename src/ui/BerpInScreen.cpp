@@ -16,11 +16,8 @@ void BerpInScreen::Describe(Fields<BerpInScreen>& f) {
 void BerpInScreen::Messages(MessageMap<BerpInScreen>& m) { m.On<&BerpInScreen::ShowScreen>("ShowScreen"); }
 
 void BerpInScreen::ShowScreen() {
-    if (RunningRoutineCount("ShowScreenHelper") > 0)
-        StopRoutine("ShowScreenHelper");  // the mid-way scale is not a rest scale
-    else
-        restScale_ = transform()->localScale();
-    StartRoutine("ShowScreenHelper", ShowScreenHelper(restScale_));
+    // Each run settles on the scale it found: a show during a run targets the mid-way scale.
+    StartRoutine("ShowScreenHelper", ShowScreenHelper(transform()->localScale()));
 }
 
 Routine BerpInScreen::ShowScreenHelper(Vector3 to) {

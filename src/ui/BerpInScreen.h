@@ -15,12 +15,12 @@ public:
     float startScaleMultiplier = 1.2f;
     float length = 1.0f;
 
-    /// Starts "ShowScreenHelper". A show during a running pop restarts it toward the same rest scale.
+    /// Starts "ShowScreenHelper" toward the current scale; a show during a running pop starts a
+    /// second run, whose target is the mid-way scale.
     void ShowScreen();
 
 private:
     Routine ShowScreenHelper(Vector3 to);
-    Vector3 restScale_;
 };
 
 }  // namespace cs

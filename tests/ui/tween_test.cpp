@@ -223,16 +223,21 @@ TEST_F(Tweens, HelpersRefuseMissingAndInactiveObjects) {
     EXPECT_EQ(hidden->GetComponent<OneShotTween>(), nullptr);
 }
 
-TEST_F(Tweens, ScreenPopsOnShowAndASecondShowMidWayStillSettlesAtRest) {
+TEST_F(Tweens, ScreenPopsOnShowAndASecondShowMidWayTargetsTheMidWayScale) {
     GameObject* screen = GameObject::Create("Screen");
     screen->AddComponent<BerpInScreen>()->length = 0.5f;
     SendMessage(screen, "ShowScreen");
     ExpectNear(screen->transform()->localScale(), {1.2f, 1.2f, 1.2f});
-    world.Step(12);
-    SendMessage(screen, "ShowScreen");
-    ExpectNear(screen->transform()->localScale(), {1.2f, 1.2f, 1.2f});
     world.Step(40);
     ExpectNear(screen->transform()->localScale(), Vector3::one());
+    SendMessage(screen, "ShowScreen");
+    world.Step(12);
+    const Vector3 midway = screen->transform()->localScale();
+    EXPECT_GT(std::abs(midway.x - 1.0f), 0.01f);
+    SendMessage(screen, "ShowScreen");
+    ExpectNear(screen->transform()->localScale(), midway * 1.2f);
+    world.Step(40);
+    ExpectNear(screen->transform()->localScale(), midway);
     EXPECT_NE(screen->GetComponent<BerpInScreen>(), nullptr);
 }
 

@@ -253,7 +253,11 @@ void InputFeed::MouseButton(int button, bool down) {
 }
 
 void InputFeed::Key(KeyCode k, bool down) { Push(FeedEvent::Kind::Key, static_cast<int>(k), {}, down); }
-void InputFeed::PadButton(cs::PadButton b, bool down) { Push(FeedEvent::Kind::Pad, static_cast<int>(b), {}, down); }
+void InputFeed::PadButton(cs::PadButton b, bool down) {
+    Push(FeedEvent::Kind::Pad, static_cast<int>(b), {}, down);
+    // The pad's B and Back are the back key, as Escape is on the keyboard.
+    if (b == cs::PadButton::B || b == cs::PadButton::Back) Push(FeedEvent::Kind::Key, static_cast<int>(KeyCode::Escape), {}, down);
+}
 void InputFeed::PadAxis(cs::PadAxis a, float v) {
     size_t i = static_cast<size_t>(a);
     if (i < S().axes.size()) S().axes[i] = std::clamp(v, -1.0f, 1.0f);

@@ -100,6 +100,7 @@ public:
     static void MouseMove(Vector2 position);
     static void MouseButton(int button, bool down);
     static void Key(KeyCode k, bool down);
+    /// A pad button; B and Back also press the back key (Escape).
     static void PadButton(PadButton b, bool down);
     static void PadAxis(PadAxis a, float value);
     static void Acceleration(Vector3 a);
