@@ -78,10 +78,10 @@ void Services::SetAdverts(std::unique_ptr<Adverts> s) {
     advertPause_.Reset();
     adverts_ = std::move(s);
     if (!adverts_) return;
-    // The game is paused while an advert covers it, as on a phone.
-    Engine* world = Engine::HasCurrent() ? &Engine::Current() : nullptr;
-    advertPause_ = Subscription(adverts_->applicationPauseEvent, [world](bool paused) {
-        if (world) world->SendApplicationPause(paused);
+    // The game is paused while an advert covers it, as on a phone. Adverts notify from this world's
+    // input step, so the current world is the one they cover.
+    advertPause_ = Subscription(adverts_->applicationPauseEvent, [](bool paused) {
+        if (Engine::HasCurrent()) Engine::Current().SendApplicationPause(paused);
     });
 }
 
