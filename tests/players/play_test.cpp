@@ -17,6 +17,7 @@
 #include "simulation/CourtManager.h"
 #include "support/PlayerWorld.h"
 #include "ui/FloatingDunkBar.h"
+#include "ui/FloatingDunkName.h"
 #include "ui/UIControllerButton.h"
 
 namespace cs::test {
@@ -278,6 +279,22 @@ TEST_F(Play, ABlockerTouchingARisingShotGetsTheBlockAndDunkPower) {
     EXPECT_NEAR(defender->DunkPower(), 0.2f, 1e-5f);
     world->StepSeconds(3.0f);
     EXPECT_TRUE(scores.empty());
+}
+
+TEST_F(Play, TheDunkNameClosesTheBarOnlyWhileTheBarServesItsOwnPlayer) {
+    Player* p = Start(GameType::Arcade);
+    Player* other = GameState::i()->Players[1].get();
+    FloatingDunkBar* bar = FloatingDunkBar::i();
+    FloatingDunkName* label = FloatingDunkName::i();
+    for (bool same : {false, true}) {
+        SCOPED_TRACE(same);
+        bar->Show(p);
+        label->shootingPlayer = same ? p : other;
+        label->Show();
+        world->StepSeconds(9.0f);
+        EXPECT_EQ(label->shootingPlayer.get(), nullptr);
+        EXPECT_EQ(bar->ShootingPlayer(), same ? nullptr : p);
+    }
 }
 
 }  // namespace
