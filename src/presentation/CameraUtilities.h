@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
@@ -23,10 +24,10 @@ public:
 
     /// The transform pans move: the camera rig.
     Ref<Transform> cameraTransform;
-    /// Set while any pan runs; clearing it stops every pan at its next step.
-    static inline bool panning = false;
-    /// Set while any zoom runs; clearing it stops every zoom at its next step.
-    static inline bool zooming = false;
+    /// Set while any pan of this world runs; clearing it stops every pan at its next step.
+    static constexpr WorldStatic<bool> panning{};
+    /// Set while any zoom of this world runs; clearing it stops every zoom at its next step.
+    static constexpr WorldStatic<bool> zooming{};
 
     /// Pans the main camera's rig from the pose of start to the pose of end in length real seconds;
     /// with updateEnds the end pose is read again at every step. Null handle without a main camera rig.

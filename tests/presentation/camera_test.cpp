@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(world.Load("CameraRig"));
         world.Step();
-        CameraUtilities::panning = CameraUtilities::zooming = false;
     }
     Transform* T(const char* path) { return world.Find(path)->transform(); }
     Transform* Rig() { return T("Rig"); }
@@ -127,6 +126,21 @@ TEST_F(CameraRig, APanWithLiveEndsReachesAMovingAnchor) {
         EXPECT_EQ(Rig()->position(), c.endsOnMovedAnchor ? anchor->position() : start);
         anchor->SetPosition(start);
     }
+}
+
+TEST(CameraWorlds, APanEndingInOneWorldLeavesTheOtherWorldsPanRunning) {
+    TestWorld a, b;
+    ASSERT_TRUE(a.Load("CameraRig"));
+    ASSERT_TRUE(b.Load("CameraRig"));
+    RoutineHandle inA = a.In([&] { return CameraUtilities::PanCamera(a.Find("A")->transform(), a.Find("B")->transform(), 0.1f, false); });
+    RoutineHandle inB = b.In([&] { return CameraUtilities::PanCamera(b.Find("A")->transform(), b.Find("C")->transform(), 1.0f, false); });
+    for (int i = 0; i < 30; ++i) {
+        a.Step();
+        b.Step();
+    }
+    EXPECT_TRUE(a.In([&] { return inA.done() && !CameraUtilities::panning; }));
+    EXPECT_TRUE(b.In([&] { return !inB.done() && CameraUtilities::panning; }));
+    EXPECT_NE(b.Find("Rig")->transform()->position(), b.Find("A")->transform()->position());
 }
 
 TEST_F(CameraRig, AtTransformIsTrueWithinSquaredDistancePointOne) {
