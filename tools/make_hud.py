@@ -14,7 +14,8 @@ LAYER_UI, LAYER_BUTTONS = 5, 30
 HUD_Y = 500.0          # the HUD rig sits far above the court, out of the main camera's view
 ORTHO = 5.0            # half the interface camera's view height in world units
 TEXT = "MiddleCenter"
-ANCHORS = False        # layout anchors place the header's pieces on the screen's edges
+HEADER = "Header Anchor/Header"
+ANCHORS = True         # layout anchors place the header's pieces on the screen's edges
 
 
 def write(rel, data):
@@ -43,14 +44,19 @@ def ref(path, component):
     return {"object": path, "component": component}
 
 
-def quad(name, material, position=(0, 0, 0.1), scale=(1, 1, 1), layer=LAYER_UI, extra=None, children=None):
-    comps = [{"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "materials": [material]}]
+def quad(name, material, position=(0, 0, 0.1), scale=(1, 1, 1), layer=LAYER_UI, extra=None, children=None, hidden=False):
+    renderer = {"type": "MeshRenderer", "materials": [material]}
+    if hidden:
+        renderer["enabled"] = False
+    comps = [{"type": "MeshFilter", "mesh": "Quad"}, renderer]
     return obj(name, position, scale, comps + (extra or []), children, layer=layer)
 
 
-def label(name, size, position=(0, 0, 0), layer=LAYER_UI, text="", color="#FFFFFF", anchor=TEXT):
+def label(name, size, position=(0, 0, 0), layer=LAYER_UI, text="", color="#FFFFFF", anchor=TEXT, hidden=False):
+    """A text label; hidden ones start with their renderer off (widgets that only hide when asked)."""
+    renderer = {"type": "MeshRenderer", "enabled": False} if hidden else {"type": "MeshRenderer"}
     return obj(name, position, layer=layer, components=[
-        {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+        {"type": "MeshFilter"}, renderer,
         {"type": "TextMesh", "characterSize": size, "anchor": anchor, "alignment": "Center", "text": text,
          "color": color}])
 
@@ -86,10 +92,10 @@ def header(m):
     """The bar at the top: score on the left (where flying texts fly: 18 % in, 10 % down), the clock in
     the middle and the pause button on the right."""
     score = obj("Score", [-5.7, 0, 0], components=[
-        {"type": "ScoreUI", "textMesh": ref("Header/Score/Text", "TextMesh"), "updateClip": "sounds/tick.wav"}]
+        {"type": "ScoreUI", "textMesh": ref(HEADER + "/Score/Text", "TextMesh"), "updateClip": "sounds/tick.wav"}]
         + anchor("ScreenLeft", 18),
         children=[quad("Plate", m["plate"], scale=(3.2, 1.1, 1)), label("Text", 0.55, text="0-0")], layer=LAYER_UI)
-    clock = obj("Clock", [0, 0, 0], components=[{"type": "ClockUI", "textMesh": ref("Header/Clock/Text", "TextMesh")}],
+    clock = obj("Clock", [0, 0, 0], components=[{"type": "ClockUI", "textMesh": ref(HEADER + "/Clock/Text", "TextMesh")}],
                 children=[quad("Plate", m["panel"], scale=(2.6, 1.1, 1)), label("Text", 0.55, text="2:30")],
                 layer=LAYER_UI)
     pause = quad("Pause Button", m["button"], position=(7.9, 0, 0), scale=(0.9, 0.9, 1), layer=LAYER_BUTTONS, extra=[
@@ -97,12 +103,13 @@ def header(m):
         {"type": "PauseButton", "messageName": "Pause", "colors": ["#FFFFFF", "#9AA4B0"]}] + anchor("ScreenRight", 5),
         children=[label("Icon", 0.45, position=(0, 0, -0.05), layer=LAYER_BUTTONS, text="II", color="#0E1A2B")])
     balls = obj("Balls Left", [4.8, 0, 0], layer=LAYER_UI, components=[
-        {"type": "BallsLeftUI", "balls": ["Header/Balls Left/Ball %d" % i for i in range(3)]}]
+        {"type": "BallsLeftUI", "balls": [HEADER + "/Balls Left/Ball %d" % i for i in range(3)]}]
         + anchor("ScreenRight", 22),
         children=[quad("Ball %d" % i, m["ball"], position=(0.6 * i - 0.6, 0, 0), scale=(0.45, 0.45, 1)) for i in range(3)])
-    return obj("Header", [0, 4.0, 0], layer=LAYER_UI, components=[
-        {"type": "HeaderUI"}] + anchor("ScreenTop", 10),
-        children=[score, clock, pause, balls])
+    # The anchor sits on a parent: the header slides about its own resting place below it, so a resize
+    # that moves the anchor never fights the slides.
+    bar = obj("Header", [0, 0, 0], layer=LAYER_UI, components=[{"type": "HeaderUI"}], children=[score, clock, pause, balls])
+    return obj("Header Anchor", [0, 4.0, 0], layer=LAYER_UI, components=anchor("ScreenTop", 10), children=[bar])
 
 
 def coin_counter(m):
@@ -123,7 +130,7 @@ def banners(m):
          "particles": ref("Countdown/Fire", "ParticleSystem"), "fireParticlesTransform": "Countdown/Fire",
          "signalCrumb": cue("tick", 0.8), "gameStartCrumb": cue("buzzer", 0.8),
          "slideInCurve": [[0, 0], [1, 1]]}],
-        children=[label("Text", 1.2, text="Get Ready"),
+        children=[label("Text", 1.2, text="Get Ready", hidden=True),
                   obj("Fire", [0, -0.6, 0.2], layer=LAYER_UI, components=[{"type": "ParticleSystem"}])])
     shot_box = obj("Shooting Box", [0, -3.0, 0], layer=LAYER_UI, components=[
         {"type": "ShootingUI", "bodyText": ref("Shooting Box/Body", "TextMesh"),
@@ -133,15 +140,16 @@ def banners(m):
     chain = obj("Chain Banner", [0, 2.2, 0], layer=LAYER_UI, components=[
         {"type": "ChainUI", "textMesh": ref("Chain Banner/Text", "TextMesh"),
          "particles": ref("Chain Banner/Flames", "ParticleSystem"), "burnClip": "sounds/flames.wav"}],
-        children=[label("Text", 0.6, color="#FFC500"),
+        children=[label("Text", 0.6, color="#FFC500", hidden=True),
                   obj("Flames", [0, -0.4, 0.2], layer=LAYER_UI, components=[{"type": "ParticleSystem"}])])
     powerup = obj("Powerup Banner", [-5.7, 2.7, 0], layer=LAYER_UI, components=[
         {"type": "PowerupUI", "textMesh": ref("Powerup Banner/Text", "TextMesh"), "iconTransform": "Powerup Banner/Icon"}],
-        children=[label("Text", 0.35, position=(0.4, 0, 0)), quad("Icon", m["gold"], position=(-1.4, 0, 0.05), scale=(0.5, 0.5, 1))])
+        children=[label("Text", 0.35, position=(0.4, 0, 0), hidden=True),
+                  quad("Icon", m["gold"], position=(-1.4, 0, 0.05), scale=(0.5, 0.5, 1), hidden=True)])
     slot = obj("Message Slot", [0, 1.2, 0], layer=LAYER_UI, components=[
         {"type": "POWManager", "text": ref("Message Slot/Text", "TextMesh"),
          "textRenderer": ref("Message Slot/Text", "MeshRenderer")}],
-        children=[label("Text", 0.5)])
+        children=[label("Text", 0.5, hidden=True)])
     start = obj("Start Banner", [0, 1.6, 0], layer=LAYER_UI, components=[
         {"type": "StartGameUI", "textMesh": ref("Start Banner/Text", "TextMesh")}],
         children=[quad("Backing", m["panel"], scale=(7, 1.4, 1)), label("Text", 0.8)])

@@ -1,5 +1,5 @@
 #pragma once
-// The player level (1 to 20). Only what the HUD reads exists so far: the level and its cap.
+// The player level (1 to 20). Here: the level and its cap, and a show the end of a game waits on.
 #include "foundation/SingletonScript.h"
 
 namespace cs {
@@ -12,8 +12,19 @@ public:
     int levelCap = 20;
     int currentLevel = 1;
 
+    /// The last amount a show was asked to fill.
+    float shownAmount = 0.0f;
+    bool visible = false;
+
     int CurrentLevel() const { return currentLevel; }
     int LevelCap() const { return levelCap; }
+    bool Visible() const { return visible; }
+    /// Shows the screen for a game's level progress; the handle ends when it is closed.
+    RoutineHandle Show(float levelAmount);
+    void Close() { visible = false; }
+
+private:
+    Routine ShowHelper();
 };
 
 }  // namespace cs

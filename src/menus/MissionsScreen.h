@@ -1,8 +1,12 @@
 #pragma once
-// The missions screen. Here: whether it is shown, which racks respect.
+// The missions screen. Here: whether it is shown, which racks respect, and the completed-mission
+// presentation the end of a game waits on.
 #include "foundation/Script.h"
 
 namespace cs {
+
+/// Where the missions screen lays out (the placement is not used).
+enum class MissionScreenPlacement { Top = 0, Center = 1 };
 
 class MissionsScreen : public Script {
     CS_COMPONENT(MissionsScreen, Script)
@@ -16,6 +20,14 @@ public:
     static MissionsScreen* i();
 
     void OnEnable() override { instance = this; }
+    /// Shows the completed mission; the handle ends when the screen is hidden again.
+    RoutineHandle ShowCompleted(MissionScreenPlacement placement);
+    void Hide() { Visible = false; }
+
+private:
+    Routine ShowCompletedHelper();
+
+public:
 
 private:
     static inline Ref<MissionsScreen> instance;

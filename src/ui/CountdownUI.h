@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/SingletonScript.h"
+#include "platform/core/WorldStatic.h"
 #include "platform/anim/AnimationCurve.h"
 #include "presentation/AudioCrumb.h"
 
@@ -17,8 +18,8 @@ public:
     Ref<TextMesh> text;
     Ref<ParticleSystem> particles;
     Ref<Transform> fireParticlesTransform;
-    /// True while a countdown runs (belongs to the class, not an instance).
-    static inline bool countingDown = false;
+    /// True while a countdown runs (belongs to the class, not an instance; one per world).
+    static constexpr WorldStatic<bool> countingDown{};
     AudioCrumb signalCrumb;
     AudioCrumb gameStartCrumb;
     AnimationCurve slideInCurve;

@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
@@ -18,7 +19,7 @@ class SceneInstance {
 public:
     static void Set(T* t) { instance_ = t; }
     static void Clear(T* t) {
-        if (instance_.get() == t) instance_ = nullptr;
+        if (instance_.get() == t) instance_.Reset();
     }
     static T* Get() {
         if (T* live = instance_.get()) return live;
@@ -33,7 +34,8 @@ public:
     static bool Registered() { return instance_.get() != nullptr; }
 
 private:
-    static inline Ref<T> instance_;
+    /// One per world, like the singletons' caches.
+    static constexpr WorldRef<T> instance_{};
 };
 
 }  // namespace cs
