@@ -18,6 +18,12 @@
 #include "presentation/Vignette.h"
 #include "simulation/CourtManager.h"
 #include "support/HudWorld.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/LineRenderer.h"
+#include "simulation/Ball.h"
+#include "simulation/FreeThrowBall.h"
+#include "ui/ArcUI.h"
 #include "ui/ChainUI.h"
 #include "ui/ClockUI.h"
 #include "ui/CoinUI.h"
@@ -234,6 +240,43 @@ TEST_F(HudSide, TheHeaderKeepsItsAnchoredPlaceAcrossWindowResizes) {
         EXPECT_NEAR(p.x, 0.95f * size.w, 1.0f);
     }
     Screen::SetSize(1280, 720);
+}
+
+TEST_F(HudSide, TheArcPlotsAFlightThroughItsApexAndThrowsAlongIt) {
+    Play(GameType::Practice);
+    GameObject* go = GameObject::Create("Arc");
+    GameObject* start = GameObject::Create("Start");
+    GameObject* apex = GameObject::Create("Apex");
+    start->transform()->SetPosition({0, 5, 0});
+    apex->transform()->SetPosition({10, 15, 0});
+    go->AddComponent<LineRenderer>();
+    auto* arc = go->AddComponent<ArcUI>();
+    arc->startTransform = start->transform();
+    arc->apogeeTransform = apex->transform();
+    world.Step(2);
+    const float g = std::abs(Physics::gravity().y);
+    EXPECT_FLOAT_EQ(arc->gravity, g);
+    LineRenderer* line = go->GetComponent<LineRenderer>();
+    ASSERT_EQ(line->positionCount(), 15);
+    EXPECT_EQ(line->GetPosition(0), Vector3(0, 5, 0));
+    Vector3 v;
+    ASSERT_TRUE(arc->LaunchVelocity({0, 5, 0}, {10, 15, 0}, v));
+    const float t = std::sqrt(2.0f * 10.0f / g);  // time to the apex
+    EXPECT_NEAR(v.x * t, 10.0f, 1e-3f);
+    EXPECT_NEAR(v.y, g * t, 1e-3f);
+    EXPECT_FALSE(arc->LaunchVelocity({0, 5, 0}, {10, 5, 0}, v));  // no rise: no flight, no division by zero
+    apex->transform()->SetPosition({10, 2, 0});
+    world.Step();
+    for (int k = 0; k < line->positionCount(); ++k) EXPECT_TRUE(std::isfinite(line->GetPosition(k).y));
+
+    apex->transform()->SetPosition({10, 15, 0});
+    arc->Show();
+    arc->Shoot();
+    world.Step(3);
+    Ball* thrown = nullptr;
+    for (FreeThrowBall* marked : FindObjectsOfType<FreeThrowBall>()) thrown = marked->GetComponent<Ball>();
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_GT(thrown->rigidbody()->velocity().x, 0.5f * v.x);
 }
 
 }  // namespace
