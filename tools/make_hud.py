@@ -15,7 +15,7 @@ HUD_Y = 500.0          # the HUD rig sits far above the court, out of the main c
 ORTHO = 5.0            # half the interface camera's view height in world units
 TEXT = "MiddleCenter"
 HEADER = "Header Anchor/Header"
-ANCHORS = True         # layout anchors place the header's pieces on the screen's edges
+ANCHORS = True         # layout anchors place the header's parts on the screen's edges
 
 
 def write(rel, data):
