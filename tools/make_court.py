@@ -33,6 +33,7 @@ GRAVITY = -20.0
 
 LAYER_BALL, LAYER_FLOOR, LAYER_BASKET, LAYER_TWO_POINT, LAYER_PLAYER = 9, 10, 12, 22, 8
 LAYER_BLOCKER = 13  # the half-court blocker: stops players, lets balls through
+LAYER_BALL_FENCE = 14  # along the court lines: keeps loose balls within the players' reach
 
 
 def write(rel, data):
@@ -510,6 +511,22 @@ def racks():
     return out
 
 
+NAV_RADIUS = 1.25  # the players' navigation agents
+
+
+def ball_fence():
+    """Tall walls just outside the lines that only balls meet: players are held inside the lines, so
+    a loose ball must stay where they can reach it."""
+    hw, hd, h = COURT_W / 2, COURT_D / 2, 60
+    sides = (("Near", [0, h / 2, -(hd + 0.5)], [COURT_W + 2, h, 1]),
+             ("Far", [0, h / 2, hd + 0.5], [COURT_W + 2, h, 1]),
+             ("Left", [-(hw + 0.5), h / 2, 0], [1, h, COURT_D + 2]),
+             ("Right", [hw + 0.5, h / 2, 0], [1, h, COURT_D + 2]))
+    return obj("Ball Fence", layer=LAYER_BALL_FENCE, children=[
+        obj("Fence " + name, pos, layer=LAYER_BALL_FENCE, components=[
+            {"type": "BoxCollider", "size": size, "material": {"bounciness": 0.5}}]) for name, pos, size in sides])
+
+
 def court_base():
     floor = obj("Floor", [0, -0.5, 0], layer=LAYER_FLOOR, components=[
         {"type": "BoxCollider", "size": [COURT_W + 40, 1, COURT_D + 30],
@@ -523,7 +540,9 @@ def court_base():
                                                   "material": {"bounciness": 0.5}}]))
     objects = [
         obj("Settings", components=[{"type": "PhysicsSettings", "gravity": [0, GRAVITY, 0], "solverIterations": 6,
-                                     "ignoredLayerPairs": [{"a": LAYER_BLOCKER, "b": LAYER_BALL}]}]),
+                                     "ignoredLayerPairs": [{"a": LAYER_BLOCKER, "b": LAYER_BALL},
+                                                           {"a": LAYER_BALL_FENCE, "b": LAYER_PLAYER},
+                                                           {"a": LAYER_BALL_FENCE, "b": 0}]}]),
         obj("Main Camera", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), tag="MainCamera", components=[
             {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
              "farClipPlane": 400},
@@ -559,6 +578,12 @@ def court_base():
                 {"type": "ParticleSystem", "materials": ["materials/court/Flames.json"], "emissionRate": 80,
                  "startLifetime": 0.8, "startSpeed": 8, "startSize": 0.6, "spread": 40, "maxParticles": 120,
                  "playOnAwake": False, "loop": True}]) for i in (1, 2)]),
+        # The walkable floor: the playing surface, which players never leave unless the game walks them
+        # (the mesh is built one agent radius in from the surface's edge, hence the margin).
+        obj("Court Navigation", components=[{"type": "NavMeshSurface", "size": [COURT_W + 2 * NAV_RADIUS, 0,
+                                                                                COURT_D + 2 * NAV_RADIUS],
+                                             "agentRadius": NAV_RADIUS, "useColliders": False}]),
+        ball_fence(),
         obj("Right Basket", [BOARD_X, 0, 0], tag="Right Basket", template="Basket"),
         obj("Left Basket", [-BOARD_X, 0, 0], rotation=[0, 180, 0], tag="Left Basket", template="Basket"),
     ]

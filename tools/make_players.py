@@ -286,8 +286,6 @@ def workshop():
         {"name": "Workshop", "components": [{"type": "PlayerWorkshop", "loadCourtNum": 1000}]},
         # Until the court's racks stand, a loose ball to pick up.
         {"name": "Loose Ball", "template": "Ball-1000", "position": [12, 1, 0]},
-        # The court scenes carry no navigation surface yet: the playing floor, for walked players.
-        {"name": "Court Navigation", "components": [{"type": "NavMeshSurface", "useColliders": False}]},
     ]
     write("scenes/Player Workshop.json", {"objects": base + extra})
 

@@ -19,8 +19,12 @@ public:
         if (T* live = instance.get()) return live;
         return Resolve();
     }
-    /// At least one T on an active loaded object; neither caches nor logs.
-    static bool Exists() { return ::cs::FindObjectOfType<T>() != nullptr; }
+    /// At least one T on an active loaded object; neither caches nor logs. The cached instance answers
+    /// at once while its object is active, so asking every frame costs no search.
+    static bool Exists() {
+        if (T* live = instance.get(); live && live->gameObject()->activeInHierarchy()) return true;
+        return ::cs::FindObjectOfType<T>() != nullptr;
+    }
 
     /// Re-resolves the cache on every scene load while enabled. A class that overrides these without
     /// calling them is resolved only on its next access.

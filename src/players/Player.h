@@ -118,6 +118,7 @@ public:
     PlayerAgent* GetPlayerAgent() const;
     Transform* BallTransform() const { return ballTransform.get(); }
     float BaseSpeed() const { return baseSpeed; }
+    void SetBaseSpeed(float s) { baseSpeed = s; }
     float CurrentSpeed() const { return currentSpeed; }
     bool DidMove() const { return didMove; }
     float DunkPower() const { return dunkPower; }

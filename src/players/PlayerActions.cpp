@@ -545,30 +545,10 @@ Routine Player::PassHelper() {
 
 bool Player::CanSteal() const { return !PlayingOneShot() && !AgentLocked(); }
 
-namespace {
-
-// The court manager's push query once it offers one; until then the same rule here: the first
-// opponent within 5 units who is neither busy in a one-shot action (a taunt is not busy) nor passing.
-template <class C>
-Player* PushPlayer(C* court, Player* self) {
-    if constexpr (requires { court->PushPlayer(self); }) {
-        return court ? court->PushPlayer(self) : nullptr;
-    } else {
-        GameState* gs = GameState::i();
-        if (!gs) return nullptr;
-        for (const Ref<Player>& r : gs->Players) {
-            Player* p = r.get();
-            if (!p || p->TeamNum() == self->TeamNum() || p->IsPassing()) continue;
-            if (p->PlayingOneShot() && !p->IsTaunting()) continue;
-            if ((p->transform()->position() - self->transform()->position()).sqrMagnitude() < 25.0f) return p;
-        }
-        return nullptr;
-    }
+Player* Player::StealVictim() {
+    CourtManager* court = Court();
+    return court ? court->PushPlayer(this) : nullptr;
 }
-
-}  // namespace
-
-Player* Player::StealVictim() { return PushPlayer(Court(), this); }
 
 void Player::Steal(bool networkOverride) {
     if (!networkOverride && !CanSteal()) return;

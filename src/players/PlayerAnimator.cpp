@@ -2,6 +2,7 @@
 
 #include "platform/content/Register.h"
 #include "platform/core/Time.h"
+#include "players/Bot.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
 
@@ -278,6 +279,8 @@ void PlayerAnimator::OnAnimatorIK(int) {
     if (!a || !owner) return;
     a->SetLookAtWeight(lookWeight);
     owner->PlaceAnimatorIK(*a, state, P().rhWeight);
+    // A bot's gaze at the player it watches comes after the player's own.
+    if (Bot* bot = owner->GetComponent<Bot>()) bot->AnimatorIK();
     const float dt = Time::deltaTime;
     const bool looking = state == State::Shooting || state == State::Landing;
     lookWeight = Mathf::Lerp(lookWeight, looking ? 1.0f : 0.0f, dt * lookSmoother);

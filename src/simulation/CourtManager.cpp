@@ -28,14 +28,6 @@ namespace cs {
 
 CS_REGISTER_COMPONENT(CourtManager)
 
-namespace {
-// Bots think once the bot brain stands; until then there is nothing to stop.
-template <class B>
-void StopThinking(B* bot) {
-    if constexpr (requires { bot->StopThinking(); }) bot->StopThinking();
-}
-}  // namespace
-
 void CourtManager::Describe(Fields<CourtManager>& f) {
     f.Add("dunkSpotPrefab", &CourtManager::dunkSpotPrefab)
         .Add("aroundTheWorldGameTime", &CourtManager::aroundTheWorldGameTime)
@@ -73,7 +65,7 @@ void CourtManager::Reset() {
     gameOn = false;
     leftScore = rightScore = 0;
     spotsUsed.clear();
-    StopAllRoutines();
+    StopRoutines();
     FindBaskets();
 }
 
@@ -108,10 +100,10 @@ void CourtManager::NewGame() {
 
 void CourtManager::EndGame() {
     gameOn = false;
-    StopAllRoutines();
+    StopRoutines();
     for (const Ref<Player>& r : GameState::i()->Players)
         if (Player* p = r.get())
-            if (Bot* bot = p->GetComponent<Bot>()) StopThinking(bot);
+            if (Bot* bot = p->GetComponent<Bot>()) bot->StopThinking();
 }
 
 void CourtManager::Shoot(Player* player, Ball* ball, ShotType shotType) { shootEvent.Raise(player, ball, shotType); }

@@ -101,6 +101,20 @@ public:
     /// The first player of either team within 5 units of the position who is not busy (taunts count).
     Player* PushPlayer(const Vector3& position) const;
 
+    // Possession hand-over after an arcade basket.
+    /// While the game clock runs: everyone stops, the scorer lands, then teamnum gets the ball.
+    void TauntAndGiveTeamBall(Player* player, int teamnum, bool expiredShotClock, bool showReplay);
+    /// The same hand-over at once, without waiting for a scorer.
+    void GiveTeamBall(int teamnum, bool expiredShotClock);
+    /// The hand-over runs (players are the court's until it releases them).
+    bool HandingOver() const;
+    /// Arrival of the fetcher at the ball: he faces the centre of the court.
+    void playerAtPointWithBallCallback(Player* player);
+    /// Arrival of the receiving team's first player at his spot: he faces his own basket's end.
+    void playerAtPointCallback(Player* player);
+    /// Arrival of a defender at his spot: he faces the end he defends.
+    void defendingPlayersCallback(Player* player);
+
     // Clocks.
     /// Sets the game clock for the current game type.
     void ResetGameClock();
@@ -146,6 +160,12 @@ private:
     void AdvanceGameClock(float step);
     float WindowFor(ShotPlacement placement, float a2, float a3) const;
     void SendScore(const Player* player, int points, ShotType shotType) const;
+    Routine TauntAndGiveTeamBallHelper(Ref<Player> scorer, int teamnum);
+    Routine GiveTeamBallHelper(int teamnum);
+    void SendToSpots(Player* fetcher, Player* primary, Ball* ball);
+    void FollowWithCamera(Player* p, float zoomLength) const;
+    /// Stops every routine; a hand-over cut short hands the players and the ball back.
+    void StopRoutines();
 
     bool gameOn = false;
     Ref<Basket> leftBasket;

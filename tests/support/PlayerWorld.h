@@ -2,7 +2,6 @@
 // The real court with the player managers kept beside it: the catalogue, the animation timings and
 // the player manager from their game templates, then "Court Base" and the dressing "Court-1000".
 #include "platform/content/ContentLibrary.h"
-#include "platform/nav/NavMeshSurface.h"
 #include "support/CourtWorld.h"
 
 namespace cs::test {
@@ -15,9 +14,6 @@ public:
             GameObject* go = Instantiate(tmpl);
             DontDestroyOnLoad(go);
         }
-        // The court scenes carry no navigation surface yet: the playing floor, for walked players.
-        GameObject* nav = GameObject::Create("Court Navigation");
-        nav->AddComponent<NavMeshSurface>()->useColliders = false;
         Step();
     }
 };

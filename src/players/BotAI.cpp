@@ -1,0 +1,9 @@
+#include "players/BotAI.h"
+
+#include "platform/content/Register.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(BotAI)
+
+}  // namespace cs
