@@ -22,3 +22,14 @@ function(cs_link_engine target)
     target_link_libraries(${target} PRIVATE ${m})
   endforeach()
 endfunction()
+
+# One shared library of every module, for the test binaries: each of them would otherwise carry a
+# copy of the whole engine and game (hundreds of megabytes each in the sanitizer build).
+function(cs_add_engine_library name)
+  get_property(mods GLOBAL PROPERTY CS_MODULES)
+  add_library(${name} SHARED)
+  foreach(m IN LISTS mods)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${m}>)
+    target_link_libraries(${name} PUBLIC ${m})
+  endforeach()
+endfunction()

@@ -118,8 +118,9 @@ def basket_template(m):
             components=mesh("Torus", m["rim"])),
         obj("Rim Center", rim_centre),
         obj("Rim Edge", [rim_centre[0] - RIM_RADIUS, 0, 0]),
-        obj("Net", [rim_centre[0], -1.1, 0], scale=[RIM_RADIUS * 1.7, 1.0, RIM_RADIUS * 1.7],
-            components=mesh("Cylinder", m["net"])),
+        obj("Net", rim_centre, scale=[RIM_RADIUS * 1.95, 2.0, RIM_RADIUS * 1.95],
+            components=mesh("Net", m["net"]) + [
+                {"type": "Cloth", "stretchingStiffness": 0.9, "bendingStiffness": 0.3, "damping": 0.2}]),
         obj("Glow", rim_centre, scale=[RIM_RADIUS * 2.3, 1.0, RIM_RADIUS * 2.3], active=False,
             components=mesh("Torus", m["glow"])),
         obj("Flames", rim_centre, rotation=[-90, 0, 0], components=[
@@ -166,6 +167,7 @@ def basket_template(m):
         {"type": "Basket", "scoreCollider": {"object": "Ball Trigger", "component": "BoxCollider"},
          "rimColliders": [{"object": "Rim/Rim Colliders %d" % i, "component": "SphereCollider"} for i in range(12)],
          "bendRigidbody": {"object": "Rim", "component": "Rigidbody"},
+         "netCloth": {"object": "Rim/Net", "component": "Cloth"},
          "basketGlow": "Rim/Glow", "flamesEmitter": "Rim/Flames", "flamesEmitter2": "Rim/Flames 2",
          "flamesLight": {"object": "Flames Light", "component": "Light"},
          "flamingClip": "sounds/flames.wav",

@@ -2,6 +2,7 @@
 // The end-of-game screen. Here: showing it with a game's result.
 #include "foundation/Script.h"
 #include "modes/GameType.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
@@ -20,7 +21,7 @@ public:
     void Hide() { Visible = false; }
 
 private:
-    static inline Ref<EndGameScreen> instance;
+    static constexpr WorldRef<EndGameScreen> instance{};
 };
 
 }  // namespace cs

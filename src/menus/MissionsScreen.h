@@ -1,6 +1,7 @@
 #pragma once
 // The missions screen. Here: whether it is shown, which racks respect.
 #include "foundation/Script.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
@@ -18,7 +19,7 @@ public:
     void OnEnable() override { instance = this; }
 
 private:
-    static inline Ref<MissionsScreen> instance;
+    static constexpr WorldRef<MissionsScreen> instance{};
 };
 
 }  // namespace cs

@@ -5,6 +5,7 @@
 #include "foundation/Script.h"
 #include "modes/GameType.h"
 #include "platform/core/Event.h"
+#include "platform/core/WorldStatic.h"
 
 namespace cs {
 
@@ -58,7 +59,7 @@ public:
     void OnDisable() override;
 
 private:
-    static inline Ref<GameState> instance;
+    static constexpr WorldRef<GameState> instance{};
     static cs::GameType Current() { return i()->GameType; }
     Subscription sceneLoaded_;
 };

@@ -8,7 +8,10 @@
 #include "platform/content/Register.h"
 #include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
+#include "platform/physics/Cloth.h"
 #include "simulation/BackboardGlass.h"
+#include "simulation/Ball.h"
+#include "simulation/BallManager.h"
 #include "simulation/CourtManager.h"
 
 namespace cs {
@@ -19,6 +22,7 @@ void Basket::Describe(Fields<Basket>& f) {
     f.Add("scoreCollider", &Basket::scoreCollider)
         .Add("rimColliders", &Basket::rimColliders)
         .Add("bendRigidbody", &Basket::bendRigidbody)
+        .Add("netCloth", &Basket::netCloth)
         .Add("basketGlow", &Basket::basketGlow)
         .Add("flamesEmitter", &Basket::flamesEmitter)
         .Add("flamesEmitter2", &Basket::flamesEmitter2)
@@ -51,6 +55,7 @@ void Basket::OnEnable() {
     titleLaunched_ = Subscription(TitleManager::titleLaunchedEvent, [this] { RebuildAndStopFlames(); });
     newGame_ = Subscription(GameManager::newGameEvent, [this](GameType) { RebuildAndStopFlames(); });
     shoot_ = Subscription(CourtManager::shootEvent, [this](Player*, Ball* ball, ShotType) { AddNetBall(ball); });
+    despawn_ = Subscription(BallManager::onDespawnBall, [this](Ball* ball) { RemoveNetBall(ball); });
 }
 
 void Basket::OnDisable() {
@@ -66,7 +71,25 @@ void Basket::RebuildAndStopFlames() {
 }
 
 void Basket::AddNetBall(Ball* ball) {
-    (void)ball;
+    Cloth* net = netCloth.get();
+    if (!ball || !net) return;
+    std::vector<ClothSphereColliderPair> pairs = net->sphereColliders();
+    SphereCollider* body = ball->MainCollider();
+    std::erase_if(pairs, [body](const ClothSphereColliderPair& p) { return (!p.first && !p.second) || p.first.get() == body; });
+    pairs.emplace_back(body);
+    net->SetSphereColliders(std::move(pairs));
+}
+
+// Pooled balls are never destroyed, so their pairs would never read as empty: a ball going back
+// into the pool leaves the net, or the list would grow with every shot.
+void Basket::RemoveNetBall(Ball* ball) {
+    Cloth* net = netCloth.get();
+    if (!ball || !net) return;
+    std::vector<ClothSphereColliderPair> pairs = net->sphereColliders();
+    SphereCollider* body = ball->MainCollider();
+    const size_t before = pairs.size();
+    std::erase_if(pairs, [body](const ClothSphereColliderPair& p) { return p.first.get() == body; });
+    if (pairs.size() != before) net->SetSphereColliders(std::move(pairs));
 }
 
 Vector3 Basket::CachedPoint(Vector3& cache, const char* childName) {

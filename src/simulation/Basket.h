@@ -77,6 +77,7 @@ private:
     Vector3 CachedPoint(Vector3& cache, const char* childName);
     void RebuildAndStopFlames();
     void AddNetBall(Ball* ball);
+    void RemoveNetBall(Ball* ball);
     Routine FlameHelper(float seconds);
     Routine BendHelper();
     Routine GlowHelper();

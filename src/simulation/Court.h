@@ -5,6 +5,7 @@
 
 #include "foundation/Script.h"
 #include "platform/core/Event.h"
+#include "platform/core/WorldStatic.h"
 #include "platform/render/Renderer.h"
 #include "simulation/ShotPlacement.h"
 
@@ -61,7 +62,7 @@ public:
 
 private:
     Transform* Lookup(Transform* parent, std::string_view named, const char* missing) const;
-    static inline Ref<Court> current_;
+    static constexpr WorldRef<Court> current_{};
     Color surfaceColor{0, 0, 0, 0};
 };
 

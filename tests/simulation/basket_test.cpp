@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics/Cloth.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFilter.h"
+#include "simulation/Ball.h"
+#include "simulation/BallManager.h"
 #include "simulation/BackboardGlass.h"
 #include "simulation/Basket.h"
 #include "simulation/CourtManager.h"
@@ -91,6 +95,30 @@ TEST_F(BasketTest, BrokenGlassRebuildsItselfAndABreakWhileBrokenStartsOver) {
         EXPECT_EQ(f->transform()->parent(), glass->parentTransform.get());
         EXPECT_NEAR((f->transform()->localPosition() - rest[i]).magnitude(), 0.0f, 1e-4f);
     }
+}
+
+TEST_F(BasketTest, TheNetMeetsEachShotsBallAndForgetsBallsThatGoBackIntoThePool) {
+    Cloth* net = basket->netCloth.get();
+    ASSERT_NE(net, nullptr);
+    BallManager* pool = BallManager::i();
+    Mesh* mesh = net->GetComponent<MeshFilter>()->mesh();
+    const std::vector<Vector3> rest(mesh->vertices().begin(), mesh->vertices().end());
+    float moved = 0.0f;
+    for (int shot = 0; shot < 12; ++shot) {
+        Ball* b = pool->CreateBall({30, 5, (shot % 3) * 3.0f - 3.0f}, 1000);
+        b->Shoot(basket, true, 0.0f);
+        ASSERT_EQ(net->sphereColliderList().size(), 1u);
+        EXPECT_EQ(net->sphereColliderList()[0].first.get(), b->MainCollider());
+        for (int i = 0; i < 300 && b->IsShooting(); ++i) {
+            world.Step();
+            for (size_t v = 0; v < rest.size(); ++v)
+                moved = std::max(moved, (mesh->vertices()[v] - rest[v]).magnitude());
+        }
+        world.Step(20);
+        pool->DespawnBall(b);
+        EXPECT_TRUE(net->sphereColliderList().empty()) << "a ball back in the pool leaves the net";
+    }
+    EXPECT_GT(moved, 0.05f) << "balls through the hoop push the net";
 }
 
 }  // namespace

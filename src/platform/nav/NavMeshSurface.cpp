@@ -12,11 +12,16 @@ void NavMeshSurface::Describe(Fields<NavMeshSurface>& f) {
         .Add("size", &NavMeshSurface::size)
         .Add("useColliders", &NavMeshSurface::useColliders)
         .Add("agentRadius", &NavMeshSurface::agentRadius)
+        .Within(0, kMaxLength)
         .Add("agentHeight", &NavMeshSurface::agentHeight)
+        .Within(0, kMaxLength)
         .Add("maxClimb", &NavMeshSurface::maxClimb)
+        .Within(0, kMaxLength)
         .Add("maxSlope", &NavMeshSurface::maxSlope)
         .Add("cellSize", &NavMeshSurface::cellSize)
-        .Add("cellHeight", &NavMeshSurface::cellHeight);
+        .Within(0, kMaxLength)
+        .Add("cellHeight", &NavMeshSurface::cellHeight)
+        .Within(0, kMaxLength);
 }
 
 void NavMeshSurface::OnEnable() { NavMeshWorld::Get().SurfaceEnabled(this); }

@@ -15,6 +15,8 @@ public:
     Vector3 center;
     Vector3 size{100, 0, 50};  ///< floor rectangle (y unused); zero x or z: no rectangle
     bool useColliders = true;
+    /// Largest agent size, climb and cell size content may give.
+    static constexpr float kMaxLength = 1000.0f;
     float agentRadius = 1.25f;
     float agentHeight = 7.0f;
     float maxClimb = 0.4f;

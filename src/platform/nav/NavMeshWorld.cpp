@@ -103,8 +103,12 @@ struct RecastBuild {
     }
 };
 
-rcConfig MakeConfig(const NavMeshSurface& s, const Geometry& g) {
-    rcConfig cfg{};
+// Cells along each side of the build grid at most (the court needs a few hundred).
+constexpr float kMaxGridCells = 4096.0f;
+
+/// Recast's settings for the geometry; false when its grid would be too large (or not finite).
+bool MakeConfig(const NavMeshSurface& s, const Geometry& g, rcConfig& cfg) {
+    cfg = rcConfig{};
     cfg.cs = std::max(s.cellSize, 0.05f);
     cfg.ch = std::max(s.cellHeight, 0.05f);
     cfg.walkableSlopeAngle = s.maxSlope;
@@ -120,8 +124,12 @@ rcConfig MakeConfig(const NavMeshSurface& s, const Geometry& g) {
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(g.verts.data(), static_cast<int>(g.verts.size() / 3), cfg.bmin, cfg.bmax);
     cfg.bmax[1] += s.agentHeight;
+    for (int axis : {0, 2}) {
+        const float cells = (cfg.bmax[axis] - cfg.bmin[axis]) / cfg.cs;
+        if (!(cells <= kMaxGridCells)) return false;  // also false for NaN
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    return cfg;
+    return true;
 }
 
 bool RunRecast(RecastBuild& r, rcConfig& cfg, const Geometry& g) {
@@ -230,7 +238,11 @@ bool NavMeshWorld::Build() {
     }
     if (g.tris.empty()) return false;
     const NavMeshSurface& first = *surfaces_.front();
-    rcConfig cfg = MakeConfig(first, g);
+    rcConfig cfg;
+    if (!MakeConfig(first, g, cfg)) {
+        Log::Error("NavMesh: the walkable area is too large for a nav mesh (at most 4096 cells a side)");
+        return false;
+    }
     RecastBuild r;
     if (!RunRecast(r, cfg, g)) {
         Log::Error("NavMesh: the walkable floor gave no nav mesh");

@@ -10,6 +10,7 @@ CS_REGISTER_COMPONENT(PhysicsSettings)
 void PhysicsSettings::Describe(Fields<PhysicsSettings>& f) {
     f.Add("gravity", &PhysicsSettings::gravity)
         .Add("solverIterations", &PhysicsSettings::solverIterations)
+        .Within(1, 255)
         .Add("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers)
         .Add("ignoredLayerPairs", &PhysicsSettings::ignoredLayerPairs);
 }

@@ -75,14 +75,8 @@ Adverts& Services::adverts() {
 }
 
 void Services::SetAdverts(std::unique_ptr<Adverts> s) {
-    advertPause_.Reset();
+    advertPause_.Reset();  // made again at the next input step, in this world
     adverts_ = std::move(s);
-    if (!adverts_) return;
-    // The game is paused while an advert covers it, as on a phone. Adverts notify from this world's
-    // input step, so the current world is the one they cover.
-    advertPause_ = Subscription(adverts_->applicationPauseEvent, [](bool paused) {
-        if (Engine::HasCurrent()) Engine::Current().SendApplicationPause(paused);
-    });
 }
 
 Analytics& Services::analytics() {
@@ -110,7 +104,15 @@ void Services::PollInput() {
     if (rooms_) rooms_->Poll(now);
     if (signIn_) signIn_->Poll(now);
     if (leaderboards_) leaderboards_->Poll(now);
-    if (adverts_) adverts_->Poll(now);
+    if (adverts_) {
+        // The game is paused while an advert covers it, as on a phone. Made here, inside this
+        // world's step, so the listener belongs to the world the advert covers.
+        if (!advertPause_.active())
+            advertPause_ = Subscription(adverts_->applicationPauseEvent, [](bool paused) {
+                if (Engine::HasCurrent()) Engine::Current().SendApplicationPause(paused);
+            });
+        adverts_->Poll(now);
+    }
     if (notifications_) notifications_->Poll(now);
     if (alerts_) alerts_->Poll(now);
 }

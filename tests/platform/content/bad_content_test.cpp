@@ -127,6 +127,10 @@ TEST(BadContent, EachClassOfMalformedInputFailsWithFileJsonPathAndProblem) {
         {"near-zero loop", {{"scenes/S.json", kAnimator}, {"controllers/C.json", controller("", kIdleState)},
                             {"clips/c.json", R"({"length": 1e-30, "loop": true})"}},
          "clips/c.json: /length: the length must be at least 0.001 s"},
+        {"solver iterations 2^31", {{"scenes/S.json", WithComponent(R"({"type": "PhysicsSettings", "solverIterations": 2147483647})")}},
+         "/solverIterations: 2.14748e+09 is out of range (1 to 255)"},
+        {"nav agent height", {{"scenes/S.json", WithComponent(R"({"type": "NavMeshSurface", "agentHeight": 1e30})")}},
+         "/agentHeight: 1e+30 is out of range (0 to 1000)"},
         {"noise speed 1e30", {{"scenes/S.json", WithComponent(R"({"type": "Shake", "noiseSpeed": 1e30})")}},
          "/noiseSpeed: 1e+30 is out of range (-1000 to 1000)"},
         // enum fields take their names or a listed number

@@ -110,6 +110,18 @@ TEST_F(Agents, TwoAgentsWalkingHeadOnAvoidEachOther) {
     EXPECT_LT(Vector3::Distance(b->transform()->position(), {-8, 0, 0}), 0.5f);
 }
 
+TEST_F(Agents, AFloorTooLargeForTheGridGivesNoNavMeshAndOneLogLine) {
+    GameObject* slab = GameObject::Create("Slab");
+    slab->transform()->SetParent(surface->transform());
+    slab->AddComponent<BoxCollider>()->SetSize({1e30f, 1, 1e30f});
+    NavMeshWorld::Get().SurfaceEnabled(surface);
+    NavMeshAgent* a = MakeAgent("Walker", {0, 0, 0});
+    EXPECT_FALSE(a->isOnNavMesh());
+    EXPECT_FALSE(a->SetDestination({5, 0, 0}));
+    world.Step(3);
+    EXPECT_EQ(world.log().CountContaining("NavMesh: the walkable area is too large"), 1);
+}
+
 TEST_F(Agents, WalksAroundABoxObstacleOnTheCourt) {
     GameObject* block = GameObject::Create("Block");
     block->transform()->SetParent(surface->transform());

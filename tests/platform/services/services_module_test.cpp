@@ -51,6 +51,21 @@ TEST(Services, HeadlessAdvertsCompleteAtTheNextFrameFramedByThePause) {
     EXPECT_FALSE(adverts.showing());
 }
 
+TEST(Services, AnAdvertPausesTheWorldItCoversEvenWhenAskedFromAnother) {
+    DataFolderSandbox sandbox;
+    LogCapture log;
+    auto covered = std::make_unique<Engine>();
+    auto* probe = covered->CreateObject("Probe")->AddComponent<PauseProbe>();
+    Services& services = covered->GetModule<Services>();
+    auto other = std::make_unique<Engine>();  // now the current world
+    services.adverts().ShowInterstitial();
+    covered->MakeCurrent();
+    covered->Step(1.0f / 60.0f);
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+    other.reset();
+    covered.reset();
+}
+
 TEST(Services, TheDesktopAdvertCardCountsDownThreeSecondsOverTheGame) {
     DataFolderSandbox sandbox;
     TestWorld world;
