@@ -5,6 +5,7 @@
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
@@ -150,7 +151,7 @@ int RunHeadless(const RunOptions& options) {
     }
     if (!LoadStartScene(options)) return 2;
     constexpr float kFrameDelta = 1.0f / 60.0f;
-    for (int f = 0; f < options.frames; ++f) {
+    for (int f = 0; f < options.frames && !Application::isQuitting(); ++f) {
         engine.Step(kFrameDelta);
         if (!engine.fatalError().empty()) {
             std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
@@ -195,9 +196,8 @@ int RunWindowed(const RunOptions& options) {
     const bool fixedFrames = (options.framesGiven && options.frames > 0) || !options.screenshot.empty();
     const int frames = options.frames > 0 ? options.frames : 1;
     constexpr float kFrameDelta = 1.0f / 60.0f;
-    AppEvents::quitRequested = false;
     Uint64 last = SDL_GetPerformanceCounter();
-    for (int f = 0; !AppEvents::quitRequested; ++f) {
+    for (int f = 0; !Application::isQuitting(); ++f) {
         if (fixedFrames && f == frames - 1 && !options.screenshot.empty())
             RenderModule::Get().RequestScreenshot(options.screenshot);
         Uint64 now = SDL_GetPerformanceCounter();

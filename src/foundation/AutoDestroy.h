@@ -3,15 +3,15 @@
 
 namespace cs {
 
-/// Destroys its object once the clip player on it stops playing.
+/// Destroys its object once the clip player on it (its AudioSource) is not playing. Without one it
+/// logs once and waits.
 class AutoDestroy : public Behaviour {
     CS_COMPONENT(AutoDestroy, Behaviour)
 public:
-    /// Whether the object's clip player is playing; the animation layer plugs this in. While it is
-    /// null the component waits.
-    static inline bool (*isClipPlaying)(GameObject* go) = nullptr;
-
     void Update() override;
+
+private:
+    bool warned_ = false;
 };
 
 }  // namespace cs

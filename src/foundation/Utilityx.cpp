@@ -5,8 +5,6 @@
 
 #include "foundation/HierarchySwitches.h"
 #include "foundation/LocalClock.h"
-#include "foundation/Screenx.h"
-#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -136,11 +134,5 @@ bool Utilityx::FirstLaunchOfTheDay() {
     const LocalDateTime today = LocalClock::Now();
     return PlayerPrefs::GetInt("LastLaunchDate", 0) != today.year + today.month + today.day;
 }
-
-// ---------------------------------------------------------------- Screenx
-
-Vector2 Screenx::TouchToScreenCords(Vector2 pos) { return {pos.x, static_cast<float>(Screen::height) - pos.y}; }
-
-void Screenx::SetVisibility(Transform* trans, bool enabled) { Utilityx::SetVisibility(trans, enabled); }
 
 }  // namespace cs

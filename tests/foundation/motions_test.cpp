@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/AutoDestroy.h"
 #include "foundation/AutoDestroyNoChildren.h"
 #include "foundation/AutoZeroYPosition.h"
 #include "foundation/Billboard.h"
@@ -20,6 +21,8 @@
 #include "foundation/SwayRotation.h"
 #include "foundation/TimeActionManager.h"
 #include "foundation/respawner.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "support/TestWorld.h"
 
@@ -203,6 +206,23 @@ TEST_F(Motions, LifetimeComponents) {
     GameObject* high = Make("High", {1, 5, 2});
     high->AddComponent<AutoZeroYPosition>();
     ExpectNear(high->transform()->position(), {1, 0.01f, 2});
+}
+
+TEST_F(Motions, AutoDestroyEndsItsObjectOnceItsClipPlayerStops) {
+    GameObject* speaker = Make("Speaker");
+    auto* source = speaker->AddComponent<AudioSource>();
+    source->clip = AudioClip::Create("blip", 6000, 1, std::vector<int16_t>(1500, 100));  // 0.25 s, 15 frames
+    source->Play();
+    speaker->AddComponent<AutoDestroy>();
+    world.Step(14);
+    EXPECT_NE(world.Find("Speaker"), nullptr) << "still playing";
+    world.Step(3);
+    EXPECT_EQ(world.Find("Speaker"), nullptr);
+
+    Make("Mute")->AddComponent<AutoDestroy>();
+    world.Step(3);
+    EXPECT_NE(world.Find("Mute"), nullptr) << "without a clip player it waits";
+    EXPECT_EQ(world.log().Count("AutoDestroy on Mute has no clip player"), 1);
 }
 
 TEST_F(Motions, RespawnerReplacesAVanishedTarget) {

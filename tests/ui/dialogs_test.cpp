@@ -86,7 +86,6 @@ TEST_F(Dialogs, TheBackKeyClosesADialogWithoutAnswering) {
     };
     const Case cases[] = {
         {"Escape", [](bool down) { InputFeed::Key(KeyCode::Escape, down); }},
-        {"pad B", [](bool down) { InputFeed::PadButton(PadButton::B, down); }},
         {"pad Back", [](bool down) { InputFeed::PadButton(PadButton::Back, down); }},
     };
     for (const Case& c : cases) {

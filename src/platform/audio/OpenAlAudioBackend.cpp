@@ -4,7 +4,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -66,17 +71,48 @@ struct OpenAlAudioBackend::Impl {
     }
 };
 
+namespace {
+/// Sends the process's stderr to /dev/null while it lives. Opening a device makes the sound libraries
+/// (ALSA, OpenAL Soft's backends) print their probing of every absent device there; the game says
+/// what matters in one line of its own. Used only around the calls that open the device.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+}  // namespace
+
 OpenAlAudioBackend::OpenAlAudioBackend() : impl_(std::make_unique<Impl>()) {}
 OpenAlAudioBackend::~OpenAlAudioBackend() = default;
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenDevice(std::string& error) {
     std::unique_ptr<OpenAlAudioBackend> b(new OpenAlAudioBackend());
-    b->impl_->device = alcOpenDevice(nullptr);
+    setenv("ALSOFT_LOGLEVEL", "0", 0);  // OpenAL Soft's own warnings, unless the user asks for them
+    {
+        QuietStderr quiet;
+        b->impl_->device = alcOpenDevice(nullptr);
+        if (b->impl_->device && !b->impl_->MakeContext(nullptr, error)) return nullptr;
+    }
     if (!b->impl_->device) {
         error = "no sound device";
         return nullptr;
     }
-    if (!b->impl_->MakeContext(nullptr, error)) return nullptr;
     return b;
 }
 

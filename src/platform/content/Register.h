@@ -7,24 +7,15 @@
 
 namespace cs {
 
+/// The core's record of T plus its content fields (the base's first, then T's Describe).
 template <class T>
 ComponentType& BuildComponentType(const char* name) {
     static ComponentType t;
-    t.name = name;
-    t.base = &T::Super::StaticType();
-    t.cppType = &typeid(T);
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        t.create = []() -> Component* { return new T(); };
-    t.fields = t.base->fields;
+    FillComponentType<T>(t, name);
     if constexpr (std::is_same_v<decltype(&T::Describe), void (*)(Fields<T>&)>) {
         Fields<T> f(t.fields);
         T::Describe(f);
     }
-    if constexpr (std::is_same_v<decltype(&T::Messages), void (*)(MessageMap<T>&)>) {
-        MessageMap<T> m(t.messages);
-        T::Messages(m);
-    }
-    t.messages.insert(t.messages.end(), t.base->messages.begin(), t.base->messages.end());
     ComponentType::Register(t);
     return t;
 }

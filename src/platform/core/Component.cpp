@@ -3,7 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RoutineScheduler.h"
-#include "platform/content/Register.h"
 #include "platform/core/Log.h"
 
 namespace cs {
@@ -18,7 +17,7 @@ ComponentType& Component::StaticType() {
     return t;
 }
 
-CS_REGISTER_COMPONENT(Behaviour)
+CS_REGISTER_CORE_COMPONENT(Behaviour)
 
 void Component::MarkMissing(Moment m) { const_cast<ComponentType&>(Type()).MarkMomentMissing(m); }
 
@@ -43,6 +42,24 @@ RoutineHandle Component::StartRoutine(std::string_view name, Routine routine) {
         return {};
     }
     return Engine::Current().routines().Start(this, HashName(name), std::move(routine));
+}
+
+void Behaviour::Invoke(std::string_view methodName, float delay) {
+    const uint32_t hash = HashName(methodName);
+    for (const MessageEntry& e : Type().messages)
+        if (e.hash == hash && methodName == e.name) {
+            Engine::Current().ScheduleInvoke(this, &e, delay);
+            return;
+        }
+    Log::Error("Trying to Invoke method: " + Type().name + "." + std::string(methodName) + " couldn't be called.");
+}
+
+void Behaviour::CancelInvoke() { Engine::Current().CancelInvokes(this, nullptr); }
+
+void Behaviour::CancelInvoke(std::string_view methodName) {
+    const uint32_t hash = HashName(methodName);
+    for (const MessageEntry& e : Type().messages)
+        if (e.hash == hash && methodName == e.name) Engine::Current().CancelInvokes(this, &e);
 }
 
 void Component::StopRoutine(std::string_view name) { Engine::Current().routines().StopByName(this, HashName(name)); }

@@ -120,6 +120,14 @@ class Behaviour : public Component {
 public:
     bool enabled() const { return enabledSelf(); }
     void SetEnabled(bool on) { SetEnabledFlag(on); }
+
+    /// Timed message: calls this component's handler `methodName` (its message table) after delay
+    /// seconds of scaled time, at the earliest the next frame, after the frame's routines. It fires
+    /// while the component exists, enabled or not. A name without a handler logs and schedules nothing.
+    void Invoke(std::string_view methodName, float delay);
+    /// Cancels every pending timed message of this component, or those of one name.
+    void CancelInvoke();
+    void CancelInvoke(std::string_view methodName);
 };
 
 }  // namespace cs

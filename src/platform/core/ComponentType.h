@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -56,7 +57,43 @@ private:
     uint32_t missingMoments_ = 0;
 };
 
+/// Fills what the core knows of T's record: name, base, factory and message table (own handlers
+/// first). The content layer adds the fields (CS_REGISTER_COMPONENT in content/Register.h).
+template <class T>
+void FillComponentType(ComponentType& t, const char* name) {
+    t.name = name;
+    t.base = &T::Super::StaticType();
+    t.cppType = &typeid(T);
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        t.create = []() -> Component* { return new T(); };
+    t.fields = t.base->fields;
+    if constexpr (std::is_same_v<decltype(&T::Messages), void (*)(MessageMap<T>&)>) {
+        MessageMap<T> m(t.messages);
+        T::Messages(m);
+    }
+    t.messages.insert(t.messages.end(), t.base->messages.begin(), t.base->messages.end());
+}
+
+/// The record of a core component that has no content fields of its own.
+template <class T>
+ComponentType& BuildCoreComponentType(const char* name) {
+    static ComponentType t;
+    FillComponentType<T>(t, name);
+    ComponentType::Register(t);
+    return t;
+}
+
 }  // namespace cs
+
+/// Registration of a core component class (no content fields): in its .cpp, inside its namespace.
+#define CS_REGISTER_CORE_COMPONENT(T)                                               \
+    ::cs::ComponentType& T::StaticType() {                                          \
+        static ::cs::ComponentType& type = ::cs::BuildCoreComponentType<T>(#T);     \
+        return type;                                                                \
+    }                                                                               \
+    namespace {                                                                     \
+    [[maybe_unused]] const bool csRegistered##T = (T::StaticType(), true);          \
+    }
 
 /// Put first in a component class: names its base and gives it a type record.
 #define CS_COMPONENT(T, Base)                                                  \

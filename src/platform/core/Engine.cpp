@@ -38,6 +38,7 @@ Engine::Engine()
     for (auto& list : momentLists_) list.reserve(1024);
     startQueue_.reserve(256);
     destroyQueue_.reserve(256);
+    invokes_.reserve(64);
     older_ = gNewest;
     if (gNewest) gNewest->newer_ = this;
     gNewest = this;
@@ -125,6 +126,7 @@ void Engine::StepFrame(float frameDelta) {
     RunStarts();
     RunMoment(static_cast<int>(Moment::Update));
     routines_->ResumeFrame();
+    RunInvokes();
     for (auto& m : modules_) m->Animate(t.deltaTime);
     RunMoment(static_cast<int>(Moment::LateUpdate));
     for (auto& m : modules_) m->Render();
@@ -391,12 +393,15 @@ void Engine::SetParent(Transform* child, Transform* parent) {
 
 void Engine::DontDestroyOnLoad(GameObject* go) {
     if (!go || go->isTemplate_) return;
-    Transform* rootT = go->transform_->root();
-    GameObject* root = rootT->gameObject();
-    if (root->scene_ == keptScene_.get()) return;
-    DetachRoot(root);
-    SetSceneOfTree(root, keptScene_.get());
-    keptScene_->roots.push_back(root);
+    if (go->transform_->parent_) {
+        // Only whole trees are kept: a child goes with its root.
+        Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        return;
+    }
+    if (go->scene_ == keptScene_.get()) return;
+    DetachRoot(go);
+    SetSceneOfTree(go, keptScene_.get());
+    keptScene_->roots.push_back(go);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -526,6 +531,36 @@ void Engine::UnloadScene(SceneData* s) {
 void Engine::ActivateScene(SceneData* s) {
     for (size_t i = 0; i < s->roots.size(); ++i) MarkHierarchy(s->roots[i], true);
     for (size_t i = 0; i < s->roots.size(); ++i) WakeTree(s->roots[i]);
+}
+
+// ---------------------------------------------------------------- timed messages
+
+void Engine::ScheduleInvoke(Component* target, const MessageEntry* handler, float delay) {
+    const Clock& t = context_->clock;
+    const double wait = delay > 0.0f ? delay : 0.0;  // a NaN or negative delay waits for the next frame
+    invokes_.push_back({Ref<Component>(target), handler, t.time + wait, t.frameCount});
+}
+
+void Engine::CancelInvokes(Component* target, const MessageEntry* handler) {
+    for (PendingInvoke& p : invokes_)
+        if (p.target.get() == target && (!handler || p.handler == handler)) p.target.Reset();
+}
+
+void Engine::RunInvokes() {
+    if (invokes_.empty()) return;
+    const Clock& t = context_->clock;
+    // Index loop over the entries present now: a handler may invoke again (next frame) or cancel.
+    const size_t n = invokes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        PendingInvoke p = invokes_[i];
+        Component* c = p.target.get();
+        if (!c || p.frame >= t.frameCount || p.time > t.time + 1e-9) continue;
+        invokes_[i].target.Reset();
+        if (!p.handler->invoke(c, MessageArg{}))
+            Log::Error("Failed to call function " + std::string(p.handler->name) + " of class " + c->Type().name +
+                       ": it needs an argument");
+    }
+    std::erase_if(invokes_, [](const PendingInvoke& p) { return !p.target; });
 }
 
 // ---------------------------------------------------------------- misc

@@ -123,6 +123,11 @@ public:
 
     RoutineScheduler& routines() { return *routines_; }
 
+    /// Calls handler on target after delay scaled seconds (Behaviour::Invoke).
+    void ScheduleInvoke(Component* target, const MessageEntry* handler, float delay);
+    /// Drops target's pending timed messages (only those of handler when one is given).
+    void CancelInvokes(Component* target, const MessageEntry* handler);
+
     /// Tells components that the application was paused or resumed / is quitting.
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
@@ -148,6 +153,7 @@ private:
     void RemoveMoments(Component* c);
     void RunMoment(int moment);
     void RunStarts();
+    void RunInvokes();
     void ProcessDestroys();
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
@@ -184,6 +190,13 @@ private:
         double time;
     };
     std::vector<PendingDestroy> destroyQueue_;
+    struct PendingInvoke {
+        Ref<Component> target;
+        const MessageEntry* handler;
+        double time;
+        int frame;  ///< scheduled in this frame: fires in a later one
+    };
+    std::vector<PendingInvoke> invokes_;
     std::unique_ptr<RoutineScheduler> routines_;
     double fixedAccumulator_ = 0.0;
     int nextSceneHandle_ = 1;

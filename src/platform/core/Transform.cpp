@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/content/Register.h"
 #include "platform/core/Engine.h"
 
 namespace cs {
 
-CS_REGISTER_COMPONENT(Transform)
+CS_REGISTER_CORE_COMPONENT(Transform)
 
 namespace {
 // A transform has no per-frame calls.

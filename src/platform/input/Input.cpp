@@ -52,6 +52,7 @@ struct State {
     Vector3 acceleration;
     std::string textQueued, text;
     bool keyboardOpen = false;
+    bool typedThisFrame = false;  ///< the keyboard was open when this frame's input was applied
     std::string keyboardText;
     State() {
         queue.reserve(64);
@@ -130,6 +131,22 @@ bool AnyMoveKey(const State& s) {
     return false;
 }
 
+bool Pressed(const State& s, PadButton b) {
+    size_t i = static_cast<size_t>(b);
+    return s.pad.held[i] || s.pad.down[i];
+}
+
+/// Below this deflection the pad's left stick rests (worn sticks never read exactly zero).
+constexpr float kStickDeadZone = 0.2f;
+
+/// The pad's left stick, zero inside the dead zone, at most 1 long.
+Vector2 StickDirection(const State& s) {
+    Vector2 v{s.axes[static_cast<size_t>(PadAxis::LeftX)], s.axes[static_cast<size_t>(PadAxis::LeftY)]};
+    const float m = v.magnitude();
+    if (m <= kStickDeadZone) return {};
+    return m > 1.0f ? v / m : v;
+}
+
 Vector2 ScreenPoint(Vector2 fraction) {
     return {fraction.x * static_cast<float>(Screen::width), fraction.y * static_cast<float>(Screen::height)};
 }
@@ -154,12 +171,18 @@ void UpdateVirtualFingers(const State& s) {
     const VirtualFingerLayout& l = VirtualFingers::layout;
     bool on = VirtualFingers::enabled && !s.keyboardOpen;
     Vector2 stick = ScreenPoint(l.joystickCentre);
+    // Keys and the pad's left stick push the same finger; together they lean no further than one.
+    const Vector2 pad = StickDirection(s);
+    Vector2 dir = HeldDirection(s) + pad;
+    if (dir.magnitude() > 1.0f) dir = dir.normalized();
+    const bool moving = AnyMoveKey(s) || pad.sqrMagnitude() > 0.0f;
     // The finger touches the centre first; from the next frame it leans toward the held direction.
-    Vector2 lean = stick + HeldDirection(s) * (l.joystickReach * static_cast<float>(Screen::height));
-    DriveFinger(VirtualFingers::kJoystickFinger, on && AnyMoveKey(s), stick, lean);
+    Vector2 lean = stick + dir * (l.joystickReach * static_cast<float>(Screen::height));
+    DriveFinger(VirtualFingers::kJoystickFinger, on && moving, stick, lean);
     Vector2 left = ScreenPoint(l.leftButton), right = ScreenPoint(l.rightButton);
-    DriveFinger(VirtualFingers::kLeftButtonFinger, on && Pressed(s, KeyCode::J), left, left);
-    bool shoot = on && (Pressed(s, KeyCode::K) || Pressed(s, KeyCode::Space));
+    bool pass = on && (Pressed(s, KeyCode::J) || Pressed(s, PadButton::B));
+    DriveFinger(VirtualFingers::kLeftButtonFinger, pass, left, left);
+    bool shoot = on && (Pressed(s, KeyCode::K) || Pressed(s, KeyCode::Space) || Pressed(s, PadButton::A));
     DriveFinger(VirtualFingers::kRightButtonFinger, shoot, right, right);
 }
 
@@ -174,10 +197,14 @@ void EraseLastCharacter(std::string& t) {
 }
 
 void UpdateTextKeyboard(State& s) {
+    // Keys typed into the field this frame stay the field's even when they close it.
+    s.typedThisFrame = s.keyboardOpen;
     if (!s.keyboardOpen) return;
     s.keyboardText += s.text;
     if (s.keys.down[static_cast<size_t>(KeyCode::Backspace)]) EraseLastCharacter(s.keyboardText);
-    if (s.keys.down[static_cast<size_t>(KeyCode::Return)]) TextKeyboard::Close();
+    // Return finishes the entry and Escape leaves it; neither reaches the game (no back key).
+    if (s.keys.down[static_cast<size_t>(KeyCode::Return)] || s.keys.down[static_cast<size_t>(KeyCode::Escape)])
+        TextKeyboard::Close();
 }
 
 void SwitchSdlTextInput(bool on) {
@@ -255,8 +282,8 @@ void InputFeed::MouseButton(int button, bool down) {
 void InputFeed::Key(KeyCode k, bool down) { Push(FeedEvent::Kind::Key, static_cast<int>(k), {}, down); }
 void InputFeed::PadButton(cs::PadButton b, bool down) {
     Push(FeedEvent::Kind::Pad, static_cast<int>(b), {}, down);
-    // The pad's B and Back are the back key, as Escape is on the keyboard.
-    if (b == cs::PadButton::B || b == cs::PadButton::Back) Push(FeedEvent::Kind::Key, static_cast<int>(KeyCode::Escape), {}, down);
+    // The pad's Back is the back key, as Escape is on the keyboard (B is the left button's finger).
+    if (b == cs::PadButton::Back) Push(FeedEvent::Kind::Key, static_cast<int>(KeyCode::Escape), {}, down);
 }
 void InputFeed::PadAxis(cs::PadAxis a, float v) {
     size_t i = static_cast<size_t>(a);
@@ -333,9 +360,13 @@ bool Input::GetButton(std::string_view n) { return n == "Fire1" && GetMouseButto
 bool Input::GetButtonDown(std::string_view n) { return n == "Fire1" && GetMouseButtonDown(0); }
 bool Input::GetButtonUp(std::string_view n) { return n == "Fire1" && GetMouseButtonUp(0); }
 
-/// Letters, digits and space go to the text keyboard while it is open, not to the game.
+/// Letters, digits, space, Return and Escape go to the text keyboard while it is open (and in the
+/// frame they close it), not to the game.
 static bool Typing(KeyCode k) {
-    return S().keyboardOpen && ((k >= KeyCode::Alpha0 && k <= KeyCode::Z) || k == KeyCode::Space);
+    const State& s = S();
+    return (s.keyboardOpen || s.typedThisFrame) &&
+           ((k >= KeyCode::Alpha0 && k <= KeyCode::Z) || k == KeyCode::Space || k == KeyCode::Return ||
+            k == KeyCode::Escape);
 }
 bool Input::GetKey(KeyCode k) { return !Typing(k) && S().keys.held[static_cast<size_t>(k)]; }
 bool Input::GetKeyDown(KeyCode k) { return !Typing(k) && S().keys.down[static_cast<size_t>(k)]; }

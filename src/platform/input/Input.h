@@ -139,7 +139,8 @@ public:
 };
 
 /// The on-screen text keyboard (SDL text input on a desktop). Typed text edits text() while it is
-/// active; Backspace erases, Return closes it. Meanwhile letter, digit and space keys read as up.
+/// active; Backspace erases, Return and Escape close it. Meanwhile letter, digit, space, Return and
+/// Escape keys read as up (also in the frame they close it), so Escape is no back key then.
 class TextKeyboard {
 public:
     /// Opens the keyboard with a starting text; does nothing while one is open.

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/WorldContext.h"
 #include "platform/input/Input.h"
 
 namespace cs {
@@ -173,9 +175,28 @@ void HandleKey(const SDL_KeyboardEvent& e) {
     if (k != KeyCode::None) InputFeed::Key(k, e.type == SDL_KEYDOWN);
 }
 
+/// The window's state in the current world: the application is paused while it is minimised or
+/// has lost the focus.
+struct WindowState {
+    bool minimised = false;
+    bool unfocused = false;
+};
+
 void HandleWindow(const SDL_WindowEvent& e) {
-    if (e.event == SDL_WINDOWEVENT_CLOSE) AppEvents::quitRequested = true;
-    if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) InputFeed::ReleaseAll();
+    WindowState& w = WorldContext::Current().Get<WindowState>();
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE: AppEvents::quitRequested = true; return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            InputFeed::ReleaseAll();
+            w.unfocused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: w.unfocused = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED: w.minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: w.minimised = false; break;
+        default: return;
+    }
+    Application::SetPaused(w.minimised || w.unfocused);
 }
 
 /// Once: game pads on, and text input off until the text keyboard opens (SDL starts it with video).

@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/RenderCodecs.h"
 #include "platform/render/RenderModule.h"
 
@@ -148,6 +149,12 @@ MeshFilter* MeshRenderer::Filter() const {
 
 const Mesh* MeshRenderer::DrawMesh() const {
     const MeshFilter* f = Filter();
+    if (f && f->sharedMesh()) return f->sharedMesh().get();
+    // A label that has not woken yet builds its text mesh on this first read.
+    auto* text = GetComponent<TextMesh>();
+    if (!text) return nullptr;
+    text->EnsureBuilt();
+    f = Filter();
     return f ? f->sharedMesh().get() : nullptr;
 }
 

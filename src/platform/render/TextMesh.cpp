@@ -38,9 +38,13 @@ TextMesh::TextMesh() {
     font_ = Font::Default();
 }
 
-void TextMesh::Awake() {
-    Attach();
-    Rebuild();
+void TextMesh::Awake() { EnsureBuilt(); }
+
+void TextMesh::EnsureBuilt() const {
+    // Reading a label's size must not depend on whether it woke yet: attach and build now.
+    auto* self = const_cast<TextMesh*>(this);
+    self->Attach();
+    if (stale_) self->Rebuild();
 }
 
 void TextMesh::Attach() {
@@ -56,6 +60,7 @@ void TextMesh::Attach() {
 }
 
 Bounds TextMesh::bounds() const {
+    EnsureBuilt();
     return renderer_ ? renderer_->bounds() : Bounds(transform()->position(), Vector3::zero());
 }
 
@@ -80,6 +85,11 @@ void TextMesh::SetFont(std::shared_ptr<Font> f) {
 }
 
 void TextMesh::Rebuild() {
+    if (!filter_) {  // not attached yet: build when woken or first read
+        stale_ = true;
+        return;
+    }
+    stale_ = false;
     ++rebuilds_;
     const Font& f = *font_;
     float size = fontSize_ > 0 ? static_cast<float>(fontSize_) : 13.0f;

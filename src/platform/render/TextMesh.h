@@ -3,6 +3,9 @@
 // MeshRenderer (both added when missing): one quad per character of the text, in text order (the
 // character at index i owns vertices and uvs 4i..4i+3 and indices 6i..6i+5; spaces and line breaks
 // get an empty quad). The mesh is rebuilt whenever the text changes, undoing edits made to it.
+// Until the component wakes, changes only mark the mesh stale: it is built on wake or on the first
+// read of its mesh or bounds (also through its renderer), so labels measured by other components
+// during load have their real size whatever the wake order.
 // The quads face -z, towards a camera looking along +z. One font pixel measures
 // characterSize * 0.1 * size / font pixel size world units, size being fontSize or 13 when 0.
 #include <memory>
@@ -47,11 +50,16 @@ public:
     std::shared_ptr<Font> font() const { return font_; }
     void SetFont(std::shared_ptr<Font> f);
 
-    /// The text's mesh (also its MeshFilter's own mesh).
-    Mesh& mesh() { return *mesh_; }
+    /// The text's mesh (also its MeshFilter's own mesh), built first when stale.
+    Mesh& mesh() {
+        EnsureBuilt();
+        return *mesh_;
+    }
     /// The renderer drawing the text (its bounds enclose the text in world space).
     MeshRenderer* renderer() const { return renderer_.get(); }
     Bounds bounds() const;
+    /// Attaches the mesh to the object's filter and renderer and builds it when stale.
+    void EnsureBuilt() const;
     /// Number of times the mesh was rebuilt (text, font or layout changes).
     int rebuildCount() const { return rebuilds_; }
 
@@ -73,6 +81,7 @@ private:
     Ref<MeshFilter> filter_;
     Ref<MeshRenderer> renderer_;
     int rebuilds_ = 0;
+    bool stale_ = true;  ///< changed since the last build
 };
 
 }  // namespace cs

@@ -168,6 +168,17 @@ TEST_F(Lifecycle, DontDestroyOnLoadKeepsObjectsAcrossSingleLoads) {
     EXPECT_NE(GameObject::Find("Root"), nullptr);
 }
 
+TEST_F(Lifecycle, DontDestroyOnLoadOnAChildWarnsAndKeepsNothing) {
+    ASSERT_TRUE(world.Load("Lifecycle"));
+    Ref<GameObject> child(GameObject::Find("Root/Child")), root(GameObject::Find("Root"));
+    DontDestroyOnLoad(child.get());
+    EXPECT_EQ(world.log().Count("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects."), 1);
+    EXPECT_EQ(child->transform()->parent(), root->transform()) << "the child stays where it was";
+    ASSERT_TRUE(world.Load("Plain"));
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(root);
+}
+
 TEST_F(Lifecycle, FindsByNamePathAndTagOnlyAmongActiveObjects) {
     ASSERT_TRUE(world.Load("Lifecycle"));
     EXPECT_NE(GameObject::Find("Root/Child"), nullptr);

@@ -115,5 +115,47 @@ TEST_F(Messaging, ToObjectsOfTypeReachesEachHolderOnce) {
     EXPECT_EQ(world.log().ErrorCount(), 0);
 }
 
+// ---------------------------------------------------------------- timed messages
+
+TEST_F(Messaging, InvokeCallsTheNamedHandlerAfterTheDelayInScaledTime) {
+    Receiver* r = Make("Timed");
+    Time::timeScale = 0.5f;  // 0.1 s of game time takes 12 frames of 1/60 s
+    r->Invoke("Plain", 0.1f);
+    world.Step(11);
+    EXPECT_TRUE(r->got.empty());
+    world.Step();
+    EXPECT_EQ(r->got, (std::vector<std::string>{"Plain"}));
+    world.Step(20);
+    EXPECT_EQ(r->got.size(), 1u) << "once";
+    r->Invoke("Plain", 0.0f);
+    EXPECT_TRUE(r->got.size() == 1u) << "never inside the call";
+    world.Step();
+    EXPECT_EQ(r->got.size(), 2u) << "a zero delay waits for the next frame";
+}
+
+TEST_F(Messaging, CancelInvokeStopsPendingCallsByNameOrAll) {
+    Receiver* a = Make("A");
+    Receiver* b = Make("B");
+    a->Invoke("Plain", 0.05f);
+    a->Invoke("TakesInt", 0.05f);  // reaches a handler that wants an argument: logged, skipped
+    b->Invoke("Plain", 0.05f);
+    a->CancelInvoke("Plain");
+    b->CancelInvoke();
+    world.Step(10);
+    EXPECT_TRUE(a->got.empty());
+    EXPECT_TRUE(b->got.empty());
+    EXPECT_TRUE(world.log().Contains("Failed to call function TakesInt of class Receiver"));
+}
+
+TEST_F(Messaging, InvokeOfAnUnknownNameLogsAndADestroyedTargetGetsNothing) {
+    Receiver* r = Make("Gone");
+    r->Invoke("NoSuchHandler", 0.0f);
+    EXPECT_EQ(world.log().Count("Trying to Invoke method: Receiver.NoSuchHandler couldn't be called."), 1);
+    r->Invoke("Plain", 0.02f);
+    Destroy(r->gameObject());
+    world.Step(5);  // the pending call finds its target gone
+    EXPECT_EQ(world.log().ErrorCount(), 1);
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/content/Register.h"
+#include "platform/core/Application.h"
 #include "platform/core/Screen.h"
 #include "platform/input/SdlInput.h"
 #include "support/TestWorld.h"
@@ -255,6 +257,71 @@ TEST_F(InputTest, TextKeyboardEditsItsTextAndReturnClosesIt) {
     EXPECT_EQ(TextKeyboard::text(), "Ann");
 }
 
+TEST_F(InputTest, EscapeAndReturnCloseTheTextKeyboardWithoutReachingTheGame) {
+    for (KeyCode key : {KeyCode::Escape, KeyCode::Return}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        TextKeyboard::Open("Bo");
+        world.Key(key, true);
+        world.Step();
+        EXPECT_FALSE(TextKeyboard::active());
+        EXPECT_FALSE(Input::GetKeyDown(key)) << "no back key or submit for the game in the closing frame";
+        EXPECT_FALSE(Input::anyKeyDown());
+        EXPECT_EQ(TextKeyboard::text(), "Bo");
+        world.Key(key, false);
+        world.Step();
+        world.Key(key, true);  // with the keyboard closed the key is the game's again
+        world.Step();
+        EXPECT_TRUE(Input::GetKeyDown(key));
+        world.Key(key, false);
+        world.Step();
+    }
+}
+
+// ---------------------------------------------------------------- game pad virtual fingers
+
+TEST_F(InputTest, PadStickAndButtonsDriveTheVirtualFingersLikeKeys) {
+    const VirtualFingerLayout& l = VirtualFingers::layout;
+    const float reach = l.joystickReach * 720.0f;
+    InputFeed::PadAxis(PadAxis::LeftX, 0.15f);  // inside the dead zone: a resting stick touches nothing
+    world.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+    InputFeed::PadAxis(PadAxis::LeftX, 0.5f);
+    InputFeed::PadAxis(PadAxis::LeftY, -0.5f);
+    world.Step();
+    ASSERT_EQ(PhaseOf(VirtualFingers::kJoystickFinger), kBegan);
+    EXPECT_EQ(FingerById(VirtualFingers::kJoystickFinger)->position, At(l.joystickCentre));
+    world.Step();
+    Vector2 offset = FingerById(VirtualFingers::kJoystickFinger)->position - At(l.joystickCentre);
+    EXPECT_NEAR(offset.x, 0.5f * reach, 0.01f) << "the stick leans as far as it is pushed";
+    EXPECT_NEAR(offset.y, -0.5f * reach, 0.01f);
+    InputFeed::PadAxis(PadAxis::LeftX, 0.0f);
+    InputFeed::PadAxis(PadAxis::LeftY, 0.0f);
+    world.Step();
+    EXPECT_EQ(PhaseOf(VirtualFingers::kJoystickFinger), kEnded);
+
+    struct Case {
+        PadButton button;
+        int finger;
+    };
+    for (const Case& c : {Case{PadButton::A, VirtualFingers::kRightButtonFinger},
+                          Case{PadButton::B, VirtualFingers::kLeftButtonFinger}}) {
+        SCOPED_TRACE(static_cast<int>(c.button));
+        InputFeed::PadButton(c.button, true);
+        world.Step();
+        EXPECT_EQ(PhaseOf(c.finger), kBegan);
+        EXPECT_TRUE(Input::GetPadButtonDown(c.button)) << "the button itself reads as before";
+        EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "a play button is no back key";
+        InputFeed::PadButton(c.button, false);
+        world.Step();
+        EXPECT_EQ(PhaseOf(c.finger), kEnded);
+        world.Step();
+    }
+    InputFeed::PadButton(PadButton::Back, true);
+    world.Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 // ---------------------------------------------------------------- SDL device layer
 
 SDL_Event KeyEvent(SDL_Scancode sc, bool down, bool repeat = false) {
@@ -379,6 +446,38 @@ TEST_F(InputTest, SdlWindowCloseAsksToQuitAndFocusLossLetsGoOfEverything) {
     e.type = SDL_QUIT;
     SdlInput::Handle(e);
     EXPECT_TRUE(AppEvents::quitRequested);
+}
+
+/// Records the application-pause moments it hears.
+class PauseListener : public Behaviour {
+    CS_COMPONENT(PauseListener, Behaviour)
+public:
+    std::vector<bool> heard;
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+CS_REGISTER_COMPONENT(PauseListener)
+
+TEST_F(InputTest, SdlMinimiseAndFocusLossPauseTheApplicationUntilBothAreBack) {
+    auto* listener = GameObject::Create("Listener")->AddComponent<PauseListener>();
+    struct Case {
+        Uint8 event;
+        bool paused;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, true},   {SDL_WINDOWEVENT_MINIMIZED, true},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_RESTORED, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true},    {SDL_WINDOWEVENT_RESTORED, false},
+        {SDL_WINDOWEVENT_MOVED, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = c.event;
+        SdlInput::Handle(e);
+        EXPECT_EQ(Application::isPaused(), c.paused) << static_cast<int>(c.event);
+    }
+    // One moment per change: pause, resume, pause, resume.
+    EXPECT_EQ(listener->heard, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(InputTest, SdlGamePadButtonsAndAxesFollowTheControllerMapping) {

@@ -1,11 +1,27 @@
 #include <gtest/gtest.h>
 
+#include "platform/content/Register.h"
 #include "platform/core/Transform.h"
 #include "platform/render/TextMesh.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
 namespace {
+
+/// Measures two labels in its Awake, before either label has woken (one never does: it is inactive).
+class LabelMeasurer : public Behaviour {
+    CS_COMPONENT(LabelMeasurer, Behaviour)
+public:
+    Ref<MeshRenderer> label;
+    Ref<TextMesh> hidden;
+    float labelWidth = -1, hiddenWidth = -1;
+    static void Describe(Fields<LabelMeasurer>& f) { f.Add("label", &LabelMeasurer::label).Add("hidden", &LabelMeasurer::hidden); }
+    void Awake() override {
+        labelWidth = label->bounds().size().x;
+        hiddenWidth = hidden->bounds().size().x;
+    }
+};
+CS_REGISTER_COMPONENT(LabelMeasurer)
 
 class TextMeshes : public ::testing::Test {
 protected:
@@ -101,6 +117,16 @@ TEST_F(TextMeshes, TheMeshHolderGivesTheTextMeshAndATextChangeUndoesEdits) {
     EXPECT_NE(&ct->mesh(), &t->mesh()) << "a clone builds its own mesh";
     EXPECT_EQ(copy->GetComponent<MeshFilter>()->mesh(), &ct->mesh());
     EXPECT_EQ(copy->GetComponents<MeshRenderer>().size(), 1u);
+}
+
+TEST_F(TextMeshes, LabelsHaveTheirRealBoundsWhateverTheWakeOrder) {
+    ASSERT_TRUE(world.Load("LabelWakeOrder"));
+    auto* measurer = world.Find("Anchor")->GetComponent<LabelMeasurer>();
+    TextMesh* label = world.Find("Label")->GetComponent<TextMesh>();
+    EXPECT_GT(measurer->labelWidth, 0.5f);
+    EXPECT_FLOAT_EQ(measurer->labelWidth, label->bounds().size().x) << "the size it keeps once awake";
+    EXPECT_EQ(label->rebuildCount(), 1) << "built once, on the first read, not per field at load";
+    EXPECT_GT(measurer->hiddenWidth, 0.2f) << "an inactive label measures too";
 }
 
 }  // namespace

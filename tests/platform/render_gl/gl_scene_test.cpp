@@ -21,6 +21,9 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
+#include "app/Runner.h"
+#include "support/QuitWhenDone.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace cs {
@@ -39,6 +42,9 @@ public:
 CS_REGISTER_COMPONENT(GreyEffect)
 
 namespace test {
+
+CS_REGISTER_COMPONENT(QuitWhenDone)
+
 namespace {
 
 std::string OutputPath(const std::string& name) {
@@ -419,6 +425,42 @@ TEST(GlApp, WindowedRunWritesTheScreenshotAfterTheFramesAndExits) {
     ASSERT_NE(img, nullptr) << error;
     EXPECT_EQ(img->width(), 1280);
     EXPECT_EQ(img->height(), 720);
+}
+
+TEST(GlApp, QuitEndsAWindowedRunAfterTheFrameThatAskedForIt) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    TempFolder data;
+    RunOptions o;
+    o.content = FixturesDir();
+    o.scene = "QuitSoon";
+    o.frames = 100;
+    o.framesGiven = true;
+    o.dataFolder = data.path();
+    QuitWhenDone::ResetCounts();
+    EXPECT_EQ(RunWindowed(o), 0);
+    EXPECT_EQ(QuitWhenDone::updates, 3);
+    EXPECT_EQ(QuitWhenDone::lateUpdates, 3);
+    EXPECT_EQ(QuitWhenDone::quits, 1);
+}
+
+TEST(GlApp, NoSoundDeviceSaysSoInOneLineWithoutTheLibrariesNoise) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    TempFolder data;
+    const std::string errors = data.path() + "/stderr.txt";
+    // ALSA without its configuration finds no device on any machine, and says so at length.
+    const std::string cmd = "ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent " + std::string(CS_APP_PATH) +
+                            " --data " + data.path() + " --content " + FixturesDir() + " --scene Plain --frames 2 2>" +
+                            errors + " >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::FILE* f = std::fopen(errors.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f)) text += buf;
+    std::fclose(f);
+    EXPECT_NE(text.find("warning: Sound is off: no sound device\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+    EXPECT_EQ(text.find("AL lib"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,27 +1,13 @@
 #include "foundation/Matrix4x4x.h"
+
 #include "foundation/Quaternionx.h"
-#include "foundation/Rectx.h"
 
 namespace cs {
 
 namespace {
+/// Width of the iPhone screen over the iPad layout width the adjusters were made for.
 constexpr float kIPhoneRatio = 320.0f / 768.0f;
-}
-
-Matrix4x4 Quaternionx::QuaternionToMatrix4x4(const Quaternion& q) {
-    const float x = q.x, y = q.y, z = q.z, w = q.w;
-    Matrix4x4 m;
-    m(0, 0) = 1 - 2 * (y * y + z * z);
-    m(1, 0) = 2 * (x * y + z * w);
-    m(2, 0) = 2 * (x * z - y * w);
-    m(0, 1) = 2 * (x * y - z * w);
-    m(1, 1) = 1 - 2 * (x * x + z * z);
-    m(2, 1) = 2 * (y * z + x * w);
-    m(0, 2) = 2 * (x * z + y * w);
-    m(1, 2) = 2 * (y * z - x * w);
-    m(2, 2) = 1 - 2 * (x * x + y * y);
-    return m;
-}
+}  // namespace
 
 Matrix4x4 Matrix4x4x::Translate(const Vector3& p) {
     Matrix4x4 m;
@@ -64,15 +50,5 @@ Matrix4x4 Matrix4x4x::AdjustToIPhone(Vector2 adjust, Vector2 scale) {
 
 Matrix4x4 Matrix4x4x::AdjustToIPhone(Vector2 adjust) { return AdjustToIPhone(adjust, {1, 1}); }
 Matrix4x4 Matrix4x4x::AdjustToIPhone() { return AdjustToIPhone({0, 0}); }
-
-Vector3 Rectx::GetCenter(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2, 0}; }
-Vector3 Rectx::GetCenterRight(const Rect& r) { return {r.x + r.width, r.y + r.height / 2, 0}; }
-Vector3 Rectx::GetUpperCenter(const Rect& r) { return {r.x + r.width / 2, r.y - r.height, 0}; }
-Vector3 Rectx::GetUpperLeft(const Rect& r) { return {r.x, r.y + r.height, 0}; }
-Vector3 Rectx::GetLowerCenter(const Rect& r) { return {r.x + r.width / 2, r.y + r.height, 0}; }
-
-Rect Rectx::AdjustToIPhone(const Rect& r) {
-    return {r.x * kIPhoneRatio, r.y * kIPhoneRatio, r.width * kIPhoneRatio, r.height * kIPhoneRatio};
-}
 
 }  // namespace cs
