@@ -260,7 +260,7 @@ def hud():
              "children": [{"name": "Text", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
                                                           {"type": "TextMesh", "characterSize": 0.6}]}]},
             {"name": "Goal Tending",
-             "components": [{"type": "GoalTendingUI", "text": {"object": "Goal Tending/Text", "component": "TextMesh"}}],
+             "components": [{"type": "GoalTendingUI", "textMesh": {"object": "Goal Tending/Text", "component": "TextMesh"}}],
              "position": [0, 18, 0],
              "children": [{"name": "Text", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
                                                           {"type": "TextMesh", "characterSize": 1.2}]}]},

@@ -6,4 +6,6 @@ namespace cs {
 
 CS_REGISTER_COMPONENT(CurrencyManager)
 
+void CurrencyManager::Describe(Fields<CurrencyManager>& f) { f.Add("defaultAmount", &CurrencyManager::defaultAmount); }
+
 }  // namespace cs

@@ -13,4 +13,11 @@ MissionsScreen* MissionsScreen::i() {
     return instance.get();
 }
 
+RoutineHandle MissionsScreen::ShowCompleted(MissionScreenPlacement) {
+    Visible = true;
+    return StartRoutine("ShowCompletedHelper", ShowCompletedHelper());
+}
+
+Routine MissionsScreen::ShowCompletedHelper() { co_await WaitWhile([this] { return Visible; }); }
+
 }  // namespace cs

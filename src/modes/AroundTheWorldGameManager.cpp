@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "modes/GameState.h"
+#include "players/Controller.h"
+#include "players/Player.h"
 #include "platform/content/Register.h"
 #include "simulation/Hotspot.h"
 
@@ -21,6 +23,18 @@ void AroundTheWorldGameManager::RemoveHotspot(Hotspot* spot) {
     if (!GameState::AroundTheWorldGame()) return;
     auto it = std::find(hotspots.begin(), hotspots.end(), Ref<Hotspot>(spot));
     if (it != hotspots.end()) hotspots.erase(it);
+}
+
+Player* AroundTheWorldGameManager::CurrentActivePlayer() const { return GameState::i()->MainPlayer().get(); }
+
+void AroundTheWorldGameManager::UpdateControls() {
+    Controller* controller = Controller::i();
+    if (!controller) return;
+    Player* main = GameState::i()->MainPlayer().get();
+    if (main && CurrentActivePlayer() == main)
+        controller->Show(false);
+    else if (controller->Visible())
+        controller->Hide(false);
 }
 
 }  // namespace cs

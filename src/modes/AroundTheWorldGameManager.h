@@ -1,5 +1,6 @@
 #pragma once
-// The Around the World mode manager. Here: the live hotspots the court reads.
+// The Around the World mode manager. Here: the live hotspots the court reads and the controls of
+// whoever's turn it is.
 #include <vector>
 
 #include "foundation/SingletonScript.h"
@@ -7,6 +8,7 @@
 namespace cs {
 
 class Hotspot;
+class Player;
 
 class AroundTheWorldGameManager : public SingletonScript<AroundTheWorldGameManager> {
     CS_COMPONENT(AroundTheWorldGameManager, SingletonScript<AroundTheWorldGameManager>)
@@ -18,6 +20,11 @@ public:
     Hotspot* HotspotForID(int id) const;
     /// Takes a scored or dying hotspot off the live list, in this mode's games only.
     void RemoveHotspot(Hotspot* spot);
+    /// The player whose turn it is. So far the main player (the single-player rule; the online turn
+    /// order is not built yet).
+    Player* CurrentActivePlayer() const;
+    /// Shows the controls (sliding in) on the main player's turn, otherwise hides shown ones.
+    void UpdateControls();
 };
 
 }  // namespace cs

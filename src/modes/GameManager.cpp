@@ -1,6 +1,8 @@
 #include "modes/GameManager.h"
 
 #include "menus/CurrencyManager.h"
+#include "menus/LevelingScreen.h"
+#include "players/CharacterManager.h"
 #include "platform/content/Register.h"
 
 namespace cs {
@@ -37,5 +39,14 @@ bool GameManager::ModeUsesClock() {
 }
 
 bool GameManager::ModeUsesShotClock() { return GameState::i()->GameType == GameType::Arcade; }
+
+float GameManager::LevelForScore(int score) {
+    const float base = HotspotsGame() ? 0.5f * 0.0025f * static_cast<float>(score) : 0.2f;
+    LevelingScreen* level = LevelingScreen::i();
+    CharacterManager* catalogue = CharacterManager::i();
+    const float at = static_cast<float>(level ? level->CurrentLevel() : 1) / 20.0f;
+    const float difficulty = catalogue ? catalogue->levelingDifficultyCurve.Evaluate(at) : 1.0f;
+    return Mathf::Clamp01(base * difficulty);
+}
 
 }  // namespace cs

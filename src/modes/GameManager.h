@@ -51,6 +51,10 @@ public:
     static bool ModeUsesClock();
     static bool ModeUsesDunkBar() { return true; }
     static bool ModeUsesShotClock();
+
+    /// The level progress a finished game earns: (0.00125 x score in a Hotspots game, else 0.2) x the
+    /// catalogue's levelling difficulty at the current level / 20, clamped to 0..1.
+    static float LevelForScore(int score);
 };
 
 }  // namespace cs

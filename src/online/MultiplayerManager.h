@@ -27,6 +27,8 @@ public:
     Ref<Player> serverPlayer, clientPlayer, opponentPlayer;
 
     bool MatchActive() const { return matchActive; }
+    /// Leaves the match. So far only the connection is marked gone (no room exists yet).
+    void LeaveMatch() { connected = false; }
 
     /// SCORE from the peer: credits the remote side's player with the basket (no ball). A message naming
     /// the local player, an unknown player or shot type, or points no shot is worth is dropped with a log line.

@@ -31,6 +31,8 @@ public:
     /// The player the camera follows in its following states.
     Ref<Player> FollowingPlayer;
     float defaultFOV = 28.0f;
+    /// The field of view play returns to (after a dunk's zoom).
+    float FOVForMode() const { return defaultFOV; }
     /// Enabled while a dialog is shown.
     Ref<Collider> inputBlocker;
 

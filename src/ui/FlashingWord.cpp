@@ -2,7 +2,7 @@
 
 #include "platform/content/Register.h"
 #include "platform/core/Screen.h"
-#include "platform/core/Time.h"
+#include "ui/OneShotTween.h"
 
 namespace cs {
 
@@ -17,7 +17,7 @@ void FlashingWord::Flash(const std::string& tword, float maxSize, float minSize,
 }
 
 Routine FlashingWord::FlashHelper(float maxSize, float minSize, float length) {
-    for (float elapsed = 0.0f; elapsed < length; elapsed += Time::deltaTime) {
+    for (float elapsed = 0.0f; elapsed < length; elapsed += OneShotTween::GameStep()) {
         wordScale = Mathf::LerpUnclamped(maxSize, minSize, elapsed / length);
         wordColor = Mathf::LerpUnclamped(1.0f, 0.0f, elapsed / length);
         co_await NextFrame{};

@@ -1,9 +1,11 @@
 #pragma once
-// The debug shot-timing bar beside the shooter: a target mark and a moving marker between two ends.
+// A timing bar beside the shooting player: a target mark and a moving marker between two ends,
+// which the controller drives when its shot-bar setting is on.
 #include "foundation/SingletonScript.h"
 
 namespace cs {
 
+class Camera;
 class Player;
 
 class FloatingShotBar : public SingletonScript<FloatingShotBar> {
@@ -11,21 +13,33 @@ class FloatingShotBar : public SingletonScript<FloatingShotBar> {
 public:
     static void Describe(Fields<FloatingShotBar>& f);
 
-    Ref<Transform> bottomTransform, topTransform, markerTransform, targetTransform;
-    Ref<Player> player;
+    /// The moving marker.
+    Ref<Transform> barTransform;
+    Ref<Transform> bottomTransform, topTransform, targetTransform;
+    /// The bar is busy while it is set.
+    Ref<Player> shootingPlayer;
+    Ref<Camera> mainCamera;
+    bool visible = false;
 
     void Awake() override;
-    /// Places the bar beside the player (3.5 to the camera's left, 2.3 up) unless one is shown.
-    void Show(Player* p);
-    /// The target mark at fraction alpha (clamped) from bottom to top.
+    void LateUpdate() override;
+    /// Shows the bar beside the player unless it is busy.
+    void Show(Player* player);
+    /// The target mark at fraction alpha (clamped) from the bottom end to the top.
     void SetTargetPosition(float alpha);
-    /// The moving marker at fraction alpha.
+    /// The marker at fraction alpha (clamped).
     void SetPosition(float alpha);
+    /// Hides 0.8 s (game time) later.
     void HideAfterDelay();
+    void Hide() { Hide(false); }
+    /// At once only the renderers go; otherwise the bar fades and then lets its player go.
+    void Hide(bool immediately);
 
 private:
+    Routine DelayedHideHelper();
     Routine HideHelper();
-    void Place(Transform* t, float alpha);
+    void Place();
+    void PlaceAt(Transform* t, float alpha);
 };
 
 }  // namespace cs

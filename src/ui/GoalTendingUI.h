@@ -1,25 +1,27 @@
 #pragma once
-// The HUD notice "GOAL TENDING", shown for a moment when a defender touches a falling shot.
+// The HUD banner "GOAL TENDING", shown when a defender touches a falling shot; it fades 3 s later.
 #include "foundation/SingletonScript.h"
-#include "platform/render/TextMesh.h"
 
 namespace cs {
+
+class TextMesh;
 
 class GoalTendingUI : public SingletonScript<GoalTendingUI> {
     CS_COMPONENT(GoalTendingUI, SingletonScript<GoalTendingUI>)
 public:
     static void Describe(Fields<GoalTendingUI>& f);
 
-    Ref<TextMesh> text;
-    /// Seconds the notice stays up.
-    float showLength = 1.5f;
+    Ref<TextMesh> textMesh;
     bool visible = false;
 
-    void Awake() override;
+    /// Fades away a banner left visible in the scene (a routine cannot start before the first frame).
+    void Start() override { Hide(false); }
     void ShowGoalTending();
+    void Hide(bool immediately);
 
 private:
     Routine AutoHideHelper();
+    Routine HideHelper();
     void SetShown(bool on);
 };
 

@@ -4,7 +4,7 @@
 #include "foundation/Mathfx.h"
 #include "foundation/Utilityx.h"
 #include "platform/content/Register.h"
-#include "platform/core/Time.h"
+#include "ui/OneShotTween.h"
 #include "platform/render/TextMesh.h"
 #include "ui/BerpIn.h"
 #include "ui/FadeColor.h"
@@ -65,7 +65,7 @@ Routine TalkingHead::TalkHelper(std::string message) {
 Routine TalkingHead::ShakeHeadHelper() {
     while (true) {
         for (int way = 0; way < 2; ++way) {
-            for (float elapsed = 0.0f; elapsed < 0.1f; elapsed += Time::deltaTime) {
+            for (float elapsed = 0.0f; elapsed < 0.1f; elapsed += OneShotTween::GameStep()) {
                 const float t = elapsed / 0.1f;
                 const float angle = way == 0 ? Mathfx::Lerp(0.0f, 3.0f, t) : Mathfx::Lerp(3.0f, 0.0f, t);
                 if (Transform* head = headTransform.get())

@@ -1,15 +1,20 @@
 #pragma once
-// The UI manager's sound side: every interface sound cue, and the looping coin-count source.
+// The UI manager: every interface sound cue and the looping coin-count source (its sound side), and
+// the in-game HUD switched as a whole through every game, with the end-of-game sequence (its HUD side).
 #include <memory>
 
 #include "foundation/SingletonScript.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Event.h"
 #include "presentation/AudioCrumb.h"
+#include "simulation/ShotType.h"
 #include "ui/UISound.h"
 
 namespace cs {
 
 class AudioSource;
+class Ball;
+class Player;
 
 class UIManager : public SingletonScript<UIManager> {
     CS_COMPONENT(UIManager, SingletonScript<UIManager>)
@@ -41,11 +46,39 @@ public:
     std::shared_ptr<AudioClip> countCoinsClip;
     /// Made with the manager, on its child "Coin Counter".
     Ref<AudioSource> countCoinsSource;
+    /// True from ShowControls until HideAll; gates the score handler.
+    bool visible = false;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     /// The click of a button or wipe; a value outside the five plays nothing.
     void PlaySound(UISound sound);
+
+    // The HUD side, driven by the game manager.
+    /// Before the new-game event: coin counter and vignette hidden, the header reset.
+    void NewGame(bool firstGame);
+    /// The controls, the message slot and the header for play (nothing while a missions screen is up).
+    void ShowControls();
+    void ShowHeader();
+    /// Pause button, coin counter, header, controls, message slot and shot box hidden at once.
+    void HideAll();
+    /// Online only the controls go; otherwise everything.
+    void HideForDunk();
+    /// Starts the end-of-game sequence; the game manager waits on the handle.
+    RoutineHandle EndGame();
+
+    // Handlers of the game-wide events (subscribed while enabled).
+    void OnScore(Player* player, Ball* ball, int points, ShotType shotType);
+    void OnDunkStart(Player* player);
+    void OnDunkEnd(Player* player);
+
+private:
+    Routine EndGameHelper();
+    /// The dunk presentation's guard: an active offline game, or the main player's dunk.
+    static bool DunkConcernsHud(Player* player);
+    Subscription scoreSubscription_, dunkStartSubscription_, dunkEndSubscription_;
 };
 
 }  // namespace cs

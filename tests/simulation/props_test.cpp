@@ -140,7 +140,7 @@ TEST_F(Props, ACoinOfValueFiveIsWorthTenFliesToANearPlayerAndPays) {
     GameState::i()->NewGame(GameType::Practice);
     CurrencyManager* bank = GameObject::Create("Bank")->AddComponent<CurrencyManager>();
     GameManager::i()->GiveCoins(4);
-    EXPECT_EQ(bank->balance, 4) << "practice pays at once";
+    EXPECT_EQ(bank->Amount(), 4) << "practice pays at once";
     EXPECT_EQ(GameState::i()->CoinsEarned, 10);
 }
 

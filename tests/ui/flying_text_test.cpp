@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "foundation/CloudPrefs.h"
+#include "modes/GameState.h"
+#include "platform/render/TextMesh.h"
+#include "players/Controller.h"
+#include "players/Player.h"
+#include "simulation/Basket.h"
+#include "simulation/CourtManager.h"
+#include "support/HudWorld.h"
+#include "ui/FlyingText.h"
+#include "ui/FlyingTextManager.h"
+#include "ui/ScoreUI.h"
+
+namespace cs::test {
+namespace {
+
+class FlyingTexts : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(world.ok());
+        texts = FlyingTextManager::i();
+        court = CourtManager::i();
+        ASSERT_TRUE(texts && court && ScoreUI::i());
+        world.log().Clear();
+    }
+    /// What the game flow does for a basket: the court counts it and a text shows its points.
+    FlyingText* Basket(Player* p, int points) {
+        court->Score(p, nullptr, points, ShotType::Jump);
+        return texts->CreateText(p, points, p->TeamNum());
+    }
+    std::string ScoreText() { return ScoreUI::i()->textMesh->text(); }
+    static std::string Line(const Ref<TextMesh>& t) { return t ? t->text() : "?"; }
+    int Showing(FlyingTextType type) {
+        int n = 0;
+        for (auto& t : texts->flyingTextPool) n += t && t->type == type && t->gameObject()->activeSelf();
+        return n;
+    }
+
+    HudWorld world;
+    FlyingTextManager* texts = nullptr;
+    CourtManager* court = nullptr;
+};
+
+TEST_F(FlyingTexts, ABasketsTextFliesToTheHeaderAndRefreshesTheScoreThere) {
+    Player* p = world.StartGame(GameType::Arcade);
+    ASSERT_NE(p, nullptr);
+    ScoreUI::i()->NewGame();
+    EXPECT_EQ(ScoreText(), "0-0");
+    court->SetLeftScore(998);
+    FlyingText* text = Basket(p, 3);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Line(text->text), "3 POINTS");
+    EXPECT_EQ(text->transform()->parent(), p->TargetBasket()->scoreCollider->transform());
+    EXPECT_TRUE(text->shouldFly);
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(ScoreText(), "0-0");  // refreshed by the text, not by the basket
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(ScoreText(), "1,001-0");
+    EXPECT_FALSE(text->gameObject()->activeSelf());
+    EXPECT_EQ(text->transform()->parent(), texts->FlyingTextPoolRoot());
+}
+
+TEST_F(FlyingTexts, TextsReadAsTheirKindSays) {
+    Player* p = world.StartGame(GameType::Arcade);
+    EXPECT_EQ(Line(texts->CreateText(p, 1, 0)->text), "1 POINT");
+    p->shotsInARow = 5;
+    EXPECT_EQ(Line(texts->CreateText(p, 2, 0)->text2), "");
+    p->shotsInARow = 6;
+    FlyingText* run = texts->CreateText(p, 2, 0);
+    EXPECT_EQ(Line(run->text), "2 POINTS");
+    EXPECT_EQ(Line(run->text2), "6 in a Row!");
+    EXPECT_EQ(Line(texts->CreateCoinText({0, 2, 0}, 1)->text), "1 COIN");
+    EXPECT_EQ(Line(texts->CreateCoinText({0, 2, 0}, 25)->text), "25 COINS");
+    GameState::i()->GameType = GameType::Hotspots;
+    EXPECT_EQ(Line(texts->CreateDunkText(p->TargetBasket(), 1, 0)->text), "1 POINTS");
+
+    Controller::i()->SetLastShotSaying("Slightly Early");
+    GameState::i()->GameType = GameType::Arcade;
+    FlyingText* saying = texts->CreateText(p, 0, 0);
+    EXPECT_EQ(Line(saying->text), "Slightly Early");
+    EXPECT_FALSE(saying->shouldFly);
+}
+
+TEST_F(FlyingTexts, InPracticeTextsFadeAtTheBasketAndStillRefreshTheScore) {
+    Player* p = world.StartGame(GameType::Practice);
+    ScoreUI::i()->NewGame();
+    FlyingText* text = Basket(p, 2);
+    EXPECT_FALSE(text->shouldFly);
+    const Vector3 basket = p->TargetBasket()->scoreCollider->transform()->position();
+    world.StepSeconds(1.3f);  // float-up 0.4 s, visible 0.8 s
+    EXPECT_EQ(ScoreText(), "2");
+    EXPECT_NEAR(text->transform()->position().x, basket.x, 1e-3f);
+    EXPECT_TRUE(text->gameObject()->activeSelf());  // fading where it is
+    world.StepSeconds(1.1f);
+    EXPECT_FALSE(text->gameObject()->activeSelf());
+
+    FlyingText* saying = texts->CreateText(p, 0, 0);  // no points: the score is left alone
+    world.StepSeconds(3.0f);
+    EXPECT_FALSE(saying->gameObject()->activeSelf());
+    EXPECT_EQ(ScoreText(), "2");
+}
+
+TEST_F(FlyingTexts, ThePoolNeverGrowsAndAnEleventhScoreTextIsNotShown) {
+    Player* p = world.StartGame(GameType::Arcade);
+    EXPECT_EQ(texts->flyingTextPool.size(), 28u);
+    for (int round = 0; round < 2; ++round) {
+        const size_t objects = world.engine().objects().LiveCount();
+        for (int k = 0; k < 10; ++k) ASSERT_NE(texts->CreateText(p, 2, 0), nullptr);
+        EXPECT_EQ(Showing(FlyingTextType::Score), 10);
+        EXPECT_EQ(texts->CreateText(p, 2, 0), nullptr);
+        EXPECT_EQ(world.log().Count("Could not create text"), round + 1);
+        world.StepSeconds(3.0f);
+        EXPECT_EQ(Showing(FlyingTextType::Score), 0);
+        EXPECT_EQ(world.engine().objects().LiveCount(), objects);  // nothing made or destroyed
+    }
+}
+
+TEST_F(FlyingTexts, ATextDestroyedWithItsSceneIsReplacedAndNeverHandedOut) {
+    Player* p = world.StartGame(GameType::Arcade);
+    for (int k = 0; k < 10; ++k) texts->CreateText(p, 2, 0);  // all ten sit on the basket
+    ASSERT_TRUE(world.Load("Court Base"));
+    world.Step();
+    int dead = 0;
+    for (auto& t : texts->flyingTextPool) dead += !t;
+    EXPECT_EQ(dead, 10);
+    p = world.StartGame(GameType::Arcade);
+    for (int k = 0; k < 10; ++k) {
+        FlyingText* text = texts->CreateText(p, 2, 0);
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->gameObject()->activeInHierarchy());
+    }
+    EXPECT_EQ(texts->flyingTextPool.size(), 28u);
+    for (auto& t : texts->flyingTextPool) EXPECT_TRUE(t);
+}
+
+TEST_F(FlyingTexts, MissHintsAreOffUntilTurnedOnAndTheSettingIsSaved) {
+    Player* p = world.StartGame(GameType::Arcade);
+    EXPECT_FALSE(texts->ShowMissHints());
+    EXPECT_EQ(texts->CreateMissText(p, "Outside Hotspot"), nullptr);
+    texts->SetMissHints(true);
+    EXPECT_EQ(CloudPrefs::GetInt("MissHints", 0), 1);
+    FlyingText* hint = texts->CreateMissText(p, "Late Release");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(Line(hint->text), "Late Release");
+    EXPECT_FALSE(hint->shouldFly);
+    EXPECT_FALSE(hint->berpOut);
+    texts->SetMissHints(false);
+    EXPECT_EQ(CloudPrefs::GetInt("MissHints", 1), 0);
+}
+
+}  // namespace
+}  // namespace cs::test
