@@ -145,6 +145,10 @@ int RunHeadless(const RunOptions& options) {
     ContentLibrary::Get().SetRoot(options.content);
     engine.GetModule<InputModule>();
     engine.GetModule<RenderModule>();
+    if (!engine.fatalError().empty()) {  // malformed settings in the content folder
+        std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
+        return 2;
+    }
     if (!LoadStartScene(options)) return 2;
     constexpr float kFrameDelta = 1.0f / 60.0f;
     for (int f = 0; f < options.frames && !Application::isQuitting(); ++f) {
@@ -180,6 +184,10 @@ int RunWindowed(const RunOptions& options) {
         return 1;
     }
     engine.AddModule(std::make_unique<RenderModule>(std::move(gl)));
+    if (!engine.fatalError().empty()) {
+        std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
+        return 2;
+    }
     engine.GetModule<InputModule>();  // pumps the window's events
     engine.GetModule<AudioModule>().UseSoundDevice();
     if (!LoadStartScene(options)) return 2;

@@ -18,7 +18,7 @@ void GlobalManagers::Describe(Fields<GlobalManagers>& f) {
         .Add("web", &GlobalManagers::web);
 }
 
-void GlobalManagers::TakeScreenshot() { ScreenCapture::CaptureScreenshot("Screenshot.png"); }
+void GlobalManagers::TakeScreenshot() { ScreenCapture::CaptureScreenshot("Screenshot.png", 4); }
 
 void GlobalManagers::Awake() {
     GlobalManagers* live = instance.get();

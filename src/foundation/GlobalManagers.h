@@ -20,7 +20,7 @@ public:
     /// The live root.
     static constexpr WorldRef<GlobalManagers> instance{};
 
-    /// Writes "Screenshot.png" in the working folder at the end of this frame's render.
+    /// Writes "Screenshot.png" in the working folder: the next frame at four times the screen's size.
     void TakeScreenshot();
 
     void Awake() override;

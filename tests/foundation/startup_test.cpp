@@ -7,7 +7,9 @@
 #include "foundation/GlobalManagers.h"
 #include "foundation/LocalClock.h"
 #include "foundation/Script.h"
+#include "platform/content/Register.h"
 #include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/TestWorld.h"
 
@@ -119,6 +121,28 @@ TEST_F(StartupRoot, SpawnsGeneralThenAndroidOnceAndKeepsThemAcrossLoads) {
     EXPECT_EQ(FindObjectsOfType<GlobalManagers>().size(), 1u);
     EXPECT_NE(world.Find("Board"), nullptr);
     EXPECT_EQ(root->gameObject()->scene(), world.engine().keptScene());
+}
+
+/// Notes the width its camera draws at, frame by frame.
+class DrawWidthProbe : public Behaviour {
+    CS_COMPONENT(DrawWidthProbe, Behaviour)
+public:
+    std::vector<int> widths;
+    void OnPreRender() override { widths.push_back(GetComponent<Camera>()->pixelWidth()); }
+};
+CS_REGISTER_COMPONENT(DrawWidthProbe)
+
+TEST_F(StartupRoot, TakeScreenshotDrawsTheNextFrameAtFourTimesTheScreen) {
+    ASSERT_TRUE(world.Load("FoundationRoot"));
+    GameObject* cam = GameObject::Create("Cam");
+    cam->AddComponent<Camera>();
+    auto* probe = cam->AddComponent<DrawWidthProbe>();
+    world.Step();
+    GlobalManagers::instance.get()->TakeScreenshot();
+    world.Step(2);
+    EXPECT_EQ(probe->widths, (std::vector<int>{1280, 5120, 1280}));
+    EXPECT_EQ(Screen::width, 1280);
+    EXPECT_TRUE(world.log().Contains("Screenshot not written: nothing was drawn")) << "the null backend draws nothing";
 }
 
 TEST_F(StartupRoot, GoingToTheBackgroundRecordsTheLaunchDate) {

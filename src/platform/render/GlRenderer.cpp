@@ -23,8 +23,11 @@ layout(location = 4) in vec2 a_uv2;
 uniform mat4 u_model; uniform mat4 u_view; uniform mat4 u_proj; uniform mat3 u_normalMatrix;
 uniform vec4 _MainTex_ST; uniform mat4 _ProjMatrix;
 out vec3 v_normal; out vec4 v_color; out vec2 v_uv; out vec2 v_uv0; out vec2 v_uv2; out float v_depth; out vec4 v_proj;
+out vec3 v_world;
 void main() {
-    vec4 view = u_view * (u_model * vec4(a_pos, 1.0));
+    vec4 world = u_model * vec4(a_pos, 1.0);
+    vec4 view = u_view * world;
+    v_world = world.xyz;
     gl_Position = u_proj * view;
     v_normal = u_normalMatrix * a_normal;
     v_color = a_color;
@@ -38,11 +41,27 @@ void main() {
 
 const char* kFragmentHeader = R"(#version 330 core
 in vec3 v_normal; in vec4 v_color; in vec2 v_uv; in vec2 v_uv0; in vec2 v_uv2; in float v_depth; in vec4 v_proj;
+in vec3 v_world;
 out vec4 fragColor;
 uniform vec3 u_ambient; uniform vec3 u_lightDir; uniform vec3 u_lightColor; uniform float u_lightOn;
+uniform int u_pointCount; uniform vec4 u_pointLights[4]; uniform vec3 u_pointColors[4];
 uniform float u_fogOn; uniform vec3 u_fogColor; uniform float u_fogStart; uniform float u_fogEnd;
 uniform int u_fogMode; uniform float u_fogDensity;
-vec3 Lighting(vec3 n) { return u_ambient + u_lightColor * max(dot(n, u_lightDir), 0.0) * u_lightOn; }
+uniform float _Saturation;
+// Point lights fade with the square of the share of their range left.
+vec3 PointLighting(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < u_pointCount; ++i) {
+        vec3 d = u_pointLights[i].xyz - v_world;
+        float dist = length(d);
+        float fade = clamp(1.0 - dist / max(u_pointLights[i].w, 1e-4), 0.0, 1.0);
+        sum += u_pointColors[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;
+    }
+    return sum;
+}
+vec3 Lighting(vec3 n) { return u_ambient + u_lightColor * max(dot(n, u_lightDir), 0.0) * u_lightOn + PointLighting(n); }
+// Grey (0) to full colour (1), from the material's "_Saturation".
+vec3 Saturate(vec3 c) { return mix(vec3(dot(c, vec3(0.299, 0.587, 0.114))), c, _Saturation); }
 vec3 ApplyFog(vec3 c) {
     float d = u_fogDensity * v_depth;
     float f = u_fogMode == 1 ? (u_fogEnd - v_depth) / max(u_fogEnd - u_fogStart, 1e-4)
@@ -99,6 +118,7 @@ struct GlRenderer::Program {
     GLuint id = 0;
     GLint model = -1, view = -1, proj = -1, normalMatrix = -1;
     GLint ambient = -1, lightDir = -1, lightColor = -1, lightOn = -1;
+    GLint pointCount = -1, pointLights = -1, pointColors = -1;
     GLint fogOn = -1, fogColor = -1, fogStart = -1, fogEnd = -1, fogMode = -1, fogDensity = -1;
     std::vector<GLint> props;    ///< per shader property
     std::vector<GLint> propsST;  ///< "NAME_ST" per texture property
@@ -177,6 +197,10 @@ bool GlRenderer::Init(const WindowOptions& o, std::string& error) {
     glVertexAttrib4f(1, 0, 0, -1, 0);
     glVertexAttrib4f(2, 1, 1, 1, 1);
     glBindVertexArray(0);
+    GLint maxTexture = 0, maxBuffer = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxBuffer);
+    maxTargetSize_ = std::max(1, std::min(maxTexture, maxBuffer));
     scratch_.reserve(4096 * kFloatsPerVertex);
     indexScratch_.reserve(8192);
     return BuildPrograms(error);
@@ -235,6 +259,9 @@ bool GlRenderer::BuildPrograms(std::string& error) {
             p->lightDir = loc("u_lightDir");
             p->lightColor = loc("u_lightColor");
             p->lightOn = loc("u_lightOn");
+            p->pointCount = loc("u_pointCount");
+            p->pointLights = loc("u_pointLights");
+            p->pointColors = loc("u_pointColors");
             p->fogOn = loc("u_fogOn");
             p->fogColor = loc("u_fogColor");
             p->fogStart = loc("u_fogStart");
@@ -435,6 +462,23 @@ void GlRenderer::SetFrameUniforms(const Program& p, const ViewState& v) {
     glUniform3f(p.lightDir, l.x, l.y, l.z);
     glUniform3f(p.lightColor, v.lightColor.r, v.lightColor.g, v.lightColor.b);
     glUniform1f(p.lightOn, v.lightOn ? 1.0f : 0.0f);
+    glUniform1i(p.pointCount, v.pointLightCount);
+    if (v.pointLightCount > 0) {
+        float lights[ViewState::kMaxPointLights * 4], colors[ViewState::kMaxPointLights * 3];
+        for (int i = 0; i < v.pointLightCount; ++i) {
+            const Vector4& l = v.pointLights[i];
+            const Color& c = v.pointLightColors[i];
+            lights[i * 4] = l.x;
+            lights[i * 4 + 1] = l.y;
+            lights[i * 4 + 2] = l.z;
+            lights[i * 4 + 3] = l.w;
+            colors[i * 3] = c.r;
+            colors[i * 3 + 1] = c.g;
+            colors[i * 3 + 2] = c.b;
+        }
+        glUniform4fv(p.pointLights, v.pointLightCount, lights);
+        glUniform3fv(p.pointColors, v.pointLightCount, colors);
+    }
     glUniform1f(p.fogOn, v.fog ? 1.0f : 0.0f);
     glUniform3f(p.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
     glUniform1f(p.fogStart, v.fogStart);

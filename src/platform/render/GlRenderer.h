@@ -41,6 +41,7 @@ public:
     bool ReadPixels(RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
     void Present() override;
     void ApplyScreenSettings() override;
+    int maxTargetSize() const override { return maxTargetSize_; }
 
     void SetFullscreen(bool on);
     void SetVSync(bool on);
@@ -64,6 +65,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
+    int maxTargetSize_ = 4096;
     bool fullscreen_ = false;
     uint32_t owner_ = 0;
     std::vector<std::unique_ptr<Program>> programs_;

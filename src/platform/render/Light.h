@@ -8,7 +8,9 @@ namespace cs {
 enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 enum class LightRenderMode { Auto = 0, ForcePixel = 1, ForceVertex = 2 };
 
-/// A light; the first enabled directional light shades lit materials (it shines along +z of its object).
+/// A light. The first enabled directional light shades lit materials (it shines along +z of its
+/// object); so do up to 4 point lights (as many as QualitySettings::pixelLightCount allows, the
+/// nearest to the camera first), fading to nothing at their range.
 class Light : public Behaviour {
     CS_COMPONENT(Light, Behaviour)
 public:

@@ -37,6 +37,11 @@ struct ViewState {
     bool lightOn = false;
     Vector3 toLight{0, 1, 0};  ///< world direction towards the directional light
     Color lightColor{1, 1, 1, 1};
+    /// Point lights shading lit materials: position and range, colour times intensity.
+    static constexpr int kMaxPointLights = 4;
+    int pointLightCount = 0;
+    Vector4 pointLights[kMaxPointLights];  ///< xyz world position, w range
+    Color pointLightColors[kMaxPointLights];
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1};
     int fogMode = 1;  ///< 1 linear, 2 exponential, 3 exponential squared
@@ -68,6 +73,8 @@ public:
     virtual void Present() {}
     /// Applies what game code set on Screen (full screen) before a frame is drawn.
     virtual void ApplyScreenSettings() {}
+    /// Largest width or height of an off-screen target.
+    virtual int maxTargetSize() const { return 16384; }
 };
 
 }  // namespace cs

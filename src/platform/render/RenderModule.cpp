@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/ContentLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -13,13 +14,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
 namespace cs {
 
 int NullRenderer::drawableWidth() const { return Screen::width; }
@@ -30,6 +24,10 @@ RenderModule::RenderModule() : RenderModule(std::make_unique<NullRenderer>()) {}
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend) {
     SetBackend(std::move(backend));
     renderers_.reserve(256);
+    // The quality levels are the content folder's; a malformed file stops the run.
+    std::string error;
+    if (Engine::HasCurrent() && !QualitySettings::LoadFromContent(ContentLibrary::Get().root(), error))
+        Engine::Current().SetFatalError(error);
 }
 
 RenderModule::~RenderModule() {
@@ -97,9 +95,12 @@ void RenderModule::Animate(float dt) {
 }
 
 void RenderModule::Render() {
+    writer_.Poll();
     backend_->ApplyScreenSettings();
     Screen::width = backend_->drawableWidth();
     Screen::height = backend_->drawableHeight();
+    const bool capture = !screenshotPath_.empty();
+    if (capture && superSize_ > 1) BeginLargeCapture();
     for (Renderer* r : renderers_) r->SetVisible(false);
     // Insertion sort by depth: stable, and unlike std::stable_sort it never allocates.
     sortedCameras_.assign(cameras_.begin(), cameras_.end());
@@ -114,14 +115,57 @@ void RenderModule::Render() {
     }
     lastDrawCount = drawn;
     ++framesRendered;
-    if (!screenshotPath_.empty()) {
-        WriteScreenshot(screenshotPath_);
-        screenshotPath_.clear();
-    }
+    int w = 0, h = 0;
+    lastScreenshotRead_ = !capture || ReadCapture(capture_, w, h);
     backend_->Present();
+    // The frame is out; compressing it is the writer's business.
+    if (capture && lastScreenshotRead_) writer_.Write(std::move(screenshotPath_), w, h, std::move(capture_));
+    screenshotPath_.clear();
 }
 
-void RenderModule::Shutdown() { RenderTexture::ClearTemporaryPool(); }
+void RenderModule::Shutdown() {
+    writer_.Finish();
+    RenderTexture::ClearTemporaryPool();
+}
+
+void RenderModule::RequestScreenshot(std::string path, int superSize) {
+    screenshotPath_ = std::move(path);
+    superSize_ = std::max(1, superSize);
+}
+
+bool RenderModule::FinishScreenshots() { return writer_.Finish() && lastScreenshotRead_; }
+
+void RenderModule::BeginLargeCapture() {
+    const int w = Screen::width, h = Screen::height, limit = backend_->maxTargetSize();
+    int k = superSize_;
+    while (k > 1 && (static_cast<int64_t>(w) * k > limit || static_cast<int64_t>(h) * k > limit)) --k;
+    if (k < superSize_)
+        Log::Warning("Screenshot at " + std::to_string(k) + " times the screen: targets are at most " +
+                     std::to_string(limit) + " pixels wide");
+    if (k <= 1 || w <= 0 || h <= 0) return;
+    screenTarget_ = std::make_shared<RenderTexture>(w * k, h * k, 24);
+    savedScreenWidth_ = w;
+    savedScreenHeight_ = h;
+    savedSafeArea_ = Screen::safeArea;
+    Screen::width = w * k;
+    Screen::height = h * k;
+}
+
+bool RenderModule::ReadCapture(std::vector<uint8_t>& rgba, int& w, int& h) {
+    RenderTexture* large = screenTarget_.get();
+    w = large ? large->width() : backend_->drawableWidth();
+    h = large ? large->height() : backend_->drawableHeight();
+    const bool read = backend_->ReadPixels(large, 0, 0, w, h, rgba);
+    if (large) {
+        Screen::width = savedScreenWidth_;
+        Screen::height = savedScreenHeight_;
+        Screen::safeArea = savedSafeArea_;
+        std::shared_ptr<RenderTexture> picture = std::move(screenTarget_);
+        Graphics::Blit(picture.get(), nullptr);  // the frame still reaches the screen
+    }
+    if (!read) Log::Warning("Screenshot not written: nothing was drawn");
+    return read;
+}
 
 void RenderModule::FillView(Camera& c, ViewState& v) const {
     v.view = c.worldToCameraMatrix();
@@ -141,12 +185,41 @@ void RenderModule::FillView(Camera& c, ViewState& v) const {
     v.fogDensity = rs.fogDensity;
     v.lightOn = false;
     for (Light* l : lights_)
-        if (l->type == LightType::Directional) {
+        if (l->type == LightType::Directional && l->isActiveAndEnabled()) {
             v.lightOn = true;
             v.toLight = -l->transform()->forward();
             v.lightColor = l->color * l->intensity;
             break;
         }
+    FillPointLights(c, v);
+}
+
+void RenderModule::FillPointLights(const Camera& c, ViewState& v) const {
+    // The budget's worth of point lights nearest the camera (insertion into a fixed list).
+    const int asked = QualitySettings::pixelLightCount;
+    const int budget = std::clamp(asked, 0, ViewState::kMaxPointLights);
+    const Vector3 eye = c.cameraToWorldMatrix().MultiplyPoint3x4(Vector3::zero());
+    const Light* chosen[ViewState::kMaxPointLights];
+    float distance[ViewState::kMaxPointLights];
+    int n = 0;
+    for (const Light* l : lights_) {
+        if (l->type != LightType::Point || !l->isActiveAndEnabled() || !(l->range > 0.0f) || budget == 0) continue;
+        const float d = (l->transform()->position() - eye).sqrMagnitude();
+        int k = n < budget ? n++ : budget;
+        if (k == budget && d >= distance[budget - 1]) continue;
+        if (k == budget) k = budget - 1;
+        for (; k > 0 && distance[k - 1] > d; --k) {
+            chosen[k] = chosen[k - 1];
+            distance[k] = distance[k - 1];
+        }
+        chosen[k] = l;
+        distance[k] = d;
+    }
+    v.pointLightCount = n;
+    for (int i = 0; i < n; ++i) {
+        v.pointLights[i] = Vector4(chosen[i]->transform()->position(), chosen[i]->range);
+        v.pointLightColors[i] = chosen[i]->color * chosen[i]->intensity;
+    }
 }
 
 namespace {
@@ -234,7 +307,7 @@ void RenderModule::RenderCamera(Camera& c) {
     });
     ViewState view;
     FillView(c, view);
-    RenderTexture* target = c.targetTexture.get();
+    RenderTexture* target = c.targetTexture ? c.targetTexture.get() : screenTarget();
     RenderTexture* source = nullptr;
     if (!pass.effects.empty()) {
         Rect r = c.pixelRect();
@@ -251,7 +324,7 @@ void RenderModule::RenderCamera(Camera& c) {
 }
 
 void RenderModule::RunEffects(Camera& c, Pass& pass, RenderTexture* source) {
-    RenderTexture* final = c.targetTexture.get();
+    RenderTexture* final = c.targetTexture ? c.targetTexture.get() : screenTarget();
     RenderTexture* src = source;
     for (size_t i = 0; i < pass.effects.size(); ++i) {
         bool last = i + 1 == pass.effects.size();
@@ -267,20 +340,11 @@ void RenderModule::RunEffects(Camera& c, Pass& pass, RenderTexture* source) {
 }
 
 bool RenderModule::WriteScreenshot(const std::string& path) {
-    int w = backend_->drawableWidth(), h = backend_->drawableHeight();
+    int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (!backend_->ReadPixels(nullptr, 0, 0, w, h, rgba)) {
-        Log::Warning("Screenshot not written: nothing was drawn");
-        return false;
-    }
-    // PNG rows run top to bottom; the read-back starts at the bottom row.
-    size_t stride = static_cast<size_t>(w) * 4;
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data() + stride * static_cast<size_t>(h - 1),
-                        -static_cast<int>(stride))) {
-        Log::Warning("Screenshot not written: cannot write " + path);
-        return false;
-    }
-    return true;
+    if (!ReadCapture(rgba, w, h)) return false;
+    writer_.Write(path, w, h, std::move(rgba));
+    return writer_.Finish();
 }
 
 // ---------------------------------------------------------------- Graphics
@@ -288,6 +352,7 @@ bool RenderModule::WriteScreenshot(const std::string& path) {
 void Graphics::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color) {
     RenderTexture* target = RenderTexture::active;
     if (!target && Camera::current) target = Camera::current->targetTexture.get();
+    if (!target) target = RenderModule::Get().screenTarget();
     RenderBackend* b = RenderBackend::current;
     if (!b) return;
     ViewState v;
@@ -305,6 +370,8 @@ void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, in
     static Material copy(Shader::Find("Hidden/BlitCopy"));
     Material& m = material ? *material : copy;
     if (pass < 0 || pass >= m.passCount()) pass = 0;
+    RenderTexture* screen = RenderModule::Get().screenTarget();  // null unless a large capture is drawn
+    if (dest == screen) dest = nullptr;
     RenderTexture* target = dest;
     Rect viewport;
     if (Camera::current && (!dest || dest == Camera::current->targetTexture.get())) {
@@ -312,6 +379,7 @@ void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, in
         target = Camera::current->targetTexture.get();
         viewport = Camera::current->pixelRect();
     }
+    if (!target) target = screen;
     // The source is bound as "_MainTex" for this draw only; the material keeps its own value.
     std::shared_ptr<Texture> kept = m.GetTexture("_MainTex");
     if (source) m.SetTexture(ShaderIds::MainTex(), std::shared_ptr<Texture>(std::shared_ptr<Texture>(), source));

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/ScreenshotWriter.h"
 #include "platform/render/Texture.h"
 
 namespace cs {
@@ -36,10 +37,16 @@ public:
     void RenderCamera(Camera& camera);
     Camera* MainCamera() const;
 
-    /// Writes the screen to a PNG at the end of the next rendered frame.
-    void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+    /// Writes the next rendered frame to a PNG at superSize times the screen's resolution (that
+    /// frame is drawn into an off-screen target of that size, with Screen reporting it, and shown
+    /// scaled down). The file is compressed and written off the frame (FinishScreenshots waits).
+    void RequestScreenshot(std::string path, int superSize = 1);
+    /// Waits until the screenshots asked for are written; false when the last one was not.
+    bool FinishScreenshots();
     /// Writes the last drawn screen now; false (and a log line) when it cannot.
     bool WriteScreenshot(const std::string& path);
+    /// What stands for the screen while this frame is drawn (null: the screen itself).
+    RenderTexture* screenTarget() const { return screenTarget_.get(); }
 
     // Registries kept by the components' OnEnable/OnDisable.
     void AddRenderer(Renderer* r);
@@ -64,9 +71,13 @@ private:
         std::vector<Component*> effects;
     };
     void FillView(Camera& c, ViewState& v) const;
+    void FillPointLights(const Camera& c, ViewState& v) const;
     void Cull(Camera& c, Pass& pass);
     void Collect(Camera& c, Pass& pass);
     void RunEffects(Camera& c, Pass& pass, RenderTexture* source);
+    /// Takes the screenshot of the frame just drawn: reads it back and ends a large capture.
+    bool ReadCapture(std::vector<uint8_t>& rgba, int& w, int& h);
+    void BeginLargeCapture();
 
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Renderer*> renderers_;
@@ -77,6 +88,13 @@ private:
     std::vector<std::unique_ptr<Pass>> passes_;  ///< one per nesting depth (Render() inside callbacks)
     int depth_ = 0;
     std::string screenshotPath_;
+    int superSize_ = 1;
+    bool lastScreenshotRead_ = true;
+    std::shared_ptr<RenderTexture> screenTarget_;  ///< the large capture being drawn
+    int savedScreenWidth_ = 0, savedScreenHeight_ = 0;
+    Rect savedSafeArea_;
+    std::vector<uint8_t> capture_;
+    ScreenshotWriter writer_;
 };
 
 /// Full-screen drawing through materials.
@@ -102,8 +120,10 @@ struct Graphics {
 };
 
 struct ScreenCapture {
-    /// PNG of the screen written at the end of this frame's render step.
-    static void CaptureScreenshot(const std::string& path) { RenderModule::Get().RequestScreenshot(path); }
+    /// PNG of the next rendered frame at superSize times the screen's resolution.
+    static void CaptureScreenshot(const std::string& path, int superSize = 1) {
+        RenderModule::Get().RequestScreenshot(path, superSize);
+    }
 };
 
 }  // namespace cs

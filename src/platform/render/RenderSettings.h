@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/WorldStatic.h"
 
@@ -32,13 +33,24 @@ struct RenderSettings {
     static void Reset();
 };
 
+enum class ShadowQuality { Disable = 0, HardOnly = 1, All = 2 };
+
+template <>
+struct EnumNames<ShadowQuality> {
+    static constexpr EnumName<ShadowQuality> values[] = {
+        {"Disable", ShadowQuality::Disable}, {"HardOnly", ShadowQuality::HardOnly}, {"All", ShadowQuality::All}};
+};
+
 /// One quality level: its name and what it switches in the renderer.
 struct QualityLevel {
     std::string name;
-    int pixelLightCount = 1;
+    int pixelLightCount = 1;  ///< point lights that shade lit materials (at most 4 are drawn)
+    ShadowQuality shadows = ShadowQuality::Disable;
+    int antiAliasing = 0;  ///< samples: 0, 2, 4 or 8
     bool softParticles = false;
-    int antiAliasing = 0;
     int vSyncCount = 1;
+    static void Describe(Fields<QualityLevel>& f);
+    bool operator==(const QualityLevel&) const = default;
 };
 
 /// The current world's quality level.
@@ -46,15 +58,24 @@ struct QualitySettings {
     struct PerWorld {
         int level = 3;
         int pixelLightCount = 2;
+        std::vector<QualityLevel> levels;  ///< from content; empty: built in
     };
-    /// The ordered levels, lowest first.
+    /// The ordered levels, lowest first: the content folder's "settings/quality.json" when the
+    /// render module started with one, else the built-in list (which the game's file repeats).
     static const std::vector<QualityLevel>& levels();
+    static const std::vector<QualityLevel>& builtInLevels();
+    /// Reads a levels file ({"levels": [...]}); false with "FILE: /json/path: problem" in error.
+    static bool ReadLevels(const std::string& path, std::vector<QualityLevel>& out, std::string& error);
+    /// Takes contentRoot's levels file when there is one (keeping the level number, clamped);
+    /// false with the error when it is malformed.
+    static bool LoadFromContent(const std::string& contentRoot, std::string& error);
     static std::vector<std::string> names();
     static int GetQualityLevel() { return WorldContext::Current().Get<PerWorld>().level; }
     /// Moves to a level (clamped) and takes its pixel light count.
     static void SetQualityLevel(int level);
     /// Per-pixel light budget; code may change it (the level's value until then).
     static constexpr WorldField<&PerWorld::pixelLightCount> pixelLightCount{};
+    /// The built-in levels at level 3 (a new world).
     static void Reset();
 };
 

@@ -22,14 +22,14 @@ PropertyNames& Names() {
     return n;
 }
 
-// Fragment programs. The shared vertex stage (see GlShaders) provides v_normal, v_color, v_uv,
-// v_uv0 (uv as stored), v_uv2, v_depth and v_proj; the helpers Lighting(), ApplyFog() and the u_* frame uniforms are
-// prepended to each of these.
+// Fragment programs. The shared vertex stage (see GlRenderer) provides v_normal, v_color, v_uv,
+// v_uv0 (uv as stored), v_uv2, v_depth, v_proj and v_world; the helpers Lighting(), PointLighting(),
+// Saturate(), ApplyFog() and the u_* frame uniforms are prepended to each of these.
 const char* kVertexLit = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex;
 void main() {
     vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
-    fragColor = vec4(ApplyFog(c.rgb * Lighting(normalize(v_normal))), c.a);
+    fragColor = vec4(ApplyFog(Saturate(c.rgb * Lighting(normalize(v_normal)))), c.a);
 })";
 
 const char* kToon = R"(
@@ -38,39 +38,45 @@ void main() {
     vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
     float d = max(dot(normalize(v_normal), u_lightDir), 0.0) * u_lightOn;
     float band = d > 0.6 ? 1.0 : (d > 0.2 ? 0.6 : 0.25);
-    vec3 light = u_ambient + u_lightColor * band * u_lightOn;
-    fragColor = vec4(ApplyFog(c.rgb * light), c.a);
+    vec3 light = u_ambient + u_lightColor * band * u_lightOn + PointLighting(normalize(v_normal));
+    fragColor = vec4(ApplyFog(Saturate(c.rgb * light)), c.a);
 })";
 
 const char* kUnlitTexture = R"(
 uniform sampler2D _MainTex;
 void main() {
     vec4 c = texture(_MainTex, v_uv);
-    fragColor = vec4(ApplyFog(c.rgb), c.a);
+    fragColor = vec4(ApplyFog(Saturate(c.rgb)), c.a);
 })";
 
 const char* kUnlitTextureColor = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex;
 void main() {
     vec4 c = texture(_MainTex, v_uv) * _Color;
-    fragColor = vec4(ApplyFog(c.rgb), c.a);
+    fragColor = vec4(ApplyFog(Saturate(c.rgb)), c.a);
 })";
 
 const char* kUnlitColor = R"(
 uniform vec4 _Color;
-void main() { fragColor = vec4(ApplyFog(_Color.rgb), _Color.a); })";
+void main() { fragColor = vec4(ApplyFog(Saturate(_Color.rgb)), _Color.a); })";
 
 const char* kUnlitTransparent = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex;
-void main() { fragColor = texture(_MainTex, v_uv) * _Color * v_color; })";
+void main() {
+    vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
+    fragColor = vec4(Saturate(c.rgb), c.a);
+})";
 
 const char* kParticles = R"(
 uniform vec4 _TintColor; uniform sampler2D _MainTex;
-void main() { fragColor = 2.0 * v_color * _TintColor * texture(_MainTex, v_uv); })";
+void main() {
+    vec4 c = 2.0 * v_color * _TintColor * texture(_MainTex, v_uv);
+    fragColor = vec4(Saturate(c.rgb), c.a);
+})";
 
 const char* kText = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex;
-void main() { fragColor = vec4(v_color.rgb * _Color.rgb, v_color.a * _Color.a * texture(_MainTex, v_uv).a); })";
+void main() { fragColor = vec4(Saturate(v_color.rgb * _Color.rgb), v_color.a * _Color.a * texture(_MainTex, v_uv).a); })";
 
 const char* kMirror = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex; uniform sampler2D _ReflectionTex;
@@ -78,7 +84,7 @@ void main() {
     vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
     vec4 r = textureProj(_ReflectionTex, v_proj);
     vec3 lit = c.rgb * Lighting(normalize(v_normal));
-    fragColor = vec4(ApplyFog(mix(lit, r.rgb, 0.25)), c.a);
+    fragColor = vec4(ApplyFog(Saturate(mix(lit, r.rgb, 0.25))), c.a);
 })";
 
 // A tinted picture whose coverage comes from a second, separately offset texture (fill bars).
@@ -87,7 +93,7 @@ uniform vec4 _MainColor; uniform sampler2D _MainTex; uniform sampler2D _AlphaTex
 void main() {
     vec4 c = texture(_MainTex, v_uv) * _MainColor * v_color;
     c.a *= texture(_AlphaTex, v_uv0 * _AlphaTex_ST.xy + _AlphaTex_ST.zw).a;
-    fragColor = c;
+    fragColor = vec4(Saturate(c.rgb), c.a);
 })";
 
 // A picture multiplied by a second, separately scrolling texture.
@@ -95,7 +101,7 @@ const char* kScrolling = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex; uniform sampler2D _SecondaryTex; uniform vec4 _SecondaryTex_ST;
 void main() {
     vec4 c = texture(_MainTex, v_uv) * texture(_SecondaryTex, v_uv0 * _SecondaryTex_ST.xy + _SecondaryTex_ST.zw) * _Color;
-    fragColor = vec4(ApplyFog(c.rgb), c.a);
+    fragColor = vec4(ApplyFog(Saturate(c.rgb)), c.a);
 })";
 
 const char* kBlitCopy = R"(
@@ -103,11 +109,10 @@ uniform sampler2D _MainTex;
 void main() { fragColor = texture(_MainTex, v_uv); })";
 
 const char* kDesaturate = R"(
-uniform sampler2D _MainTex; uniform float _Saturation;
+uniform sampler2D _MainTex;
 void main() {
     vec4 c = texture(_MainTex, v_uv);
-    float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    fragColor = vec4(mix(vec3(l), c.rgb, _Saturation), c.a);
+    fragColor = vec4(Saturate(c.rgb), c.a);
 })";
 
 const char* kVignette = R"(
@@ -165,6 +170,8 @@ struct Registry {
     std::vector<std::unique_ptr<Shader>> owned;
     std::vector<Shader*> all;
     Shader& Add(const char* name, int queue, std::vector<ShaderProperty> props, std::vector<ShaderPass> passes) {
+        // Object shaders go grey as a material's "_Saturation" falls from 1 to 0.
+        if (std::string_view(name).substr(0, 7) != "Hidden/") props.push_back(Prop("_Saturation", kFloat, {1, 0, 0, 0}));
         auto s = std::make_unique<Shader>();
         s->name = name;
         s->renderQueue = queue;

@@ -108,6 +108,24 @@ TEST_F(CameraMaths, MatrixOverridesReplaceTheDerivedOnesUntilReset) {
     EXPECT_EQ(c->projectionMatrix(), Matrix4x4::Perspective(60, 1280.0f / 720.0f, 0.3f, 1000));
 }
 
+TEST_F(CameraMaths, KeptMatricesFollowTheParentsMovesTheFieldOfViewAndTheScreen) {
+    GameObject* rig = world.engine().CreateObject("Rig");
+    Camera* c = MakeCamera({0, 0, 0}, {0, 0, 0});
+    c->transform()->SetParent(rig->transform());
+    const Vector3 aside{2, 1, 10};
+    const Vector3 first = c->WorldToScreenPoint(aside);
+    rig->transform()->SetPosition({1, 0, 0});  // only the parent moves
+    ExpectNear(c->cameraToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), {1, 0, 0});
+    const Vector3 moved = c->WorldToScreenPoint(aside);
+    EXPECT_LT(moved.x, first.x - 10);
+    c->fieldOfView = 30;
+    const Vector3 narrow = c->WorldToScreenPoint(aside);
+    EXPECT_GT(narrow.x, moved.x + 10);
+    Screen::SetSize(720, 720);
+    EXPECT_NEAR(c->projectionMatrix()(0, 0), c->projectionMatrix()(1, 1), 1e-4f) << "a square screen";
+    ExpectNear(c->ScreenToWorldPoint(c->WorldToScreenPoint(aside)), aside, 1e-2f);
+}
+
 TEST_F(CameraMaths, MainCameraIsTheEnabledOneTaggedMainCamera) {
     Camera* other = MakeCamera({}, {});
     EXPECT_EQ(Camera::main(), nullptr);

@@ -37,7 +37,7 @@ TEST(Materials, PropertiesRoundTripAndUnsetOnesReadTheShaderDefault) {
     Material m(Shader::Find("FX/Mirror Reflection"));
     EXPECT_EQ(m.color(), Color::white()) << "shader default";
     m.SetColor("_Color", Color(0.1f, 0.2f, 0.3f, 0.4f));
-    m.SetFloat("_Saturation", 0.25f);
+    m.SetFloat("_EdgeDarkness", 0.25f);
     m.SetVector("sensitivity", {1, 2, 3, 4});
     Matrix4x4 proj = Matrix4x4::Translate({1, 2, 3});
     m.SetMatrix("_ProjMatrix", proj);
@@ -45,13 +45,13 @@ TEST(Materials, PropertiesRoundTripAndUnsetOnesReadTheShaderDefault) {
     m.SetTexture("_ReflectionTex", tex);
     m.SetTextureOffset("_MainTex", {0.5f, 0.25f});
     EXPECT_EQ(m.GetColor("_Color"), Color(0.1f, 0.2f, 0.3f, 0.4f));
-    EXPECT_EQ(m.GetFloat("_Saturation"), 0.25f);
+    EXPECT_EQ(m.GetFloat("_EdgeDarkness"), 0.25f);
     EXPECT_EQ(m.GetVector("sensitivity"), Vector4(1, 2, 3, 4));
     EXPECT_EQ(m.GetMatrix("_ProjMatrix"), proj);
     EXPECT_EQ(m.GetTexture("_ReflectionTex"), tex);
     EXPECT_EQ(m.GetTextureOffset("_MainTex"), Vector2(0.5f, 0.25f));
     EXPECT_TRUE(m.HasProperty("_ReflectionTex"));
-    EXPECT_FALSE(m.HasProperty("_Saturation")) << "set values do not add to what the shader reads";
+    EXPECT_FALSE(m.HasProperty("_EdgeDarkness")) << "set values do not add to what the shader reads";
     m.SetShader(Shader::Find("Mobile/VertexLit"));
     EXPECT_EQ(m.GetColor("_Color"), Color(0.1f, 0.2f, 0.3f, 0.4f)) << "values survive a shader change";
     EXPECT_FALSE(m.HasProperty("_ReflectionTex"));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Transform.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "support/TestWorld.h"
 
 namespace cs::test {
 namespace {
@@ -84,6 +88,25 @@ TEST(Meshes, RecalculatedNormalsPointToTheClockwiseSide) {
 
 namespace cs::test {
 namespace {
+
+TEST(Meshes, ARenderersKeptWorldBoundsFollowItsParentItsScaleAndItsMesh) {
+    TestWorld world;
+    GameObject* parent = world.engine().CreateObject("Parent");
+    GameObject* ball = world.engine().CreateObject("Ball");
+    ball->transform()->SetParent(parent->transform());
+    auto* filter = ball->AddComponent<MeshFilter>();
+    filter->SetSharedMesh(Mesh::Primitive(PrimitiveType::Sphere));
+    auto* r = ball->AddComponent<MeshRenderer>();
+    EXPECT_EQ(r->bounds().center, Vector3::zero());
+    parent->transform()->SetPosition({3, 0, 0});
+    EXPECT_EQ(r->bounds().center, Vector3(3, 0, 0));
+    parent->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_NEAR(r->bounds().size().x, 2.0f, 1e-4f);
+    filter->SetSharedMesh(Mesh::Primitive(PrimitiveType::Plane));
+    EXPECT_NEAR(r->bounds().size().x, 20.0f, 1e-4f) << "another mesh";
+    filter->mesh()->SetBounds(Bounds({0, 1, 0}, {1, 1, 1}));
+    EXPECT_EQ(r->bounds().center, Vector3(3, 2, 0)) << "the same mesh with another box";
+}
 
 TEST(Meshes, CombineMovesPiecesIntoOneSpaceAndKeepsOrMergesSubMeshes) {
     auto quad = Mesh::Primitive(PrimitiveType::Quad);

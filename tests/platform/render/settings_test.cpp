@@ -44,5 +44,40 @@ TEST(QualityLevels, ANewWorldStartsFromTheDefaultLightingFogAndQuality) {
     EXPECT_FALSE(GL::invertCulling);
 }
 
+TEST(QualityLevels, TheGamesFileHoldsTheBuiltInListAndAFolderMayBringItsOwn) {
+    {
+        TestWorld world(ContentDir());
+        RenderModule::Get();
+        EXPECT_TRUE(world.engine().fatalError().empty()) << world.engine().fatalError();
+        EXPECT_EQ(QualitySettings::levels(), QualitySettings::builtInLevels());
+    }
+    TestWorld world(FixturesDir() + "/quality/custom");
+    RenderModule::Get();
+    EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Low", "High"}));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1) << "the starting level 3 is beyond the list: its last";
+    EXPECT_EQ(QualitySettings::pixelLightCount, 3);
+    EXPECT_EQ(QualitySettings::levels()[1].antiAliasing, 8);
+    QualitySettings::SetQualityLevel(0);
+    EXPECT_EQ(QualitySettings::pixelLightCount, 0);
+}
+
+TEST(QualityLevels, AMalformedFileStopsTheWorldWithItsPathAndProblem) {
+    struct Case {
+        const char* folder;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"wrong-type", "quality.json: /levels/0/pixelLightCount: expected an integer"},
+        {"odd-samples", "quality.json: /levels/1/antiAliasing: expected 0, 2, 4 or 8 samples"},
+        {"no-levels", "quality.json: /: expected \"levels\""},
+    };
+    for (const Case& c : cases) {
+        TestWorld world(FixturesDir() + "/quality/" + c.folder);
+        RenderModule::Get();
+        EXPECT_NE(world.engine().fatalError().find(c.where), std::string::npos) << world.engine().fatalError();
+        EXPECT_EQ(QualitySettings::levels(), QualitySettings::builtInLevels()) << c.folder;
+    }
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -34,6 +34,7 @@ TEST(AdvertCardGl, TheCardCoversTheGameAndShowsItsText) {
     std::remove(path.c_str());
     RenderModule::Get().RequestScreenshot(path);
     world.Step();
+    ASSERT_TRUE(RenderModule::Get().FinishScreenshots());  // written off the frame
     auto img = Texture2D::LoadImage(path, error);
     ASSERT_NE(img, nullptr) << error;
     int background = 0, bright = 0;

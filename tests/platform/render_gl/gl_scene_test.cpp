@@ -10,10 +10,12 @@
 #include <filesystem>
 
 #include "platform/content/Register.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/render/BlurEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
@@ -68,6 +70,7 @@ protected:
         std::remove(path.c_str());
         RenderModule::Get().RequestScreenshot(path);
         world.Step();
+        EXPECT_TRUE(RenderModule::Get().FinishScreenshots());
         std::string error;
         auto img = Texture2D::LoadImage(path, error);
         EXPECT_NE(img, nullptr) << error;
@@ -289,6 +292,112 @@ TEST_F(GlScene, ParticlesAndLinesDrawFacingTheCamera) {
     for (int y = static_cast<int>(low.y); y <= static_cast<int>(high.y); ++y)
         for (int x = static_cast<int>(low.x); x <= static_cast<int>(high.x); ++x) bright += img->GetPixel32(x, y).r > 200;
     EXPECT_GT(bright, 50) << "sparks rising from the emitter";
+}
+
+TEST_F(GlScene, PointLightsShadeLitMaterialsUpToThePixelLightBudget) {
+    // A grey lit sphere in the dark, a red point light to its left and a blue one to its right.
+    GameObject* cam = world.engine().CreateObject("Cam");
+    cam->transform()->SetPosition({0, 0, -4});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    RenderSettings::ambientLight = Color::black();
+    GameObject* ball = world.engine().CreateObject("Ball");
+    ball->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Sphere, 32));
+    ball->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(Shader::Find("VertexLit")));
+    auto light = [&](const char* name, Vector3 at, Color color) {
+        GameObject* go = world.engine().CreateObject(name);
+        go->transform()->SetPosition(at);
+        auto* l = go->AddComponent<Light>();
+        l->type = LightType::Point;
+        l->color = color;
+        l->range = 4;
+        return l;
+    };
+    light("Red", {-1.5f, 0, -0.5f}, Color::red());
+    light("Blue", {1.5f, 0, -0.5f}, Color::blue());
+    const Vector3 left = camera->WorldToScreenPoint({-0.45f, 0, -0.2f});
+    const Vector3 right = camera->WorldToScreenPoint({0.45f, 0, -0.2f});
+    struct Case {
+        int budget;
+        bool red, blue;
+    };
+    // With a budget of one, the light nearer the camera wins: both stand 1.5 aside; nudge blue closer.
+    world.Find("Blue")->transform()->SetPosition({1.5f, 0, -0.7f});
+    for (const Case c : {Case{2, true, true}, Case{1, false, true}, Case{0, false, false}}) {
+        QualitySettings::pixelLightCount = c.budget;
+        auto img = Shoot("points" + std::to_string(c.budget));
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(At(*img, left).r > 80, c.red) << "budget " << c.budget;
+        EXPECT_EQ(At(*img, right).b > 80, c.blue) << "budget " << c.budget;
+        EXPECT_LT(At(*img, left).b + At(*img, right).r, 20) << "each light shades only its own side";
+    }
+}
+
+TEST_F(GlScene, ObjectShadersTurnGreyAsTheMaterialsSaturationFalls) {
+    GameObject* cam = world.engine().CreateObject("Cam");
+    cam->transform()->SetPosition({0, 0, -2});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    GameObject* quad = world.engine().CreateObject("Logo");
+    quad->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+    auto* r = quad->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit/Texture And Color")));
+    r->material()->SetColor("_Color", Color::red());
+    const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    struct Case {
+        float saturation;
+        Color32 want;
+    };
+    // Red's grey is its luminance weight, 0.299.
+    for (const Case c : {Case{1, {255, 0, 0, 255}}, Case{0, {76, 76, 76, 255}}, Case{0.5f, {166, 38, 38, 255}}}) {
+        r->material()->SetFloat("_Saturation", c.saturation);
+        auto img = Shoot("saturation");
+        ASSERT_NE(img, nullptr);
+        ExpectColor(At(*img, centre), c.want, 3, "centre of the logo");
+    }
+}
+
+TEST(GlCapture, AScreenshotAtFourTimesTheWindowIsTheSameFrameLarger) {
+    TestWorld world;
+    WindowOptions o;
+    o.width = 480;  // the smallest window
+    o.height = 270;
+    o.vsync = false;
+    std::string error;
+    auto gl = GlRenderer::Create(o, error);
+    if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+    ASSERT_NE(gl, nullptr) << error;
+    world.engine().AddModule(std::make_unique<RenderModule>(std::move(gl)));
+    const int width = Screen::width, height = Screen::height;
+    GameObject* cam = world.engine().CreateObject("Cam");
+    cam->transform()->SetPosition({0, 0, -2});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::blue();
+    GameObject* quad = world.engine().CreateObject("Quad");
+    quad->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+    auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    mat->SetColor("_Color", Color::red());
+    quad->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    const std::string path = OutputPath("large");
+    std::remove(path.c_str());
+    const Vector3 corner = camera->WorldToScreenPoint({0.45f, 0.45f, 0});  // just inside the quad
+    const Vector3 beyond = camera->WorldToScreenPoint({0.55f, 0.55f, 0});
+    RenderModule::Get().RequestScreenshot(path, 4);
+    world.Step();
+    ASSERT_TRUE(RenderModule::Get().FinishScreenshots());
+    EXPECT_EQ(Screen::width, width) << "the screen is its own size again after the frame";
+    auto img = Texture2D::LoadImage(path, error);
+    ASSERT_NE(img, nullptr) << error;
+    EXPECT_EQ(img->width(), width * 4);
+    EXPECT_EQ(img->height(), height * 4);
+    const Color32 in = img->GetPixel32(static_cast<int>(corner.x * 4), static_cast<int>(corner.y * 4));
+    const Color32 out = img->GetPixel32(static_cast<int>(beyond.x * 4), static_cast<int>(beyond.y * 4));
+    EXPECT_GT(in.r, 200);
+    EXPECT_LT(in.b, 50);
+    EXPECT_GT(out.b, 200) << "the quad covers the same share of the larger picture";
 }
 
 TEST(GlHeap, BlocksOfMegabytesStayInTheHeapOnceTheRendererStarts) {
