@@ -70,6 +70,7 @@ TEST_P(HudPixels, TheHeaderAndScoreSitWhereTheAnchorsPutThem) {
     std::remove(path.c_str());
     RenderModule::Get().RequestScreenshot(path);
     world.Step();
+    ASSERT_TRUE(RenderModule::Get().FinishScreenshots()) << path;
     auto img = Texture2D::LoadImage(path, error);
     ASSERT_NE(img, nullptr) << error;
     ASSERT_EQ(img->width(), width);
