@@ -6,11 +6,11 @@
 
 #include "foundation/SingletonScript.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Event.h"
 
 namespace cs {
 
-class AudioSource;
 class Player;
 
 class MusicManager : public SingletonScript<MusicManager> {
