@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "players/Controller.h"
 #include "players/Joystick.h"
 #include "presentation/MusicManager.h"

@@ -8,7 +8,7 @@
 
 namespace cs {
 
-class Texture;
+class Texture2D;
 
 class SettingsScreen : public UIScreen {
     CS_COMPONENT(SettingsScreen, UIScreen)
@@ -17,7 +17,7 @@ public:
     static void Messages(MessageMap<SettingsScreen>& m);
 
     /// 0 = on, 1 = off.
-    std::vector<std::shared_ptr<Texture>> toggleTex;
+    std::vector<std::shared_ptr<Texture2D>> toggleTex;
     /// 0 = music, 1 = miss hints, 2 = floating joystick.
     std::vector<Ref<Renderer>> toggles;
     /// Made again as "Controller Camera" when the screen closes.

@@ -7,7 +7,18 @@
 #include "foundation/PrefsSandbox.h"
 #include "menus/TitleManager.h"
 #include "platform/core/Screen.h"
+#include "players/Controller.h"
+#include "players/Joystick.h"
 #include "presentation/GameCamera.h"
+#include "presentation/MusicManager.h"
+#include "menus/SettingsScreen.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "support/Pointer.h"
+#include "ui/FlyingTextManager.h"
 #include "support/TestWorld.h"
 #include "ui/UIScreen.h"
 
@@ -168,6 +179,70 @@ TEST_F(Title, TheTenthLaunchAsksForFeedbackOnceAndTheCountGoesOnAfterwards) {
     }
     EXPECT_EQ(CloudPrefs::GetInt("AskedForFeedback", 0), 1);
     EXPECT_EQ(CloudPrefs::GetInt("AskedForFeedback-Playcount", 0), 10);
+}
+
+class Settings : public Title {
+public:
+    void SetUp() override {
+        Title::SetUp();
+        GameObject* pad = GameObject::Create("Controls");
+        controller = pad->AddComponent<Controller>();
+        controller->joystick = pad->AddComponent<Joystick>();
+        Press("SettingsPressed");
+        world.StepSeconds(0.25f);  // the switches listen after 0.2 s
+    }
+    void Click(const char* name) {
+        Camera* camera = world.Find("UI Camera")->GetComponent<Camera>();
+        const Vector2 at = Pointer::On(camera, world.Find(std::string("Menus/Settings/") + name));
+        Pointer::Press(at);
+        world.Step(2);
+        Pointer::Release(at);
+        world.Step(2);
+    }
+    bool ToggleShowsOn(const char* name) {
+        Material* m = world.Find(std::string("Menus/Settings/") + name)->GetComponent<Renderer>()->material();
+        SettingsScreen* screen = world.Find("Menus/Settings")->GetComponent<SettingsScreen>();
+        return m->mainTexture() == screen->toggleTex[0];
+    }
+
+    Controller* controller = nullptr;
+};
+
+TEST_F(Settings, TheSwitchesShowTheirStateAndPersistAcrossARestart) {
+    MusicManager* music = MusicManager::i();
+    AudioSource* source = world.Find("Audio/Music")->GetComponent<AudioSource>();
+    EXPECT_TRUE(ToggleShowsOn("Music"));  // a first run has music on, the other two off
+    EXPECT_FALSE(ToggleShowsOn("Miss Hints"));
+    EXPECT_FALSE(ToggleShowsOn("Float Joystick"));
+
+    Click("Music");
+    Click("Miss Hints");
+    Click("Float Joystick");
+    EXPECT_FALSE(music->MusicOn());
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(ToggleShowsOn("Music"));
+    EXPECT_TRUE(ToggleShowsOn("Miss Hints"));
+    EXPECT_TRUE(ToggleShowsOn("Float Joystick"));
+
+    Click("Music");  // back on: the source plays at its title volume
+    world.Step();
+    EXPECT_TRUE(music->MusicOn());
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume, 0.4f);
+    Click("Music");
+
+    sandbox.Restart();
+    GameObject* again = GameObject::Create("Again");
+    EXPECT_FALSE(again->AddComponent<MusicManager>()->MusicOn());
+    EXPECT_TRUE(again->AddComponent<FlyingTextManager>()->ShowMissHints());
+    EXPECT_TRUE(again->AddComponent<Joystick>()->floatJoystick);
+}
+
+TEST_F(Settings, DoneReturnsToTheMainMenu) {
+    Click("Done");
+    EXPECT_EQ(title->state, MenuState::Main);
+    world.StepSeconds(0.3f);
+    ExpectOnly("3D Menus/Main");
 }
 
 }  // namespace
