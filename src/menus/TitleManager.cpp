@@ -6,6 +6,9 @@
 #include "foundation/CloudPrefs.h"
 #include "foundation/DeviceManager.h"
 #include "foundation/Utilityx.h"
+#include "menus/MissionsScreen.h"
+#include "menus/Playerboard.h"
+#include "menus/StoreManager.h"
 #include "modes/GameState.h"
 #include "modes/TutorialManager.h"
 #include "platform/audio/AudioListener.h"
@@ -293,11 +296,21 @@ void TitleManager::SetState(MenuState st) {
             FollowView("Arcade View", 4.0f, true);
             ShowVignette(0.6f);
             break;
-        case MenuState::TeamMatch: HideAllMenus(); break;
+        case MenuState::TeamMatch:
+            // The map is not one of the switched screens: forget the last one so that coming back
+            // shows the main menu again.
+            HideAllMenus();
+            currentScreen.clear();
+            break;
         case MenuState::Store:
             FollowView("Customize View", 3.0f, false);
+            if (Playerboard* board = ::cs::FindObjectOfType<Playerboard>()) {
+                board->showRosterState = RosterState::Teams;
+                if (MusicManager* music = OptionalSingleton<MusicManager>()) music->PlayTrack(board->storeClip);
+            }
             if (UIManager* ui = Ui()) ui->showShop.Play();
             ShowVignette(0.8f);
+            if (StoreManager* store = OptionalSingleton<StoreManager>()) store->SetCharacterVisibility(true);
             break;
         default: break;
     }
@@ -312,6 +325,16 @@ void TitleManager::SetState(MenuState st) {
         widgets->Hide();
     }
     state = st;
+}
+
+void TitleManager::ShowStoreScreen(RosterState rs) {
+    Playerboard* board = ::cs::FindObjectOfType<Playerboard>();
+    if (state == MenuState::Store) {
+        if (board) board->ShowRosterUI(rs);
+        return;
+    }
+    SetState(MenuState::Store);
+    if (board) board->showRosterState = rs;
 }
 
 void TitleManager::ShowMainMenu() {
@@ -338,6 +361,8 @@ bool TitleManager::ShouldShowBackButton() const {
 void TitleManager::HideAllMenus() {
     for (std::string_view path : {kMainMenu, kArcadeMenu, kMultiplayerMenu, kMoreGamesMenu, kHotspotsMenu})
         if (UIScreen* screen = QuietScreen(path)) screen->Hide();
+    if (Playerboard* store = ::cs::FindObjectOfType<Playerboard>()) store->Hide();
+    if (MissionsScreen* missions = ::cs::FindObjectOfType<MissionsScreen>()) missions->Hide();
 }
 
 void TitleManager::ShowScreen(std::string_view screenPath, float time) {
@@ -361,8 +386,18 @@ void TitleManager::ShowScreen(std::string_view screenPath) {
             ShowScreenExtras(path, screen);
         } else if (screen) {
             screen->Hide();
+        } else if (path == kStatsMenu) {
+            // The statistics screen closes itself through its done button; the back key leaves it
+            // open, so the title hides it here.
+            if (UIScreen* stats = QuietScreen(path); stats && stats->Visible()) stats->Hide();
         }
     }
+    if (screenPath != kStoreMenu && currentScreen == kStoreMenu)
+        if (StoreManager* store = OptionalSingleton<StoreManager>()) {
+            store->SetCharacterVisibility(false);
+            store->SetBasketballVisibility(false);
+            store->RevertVisibleItems();
+        }
     CourtManager* court = OptionalSingleton<CourtManager>();
     Basket* right = court ? court->RightBasket() : nullptr;
     if (UIButton* button = right ? right->gameObject()->GetComponentInChildren<UIButton>(true) : nullptr) {

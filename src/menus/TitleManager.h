@@ -7,6 +7,7 @@
 
 #include "foundation/SingletonScript.h"
 #include "menus/MenuState.h"
+#include "menus/RosterState.h"
 #include "modes/GameType.h"
 #include "platform/core/Event.h"
 
@@ -52,6 +53,8 @@ public:
     /// (Re)launches the title; initialLaunch plays the start-up camera intro.
     void Launch(bool initialLaunch);
     void SetState(MenuState st);
+    /// Opens the store on that tab (switches tabs when the store is open).
+    void ShowStoreScreen(RosterState rs);
     /// Enters Main unless it is shown already.
     void ShowMainMenu();
     void ResetMenu();

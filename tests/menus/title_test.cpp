@@ -109,6 +109,22 @@ TEST_F(Title, EachMenuStateShowsItsScreenAndViewAndTheBackKeyReturnsToMain) {
     }
 }
 
+TEST_F(Title, BackFromTheScoresHidesTheStatisticsAndBackFromTheTeamMatchShowsTheMainMenu) {
+    Press("ScoresPressed");
+    ASSERT_TRUE(Shown("Menus/Stats"));
+    BackKey();
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(Shown("Menus/Stats"));
+    ExpectOnly("3D Menus/Main");
+
+    Press("TeamMatchPressed");
+    EXPECT_EQ(title->state, MenuState::TeamMatch);
+    ExpectOnly("");
+    BackKey();
+    world.StepSeconds(0.3f);
+    ExpectOnly("3D Menus/Main");
+}
+
 TEST_F(Title, TheBackKeyOnTheSettingsIsUsedThereAndQuitsOnlyFromTheMainMenu) {
     Press("SettingsPressed");
     BackKey();
