@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the menus' content: the store (frame, teams tab, unlock panels, attribute panel, stand), the
-two dialogs with their manager, and their materials.
+two dialogs with their manager, the reward window and its reward templates, the level screen, the
+title scene "Hangar" (built on "Court Base" and the first dressing, so run tools/make_court.py
+first), and their materials.
 
 The store sits on the interface camera's plane (the HUD rig's height) so the interface camera of
 templates/HUD.json shows it; its buttons are on the interface layer.
@@ -83,6 +85,8 @@ def materials():
         "blueStar": material("BlueStar", "#3FA9F5"),
         "blueHalfStar": material("BlueHalfStar", "#2A6F9F"),
         "completedBlueStar": material("CompletedBlueStar", "#9AC8A0"),
+        "coating": material("Coating", "#C0C4CC"),
+        "bar": material("LevelBar", "#4FC3F7"),
     }
 
 
@@ -189,10 +193,175 @@ def dialogs(m):
         "twoButtonDialogPrefab": {"template": "TwoButtonDialog", "component": "Dialog"}}]))
 
 
+# Reward window and level screen -----------------------------------------------------------------
+
+def reward_template(m, name, kind, children=None, extra=None):
+    comp = {"type": "ScratchReward", "rewardType": kind}
+    comp.update(extra or {})
+    write("templates/%s.json" % name, obj(name, components=[comp], children=children))
+    return {"template": name, "component": "ScratchReward"}
+
+
+def reward_screen(m):
+    """The scratch-off window: three cards over their reward slots and the continue button."""
+    coin = [quad("Coin", m["coin"], (0, 0, 0.02), (0.6, 0.6, 1)), label("Amount", 0.14, (0, -0.5, -0.05))]
+    templates = {
+        "coinReward": reward_template(m, "CoinReward", "Coins", coin, {"text": ref("Amount", "TextMesh")}),
+        "coinRewardHigh": reward_template(m, "CoinRewardHigh", "Coins", coin, {"text": ref("Amount", "TextMesh")}),
+        "teamReward": reward_template(m, "TeamReward", "Team", [quad("Quad", m["tile"], scale=(0.8, 0.8, 1))]),
+        "dunkReward": reward_template(m, "DunkReward", "Dunk", [quad("Quad", m["tile"], scale=(0.8, 0.8, 1))]),
+        "ballReward": reward_template(m, "BallReward", "Ball"),
+        "shoeReward": reward_template(m, "ShoeReward", "Shoes", [obj("shoes", children=[
+            quad("Object", m["tile"], scale=(0.6, 0.3, 1)), quad("Object1", m["tile"], (0.3, 0, 0), (0.6, 0.3, 1))])]),
+    }
+    cards, slots = [], []
+    for k in range(3):
+        x = -2.4 + 2.4 * k
+        cards.append(obj("Card %d" % (k + 1), (x, 0, -0.1), rotation=[-90, 0, 0], scale=[0.18, 0.18, 0.18],
+                         layer=LAYER_UI, components=[
+            {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": [m["coating"]]},
+            {"type": "BoxCollider", "size": [10.4, 0.01, 10.4]}, {"type": "AudioSource"},
+            {"type": "ScratchOffItem", "meshFilter": ref("Window/Card %d" % (k + 1), "MeshFilter")}]))
+        slots.append(obj("Slot %d" % (k + 1), (x, 0, 0)))
+    window = obj("Window", children=[quad("Plate", m["panel"], (0, 0, 0.1), (8, 4.5, 1)),
+                                     label("Title", 0.2, (0, 1.8, -0.05), "SCRATCH A CARD!")] + slots + cards + [
+        button("Continue", m["button"], (0, -1.8, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE")])
+    comp = {"type": "RewardScreen", "continueButton": ref("Window/Continue", "UIButton"),
+            "presentWinningsClip": "sounds/coin.wav",
+            "scratchOffItems": [ref("Window/Card %d" % (k + 1), "ScratchOffItem") for k in range(3)],
+            "rewardTransforms": ["Window/Slot %d" % (k + 1) for k in range(3)],
+            "windowTransform": "Window", "slideInCurve": [[0, 0], [1, 1]],
+            "inputBlocker": ref("Blocker", "BoxCollider")}
+    comp.update(templates)
+    write("templates/RewardScreen.json", obj("RewardScreen", (0, UI_Y, 0.5), components=[comp], children=[
+        obj("Blocker", (0, 0, 0.5), layer=2, components=[{"type": "BoxCollider", "size": [40, 20, 0.1]}]), window]))
+
+
+def leveling_screen(m):
+    write("templates/LevelingScreen.json", obj("LevelingScreen", (0, UI_Y, 0.8), components=[
+        {"type": "LevelingScreen", "continueButton": ref("Continue", "UIButton"),
+         "headerText": ref("Header", "TextMesh"), "levelText": ref("Level", "TextMesh"),
+         "headerBar": "Bar", "headerBarBlurred": "Bar Blurred",
+         "challengeCompleted": {"clip": "sounds/swish.wav", "volume": 1}},
+        {"type": "AudioSource", "clip": "sounds/tick.wav", "loop": True, "playOnAwake": False}], children=[
+        quad("Plate", m["panel"], (0, 0, 0.1), (7, 3, 1)),
+        label("Header", 0.2, (0, 1, -0.05), "LEVEL PROGRESS"), label("Level", 0.16, (0, 0.4, -0.05), "LEVEL 1"),
+        quad("Bar", m["bar"], (0, -0.2, 0), (5, 0.4, 1)), quad("Bar Blurred", m["bar"], (0, -0.2, 0.02), (5.2, 0.5, 1)),
+        button("Continue", m["button"], (0, -1, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE")]))
+
+
+# The title scene -------------------------------------------------------------------------------
+
+def screen(name, position, children, kind="UIScreen", extra=None):
+    comp = {"type": kind}
+    comp.update(extra or {})
+    return obj(name, position, components=[comp], children=children)
+
+
+def menu_buttons(m, names, target="Title"):
+    out = []
+    for k, (text, message) in enumerate(names):
+        out.append(button(text, m["button"], (0, 1.6 - k * 0.75, 0), (3.2, 0.6, 1), target, message, text=text.upper()))
+    return out
+
+
+def hangar(m):
+    """The title scene: the "Court Base" objects with the first dressing, the inactive game manager,
+    the interface rig, the menus, the store, progression and the title controller."""
+    base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
+    dressing = json.load(open(os.path.join(ROOT, "scenes/Court-1000.json")))["objects"]
+    kept_elsewhere = ("Global Managers", "Team Match UI")
+    objects = [o for o in base if o["name"] not in kept_elsewhere]
+    managers = next(o for o in objects if o["name"] == "Managers")
+    game = [c for c in managers["components"] if c["type"] == "GameManager"]
+    for c in game:
+        c.pop("autoLaunch", None)
+    managers["components"] = [c for c in managers["components"] if c["type"] != "GameManager"]
+    objects += dressing
+    objects.append(obj("Game Manager", active=False, components=game))
+    # What a game in this scene needs beside the court, unless "Court Base" has it already.
+    names = {o["name"] for o in objects}
+    for name, template in (("Controls", "Controls"), ("Dunk Bars", "DunkBars")):
+        if name not in names:
+            objects.append(obj(name, template=template))
+    camera = next(o for o in objects if o["name"] == "Main Camera")
+    kinds = {c["type"] for c in camera["components"]}
+    if "CameraUtilities" not in kinds:
+        camera["components"].append({"type": "CameraUtilities", "cameraTransform": "Main Camera"})
+    if "GameCamera" not in kinds:
+        camera["components"].append({"type": "GameCamera"})
+
+    main = screen("Main", (-5.2, 0, 0), menu_buttons(m, [("Singleplayer", "SingleplayerPressed"),
+                                                           ("Multiplayer", "MultiplayerPressed"),
+                                                           ("Hotspots", "HotspotsPressed"),
+                                                           ("Store", "RosterPressed"),
+                                                           ("Scores", "ScoresPressed"),
+                                                           ("Settings", "SettingsPressed"),
+                                                           ("More Games", "MoreInfoPressed")]))
+    toggles = [button(n, m["button"], (0, 1.2 - k * 0.75, 0), (3.2, 0.6, 1), "Menus/Settings", msg, text=n.upper())
+               for k, (n, msg) in enumerate([("Music", "MusicPressed"), ("Miss Hints", "MissHintsPressed"),
+                                             ("Float Joystick", "FloatJoystickPressed"),
+                                             ("Tutorial", "PlayTutorialPressed"), ("Done", "DonePressed")])]
+    menus = obj("Menus", (0, UI_Y, 0), children=[
+        screen("Arcade", (-5.2, 0, 0), menu_buttons(m, [("Team Match", "TeamMatchPressed"), ("Practice", "PracticePressed")])),
+        screen("Multiplayer", (-5.2, 0, 0), menu_buttons(m, [("Shootout", "ShootoutPressed")])),
+        screen("Hotspots", (-5.2, 0, 0), menu_buttons(m, [("Play Hotspots", "PlayHotspotsPressed")])),
+        screen("Stats", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (7, 4, 1)),
+                                    label("Title", 0.2, (0, 1.5, -0.05), "STATISTICS")]),
+        screen("Settings", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (4, 4.5, 1))] + toggles,
+               kind="SettingsScreen", extra={
+                   "toggles": [ref("Menus/Settings/%s" % n, "MeshRenderer") for n in ("Music", "Miss Hints", "Float Joystick")],
+                   "toggleTex": ["textures/menus/ToggleOn.png", "textures/menus/ToggleOff.png"]}),
+        screen("More Games", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (7, 3, 1)),
+                                         label("Title", 0.2, (0, 0.8, -0.05), "MORE GAMES")]),
+        obj("Missions", components=[{"type": "MissionsScreen"}]),
+        obj("Store", (0, 0, 2), template="Store"),
+    ])
+    # The store template's own height is the interface plane: as a child of the menus it sits at zero.
+    objects += [
+        obj("HUD", template="HUD"),
+        obj("DialogManager", template="DialogManager"),
+        obj("3D Menus", (0, UI_Y, 0), children=[main]),
+        menus,
+        obj("Audio", children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "playOnAwake": False}])]),
+        obj("Music Manager", components=[{"type": "MusicManager", "titleTrack": "sounds/title.wav"}]),
+        obj("Progression", components=[{"type": "CurrencyManager"}]),
+        obj("LevelingScreen", template="LevelingScreen"),
+        obj("RewardScreen", template="RewardScreen"),
+        obj("Boombox"),
+        obj("Title", components=[{"type": "TitleManager", "gameManager": "Game Manager", "boombox": "Boombox",
+                                  "widgetsScreen": ref("3D Menus/Main", "UIScreen")}]),
+    ]
+    write("scenes/Hangar.json", {"objects": objects})
+
+
+def toggle_textures():
+    import struct
+    import zlib
+
+    def png(rel, rgb):
+        raw = b"".join(b"\x00" + bytes(rgb) * 4 for _ in range(4))
+
+        def chunk(t, d):
+            return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
+        data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+        path = os.path.join(ROOT, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    png("textures/menus/ToggleOn.png", (90, 200, 90))
+    png("textures/menus/ToggleOff.png", (90, 90, 90))
+
+
 def main():
     m = materials()
     store(m)
     dialogs(m)
+    reward_screen(m)
+    leveling_screen(m)
+    toggle_textures()
+    hangar(m)
 
 
 if __name__ == "__main__":
