@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the menus' content: the store (frame, teams tab, unlock panels, attribute panel, stand), the
+"""Writes the menus' content: the store (frame, the four tabs, unlock panels, attribute panel, stand), the
 two dialogs with their manager, the reward window and its reward templates, the level screen, the
 title scene "Hangar" (built on "Court Base" and the first dressing, so run tools/make_court.py
 first), and their materials.
@@ -94,7 +94,7 @@ def materials():
 
 def team_tile(m, k):
     """Tile k of the teams tab (row-major 3 x 3, named so that name order is list order)."""
-    x, y = -6.0 + (k % 3) * 1.6, 2.0 - (k // 3) * 1.6
+    x, y = grid(k)
     path = "Teams/Tile %d" % (k + 1)
     return quad("Tile %d" % (k + 1), m["tile"], (x, y, 0), (1.4, 1.4, 1), [
         {"type": "BoxCollider", "size": [1, 1, 0.2]},
@@ -102,6 +102,63 @@ def team_tile(m, k):
         {"type": "FloatingTeam", "lockTransform": path + "/Lock", "logoTransform": path + "/Logo"}],
         children=[quad("Logo", m["tile"], (0, 0, -0.02), (0.8, 0.8, 1)),
                   quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))])
+
+
+def grid(k):
+    return -6.0 + (k % 3) * 1.6, 2.0 - (k // 3) * 1.6
+
+
+def tile_button(tab):
+    return [{"type": "BoxCollider", "size": [1, 1, 0.2]},
+            {"type": "UIButton", "target": tab, "messageName": "ItemPressed", "colors": ["#FFFFFF", "#808080"]}]
+
+
+def shoes_tab(m):
+    tiles = []
+    for k in range(TILES):
+        x, y = grid(k)
+        path = "Shoes/Group/Tile %d" % (k + 1)
+        tiles.append(quad("Tile %d" % (k + 1), m["tile"], (x, y, 0), (1.4, 1.4, 1), tile_button("Shoes") + [
+            {"type": "FloatingShoe", "lockTransform": path + "/Lock", "shoesTransform": path + "/Shoes"}],
+            children=[obj("Shoes", children=[quad("Left", m["tile"], (-0.15, 0, -0.02), (0.3, 0.5, 1)),
+                                             quad("Right", m["tile"], (0.15, 0, -0.02), (0.3, 0.5, 1))]),
+                      quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))]))
+    return obj("Shoes", components=[{"type": "ShoesScreen", "shoesGroupTransform": "Shoes/Group",
+                                     "defaultScreen": ref("Shoes/Owned", "UIButton")}],
+               children=[obj("Group", children=tiles), owned(m, "Shoes")])
+
+
+def owned(m, tab):
+    return button("Owned", m["panel"], (-4.4, -3.4, 0), (2.4, 0.6, 1), tab, "DefaultPressed", text="OWNED")
+
+
+def balls_tab(m):
+    tiles = []
+    for k in range(TILES):
+        x, y = grid(k)
+        path = "Balls/Group/Tile %d" % (k + 1)
+        tiles.append(quad("Tile %d" % (k + 1), m["panel"], (x, y, 0), (1.4, 1.4, 1), tile_button("Balls") + [
+            {"type": "FloatingBall", "lockTransform": path + "/Lock"}],
+            children=[quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))]))
+    return obj("Balls", components=[{"type": "BallsScreen", "ballsGroupTransform": "Balls/Group",
+                                     "defaultScreen": ref("Balls/Owned", "UIButton")}],
+               children=[obj("Group", children=tiles), owned(m, "Balls")])
+
+
+def dunks_tab(m):
+    tiles = []
+    for k in range(TILES):
+        x, y = grid(k)
+        tiles.append(quad("Tile %d" % (k + 1), m["panel"], (x, y, 0), (1.4, 1.4, 1), tile_button("Dunks") + [
+            {"type": "FloatingItem"}],
+            children=[quad("Logo", m["tile"], (0, 0, -0.02), (0.8, 0.8, 1)),
+                      quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))]))
+    return obj("Dunks", components=[{"type": "DunkScreen", "dunkGroupTransform": "Dunks/Group",
+                                     "fireParticlesTransform": "Dunks/Flames", "dunkLogoTransform": "Dunks/Big Logo",
+                                     "dunkName": ref("Dunks/Dunk Name", "TextMesh")}],
+               children=[obj("Group", children=tiles), quad("Big Logo", m["tile"], (2.5, 0.5, 0), (3, 3, 1)),
+                         obj("Flames", (2.5, -1.6, 0.05), scale=[21, 32, 32]),
+                         label("Dunk Name", 0.2, (2.5, -1.6, -0.05))])
 
 
 def unlock_panel(m, name, kind):
@@ -147,10 +204,10 @@ def store(m):
         button("Previous Page", m["button"], (-1.6, 0, 0), (0.5, 0.5, 1), ".", "PreviousGroupPressed", text="<"),
         button("Next Page", m["button"], (1.6, 0, 0), (0.5, 0.5, 1), ".", "NextGroupPressed", text=">")])
     teams = obj("Teams", components=[{"type": "TeamsScreen"}], children=[team_tile(m, k) for k in range(TILES)])
-    tabs = [teams] + [obj(n, components=[{"type": "StoreScreen"}]) for n in ("Shoes", "Balls", "Dunks")]
+    tabs = [teams, shoes_tab(m), balls_tab(m), dunks_tab(m)]
     board = {"type": "Playerboard",
-             "teamsScreen": ref("Teams", "TeamsScreen"), "shoesScreen": ref("Shoes", "StoreScreen"),
-             "ballsScreen": ref("Balls", "StoreScreen"), "dunkScreen": ref("Dunks", "StoreScreen"),
+             "teamsScreen": ref("Teams", "TeamsScreen"), "shoesScreen": ref("Shoes", "ShoesScreen"),
+             "ballsScreen": ref("Balls", "BallsScreen"), "dunkScreen": ref("Dunks", "DunkScreen"),
              "header": ref("Header", "UIScreen"), "subheader": ref("Subheader", "UIScreen"),
              "headerText": ref("Header/Header Text", "TextMesh"),
              "subheaderText": ref("Subheader/Subheader Text", "TextMesh"),

@@ -8,6 +8,7 @@
 #include "menus/FloatingTeam.h"
 #include "menus/LevelingScreen.h"
 #include "menus/StoreManager.h"
+#include "menus/StoreTiles.h"
 #include "menus/UnlockScreen.h"
 #include "platform/content/Register.h"
 #include "simulation/Ball.h"
@@ -40,16 +41,6 @@ UnlockScreen* UnlockPanel() { return ::cs::FindObjectOfType<UnlockScreen>(); }
 
 Renderer* RendererOf(Transform* t) { return t ? t->gameObject()->GetComponent<Renderer>() : nullptr; }
 
-/// The lock icon: gold above the player's level, visible only while the item is locked.
-void DrawLock(Transform* lock, int itemLevel, bool unlocked) {
-    if (!lock) return;
-    StoreManager* store = OptionalSingleton<StoreManager>();
-    LevelingScreen* levels = OptionalSingleton<LevelingScreen>();
-    const int playerLevel = levels ? levels->CurrentLevel() : 1;
-    if (Renderer* r = RendererOf(lock); r && store)
-        r->SetSharedMaterial(playerLevel < itemLevel ? store->goldLockMat : store->lockMat);
-    Utilityx::SetVisibility(lock, !unlocked);
-}
 }  // namespace
 
 void TeamsScreen::Describe(Fields<TeamsScreen>& f) {
@@ -108,7 +99,7 @@ void TeamsScreen::UpdateUI(int page) {
         if (UIButton* b = tile->button.get()) b->Show();
         tile->teamNum = team.id;
         SetTeamColor(tile, team.id == current);
-        DrawLock(tile->lockTransform.get(), team.level, catalogue->TeamUnlocked(team.id));
+        store_tiles::DrawLock(tile->lockTransform.get(), team.level, catalogue->TeamUnlocked(team.id));
         if (team.id == current) selectedTeam = tile;
     }
     UpdateButtonsUI();
@@ -172,7 +163,7 @@ void TeamsScreen::SwitchPressed(UIButton*) {
 }
 
 std::string TeamsScreen::BuyText(int cost) {
-    return "Would you like to unlock this team for " + NumberText::N0(cost) + " coins?";
+    return store_tiles::BuyText("Would you like to unlock this team for ", cost);
 }
 
 void TeamsScreen::BuyPressed(UIButton*) {
@@ -180,17 +171,8 @@ void TeamsScreen::BuyPressed(UIButton*) {
     FloatingTeam* tile = selectedTeam.get();
     const Team* team = tile && catalogue ? catalogue->TeamForID(tile->teamNum) : nullptr;
     if (!team) return;
-    CurrencyManager* coins = OptionalSingleton<CurrencyManager>();
-    if (!coins || coins->Amount() < team->cost) {
-        if (StoreManager* store = OptionalSingleton<StoreManager>()) store->ShowNotEnoughGasCapsDialog("characters", team->cost);
-        return;
-    }
-    DialogManager* dialogs = OptionalSingleton<DialogManager>();
-    Dialog* dialog = dialogs ? dialogs->ShowTwoButtonDialog("Get Team", BuyText(team->cost), "Unlock Team", "No Thanks") : nullptr;
-    if (UIManager* ui = Ui()) ui->showDialogSliding.Play();
-    if (!dialog) return;
-    dialog->SetEvent("Button 1", gameObject(), "BuyCharacterDialogEvent");
-    dialog->SetEvent("Cancel Button", gameObject(), "CloseDialogEvent");
+    store_tiles::AskToBuy(gameObject(), "characters", team->cost, "Get Team", "Would you like to unlock this team for ",
+                          "Unlock Team", "BuyCharacterDialogEvent");
 }
 
 void TeamsScreen::BuyCharacterDialogEvent(Dialog* dialog) {
@@ -198,21 +180,14 @@ void TeamsScreen::BuyCharacterDialogEvent(Dialog* dialog) {
     CharacterManager* catalogue = Catalogue();
     FloatingTeam* tile = selectedTeam.get();
     const Team* team = tile && catalogue ? catalogue->TeamForID(tile->teamNum) : nullptr;
-    CurrencyManager* coins = OptionalSingleton<CurrencyManager>();
-    if (!team || !coins) return;
+    if (!team) return;
     const int id = team->id;
     const int cost = team->cost;
     const int firstPlayer = team->players.empty() ? -1 : team->players[0];
-    // The dialog may have waited while the balance changed: buy only what the balance still covers.
-    if (!coins->Spend(cost)) {
-        if (StoreManager* store = OptionalSingleton<StoreManager>()) store->ShowNotEnoughGasCapsDialog("characters", cost);
-        return;
-    }
+    if (!store_tiles::Pay("characters", cost)) return;
     tile->Unlock();
     catalogue->UnlockTeam(id);
-    const AnalyticsParameters parameters{{"Object", "Character" + std::to_string(id)}};
-    Services::Get().analytics().LogEvent("Buy Character", parameters);
-    Services::Get().analytics().CustomEvent("Buy Character", parameters);
+    store_tiles::Track("Buy Character", "Character" + std::to_string(id));
     if (UnlockScreen* panel = UnlockPanel()) panel->Hide();
     if (firstPlayer >= 0) catalogue->SetSelectedCharacterID(firstPlayer);
     if (StoreManager* store = OptionalSingleton<StoreManager>()) store->FadeInPlayerColors();

@@ -194,8 +194,9 @@ TEST_F(Level, AFillPastTheTopRaisesTheLevelOnceAndOpensTheRewardWindowAfterConti
     EXPECT_EQ(CloudPrefs::GetIntX("LevelProgress", -1), 10);
     ASSERT_EQ(analytics->Count(RecordingAnalytics::Kind::Event, "Level Up"), 1);
     for (const auto& call : analytics->calls) {
-        if (call.name == "Level Up")
+        if (call.name == "Level Up") {
             EXPECT_EQ(call.parameters, (AnalyticsParameters{{"Level", "Level7"}, {"Coins", "Coins1250"}}));
+        }
     }
     EXPECT_FALSE(reward->Visible());
 

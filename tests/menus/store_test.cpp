@@ -6,6 +6,11 @@
 #include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
 #include "menus/AttributeScreen.h"
+#include "menus/BallsScreen.h"
+#include "menus/DunkScreen.h"
+#include "menus/FloatingBall.h"
+#include "menus/FloatingShoe.h"
+#include "menus/ShoesScreen.h"
 #include "menus/CurrencyManager.h"
 #include "menus/FloatingTeam.h"
 #include "menus/LevelingScreen.h"
@@ -21,6 +26,7 @@
 #include "platform/services/Services.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
+#include "simulation/Ball.h"
 #include "support/Pointer.h"
 #include "support/TestWorld.h"
 #include "ui/Dialog.h"
@@ -171,6 +177,71 @@ TEST_F(Store, TheUnlockPanelShowsThePriceOrTheLevelTheItemNeeds) {
     panel->Hide();
     EXPECT_FALSE(panel->unlockButton->Visible());
     EXPECT_FALSE(panel->costText->GetComponent<Renderer>()->enabled());
+}
+
+TEST_F(Store, OwnedShoesPickedAreSavedForTheViewedCharacterLockedOnesAreOnlyTriedOn) {
+    Click(Find("Header/Next Category"));
+    ASSERT_EQ(board->RosterState(), RosterState::Shoes);
+    world.StepSeconds(0.25f);
+    auto* tab = static_cast<ShoesScreen*>(board->shoesScreen.get());
+    StoreManager* store = StoreManager::i();
+    const int character = store->CustomizePlayer()->id;
+    FloatingShoe* owned = nullptr;
+    FloatingShoe* locked = nullptr;
+    for (const Ref<FloatingShoe>& tile : tab->shoesList) {
+        if (!tile->gameObject()->activeSelf() || tile->shoeNum == store->CustomizeShoes()) continue;
+        (catalogue->ShoesUnlocked(tile->shoeNum) ? owned : locked) = tile.get();
+    }
+    ASSERT_TRUE(owned && locked);
+
+    Click(locked->gameObject());
+    EXPECT_EQ(store->CustomizeShoes(), locked->shoeNum);
+    EXPECT_NE(catalogue->ShoesOnCharacter(character).id, locked->shoeNum);
+    EXPECT_TRUE(UnlockScreen::i()->unlockButton->Visible() ||
+                UnlockScreen::i()->requiresText->GetComponent<Renderer>()->enabled());
+
+    Click(owned->gameObject());
+    EXPECT_EQ(store->CustomizeShoes(), owned->shoeNum);
+    EXPECT_EQ(catalogue->ShoesOnCharacter(character).id, owned->shoeNum);
+    EXPECT_TRUE(tab->defaultScreen->Visible());
+    EXPECT_FALSE(UnlockScreen::i()->unlockButton->Visible());
+}
+
+TEST_F(Store, ABallBoughtBecomesTheSelectionAndTheCoinsAreSpent) {
+    bank->Give(100000);
+    board->ShowRosterUI(RosterState::Balls);
+    world.StepSeconds(0.25f);
+    auto* tab = static_cast<BallsScreen*>(board->ballsScreen.get());
+    FloatingBall* locked = nullptr;
+    for (const Ref<FloatingBall>& tile : tab->ballsList) {
+        const BallItem* item = catalogue->BallForID(tile->ballNum);
+        if (tile->gameObject()->activeSelf() && item && !catalogue->BallUnlocked(item->id) && item->level <= 1) {
+            locked = tile.get();
+            break;
+        }
+    }
+    ASSERT_NE(locked, nullptr);
+    const int cost = catalogue->BallForID(locked->ballNum)->cost;
+    Click(locked->gameObject());
+    EXPECT_EQ(StoreManager::i()->CustomizeBasketball()->id, locked->ballNum);
+    EXPECT_NE(catalogue->SelectedBallID(), locked->ballNum);  // a locked ball is only viewed
+    world.StepSeconds(0.25f);
+    Click(Find("Unlock Panel/Unlock Button"));
+    world.StepSeconds(0.5f);
+    Click(OpenDialog()->transform()->Find("Panel/Button 1")->gameObject());
+    EXPECT_TRUE(catalogue->BallUnlocked(locked->ballNum));
+    EXPECT_EQ(catalogue->SelectedBallID(), locked->ballNum);
+    EXPECT_EQ(bank->Amount(), 100500 - cost);
+    EXPECT_FALSE(tab->defaultScreen->Visible());  // the owned indicator shows from the next pick on
+}
+
+TEST(DunkFlames, WidenFromEightToSixteenCharacters) {
+    struct Case {
+        size_t characters;
+        float width;
+    };
+    for (const Case c : {Case{5, 21}, Case{8, 21}, Case{12, 26.5f}, Case{16, 32}, Case{30, 32}})
+        EXPECT_FLOAT_EQ(DunkScreen::FlameWidth(c.characters), c.width) << c.characters;
 }
 
 TEST(AttributeStars, HalfStepsOfBaseAndBonusPickTheStarMaterials) {
