@@ -322,6 +322,16 @@ def menu_buttons(m, names, target="Title"):
     return out
 
 
+def widgets(m):
+    """The main menu's widget group: the rewarded-video box and its time-left label."""
+    return obj("Widgets", (5.6, -3.2, 0), components=[{
+        "type": "TitleWidgets", "rewardButton": ref("3D Menus/Widgets/Reward Box", "UIButton"),
+        "rewardTimeLeft": ref("3D Menus/Widgets/Time Left", "TextMesh")}], children=[
+        button("Reward Box", m["button"], (0, 0, 0), (2.6, 0.7, 1), "3D Menus/Widgets", "WatchVideoPressed",
+               text="FREE REWARD"),
+        label("Time Left", 0.12, (0, -0.6, -0.05))])
+
+
 def hangar(m):
     """The title scene: the "Court Base" objects with the first dressing, the inactive game manager,
     the interface rig, the menus, the store, progression and the title controller."""
@@ -378,7 +388,8 @@ def hangar(m):
     objects += [
         obj("HUD", template="HUD"),
         obj("DialogManager", template="DialogManager"),
-        obj("3D Menus", (0, UI_Y, 0), children=[main]),
+        obj("3D Menus", (0, UI_Y, 0), children=[main, widgets(m)]),
+        obj("Timestamps", components=[{"type": "TimestampManager"}]),
         menus,
         obj("Audio", children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "playOnAwake": False}])]),
         obj("Music Manager", components=[{"type": "MusicManager", "titleTrack": "sounds/title.wav"}]),
@@ -387,7 +398,7 @@ def hangar(m):
         obj("RewardScreen", template="RewardScreen"),
         obj("Boombox"),
         obj("Title", components=[{"type": "TitleManager", "gameManager": "Game Manager", "boombox": "Boombox",
-                                  "widgetsScreen": ref("3D Menus/Main", "UIScreen")}]),
+                                  "widgetsScreen": ref("3D Menus/Widgets", "TitleWidgets")}]),
     ]
     write("scenes/Hangar.json", {"objects": objects})
 

@@ -3,6 +3,8 @@
 #include "menus/AttributeScreen.h"
 #include "menus/Playerboard.h"
 #include "menus/StorePlayer.h"
+#include "menus/TitleBall.h"
+#include "menus/TitlePlayer.h"
 #include "platform/content/Register.h"
 #include "menus/FloatingTeam.h"
 #include "menus/StoreScreen.h"
@@ -167,6 +169,7 @@ void StoreManager::SwitchCharacters() {
     Player* other = customizePlayerTeammate.get();
     if (catalogue->PlayerUnlocked(now->id)) catalogue->SetSelectedCharacterID(now->id);
     HoldBall();
+    if (TitlePlayer* posed = now->GetComponent<TitlePlayer>()) Destroy(posed);
     if (Spinnable* spin = other->GetComponent<Spinnable>()) Destroy(spin);
     now->gameObject()->AddComponent<Spinnable>();
     now->transform()->SetPosition(position);
@@ -195,12 +198,14 @@ void StoreManager::ViewBall(int ballID) {
     if (ball) {
         if (Rigidbody* body = ball->rigidbody()) body->SetKinematic(true);
         ball->SetEnabled(false);
+        ball->gameObject()->AddComponent<TitleBall>();
         ball->gameObject()->SetName(ball->gameObject()->name() + " Customizable Ball");
         customizeBasketball = ball;
     }
-    if (customizePlayer)
+    if (customizePlayer) {
         HoldBall();
-    else
+        if (TitleBall* held = ball ? ball->GetComponent<TitleBall>() : nullptr) held->DelayVisibilty();
+    } else
         Log::Info("customize player is null");
     if (CharacterManager* catalogue = OptionalSingleton<CharacterManager>())
         if (catalogue->BallUnlocked(ballID)) catalogue->SetSelectedBallID(ballID);

@@ -9,6 +9,8 @@
 #include "menus/MissionsScreen.h"
 #include "menus/Playerboard.h"
 #include "menus/StoreManager.h"
+#include "menus/TitlePlayer.h"
+#include "menus/TitleWidgets.h"
 #include "modes/GameState.h"
 #include "modes/TutorialManager.h"
 #include "platform/audio/AudioListener.h"
@@ -317,7 +319,7 @@ void TitleManager::SetState(MenuState st) {
 
     CoinUI* coins = CoinCounter();
     if (coins && st != MenuState::Main && st != MenuState::Store) coins->Hide();
-    UIScreen* widgets = widgetsScreen.get();
+    TitleWidgets* widgets = widgetsScreen.get();
     if (st == MenuState::Main) {
         if (widgets && !widgets->Visible()) widgets->Show();
         if (coins) coins->Show();
@@ -455,6 +457,7 @@ void TitleManager::SetTitleCharacter(int charID) {
         if (CourtManager* courtManager = OptionalSingleton<CourtManager>()) p->targetBasket = courtManager->RightBasket();
         p->teamNum = 0;
         GameState::i()->SetMainPlayer(p);
+        p->gameObject()->AddComponent<cs::TitlePlayer>();
         p->gameObject()->AddComponent<Spinnable>();
         if (PlayerAnimator* animator = p->GetComponent<PlayerAnimator>()) animator->SetIdle(210);
         titlePlayer = p;

@@ -14,6 +14,7 @@
 namespace cs {
 
 class Player;
+class TitleWidgets;
 class UIScreen;
 
 class TitleManager : public SingletonScript<TitleManager> {
@@ -29,7 +30,7 @@ public:
 
     MenuState state = MenuState::Main;
     /// The main-menu widgets, shown only in Main.
-    Ref<UIScreen> widgetsScreen;
+    Ref<TitleWidgets> widgetsScreen;
     /// The title camera's field of view (degrees).
     float titleFOV = 40.0f;
     /// The inactive object that carries the game manager of games played in this scene.

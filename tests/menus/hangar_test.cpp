@@ -58,6 +58,7 @@ TEST_F(Hangar, TheTitleOpensOnTheMainMenuAndItsButtonsLeadToTheStoreAndBack) {
     EXPECT_FALSE(Playerboard::i()->Visible());
     EXPECT_TRUE(Shown("3D Menus/Main"));
 
+    world.StepSeconds(0.3f);  // the buttons listen 0.2 s after they show
     Click("3D Menus/Main/Hotspots");
     world.StepSeconds(0.3f);
     EXPECT_TRUE(Shown("Menus/Hotspots"));
