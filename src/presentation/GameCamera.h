@@ -35,6 +35,10 @@ public:
     float FOVForMode() const { return defaultFOV; }
     /// Enabled while a dialog is shown.
     Ref<Collider> inputBlocker;
+    /// How fast the rig eases toward its target in the following states.
+    float smoothing = 4.0f;
+    /// The transform the rig follows in the FollowTransform state.
+    Ref<Transform> FollowTransform;
 
     State GetState() const { return state; }
     /// Enters a camera state (snapping at once when immediate).

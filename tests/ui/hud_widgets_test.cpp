@@ -137,7 +137,9 @@ TEST_F(Hud, TheCountdownOpensPlayInTwoSecondsAndLeavesAfterFour) {
 }
 
 TEST_F(Hud, TheCoinCounterSitsLeftInGamesAndShowsTheBalanceAndLevel) {
-    GameObject::Create("Coins")->AddComponent<CurrencyManager>()->visibleAmount = 12345.7f;
+    CurrencyManager* bank = GameObject::Create("Coins")->AddComponent<CurrencyManager>();
+    bank->visibleAmount = 12345.7f;
+    bank->ShouldUpdateDisplay(false);  // the shown balance holds between counts
     GameObject::Create("Level")->AddComponent<LevelingScreen>()->currentLevel = 7;
     GameObject* root;
     auto* coins = Widget<CoinUI>("Coin Counter", root);

@@ -197,9 +197,12 @@ TEST_F(HudSide, TheEndOfGameSequenceRunsItsStepsInOrderUnderPause) {
     EXPECT_FALSE(LevelingScreen::i()->Visible());
     MissionsScreen::i()->Hide();
     world.Step(5);
-    EXPECT_TRUE(LevelingScreen::i()->Visible());
-    EXPECT_NEAR(LevelingScreen::i()->shownAmount, GameManager::LevelForScore(40), 1e-6f);
-    LevelingScreen::i()->Close();
+    LevelingScreen* level = LevelingScreen::i();
+    EXPECT_TRUE(level->Visible());
+    world.Step(30);  // the screen fills on real time, then waits for its continue button
+    EXPECT_NEAR(level->currentSize, GameManager::LevelForScore(40), 0.04f);  // one frame of fill
+    EXPECT_FALSE(end.done());
+    level->ContinuePressed();
     world.Step(2900);  // 1 s of game time takes 1000 s of real time at 0.001
     EXPECT_FALSE(end.done());
     world.Step(150);
