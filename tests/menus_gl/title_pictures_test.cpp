@@ -43,6 +43,7 @@ public:
         std::remove(path.c_str());
         world.In([&] { RenderModule::Get().RequestScreenshot(path); });
         world.Step();
+        world.In([&] { EXPECT_TRUE(RenderModule::Get().FinishScreenshots()) << path; });
         std::string error;
         auto img = Texture2D::LoadImage(path, error);
         EXPECT_NE(img, nullptr) << error;
