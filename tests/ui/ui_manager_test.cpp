@@ -7,6 +7,7 @@
 #include "platform/render/TextMesh.h"
 #include "modes/GameState.h"
 #include "modes/MissionManager.h"
+#include "modes/TutorialManager.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -24,6 +25,7 @@
 #include "simulation/Ball.h"
 #include "simulation/FreeThrowBall.h"
 #include "ui/ArcUI.h"
+#include "ui/BallsLeftUI.h"
 #include "ui/ChainUI.h"
 #include "ui/ClockUI.h"
 #include "ui/CoinUI.h"
@@ -218,6 +220,55 @@ TEST_F(HudSide, OnlineGamesAndCappedPlayersSkipTheLevelScreen) {
         world.StepSeconds(1.05f);
         EXPECT_FALSE(LevelingScreen::i()->Visible());
         EXPECT_TRUE(end.done());
+    }
+}
+
+TEST_F(HudSide, TheHeaderShowsItsModesWidgetsAndSlidingOutLeavesThem) {
+    struct Case {
+        GameType type;
+        bool score, clock;
+    };
+    const Case cases[] = {{GameType::Arcade, true, true},
+                          {GameType::Practice, false, false},
+                          {GameType::ShootoutMP, true, true},
+                          {GameType::ArcadeOneOnOne, true, false}};
+    Play(GameType::Arcade);
+    HeaderUI* header = HeaderUI::i();
+    GameObject* score = ScoreUI::i()->gameObject();
+    auto shown = [](GameObject* go) { return go->GetComponentInChildren<Renderer>(true)->enabled(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        GameState::i()->GameType = c.type;
+        header->Hide(true);
+        BallsLeftUI::i()->Show();
+        header->Show(false);
+        EXPECT_EQ(shown(score), c.score);
+        EXPECT_EQ(ClockUI::i()->visible, c.clock);
+        EXPECT_FALSE(BallsLeftUI::i()->Visible());
+        EXPECT_TRUE(PauseButton::i()->Visible());
+        world.StepSeconds(0.6f);
+        EXPECT_NEAR(header->transform()->localPosition().y, header->startLocalPos.y, 1e-4f);
+
+        header->Hide(false);  // slides out, the widgets stay under it
+        world.StepSeconds(0.6f);
+        EXPECT_FALSE(header->Visible());
+        EXPECT_NEAR(header->transform()->localPosition().y, header->startLocalPos.y + 0.75f, 1e-4f);
+        EXPECT_EQ(shown(score), c.score);
+        EXPECT_EQ(ClockUI::i()->visible, c.clock);
+        header->Show(true);
+        EXPECT_NEAR(header->transform()->localPosition().y, header->startLocalPos.y, 1e-4f);
+    }
+}
+
+TEST_F(HudSide, AnUnfinishedTutorialKeepsThePauseButtonAwayFromTheHeader) {
+    Play(GameType::Tutorial);
+    auto* tutorial = GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
+    for (bool finished : {false, true}) {
+        SCOPED_TRACE(finished);
+        tutorial->finishedTutorial = finished;
+        UIManager::i()->HideAll();
+        HeaderUI::i()->Show(false);
+        EXPECT_EQ(PauseButton::i()->Visible(), finished);
     }
 }
 
