@@ -206,6 +206,35 @@ TEST_F(Bots, BeforeAnyPossessionChangeADefenderStandsThenGuardsTheOpponentOfItsP
     EXPECT_NEAR(agent->Speed(), 1.2f * d2->GetPlayer()->BaseSpeed(), 1e-3f);
 }
 
+TEST_F(Bots, TheShotClockRaisesThePressureOnlyInTheTeamGameAndANearbyOpponentAlways) {
+    struct Case {
+        GameType type;
+        bool gameOn;
+        float shotClock;
+        float opponentAt;  ///< x of the lone opponent; the bot stands at x = 10
+        NormalBotAI::Pressure expected;
+    } cases[] = {
+        {GameType::Arcade, true, 1.5f, -30.0f, NormalBotAI::Pressure::High},
+        {GameType::ArcadeOneOnOne, true, 1.5f, -30.0f, NormalBotAI::Pressure::Medium},
+        {GameType::ArcadeOneOnOne, true, 20.0f, 13.0f, NormalBotAI::Pressure::High},
+        {GameType::Arcade, true, 20.0f, -30.0f, NormalBotAI::Pressure::Medium},
+        {GameType::Arcade, false, 1.5f, 13.0f, NormalBotAI::Pressure::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " on " << c.gameOn << " shot clock "
+                                        << c.shotClock << " opponent at " << c.opponentAt);
+        Begin(c.type);
+        Bot* bot = AddBot({10, 0, 5}, 0, 0);
+        AddBot({c.opponentAt, 0, 5}, 1, 2);
+        BallAt({10, 3, 5})->Follow(bot->GetPlayer());
+        Play({bot});
+        CourtManager::i()->SetGameOn(c.gameOn);
+        CourtManager::i()->SetShotClock(c.shotClock);
+        world->Step(3);
+        EXPECT_EQ(Brain(bot)->pressureLevel, c.expected);
+    }
+}
+
 TEST_F(Bots, ABotTauntsNoSoonerThanTenSecondsAndOnlyWhileATeammateHoldsTheBall) {
     for (bool mateHolds : {true, false}) {
         SCOPED_TRACE(mateHolds);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "platform/physics/Physics.h"
 #include "players/Bot.h"
@@ -66,6 +67,48 @@ TEST(HandOver, AfterABasketTheOtherTeamGetsTheBallInItsBackcourtAndEveryoneIsRel
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->TeamNum(), receiving);
     EXPECT_EQ(Court::GetPlacement(holder), ShotPlacement::Backcourt);
+}
+
+TEST(HandOver, InAOneOnOneGameTheReceiverFetchesTheBallHimselfAndNobodyPasses) {
+    PlayerWorld world(5);
+    ASSERT_TRUE(world.ok());
+    GameState* gs = GameState::i();
+    gs->GameType = GameType::ArcadeOneOnOne;
+    gs->SetGameActive(true);
+    BallManager::i()->BuildPool({1000});
+    BallManager::i()->DespawnBalls();
+    CourtManager* court = CourtManager::i();
+    court->NewGame();  // a one-on-one game puts its ball at centre court
+    GameManager::newGameEvent.Raise(GameType::ArcadeOneOnOne);  // the half-court blocker stands aside
+    court->SetGameClock(60.0f);
+    Player* scorer = world.SpawnPlayer({40, 0, 0}, 0, true);
+    Player* receiver = world.SpawnPlayer({-20, 0, 10}, 1, false);
+    scorer->courtSide = 1.0f;
+    receiver->courtSide = -1.0f;
+    receiver->playerNum = 2;
+    receiver->computerControlled = true;
+    receiver->gameObject()->AddComponent<Bot>();
+    Ball* ball = BallManager::i()->MainBall();
+    ASSERT_NE(ball, nullptr);
+    ball->transform()->SetPosition({42, 1, 3});  // loose under the basket just scored on
+    world.Step();
+    const float startGap = (scorer->transform()->position() - scorer->GetDefensiveCourtPos()).magnitude();
+
+    court->TauntAndGiveTeamBall(scorer, 1, false, false);
+    bool passed = false;
+    for (int i = 0; i < 60 * 10 && court->HandingOver(); ++i) {
+        world.Step();
+        passed |= ball->IsPassing();
+    }
+    ASSERT_FALSE(court->HandingOver());
+    EXPECT_EQ(ball->Owner(), receiver);
+    EXPECT_FALSE(passed);
+    EXPECT_EQ(court->ActiveTeam(), 1);
+    EXPECT_FALSE(receiver->GetPlayerAgent()->Locked());
+    EXPECT_FALSE(scorer->GetPlayerAgent()->Locked());
+    EXPECT_TRUE(receiver->GetComponent<Bot>()->IsThinking());
+    // The scorer went back toward the spot he defends from.
+    EXPECT_LT((scorer->transform()->position() - scorer->GetDefensiveCourtPos()).magnitude(), startGap - 10.0f);
 }
 
 TEST(HandOver, AHandOverCutShortAtAnyStepLeavesNobodyLockedAndNothingRunning) {
