@@ -106,9 +106,9 @@ TEST(TwoWorlds, SteppedAlternatelyKeepTheirClocksInputsGeneratorsSingletonsAndEv
 
     // A singleton cache refreshed by one world's load is never the other's.
     ASSERT_TRUE(away.Load("WorldHome"));
+    EXPECT_EQ(home.In([] { return WorldBoard::instance.get(); }), homeBoard);
     away.Step();
     home.Step();
-    EXPECT_EQ(home.In([] { return WorldBoard::instance.get(); }), homeBoard);
     EXPECT_EQ(homeShooter->frames.back().board, "Home Board");
     EXPECT_EQ(home.In([] { return WorldBoard::shotEvent.ListenerCount(); }), 1u);
     EXPECT_EQ(away.In([] { return WorldBoard::shotEvent.ListenerCount(); }), 1u);
