@@ -19,7 +19,11 @@ ComponentType& Component::StaticType() {
 
 CS_REGISTER_CORE_COMPONENT(Behaviour)
 
-void Component::MarkMissing(Moment m) { const_cast<ComponentType&>(Type()).MarkMomentMissing(m); }
+void Component::MarkMissing(Moment m) {
+    const_cast<ComponentType&>(Type()).MarkMomentMissing(m);
+    int& listed = momentIndex_[static_cast<int>(m)];
+    if (listed >= 0) listed = -2 - listed;  // the engine drops the entry after this call
+}
 
 void Component::SetEnabledFlag(bool on) { Engine::Current().SetComponentEnabled(this, on); }
 

@@ -173,24 +173,35 @@ void Engine::RunStarts() {
     startQueue_.clear();
 }
 
+// A component's place in a moment list: its index, -1 when not listed, or -2 - index once the base
+// implementation of that moment ran on it (its class lacks the moment; the entry is dropped after the
+// call, with no type lookup per call).
+namespace {
+int ListedAt(int code) { return code >= 0 ? code : -2 - code; }
+}  // namespace
+
 void Engine::RunMoment(int moment) {
-    auto& list = momentLists_[moment];
-    const Moment m = static_cast<Moment>(moment);
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c || !c->started_) continue;
-        switch (m) {
-            case Moment::Update: c->Update(); break;
-            case Moment::LateUpdate: c->LateUpdate(); break;
-            case Moment::FixedUpdate: c->FixedUpdate(); break;
+    // One loop per moment, so the call is a fixed virtual slot rather than a switch per component.
+    auto run = [this, moment](auto call) {
+        auto& list = momentLists_[moment];
+        const size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = list[i];
+            if (!c || !c->started_) continue;
+            call(c);
+            // The list may have grown (reallocated) during the call; c is still alive until end of frame.
+            const int code = c->momentIndex_[moment];
+            if (code < -1) [[unlikely]] {
+                momentLists_[moment][ListedAt(code)] = nullptr;
+                c->momentIndex_[moment] = -1;
+                momentHoles_ = true;
+            }
         }
-        // The list may have grown (reallocated) during the call; c is still alive until end of frame.
-        if (!c->Type().HasMoment(m) && c->momentIndex_[moment] >= 0) {
-            momentLists_[moment][c->momentIndex_[moment]] = nullptr;
-            c->momentIndex_[moment] = -1;
-            momentHoles_ = true;
-        }
+    };
+    switch (static_cast<Moment>(moment)) {
+        case Moment::Update: run([](Component* c) { c->Update(); }); break;
+        case Moment::LateUpdate: run([](Component* c) { c->LateUpdate(); }); break;
+        case Moment::FixedUpdate: run([](Component* c) { c->FixedUpdate(); }); break;
     }
 }
 
@@ -212,7 +223,7 @@ void Engine::CompactMoments() {
 
 void Engine::AddMoments(Component* c) {
     for (int m = 0; m < 3; ++m) {
-        if (c->momentIndex_[m] >= 0 || !c->Type().HasMoment(static_cast<Moment>(m))) continue;
+        if (c->momentIndex_[m] != -1 || !c->Type().HasMoment(static_cast<Moment>(m))) continue;
         c->momentIndex_[m] = static_cast<int>(momentLists_[m].size());
         momentLists_[m].push_back(c);
     }
@@ -220,8 +231,8 @@ void Engine::AddMoments(Component* c) {
 
 void Engine::RemoveMoments(Component* c) {
     for (int m = 0; m < 3; ++m) {
-        if (c->momentIndex_[m] < 0) continue;
-        momentLists_[m][c->momentIndex_[m]] = nullptr;
+        if (c->momentIndex_[m] == -1) continue;
+        momentLists_[m][ListedAt(c->momentIndex_[m])] = nullptr;
         c->momentIndex_[m] = -1;
         momentHoles_ = true;
     }

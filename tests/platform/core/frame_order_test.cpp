@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "platform/core/ComponentType.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
@@ -46,5 +47,57 @@ TEST(FrameOrder, OneStepRunsEveryMomentInTheDocumentedOrder) {
     EXPECT_EQ(Trace(), expected);
 }
 
+
+/// Has no Update of its own: its list entry goes after one visit.
+class NoUpdate : public Behaviour {
+    CS_COMPONENT(NoUpdate, Behaviour)
+};
+CS_REGISTER_CORE_COMPONENT(NoUpdate)
+
+/// Updates until told to run the base Update (in its Update or later in the frame), which ends its
+/// updating; a late quitter also disables or destroys itself right after.
+class Quitter : public Behaviour {
+    CS_COMPONENT(Quitter, Behaviour)
+public:
+    enum class Quit { Never, InUpdate, LateThenDisable, LateThenDestroy };
+    Quit quit = Quit::Never;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        if (quit == Quit::InUpdate) Behaviour::Update();
+    }
+    void LateUpdate() override {
+        if (quit != Quit::LateThenDisable && quit != Quit::LateThenDestroy) return;
+        Behaviour::Update();
+        if (quit == Quit::LateThenDisable)
+            SetEnabled(false);
+        else
+            Destroy(gameObject());
+    }
+};
+CS_REGISTER_CORE_COMPONENT(Quitter)
+
+TEST(FrameOrder, UpdateListsKeepOnlyComponentsWithTheirOwnMoment) {
+    TestWorld world;
+    for (int i = 0; i < 3; ++i) GameObject::Create("Idle")->AddComponent<NoUpdate>();
+    std::vector<Quitter*> q;
+    for (int i = 0; i < 4; ++i) q.push_back(GameObject::Create("Q")->AddComponent<Quitter>());
+    world.Step();
+    EXPECT_EQ(world.engine().updateListSize(), 4u) << "the idle ones went after their first visit";
+
+    q[1]->quit = Quitter::Quit::InUpdate;
+    q[2]->quit = Quitter::Quit::LateThenDisable;
+    q[3]->quit = Quitter::Quit::LateThenDestroy;
+    Ref<Quitter> destroyed(q[3]);
+    world.Step(3);
+    EXPECT_EQ(q[0]->updates, 4);
+    EXPECT_EQ(q[1]->updates, 2) << "its base Update in the second frame ended its updating";
+    EXPECT_EQ(q[2]->updates, 2) << "disabled right after the base Update";
+    EXPECT_EQ(destroyed.get(), nullptr);
+    EXPECT_EQ(world.engine().updateListSize(), 1u);
+    q[2]->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(q[2]->updates, 2) << "its class keeps no Update once the base one ran";
+}
 }  // namespace
 }  // namespace cs::test
