@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "modes/GameType.h"
+
 namespace cs {
 
 /// What the command line asks for.
@@ -19,6 +21,9 @@ struct RunOptions {
     std::string roomHost;        ///< --rooms: the room server's address ("" = this machine)
     uint16_t roomPort = 0;       ///< --rooms HOST:PORT (0 = the default port)
     bool hostRooms = false;      ///< --host-rooms: run the room server inside this game
+    bool gameGiven = false;      ///< --game: play whole games headless
+    GameType game = GameType::Arcade;
+    int games = 1;               ///< --games: how many
 };
 
 /// Parses argv; on a bad argument fills error and returns nothing.
