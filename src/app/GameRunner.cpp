@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
 #include "app/Runner.h"
 #include "foundation/CloudPrefs.h"
 #include "menus/EndGameScreen.h"
@@ -94,6 +96,16 @@ void Send(const char* message) {
     if (GameManager* gm = GameManager::Current()) gm->SendMessage(message);
 }
 
+/// Resident memory of this process in kB (0 where the system does not tell).
+long ResidentKilobytes() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(f);
+    return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
 std::string LastState() {
     GameState* gs = GameState::i();
     CourtManager* court = OptionalSingleton<CourtManager>();
@@ -180,6 +192,7 @@ int RunGames(const RunOptions& options) {
             result.gameTime = watch.time;
             std::printf("%s\n", result.Line().c_str());
             std::fflush(stdout);
+            if (options.reportMemory) std::fprintf(stderr, "courtside: game %d rss_kb=%ld\n", game + 1, ResidentKilobytes());
         }
         finger.LiftAll();
         engine.SendApplicationQuit();

@@ -29,7 +29,7 @@ namespace cs {
 const char* const kUsage =
     "usage: courtside [--headless] [--scene NAME] [--frames N] [--seed S] [--content DIR] [--screenshot FILE]\n"
     "                 [--data DIR] [--rooms HOST[:PORT]] [--host-rooms]\n"
-    "       courtside --headless --game TYPE [--games N] [--seed S] [--data DIR]\n";
+    "       courtside --headless --game TYPE [--games N] [--seed S] [--data DIR] [--rss]\n";
 
 namespace {
 template <class T>
@@ -111,6 +111,8 @@ std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, s
                 error = "--games needs a count of games from 1, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--rss") {
+            o.reportMemory = true;
         } else if (a == "--host-rooms") {
             o.hostRooms = true;
         } else if (a == "--frames") {

@@ -24,6 +24,7 @@ struct RunOptions {
     bool gameGiven = false;      ///< --game: play whole games headless
     GameType game = GameType::Arcade;
     int games = 1;               ///< --games: how many
+    bool reportMemory = false;   ///< --rss: each game's resident memory on stderr (the soak reads it)
 };
 
 /// Parses argv; on a bad argument fills error and returns nothing.
