@@ -546,7 +546,7 @@ def court_base():
         obj("Main Camera", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), tag="MainCamera", components=[
             {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
              "farClipPlane": 400},
-            {"type": "AudioListener"}, {"type": "CameraUtilities"}, {"type": "GameCamera"}]),
+            {"type": "AudioListener"}, {"type": "CameraUtilities", "cameraTransform": "Main Camera"}, {"type": "GameCamera"}]),
         obj("Sun", rotation=[55, 35, 0], components=[{"type": "Light", "lightType": "Directional"}]),
         # The application's managers when this is the first scene (a later copy of the root removes itself).
         obj("Global Managers", components=[{"type": "GlobalManagers", "general": [
