@@ -52,7 +52,8 @@ def vs_screen():
     flags = obj("Flags", [0, 13, STAGE_Z + 2], children=[
         quad("Left Flag", [-8, 0, 0], [8, 5, 1], flag, facing),
         quad("Right Flag", [8, 0, 0], [8, 5, 1], flag, facing)])
-    emblem = obj("VS", [0, EMBLEM_HEIGHT, STAGE_Z - 1], rotation=facing, components=[
+    # Text reads toward -z unturned, the way the stage camera looks at it.
+    emblem = obj("VS", [0, EMBLEM_HEIGHT, STAGE_Z - 1], components=[
         {"type": "MeshFilter"}, {"type": "MeshRenderer"},
         {"type": "TextMesh", "text": "VS", "characterSize": 1.6, "anchor": "MiddleCenter"}])
     screen = obj("VSScreen", components=[{
