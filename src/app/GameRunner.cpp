@@ -126,10 +126,6 @@ std::string GameResult::Line() const {
     return text;
 }
 
-bool PlayableHeadless(GameType type) {
-    return type == GameType::Arcade || type == GameType::ArcadeOneOnOne || type == GameType::Practice;
-}
-
 int RunGames(const RunOptions& options) {
     std::unique_ptr<ScratchFolder> scratch;
     if (options.dataFolder.empty()) scratch = std::make_unique<ScratchFolder>();

@@ -23,10 +23,6 @@ struct GameResult {
     std::string Line() const;
 };
 
-/// The types a headless run can play to an end: their rules end them (or, for the types without an
-/// end of their own, the runner retries after a fixed time of play, as a player would).
-bool PlayableHeadless(GameType type);
-
 /// Plays options.games games of options.game; 0 when each ended in time, 1 (with the last state on
 /// stderr) when one did not, 2 for content that did not load.
 int RunGames(const RunOptions& options);

@@ -1,7 +1,5 @@
 #include "app/Runner.h"
 
-#include "app/GameRunner.h"
-
 #include <charconv>
 #include <cstdio>
 
@@ -60,6 +58,10 @@ bool ParseRoomServer(const std::string& v, RunOptions& o) {
     return !o.roomHost.empty();
 }
 }  // namespace
+
+bool PlayableHeadless(GameType type) {
+    return type == GameType::Arcade || type == GameType::ArcadeOneOnOne || type == GameType::Practice;
+}
 
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error) {
     RunOptions o;

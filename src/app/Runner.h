@@ -27,6 +27,10 @@ struct RunOptions {
     bool reportMemory = false;   ///< --rss: each game's resident memory on stderr (the soak reads it)
 };
 
+/// The types a headless run can play to an end: their rules end them (or, for the types without an
+/// end of their own, the runner retries after a fixed time of play, as a player would).
+bool PlayableHeadless(GameType type);
+
 /// Parses argv; on a bad argument fills error and returns nothing.
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);
 
