@@ -18,7 +18,7 @@ inline void HoldBackSceneManagers() {
 /// Call after loading it, before the first step.
 inline void BareCourt() {
     if (GameManager* gm = GameManager::Current()) gm->autoLaunch = false;
-    for (const char* path : {"Controls", "Dunk Bars"})
+    for (const char* path : {"HUD", "Controls", "Dunk Bars"})
         if (GameObject* go = GameObject::Find(path)) Destroy(go);
 }
 

@@ -551,7 +551,8 @@ def court_base():
         # The application's managers when this is the first scene (a later copy of the root removes itself).
         obj("Global Managers", components=[{"type": "GlobalManagers", "general": [
             {"template": t} for t in ("DeviceManager", "AudioManager", "CharacterManager", "AnimationManager",
-                                      "PlayerManager", "KeyboardFocus", "QZVAnalytics")]}]),
+                                      "PlayerManager", "KeyboardFocus", "UIManager", "FlyingTextManager",
+                                      "QZVAnalytics")]}]),
         obj("Managers", components=[
             {"type": "GameManager", "arcadeGameLength": 150, "autoLaunch": True,
              "vsScreenPrefab": {"template": "VSScreen", "component": "VSScreen"},
@@ -607,6 +608,7 @@ def court_base():
         view("Start Game View", [0, 45, -105], [0, 0, 0]),
         obj("Court Navigation", components=[{"type": "NavMeshSurface", "size": [COURT_W, 0, COURT_D],
                                              "useColliders": False}]),
+        obj("HUD", template="HUD"),
         obj("Controls", template="Controls"),
         obj("Dunk Bars", template="DunkBars"),
         obj("Team Match UI", template="TeamMatchUI"),
@@ -620,7 +622,7 @@ def workshop():
     """The court test scene: "Court Base" objects plus the ball machine, loading a dressing itself."""
     base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
     # The workshop plays no game of its own and keeps the managers of the scene it is opened from.
-    base = [o for o in base if o["name"] not in ("Global Managers", "Controls", "Dunk Bars", "Team Match UI")]
+    base = [o for o in base if o["name"] not in ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI")]
     managers = next(o for o in base if o["name"] == "Managers")
     # The workshop object below carries the end-of-game screen.
     managers["components"] = [c for c in managers["components"] if c["type"] != "EndGameScreen"]

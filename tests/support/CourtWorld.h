@@ -70,7 +70,7 @@ private:
     /// carries the controls. Court tests start from the court alone and add what they need.
     void BareCourt() {
         if (GameManager* gm = GameManager::Current()) gm->autoLaunch = false;
-        for (const char* path : {"Controls", "Dunk Bars"})
+        for (const char* path : {"HUD", "Controls", "Dunk Bars"})
             if (GameObject* go = GameObject::Find(path)) Destroy(go);
     }
 
