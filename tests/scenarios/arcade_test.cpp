@@ -15,16 +15,23 @@ namespace {
 
 int Events(const RecordingAnalytics* a, const char* name) { return a->Count(RecordingAnalytics::Kind::Event, name); }
 
+bool AShotInFlight() {
+    for (const Ref<Ball>& r : BallManager::i()->Balls())
+        if (Ball* b = r.get(); b && b->gameObject()->activeInHierarchy() && b->IsShooting()) return true;
+    return false;
+}
+
 TEST(ArcadeScenario, ATieAtTheBuzzerPlaysOnUntilTheNextBasket) {
     GameWorld w(GameType::Arcade, 4);
     ASSERT_TRUE(w.ok());
     w.gm()->arcadeGameLength = 12.0f;
     w.playing = true;
     ASSERT_TRUE(w.RunUntilActive());
-    // Level the score just before the buzzer.
-    ASSERT_TRUE(w.RunUntil([&] { return w.court()->GameClock() < 0.3f; }, 20.0f));
-    w.court()->SetRightScore(w.court()->LeftScore());
+    // Level the score just before the buzzer, once the robot's last shot has come down.
+    ASSERT_TRUE(w.RunUntil([&] { return w.court()->GameClock() < 2.0f; }, 20.0f));
     w.playing = false;
+    ASSERT_TRUE(w.RunUntil([&] { return !AShotInFlight(); }, 1.5f));
+    w.court()->SetRightScore(w.court()->LeftScore());
     ASSERT_TRUE(w.RunUntil([&] { return !w.court()->GameClockActive(); }, 2.0f));
     w.Run(3.0f);
     EXPECT_TRUE(w.court()->GameOn()) << "play goes on without clock";

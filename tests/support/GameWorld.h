@@ -80,9 +80,15 @@ public:
 
 private:
     void Frame() {
-        if (playing) In([this] { finger.Step(); });
+        // A robot that stops playing lets go of the controls, as a hand taken off the screen does.
+        if (playing)
+            In([this] { finger.Step(); });
+        else if (fingerDown_)
+            In([this] { finger.LiftAll(); });
+        fingerDown_ = playing;
         Step();
     }
+    bool fingerDown_ = false;
     bool ok_ = false;
 };
 

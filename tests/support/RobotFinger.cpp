@@ -160,6 +160,12 @@ void RobotFinger::Chase(Player* main) {
     Ball* ball = LooseBall(main);
     if (!ball) {
         Steer({0.0f, 0.0f});
+        // The teammate has the ball: the pass button asks for it.
+        Player* mate = main->Teammate();
+        if (mate && mate->HoldsBall() && mate->CanPass() && leftCooldown_ == 0) {
+            TapLeft();
+            leftCooldown_ = 60;
+        }
         return;
     }
     const Vector2 offset = Flat(ball->transform()->position()) - Flat(main->transform()->position());

@@ -1,8 +1,9 @@
 #pragma once
 // A robot finger on the on-screen controls: it presses the joystick and the buttons through the
 // input layer, as a person's fingers do, so the main player is played through the controller path.
-// Step() decides what to press each frame: fetch a loose ball (or steal it), run to a spot in front
-// of the basket, hold the shot for the perfect release, and tap the dunk bar as it crosses.
+// Step() decides what to press each frame: fetch a loose ball (or steal it, or ask the teammate holding
+// it for a pass), run to a spot in front of the basket, hold the shot for the perfect release, and tap
+// the dunk bar as it crosses.
 #include "platform/core/Math.h"
 
 namespace cs {
