@@ -234,11 +234,19 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(w.ok());
         w.gm()->arcadeGameLength = 20.0f;
-        ends_ = Subscription(GameManager::endGameEvent, [this](EndGameType t) { ends.push_back(t); });
+        // The counters as the game ends: a jump shot held over the buzzer may still count after it.
+        ends_ = Subscription(GameManager::endGameEvent, [this](EndGameType t) {
+            ends.push_back(t);
+            if (Player* main = w.state()->MainPlayer().get()) {
+                attemptedAtEnd = main->ShotsAttempted();
+                madeAtEnd = main->ShotsMade();
+            }
+        });
         w.playing = true;
     }
     GameWorld w{GameType::Arcade, 3};
     std::vector<EndGameType> ends;
+    int attemptedAtEnd = -1, madeAtEnd = -1;
     Subscription ends_;
 };
 
@@ -249,11 +257,10 @@ TEST_F(ArcadeEnd, TheBuzzerEndsTheGameSavesStatisticsReportsAndShowsTheEndScreen
     EXPECT_EQ(w.state()->CurrentState, GameState::State::EndGame);
     EXPECT_FALSE(w.court()->GameOn());
     EXPECT_FALSE(Controller::i()->AcceptsInput());
-    Player* main = w.state()->MainPlayer().get();
-    EXPECT_GT(main->ShotsAttempted(), 0);
+    EXPECT_GT(attemptedAtEnd, 0);
     w.In([&] {
-        EXPECT_EQ(CloudPrefs::GetIntX("2pt Shots Attempted", -1), main->ShotsAttempted());
-        EXPECT_EQ(CloudPrefs::GetIntX("2pt Shots Made", -1), main->ShotsMade());
+        EXPECT_EQ(CloudPrefs::GetIntX("2pt Shots Attempted", -1), attemptedAtEnd);
+        EXPECT_EQ(CloudPrefs::GetIntX("2pt Shots Made", -1), madeAtEnd);
         EXPECT_EQ(TeamMatchManager::i()->GetMatchesPlayed(), 1);
         EXPECT_FALSE(Services::Get().notifications().Scheduled().empty()) << "GIVE_REWARD";
     });
