@@ -78,16 +78,19 @@ TEST_P(Exits, LeaveNothingOfTheOldGameRunningAndNobodyLocked) {
     w.gm()->titleManager = title;
     ReachMoment(w, c.moment);
     Ref<GameManager> before = w.gm();
+    int launches = 0;
+    Subscription launched(TitleManager::titleLaunchedEvent, [&] { ++launches; });
     switch (c.exit) {
         case Exit::Retry: w.Press("RetryButtonPressed"); break;
         case Exit::Replay: w.Press("ReplayButtonPressed"); break;
         case Exit::Quit: w.Press("QuitButtonPressed"); break;
     }
     if (c.exit == Exit::Quit) {
-        w.Run(1.0f);
+        ASSERT_TRUE(w.RunUntil([&] { return launches > 0; }, 3.0f)) << "the title launches";
+        w.Run(0.5f);
         EXPECT_FALSE(before->isActiveAndEnabled()) << "the game manager's object goes";
         EXPECT_TRUE(title->activeSelf());
-        EXPECT_EQ(title->GetComponent<TitleManager>()->launches, 1);
+        EXPECT_EQ(launches, 1);
         EXPECT_FALSE(w.court()->GameOn());
         EXPECT_FALSE(w.state()->GameActive);
     } else {
