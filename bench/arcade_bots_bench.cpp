@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BareCourt.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
@@ -34,7 +35,9 @@ static bool BuildCourt(Engine& engine, std::string& error) {
     audio->AddComponent<AudioManager>();
     for (const char* name : {"CharacterManager", "AnimationManager", "PlayerManager"})
         DontDestroyOnLoad(Instantiate(ContentLibrary::Get().LoadTemplate(name)));
+    HoldBackSceneManagers();
     if (!SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error)) return false;
+    BareCourt();
     if (!SceneManager::Get().LoadSceneNow("Court-1000", LoadSceneMode::Additive, error)) return false;
     engine.Step(1.0f / 60.0f);
     return true;

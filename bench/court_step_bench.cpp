@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "BareCourt.h"
 #include "modes/GameState.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
@@ -22,9 +23,11 @@ bool LoadCourt() {
         GameObject* made = Instantiate(ContentLibrary::Get().LoadTemplate(name));
         DontDestroyOnLoad(made);
     }
+    HoldBackSceneManagers();
     std::string error;
-    return SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error) &&
-           SceneManager::Get().LoadSceneNow("Court-1000", LoadSceneMode::Additive, error);
+    if (!SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error)) return false;
+    BareCourt();
+    return SceneManager::Get().LoadSceneNow("Court-1000", LoadSceneMode::Additive, error);
 }
 
 /// Keeps one machine shot in the air, alternating baskets and decided makes and misses.

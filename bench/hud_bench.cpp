@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BareCourt.h"
 #include "modes/GameState.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
@@ -33,7 +34,9 @@ static Player* BuildHud(Engine& engine, std::string& error) {
     engine.GetModule<InputModule>();
     for (const char* name : {"AudioManager", "CharacterManager", "AnimationManager", "UIManager", "FlyingTextManager"})
         DontDestroyOnLoad(Instantiate(ContentLibrary::Get().LoadTemplate(name)));
+    HoldBackSceneManagers();
     if (!SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error)) return nullptr;
+    BareCourt();
     if (!SceneManager::Get().LoadSceneNow("Court-1000", LoadSceneMode::Additive, error)) return nullptr;
     for (const char* name : {"HUD", "Controls", "DunkBars"}) Instantiate(ContentLibrary::Get().LoadTemplate(name));
     engine.Step(1.0f / 60.0f);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BareCourt.h"
 #include "modes/GameState.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
@@ -42,7 +43,9 @@ static bool BuildCourt(Engine& engine, bool players, std::string& error) {
     GameObject* audio = GameObject::Create("AudioManager");
     DontDestroyOnLoad(audio);
     audio->AddComponent<AudioManager>();
+    HoldBackSceneManagers();
     if (!SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error)) return false;
+    BareCourt();
     if (!SceneManager::Get().LoadSceneNow("Court-1000", LoadSceneMode::Additive, error)) return false;
     for (const char* name : {"CharacterManager", "AnimationManager", "PlayerManager", "Controls"})
         Instantiate(ContentLibrary::Get().LoadTemplate(name));

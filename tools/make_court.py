@@ -546,10 +546,28 @@ def court_base():
         obj("Main Camera", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), tag="MainCamera", components=[
             {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
              "farClipPlane": 400},
-            {"type": "AudioListener"}]),
+            {"type": "AudioListener"}, {"type": "CameraUtilities", "cameraTransform": "Main Camera"}, {"type": "GameCamera"}]),
         obj("Sun", rotation=[55, 35, 0], components=[{"type": "Light", "lightType": "Directional"}]),
+        # The application's managers when this is the first scene (a later copy of the root removes itself).
+        obj("Global Managers", components=[{"type": "GlobalManagers", "general": [
+            {"template": t} for t in ("DeviceManager", "AudioManager", "CharacterManager", "AnimationManager",
+                                      "PlayerManager", "KeyboardFocus", "UIManager", "FlyingTextManager",
+                                      "QZVAnalytics")]}]),
         obj("Managers", components=[
-            {"type": "GameManager", "arcadeGameLength": 150},
+            {"type": "GameManager", "arcadeGameLength": 150, "autoLaunch": True,
+             "vsScreenPrefab": {"template": "VSScreen", "component": "VSScreen"},
+             "mainFOV": 28, "aroundTheWorldFOV": 32},
+            {"type": "TeamMatchManager", "debugForceTeam": -1},
+            {"type": "DunkManager"},
+            {"type": "PowerupManager", "powerUpActivate": {"clip": "sounds/flames.wav", "volume": 1}},
+            {"type": "ReplayManager"},
+            {"type": "BonusManager"},
+            {"type": "StatsManager"},
+            {"type": "PushRewardManager", "notifications": [
+                {"identifier": "GIVE_REWARD", "title": "Courtside", "message": "Your free reward is waiting!",
+                 "minutes": 1440}]},
+            {"type": "EndGameScreen"},
+            {"type": "PostGameScreen", "startGameViewTransform": "Start Game View"},
             {"type": "MultiplayerGameManager"},
             {"type": "HotspotsGameManager", "coinPrefab": {"template": "Coin", "component": "Coin"}},
             {"type": "BallRacks", "titleRack": {"object": "Racks/Title Rack", "component": "BallRack"},
@@ -586,13 +604,31 @@ def court_base():
         ball_fence(),
         obj("Right Basket", [BOARD_X, 0, 0], tag="Right Basket", template="Basket"),
         obj("Left Basket", [-BOARD_X, 0, 0], rotation=[0, 180, 0], tag="Left Basket", template="Basket"),
+        # The camera pose while the team-match start banner shows.
+        view("Start Game View", [0, 45, -105], [0, 0, 0]),
+        obj("Court Navigation", components=[{"type": "NavMeshSurface", "size": [COURT_W, 0, COURT_D],
+                                             "useColliders": False}]),
+        obj("HUD", template="HUD"),
+        obj("Controls", template="Controls"),
+        obj("Dunk Bars", template="DunkBars"),
+        obj("Team Match UI", template="TeamMatchUI"),
     ]
     write("scenes/Court Base.json", {"objects": objects})
+    write("templates/QZVAnalytics.json", {"name": "QZVAnalytics", "components": [{"type": "QZVAnalytics"}]})
+    write("templates/DeviceManager.json", {"name": "DeviceManager", "components": [{"type": "DeviceManager"}]})
 
 
 def workshop():
     """The court test scene: "Court Base" objects plus the ball machine, loading a dressing itself."""
     base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
+    # The workshop plays no game of its own and keeps the managers of the scene it is opened from.
+    base = [o for o in base if o["name"] not in ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI")]
+    managers = next(o for o in base if o["name"] == "Managers")
+    # The workshop object below carries the end-of-game screen.
+    managers["components"] = [c for c in managers["components"] if c["type"] != "EndGameScreen"]
+    for c in managers["components"]:
+        if c["type"] == "GameManager":
+            c["autoLaunch"] = False
     extra = [obj("Workshop", components=[{"type": "Workshop", "loadCourtNum": 1000}, {"type": "EndGameScreen"}]),
              obj("Ball Machine", [22, 0, -16], rotation=[0, 70, 0], template="BallMachine")]
     write("scenes/Workshop.json", {"objects": base + extra})

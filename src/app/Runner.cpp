@@ -26,13 +26,23 @@ namespace cs {
 
 const char* const kUsage =
     "usage: courtside [--headless] [--scene NAME] [--frames N] [--seed S] [--content DIR] [--screenshot FILE]\n"
-    "                 [--data DIR] [--rooms HOST[:PORT]] [--host-rooms]\n";
+    "                 [--data DIR] [--rooms HOST[:PORT]] [--host-rooms]\n"
+    "       courtside --headless --game TYPE [--games N] [--seed S] [--data DIR] [--rss]\n";
 
 namespace {
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseGameType(const std::string& name, GameType& out) {
+    for (const auto& v : EnumNames<GameType>::values)
+        if (name == v.name) {
+            out = v.value;
+            return true;
+        }
+    return false;
 }
 
 /// HOST or HOST:PORT with a port from 1 to 65535.
@@ -48,6 +58,10 @@ bool ParseRoomServer(const std::string& v, RunOptions& o) {
     return !o.roomHost.empty();
 }
 }  // namespace
+
+bool PlayableHeadless(GameType type) {
+    return type == GameType::Arcade || type == GameType::ArcadeOneOnOne || type == GameType::Practice;
+}
 
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error) {
     RunOptions o;
@@ -82,6 +96,25 @@ std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, s
                 error = "--rooms needs HOST or HOST:PORT with a port from 1 to 65535, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--game") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseGameType(v, o.game)) {
+                error = "--game needs a game type (Arcade, ArcadeOneOnOne, Practice), not '" + v + "'";
+                return std::nullopt;
+            }
+            if (!PlayableHeadless(o.game)) {
+                error = std::string("--game ") + v + ": these games have no end to play to yet";
+                return std::nullopt;
+            }
+            o.gameGiven = true;
+        } else if (a == "--games") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.games) || o.games < 1) {
+                error = "--games needs a count of games from 1, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--rss") {
+            o.reportMemory = true;
         } else if (a == "--host-rooms") {
             o.hostRooms = true;
         } else if (a == "--frames") {
@@ -101,6 +134,10 @@ std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, s
             error = "unknown argument '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.gameGiven && !o.headless) {
+        error = "--game plays headless only (add --headless)";
+        return std::nullopt;
     }
     return o;
 }

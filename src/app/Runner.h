@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "modes/GameType.h"
+
 namespace cs {
 
 /// What the command line asks for.
@@ -19,7 +21,15 @@ struct RunOptions {
     std::string roomHost;        ///< --rooms: the room server's address ("" = this machine)
     uint16_t roomPort = 0;       ///< --rooms HOST:PORT (0 = the default port)
     bool hostRooms = false;      ///< --host-rooms: run the room server inside this game
+    bool gameGiven = false;      ///< --game: play whole games headless
+    GameType game = GameType::Arcade;
+    int games = 1;               ///< --games: how many
+    bool reportMemory = false;   ///< --rss: each game's resident memory on stderr (the soak reads it)
 };
+
+/// The types a headless run can play to an end: their rules end them (or, for the types without an
+/// end of their own, the runner retries after a fixed time of play, as a player would).
+bool PlayableHeadless(GameType type);
 
 /// Parses argv; on a bad argument fills error and returns nothing.
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRunner.h"
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "courtside: %s\n%s", error.c_str(), cs::kUsage);
         return 2;
     }
+    if (options->gameGiven) return cs::RunGames(*options);
     return options->headless ? cs::RunHeadless(*options) : cs::RunWindowed(*options);
 }

@@ -1,9 +1,24 @@
 #include "modes/GameManager.h"
 
+#include "foundation/DeviceManager.h"
 #include "menus/CurrencyManager.h"
 #include "menus/LevelingScreen.h"
-#include "players/CharacterManager.h"
+#include "modes/DunkManager.h"
+#include "modes/GameManagerCalls.h"
+#include "modes/MultiplayerGameManager.h"
+#include "modes/VSScreen.h"
 #include "platform/content/Register.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/services/Services.h"
+#include "players/Bot.h"
+#include "players/CharacterManager.h"
+#include "players/Player.h"
+#include "players/PlayerManager.h"
+#include "simulation/Ball.h"
+#include "simulation/Court.h"
+#include "simulation/CourtManager.h"
+#include "simulation/OptionalSingleton.h"
 
 namespace cs {
 
@@ -11,8 +26,33 @@ CS_REGISTER_COMPONENT(GameManager)
 
 void GameManager::Describe(Fields<GameManager>& f) {
     f.Add("practicePrefabs", &GameManager::practicePrefabs)
+        .Add("onFirePrefab", &GameManager::onFirePrefab)
+        .Add("mobileDunkBar", &GameManager::mobileDunkBar)
+        .Add("desktopDunkBar", &GameManager::desktopDunkBar)
+        .Add("vsScreenPrefab", &GameManager::vsScreenPrefab)
+        .Add("titleManager", &GameManager::titleManager)
+        .Add("autoLaunch", &GameManager::autoLaunch)
         .Add("arcadeGameLength", &GameManager::arcadeGameLength)
-        .Add("difficulty", &GameManager::difficulty);
+        .Add("difficulty", &GameManager::difficulty)
+        .Add("mainFOV", &GameManager::mainFOV)
+        .Add("mainAltFOV", &GameManager::mainAltFOV)
+        .Add("aroundTheWorldFOV", &GameManager::aroundTheWorldFOV)
+        .Add("playerShootingFOV", &GameManager::playerShootingFOV)
+        .Add("ballShootingFOV", &GameManager::ballShootingFOV)
+        .Add("firstPersonFOV", &GameManager::firstPersonFOV)
+        .Add("freeThrowsFOV", &GameManager::freeThrowsFOV);
+}
+
+void GameManager::Messages(MessageMap<GameManager>& m) {
+    m.On<&GameManager::Pause>("Pause")
+        .On<&GameManager::ResumeButtonPressed>("ResumeButtonPressed")
+        .On<&GameManager::RetryButtonPressed>("RetryButtonPressed")
+        .On<&GameManager::ReplayButtonPressed>("ReplayButtonPressed")
+        .On<&GameManager::StatsButtonPressed>("StatsButtonPressed")
+        .On<&GameManager::QuitButtonPressed>("QuitButtonPressed")
+        .On<&GameManager::MultiplayerGameStart>("MultiplayerGameStart")
+        .On<&GameManager::AddPracticeBot>("AddPracticeBot")
+        .On<&GameManager::AddPracticeBotEnemy>("AddPracticeBotEnemy");
 }
 
 GameManager* GameManager::Current() {
@@ -20,14 +60,97 @@ GameManager* GameManager::Current() {
     return Exists() ? i() : nullptr;
 }
 
+void GameManager::Awake() {
+    if (!DeviceManager::i()) Log::Warning("The game manager needs a device manager in the scene");
+}
+
+void GameManager::OnEnable() {
+    SingletonScript<GameManager>::OnEnable();
+    score_ = Subscription(CourtManager::scoreEvent,
+                          [this](Player* p, Ball* b, int points, ShotType t) { scoreEvent(p, b, points, t); });
+    miss_ = Subscription(CourtManager::missEvent,
+                         [this](Player* p, Ball* b, int points, ShotType t) { missEvent(p, b, points, t); });
+    block_ = Subscription(CourtManager::blockEvent, [this](Player* p, Ball* b) { blockEvent(p, b); });
+    clockExpired_ = Subscription(CourtManager::gameClockExpiredEvent, [this] { gameClockExpiredEvent(); });
+    alertButton_ = Subscription(Services::Get().alerts().buttonPressedEvent,
+                                [this](const std::string& button) { alertButtonClickedEvent(button); });
+}
+
+void GameManager::OnDisable() {
+    score_.Reset();
+    miss_.Reset();
+    block_.Reset();
+    clockExpired_.Reset();
+    alertButton_.Reset();
+    SingletonScript<GameManager>::OnDisable();
+}
+
+void GameManager::StopGameRoutines() {
+    for (const char* name : {"NewGameHelper", "JumpBallHelper", "FillRackHelper", "EndGameHelper",
+                             "WaitForNextScoreHelper", "ClapHelper", "TauntAfterSecondsHelper",
+                             "TauntAfterDunkHelper"})
+        StopRoutine(name);
+    endingGame = false;
+    if (DunkManager* slowMotion = OptionalSingleton<DunkManager>()) slowMotion->StopSlowdowns();
+}
+
+// Back key, the taunt key and the clock of active play.
+void GameManager::Update() {
+    GameState* gs = GameState::i();
+    if (!gs->GameActive || paused) return;
+    if (Input::GetKeyDown(KeyCode::Escape) && !MultiplayerGameManager::IsMultiplayerGame()) Pause();
+    if (Input::GetKey(KeyCode::Y))
+        if (Player* main = gs->MainPlayer().get()) main->Taunt(-1, true);
+    gameTime += Time::deltaTime;
+}
+
 // Practice pays at once; every other game pays what was picked up at its end.
 void GameManager::GiveCoins(int amount) {
     if (PracticeGame()) {
-        if (CurrencyManager::Exists())
-            if (CurrencyManager* currency = CurrencyManager::i()) currency->Give(amount);
+        if (CurrencyManager* currency = OptionalSingleton<CurrencyManager>()) currency->Give(amount);
         return;
     }
     GameState::i()->CoinsEarned += amount;
+}
+
+void GameManager::AddPracticeBot() {
+    GameState* gs = GameState::i();
+    Player* main = gs->MainPlayer().get();
+    if (!main) return;
+    if (Player* mate = main->Teammate()) {
+        if (Ball* held = mate->HoldingBall()) held->Free();
+        Destroy(mate->gameObject());
+        main->teammate = nullptr;
+        return;
+    }
+    PlayerManager* roster = OptionalSingleton<PlayerManager>();
+    Court* court = Court::current();
+    Transform* spot = court ? court->Location("Free Throw Transform") : nullptr;
+    if (!roster) return;
+    Bot* bot = roster->AddBot(spot ? spot->position() : Vector3::zero(), 0, -1);
+    Player* p = bot ? bot->GetPlayer() : nullptr;
+    if (!p) return;
+    p->gameObject()->SetName(p->gameObject()->name() + " (Teammate)");
+    p->teammate = main;
+    main->teammate = p;
+    flow::BotStartThinking(bot);
+}
+
+void GameManager::AddPracticeBotEnemy() {
+    PlayerManager* roster = OptionalSingleton<PlayerManager>();
+    if (!roster) return;
+    std::vector<Player*> enemies = roster->PlayersForTeamNum(1);
+    if (!enemies.empty()) {
+        Destroy(enemies.front()->gameObject());
+        return;
+    }
+    Court* court = Court::current();
+    Transform* spot = court ? court->Location("Free Throw Transform") : nullptr;
+    Bot* bot = roster->AddBot(spot ? spot->position() : Vector3::zero(), 1, -1);
+    Player* p = bot ? bot->GetPlayer() : nullptr;
+    if (!p) return;
+    p->gameObject()->SetName(p->gameObject()->name() + " (Bot)");
+    flow::BotStartThinking(bot);
 }
 
 bool GameManager::ModeUsesScore() {
@@ -47,6 +170,13 @@ float GameManager::LevelForScore(int score) {
     const float at = static_cast<float>(level ? level->CurrentLevel() : 1) / 20.0f;
     const float difficulty = catalogue ? catalogue->levelingDifficultyCurve.Evaluate(at) : 1.0f;
     return Mathf::Clamp01(base * difficulty);
+}
+
+std::string GameManager::GameTypeValue(GameType type) { return std::string("GameType") + GameTypeName(type); }
+
+bool GameManager::VersusType(GameType type) {
+    return type == GameType::Arcade || type == GameType::HotspotsMP || type == GameType::AroundTheWorldMP ||
+           type == GameType::ShootoutMP;
 }
 
 }  // namespace cs

@@ -16,6 +16,12 @@ const char* GameTypeName(GameType type) {
     return "";
 }
 
+const char* EndGameTypeName(EndGameType type) {
+    for (const auto& v : EnumNames<EndGameType>::values)
+        if (v.value == type) return v.name;
+    return "";
+}
+
 bool IsKnownGameType(int value) { return value >= 0 && value <= static_cast<int>(GameType::Challenge); }
 
 GameState* GameState::i() {

@@ -37,6 +37,8 @@ enum class GameDifficulty : int { Easy = 0, Medium = 1, Hard = 2 };
 const char* GameTypeName(GameType type);
 /// True for the ten defined values.
 bool IsKnownGameType(int value);
+/// The end type's name ("GameClockExpired", ...); "" for an unknown value.
+const char* EndGameTypeName(EndGameType type);
 
 template <>
 struct EnumNames<GameType> {
@@ -46,6 +48,15 @@ struct EnumNames<GameType> {
         {"Hotspots", GameType::Hotspots},     {"HotspotsMP", GameType::HotspotsMP},
         {"HorseMP", GameType::HorseMP},       {"Practice", GameType::Practice},
         {"Tutorial", GameType::Tutorial},     {"Challenge", GameType::Challenge}};
+};
+template <>
+struct EnumNames<EndGameType> {
+    static constexpr EnumName<EndGameType> values[] = {
+        {"GameClockExpired", EndGameType::GameClockExpired}, {"OutOfBalls", EndGameType::OutOfBalls},
+        {"FinishedHotspots", EndGameType::FinishedHotspots}, {"FinishedAroundTheWorld", EndGameType::FinishedAroundTheWorld},
+        {"FinishedShootout", EndGameType::FinishedShootout}, {"OpponentQuit", EndGameType::OpponentQuit},
+        {"ConnectionLost", EndGameType::ConnectionLost},     {"Quit", EndGameType::Quit},
+        {"Reset", EndGameType::Reset}};
 };
 template <>
 struct EnumNames<GameDifficulty> {

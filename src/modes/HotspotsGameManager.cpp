@@ -30,4 +30,13 @@ void HotspotsGameManager::RemoveHotspot(Hotspot* spot) {
     if (it != hotspots.end()) hotspots.erase(it);
 }
 
+void HotspotsGameManager::NewGame(GameType type) {
+    (void)type;
+    hotspots.clear();
+}
+
+RoutineHandle HotspotsGameManager::TutorialHelper() { return StartRoutine("TutorialHelper", TutorialHelperRoutine()); }
+
+Routine HotspotsGameManager::TutorialHelperRoutine() { co_return; }
+
 }  // namespace cs

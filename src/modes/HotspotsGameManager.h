@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/SingletonScript.h"
+#include "modes/GameType.h"
 
 namespace cs {
 
@@ -28,6 +29,16 @@ public:
     Hotspot* HotspotForID(int id) const;
     /// Takes a scored or dying hotspot off the live list, in this mode's games only.
     void RemoveHotspot(Hotspot* spot);
+
+    /// A new game of one of the mode's types. So far: the live hotspots are forgotten.
+    void NewGame(GameType type);
+    /// The game ended. So far: nothing more to stop.
+    void EndGame(EndGameType endType) { (void)endType; }
+    /// Starts the first-game guidance "TutorialHelper" and returns it. So far it ends at once.
+    RoutineHandle TutorialHelper();
+
+private:
+    Routine TutorialHelperRoutine();
 };
 
 }  // namespace cs

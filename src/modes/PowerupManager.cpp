@@ -9,21 +9,37 @@ namespace cs {
 
 CS_REGISTER_COMPONENT(PowerupManager)
 
-void PowerupManager::Add(HotspotPowerup pu, float seconds) { active.push_back({pu, seconds}); }
+void PowerupManager::Describe(Fields<PowerupManager>& f) { f.Add("powerUpActivate", &PowerupManager::powerUpActivate); }
 
-bool PowerupManager::IsActive(HotspotPowerup pu) const {
-    return std::any_of(active.begin(), active.end(), [pu](const Active& a) { return a.type == pu; });
+void PowerupManager::Add(HotspotPowerup t, float time) {
+    if (!activePowerups.empty()) return;
+    powerUpActivate.Play();
+    activePowerups.push_back({t, time});
+}
+
+bool PowerupManager::PowerupActive(HotspotPowerup t) const {
+    return std::any_of(activePowerups.begin(), activePowerups.end(), [t](const Powerup& p) { return p.type == t; });
+}
+
+void PowerupManager::Remove(HotspotPowerup t) {
+    std::erase_if(activePowerups, [t](const Powerup& p) { return p.type == t; });
 }
 
 float PowerupManager::ScoreMultiplier() const {
-    if (IsActive(HotspotPowerup::TriplePoints)) return 3.0f;
-    if (IsActive(HotspotPowerup::DoublePoints)) return 2.0f;
+    if (PowerupActive(HotspotPowerup::TriplePoints)) return 3.0f;
+    if (PowerupActive(HotspotPowerup::DoublePoints)) return 2.0f;
     return 1.0f;
 }
 
 void PowerupManager::Update() {
-    for (Active& a : active) a.secondsLeft -= Time::deltaTime;
-    std::erase_if(active, [](const Active& a) { return a.secondsLeft <= 0.0f; });
+    if (activePowerups.empty()) return;
+    for (size_t i = 0; i < activePowerups.size(); ++i) {
+        activePowerups[i].timeLeft -= Time::deltaTime;
+        if (activePowerups[i].timeLeft < 0.0f) {
+            activePowerups.erase(activePowerups.begin() + static_cast<long>(i));
+            break;
+        }
+    }
 }
 
 }  // namespace cs

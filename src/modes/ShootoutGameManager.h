@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/SingletonScript.h"
+#include "modes/GameType.h"
 
 namespace cs {
 
@@ -18,6 +19,13 @@ public:
     Hotspot* HotspotForID(int id) const;
     /// Takes a scored or dying hotspot off the live list, in this mode's games only.
     void RemoveHotspot(Hotspot* spot);
+    /// A new game of the mode. So far: the live hotspots are forgotten.
+    void NewGame(GameType type) {
+        (void)type;
+        hotspots.clear();
+    }
+    /// The game ended. So far: nothing more to stop.
+    void EndGame(EndGameType endType) { (void)endType; }
 };
 
 }  // namespace cs

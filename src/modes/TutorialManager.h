@@ -23,6 +23,8 @@ public:
     bool CanDunk() const { return canDunk; }
     bool FinishedTutorial() const { return finishedTutorial; }
     bool IsActive() const { return isActive; }
+    /// Starts the tutorial script. So far: marks it running.
+    void RunTutorial() { isActive = true; }
 
     void Awake() override;
     void OnEnable() override {}

@@ -26,6 +26,18 @@ bool KnownWorth(int points) {
 }
 }  // namespace
 
+void MultiplayerManager::EndMatch(EndGameType endReason, Player* winner) {
+    if (!matchActive) return;
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    const int ours = court ? court->OurScore() : 0, theirs = court ? court->OpponentScore() : 0;
+    if (endReason == EndGameType::FinishedHotspots || endReason == EndGameType::FinishedAroundTheWorld ||
+        endReason == EndGameType::FinishedShootout)
+        winType = ours == theirs ? WinType::Draw : (theirs >= ours ? WinType::Lose : WinType::Win);
+    else if (endReason == EndGameType::GameClockExpired)
+        winType = winner && winner == GameState::i()->MainPlayer().get() ? WinType::Win : WinType::Lose;
+    matchActive = false;
+}
+
 Player* MultiplayerManager::RemotePlayer(int playerNum) const {
     GameState* game = GameState::i();
     Player* local = game->MainPlayer().get();

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "foundation/SingletonScript.h"
+#include "modes/GameType.h"
 #include "online/OnlineMessages.h"
 
 namespace cs {
 
 class Player;
+
+/// Result of the last online match.
+enum class WinType : int { Win = 0, Lose = 1, Draw = 2 };
 
 class MultiplayerManager : public SingletonScript<MultiplayerManager> {
     CS_COMPONENT(MultiplayerManager, SingletonScript<MultiplayerManager>)
@@ -29,6 +33,19 @@ public:
     bool MatchActive() const { return matchActive; }
     /// Leaves the match. So far only the connection is marked gone (no room exists yet).
     void LeaveMatch() { connected = false; }
+    /// The match start has been agreed.
+    bool matchReady = false;
+    bool MatchReady() const { return matchReady; }
+    /// The result of the last online match, set only by EndMatch.
+    WinType winType = WinType::Draw;
+    /// The local player's display name, or empty.
+    std::string Alias;
+    /// Starts agreeing the match start with the peer. No room yet: nothing is agreed.
+    void BeginMatch() {}
+    /// Records the result of the active match and ends it.
+    void EndMatch(EndGameType endReason, Player* winner);
+    /// Asks the peer to play again. No room yet: nothing is asked.
+    void Rematch() {}
 
     /// SCORE from the peer: credits the remote side's player with the basket (no ball). A message naming
     /// the local player, an unknown player or shot type, or points no shot is worth is dropped with a log line.

@@ -2,6 +2,7 @@
 // stuns and taunts; the dunk flight and the landings that end them; the online action messages.
 #include <cmath>
 
+#include "modes/DunkManager.h"
 #include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
 #include "modes/TutorialManager.h"
@@ -23,6 +24,7 @@
 #include "simulation/Basket.h"
 #include "simulation/CourtManager.h"
 #include "simulation/Hotspot.h"
+#include "simulation/OptionalSingleton.h"
 #include "simulation/ShootoutBall.h"
 #include "ui/GoalTendingUI.h"
 
@@ -312,7 +314,9 @@ void Player::Miss(Ball*, int points, ShotType shotType) {
 
 // The dunk slow motion belongs to the game flow's dunk manager, which is not built yet: the dunker
 // keeps the speed it has.
-void Player::StartDunkSlowdown() {}
+void Player::StartDunkSlowdown() {
+    if (DunkManager* slowMotion = OptionalSingleton<DunkManager>()) slowMotion->Slowdown(this);
+}
 
 void Player::ReportStreak() {
     GameState* gs = GameState::i();

@@ -47,6 +47,10 @@ TEST(Headless, BadInputExitsTwoWithOneMessage) {
         {"--headless --content " + FixturesDir() + " --scene NoSuchScene", "scenes/NoSuchScene.json: /: no such file"},
         {"--headless --content " + FixturesDir() + " --scene bad/LayerText",
          "bad/LayerText.json: /objects/0/layer: expected an integer, found a string"},
+        {"--headless --game Bogus", "--game needs a game type"},
+        {"--game Arcade", "--game plays headless only"},
+        {"--headless --game Challenge", "--game Challenge: these games have no end to play to yet"},
+        {"--headless --game Arcade --games 0", "--games needs a count of games from 1"},
     };
     for (const Case& c : cases) {
         Result r = RunGame(c.args);

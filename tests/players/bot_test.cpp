@@ -92,7 +92,8 @@ TEST_F(Bots, AnOpenBotWithTheBallShootsAndTheShotGoesTheWayItWasDecided) {
     for (int i = 0; i < 600 && !ball->IsShooting(); ++i) world->Step();
     ASSERT_TRUE(ball->IsShooting()) << "no shot in 10 s";
     const bool decided = ball->ShotWillScore();
-    world->StepSeconds(4.0f);
+    // The shot's own outcome: a rebound may be shot again afterwards.
+    for (int i = 0; i < 240 && scores + misses == 0; ++i) world->Step();
     EXPECT_EQ(scores, decided ? 1 : 0);
     EXPECT_EQ(misses, decided ? 0 : 1);
 }

@@ -175,7 +175,7 @@ TEST_F(Play, AFullBarAndARunAtTheRimDunksAndTheBarTapScoresIt) {
     }
     ASSERT_TRUE(tapped);
     EXPECT_TRUE(p->HoldingBall()->ShotWillScore());
-    world->StepSeconds(3.0f);
+    world->StepSeconds(5.0f);  // the dunk's slow motion stretches it
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].type, ShotType::Dunk);
     EXPECT_EQ(scores[0].points, 2);

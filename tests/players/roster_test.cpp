@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(Roster, AnArcadeGameHasTheMainPlayerItsPartnerAndTheNextOpponentsPair) {
-    TeamMatchManager* tm = GameObject::Create("Series")->AddComponent<TeamMatchManager>();
+    TeamMatchManager* tm = TeamMatchManager::i();
     tm->opponentsList = {1004, 1001, 1002, 1003, 1100};
     NewGame(GameType::Arcade);
     const std::vector<Player*> ps = Players();
@@ -150,7 +150,7 @@ TEST_F(Roster, AddedBotsAreNumberThreeAndPairOnlyWithTheMainPlayersTeam) {
 }
 
 TEST_F(Roster, ATeamMatchOpponentMissingFromTheTablesStillGivesAFullRoster) {
-    TeamMatchManager* tm = GameObject::Create("Series")->AddComponent<TeamMatchManager>();
+    TeamMatchManager* tm = TeamMatchManager::i();
     tm->opponentsList = {4242};
     NewGame(GameType::Arcade);
     ASSERT_EQ(gs->Players.size(), 4u);

@@ -245,8 +245,7 @@ TEST_F(CourtManagerTest, ACourtWithoutSpotsGivesEmptyListsAndGuardedDraws) {
 TEST_F(CourtManagerTest, ABasketIsAnnouncedMultipliedButCountedPlain) {
     StartGame(GameType::Hotspots);
     Player* p = world.SpawnPlayer({30, 0, 0}, 0, true);
-    GameObject* powerups = GameObject::Create("Powerups");
-    powerups->AddComponent<PowerupManager>()->Add(HotspotPowerup::DoublePoints, 25.0f);
+    PowerupManager::i()->Add(HotspotPowerup::DoublePoints, 25.0f);
     int announced = 0, scoreDuringEvent = -1;
     Subscription s(CourtManager::scoreEvent, [&](Player*, Ball*, int pts, ShotType) {
         announced = pts;

@@ -84,15 +84,15 @@ TEST_F(Props, AHotspotRegistersOnlyTheMainPlayersCarriedBallAndPricesItsShot) {
 
 TEST_F(Props, AScoredPowerupHotspotGrantsOnceAndBursts) {
     GameState::i()->NewGame(GameType::Hotspots);
-    PowerupManager* powerups = GameObject::Create("Powerups")->AddComponent<PowerupManager>();
+    PowerupManager* powerups = PowerupManager::i();
     Hotspot* spot = Place<Hotspot>("Hotspot", {30, 0, -8});
     spot->Show(true);
     EXPECT_TRUE(spot->isPowerup);
     Ref<Hotspot> ref = spot;
     spot->Score();
     spot->Score();
-    EXPECT_EQ(powerups->active.size(), 1u);
-    EXPECT_EQ(powerups->active[0].type, spot->pu);
+    EXPECT_EQ(powerups->activePowerups.size(), 1u);
+    EXPECT_EQ(powerups->activePowerups[0].type, spot->pu);
     EXPECT_FALSE(spot->Alive());
     world.StepSeconds(0.45f);
     EXPECT_FALSE(ref) << "gone 0.4 s after it scored";

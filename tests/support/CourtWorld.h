@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/GlobalManagers.h"
 #include "foundation/PrefsSandbox.h"
+#include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "platform/audio/AudioSource.h"
 #include "players/CharacterManager.h"
@@ -31,7 +33,12 @@ public:
             DontDestroyOnLoad(made);
         }
         sound_ = AudioManager::i();
+        // A live root makes the scene's own copy of the application managers remove itself.
+        GameObject* root = GameObject::Create("Global Managers");
+        root->AddComponent<GlobalManagers>();
+        DontDestroyOnLoad(root);
         ok_ = Load("Court Base") && Load("Court-1000", LoadSceneMode::Additive);
+        if (ok_) BareCourt();
         Step();
     }
     bool ok() const { return ok_; }
@@ -59,6 +66,14 @@ public:
     }
 
 private:
+    /// "Court Base" is also the game's first scene: its game manager would launch a game and it
+    /// carries the controls. Court tests start from the court alone and add what they need.
+    void BareCourt() {
+        if (GameManager* gm = GameManager::Current()) gm->autoLaunch = false;
+        for (const char* path : {"HUD", "Controls", "Dunk Bars"})
+            if (GameObject* go = GameObject::Find(path)) Destroy(go);
+    }
+
     AudioManager* sound_ = nullptr;
     bool ok_ = false;
 };

@@ -541,7 +541,9 @@ void Engine::UnloadScene(SceneData* s) {
 
 void Engine::ActivateScene(SceneData* s) {
     for (size_t i = 0; i < s->roots.size(); ++i) MarkHierarchy(s->roots[i], true);
-    for (size_t i = 0; i < s->roots.size(); ++i) WakeTree(s->roots[i]);
+    // A root may leave the scene while it wakes (kept across loads): wake the roots the scene had.
+    const std::vector<GameObject*> roots = s->roots;
+    for (GameObject* root : roots) WakeTree(root);
 }
 
 // ---------------------------------------------------------------- timed messages

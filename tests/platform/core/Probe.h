@@ -20,14 +20,19 @@ public:
     /// Label given to the next Probe constructed (so Awake inside AddComponent already has it).
     static inline std::string nextLabel;
     std::string label = "probe";
+    /// Moves its object to the kept scene in Awake, as an application root does.
+    bool keepOnAwake = false;
     Probe() {
         if (!nextLabel.empty()) label = std::exchange(nextLabel, {});
     }
     std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onDisable, onDestroy;
 
-    static void Describe(Fields<Probe>& f) { f.Add("label", &Probe::label); }
+    static void Describe(Fields<Probe>& f) { f.Add("label", &Probe::label).Add("keepOnAwake", &Probe::keepOnAwake); }
 
-    void Awake() override { Note("Awake", onAwake); }
+    void Awake() override {
+        Note("Awake", onAwake);
+        if (keepOnAwake) DontDestroyOnLoad(gameObject());
+    }
     void OnEnable() override { Note("OnEnable", onEnable); }
     void Start() override { Note("Start", onStart); }
     void Update() override { Note("Update", onUpdate); }

@@ -179,6 +179,12 @@ TEST_F(Lifecycle, DontDestroyOnLoadOnAChildWarnsAndKeepsNothing) {
     EXPECT_FALSE(root);
 }
 
+TEST_F(Lifecycle, ARootKeptInItsAwakeLeavesTheRestOfTheSceneWaking) {
+    ASSERT_TRUE(world.Load("KeptInAwake"));
+    EXPECT_EQ(Trace(), (Lines{"kept.Awake", "kept.OnEnable", "second.Awake", "second.OnEnable", "third.Awake",
+                              "third.OnEnable"}));
+}
+
 TEST_F(Lifecycle, FindsByNamePathAndTagOnlyAmongActiveObjects) {
     ASSERT_TRUE(world.Load("Lifecycle"));
     EXPECT_NE(GameObject::Find("Root/Child"), nullptr);

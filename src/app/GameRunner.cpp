@@ -1,0 +1,199 @@
+#include "app/GameRunner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+#include "app/Runner.h"
+#include "foundation/CloudPrefs.h"
+#include "menus/EndGameScreen.h"
+#include "modes/GameManager.h"
+#include "modes/GameState.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/input/InputModule.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderModule.h"
+#include "simulation/CourtManager.h"
+#include "simulation/OptionalSingleton.h"
+#include "support/RobotFinger.h"
+
+namespace cs {
+
+namespace {
+constexpr float kFrameDelta = 1.0f / 60.0f;
+/// Play time after which a game without an end of its own is retried (its end reads Reset).
+constexpr float kOpenGameLength = 90.0f;
+
+/// A data folder of its own for a run without --data, so runs start alike and leave nothing.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "courtside-games-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path_ = made;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+bool EndsByItself(GameType type) { return type == GameType::Arcade; }
+
+/// Seconds a game of the type should take from its launch to its end screen.
+float NominalLength(GameType type) {
+    GameManager* gm = GameManager::Current();
+    const float clock = gm ? gm->arcadeGameLength : 150.0f;
+    return EndsByItself(type) ? clock + 25.0f : kOpenGameLength + 10.0f;
+}
+
+/// Follows one game: its end, and what the court showed when it ended.
+class GameWatch {
+public:
+    GameWatch() {
+        end_ = Subscription(GameManager::endGameEvent, [this](EndGameType t) {
+            endType = t;
+            if (t == EndGameType::Reset) Capture();
+        });
+    }
+    /// The scores and time of the game at its end.
+    void Capture() {
+        CourtManager* court = OptionalSingleton<CourtManager>();
+        GameManager* gm = GameManager::Current();
+        left = court ? court->LeftScore() : 0;
+        right = court ? court->RightScore() : 0;
+        time = gm ? gm->GameTime() : 0.0f;
+        captured = true;
+    }
+    bool EndScreenShown() const {
+        EndGameScreen* screen = EndGameScreen::Current();
+        return screen && screen->Visible;
+    }
+    void Clear() {
+        captured = false;
+        endType = EndGameType::GameClockExpired;
+    }
+
+    EndGameType endType = EndGameType::GameClockExpired;
+    bool captured = false;
+    int left = 0, right = 0;
+    float time = 0.0f;
+
+private:
+    Subscription end_;
+};
+
+void Send(const char* message) {
+    if (GameManager* gm = GameManager::Current()) gm->SendMessage(message);
+}
+
+/// Resident memory of this process in kB (0 where the system does not tell).
+long ResidentKilobytes() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(f);
+    return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+std::string LastState() {
+    GameState* gs = GameState::i();
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    GameManager* gm = GameManager::Current();
+    char text[256];
+    std::snprintf(text, sizeof text, "state=%d active=%d score=%d-%d clock=%.2f time=%.2f ending=%d",
+                  static_cast<int>(gs->CurrentState), gs->GameActive ? 1 : 0, court ? court->LeftScore() : 0,
+                  court ? court->RightScore() : 0, court ? court->GameClock() : 0.0f, gm ? gm->GameTime() : 0.0f,
+                  gm && gm->endingGame ? 1 : 0);
+    return text;
+}
+}  // namespace
+
+std::string GameResult::Line() const {
+    char text[200];
+    std::snprintf(text, sizeof text, "%s seed=%u score=%d-%d end=%s time=%.2f frames=%d", GameTypeName(type), seed,
+                  leftScore, rightScore, EndGameTypeName(endType), gameTime, frames);
+    return text;
+}
+
+int RunGames(const RunOptions& options) {
+    std::unique_ptr<ScratchFolder> scratch;
+    if (options.dataFolder.empty()) scratch = std::make_unique<ScratchFolder>();
+    PlayerPrefs::SetDataFolder(scratch ? scratch->path() : options.dataFolder);
+    int code = 0;
+    {
+        Engine engine;
+        Random::InitState(options.seed);
+        ContentLibrary::Get().SetRoot(options.content);
+        engine.GetModule<InputModule>();
+        engine.GetModule<RenderModule>();
+        const GameType type = options.game;
+        CloudPrefs::SetInt("GameType", static_cast<int>(type));
+        std::string error;
+        if (!SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error)) {
+            std::fprintf(stderr, "courtside: %s\n", error.c_str());
+            return 2;
+        }
+        RobotFinger finger;
+        GameWatch watch;
+        for (int game = 0; game < options.games && code == 0; ++game) {
+            GameResult result;
+            result.type = type;
+            result.seed = options.seed + static_cast<uint32_t>(game);
+            if (game > 0) {
+                Random::InitState(result.seed);
+                Send(EndsByItself(type) ? "ReplayButtonPressed" : "RetryButtonPressed");
+            }
+            watch.Clear();
+            const int limit = static_cast<int>(3.0f * NominalLength(type) / kFrameDelta);
+            bool retried = false;
+            for (; result.frames < limit; ++result.frames) {
+                finger.Step();
+                engine.Step(kFrameDelta);
+                if (!engine.fatalError().empty()) {
+                    std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
+                    return 2;
+                }
+                if (EndsByItself(type) && watch.EndScreenShown()) {
+                    watch.Capture();
+                    break;
+                }
+                GameManager* gm = GameManager::Current();
+                if (!EndsByItself(type) && !retried && gm && gm->GameTime() >= kOpenGameLength) {
+                    // The pause screen's retry: the way a player leaves a game that has no end.
+                    watch.Capture();
+                    retried = true;
+                    break;
+                }
+            }
+            if (!watch.captured) {
+                std::fprintf(stderr, "courtside: %s game %d (seed %u) did not end within %d frames: %s\n",
+                             GameTypeName(type), game + 1, result.seed, limit, LastState().c_str());
+                code = 1;
+                break;
+            }
+            result.leftScore = watch.left;
+            result.rightScore = watch.right;
+            result.endType = EndsByItself(type) ? watch.endType : EndGameType::Reset;
+            result.gameTime = watch.time;
+            std::printf("%s\n", result.Line().c_str());
+            std::fflush(stdout);
+            if (options.reportMemory) std::fprintf(stderr, "courtside: game %d rss_kb=%ld\n", game + 1, ResidentKilobytes());
+        }
+        finger.LiftAll();
+        engine.SendApplicationQuit();
+    }
+    return code;
+}
+
+}  // namespace cs

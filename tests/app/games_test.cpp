@@ -1,0 +1,59 @@
+// Whole games headless: one result line per game, the same lines for the same seed.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TestWorld.h"
+
+namespace cs::test {
+namespace {
+
+struct Played {
+    int code = -1;
+    std::string out;
+};
+
+Played PlayGames(const std::string& args) {
+    const std::string cmd = std::string(CS_APP_PATH) + " --headless --content " + ContentDir() + " " + args + " 2>/dev/null";
+    Played r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+int Lines(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+
+TEST(HeadlessGames, TheSameSeedPlaysTheSameGamesByteForByte) {
+    for (const char* type : {"ArcadeOneOnOne", "Practice"}) {
+        SCOPED_TRACE(type);
+        const std::string args = std::string("--game ") + type + " --games 2 --seed 11";
+        const Played first = PlayGames(args);
+        ASSERT_EQ(first.code, 0) << first.out;
+        ASSERT_EQ(Lines(first.out), 2) << first.out;
+        EXPECT_EQ(first.out.rfind(std::string(type) + " seed=11 score=", 0), 0u) << first.out;
+        EXPECT_NE(first.out.find(std::string(type) + " seed=12 score="), std::string::npos) << first.out;
+        EXPECT_NE(first.out.find(" end=Reset time="), std::string::npos) << first.out;
+        EXPECT_EQ(PlayGames(args).out, first.out);
+    }
+}
+
+TEST(HeadlessGames, AnArcadeGameEndsAtTheBuzzerAndReportsItsOwnEnd) {
+    const Played r = PlayGames("--game Arcade --seed 4");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("Arcade seed=4 score=", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(" end=GameClockExpired time="), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace cs::test

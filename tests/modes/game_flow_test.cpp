@@ -1,0 +1,345 @@
+// The game manager's road on the real court: launch, the start of each kind of game, reactions,
+// the end of a game, and pause, retry, replay and quit from the moments a player can reach.
+#include <gtest/gtest.h>
+
+#include "foundation/CloudPrefs.h"
+#include "platform/input/Input.h"
+#include "menus/TitleManager.h"
+#include "modes/MultiplayerGameManager.h"
+#include "modes/TeamMatchManager.h"
+#include "modes/VSScreen.h"
+#include "platform/core/Time.h"
+#include "platform/services/ScriptedAlerts.h"
+#include "players/Bot.h"
+#include "players/Controller.h"
+#include "players/Player.h"
+#include "players/PlayerAgent.h"
+#include "players/PlayerManager.h"
+#include "simulation/Ball.h"
+#include "simulation/BallManager.h"
+#include "simulation/BallRack.h"
+#include "simulation/BallRacks.h"
+#include "support/GameWorld.h"
+
+namespace cs::test {
+namespace {
+
+int Count(const RecordingAnalytics* a, const char* name) { return a->Count(RecordingAnalytics::Kind::Event, name); }
+
+const AnalyticsParameters* Last(const RecordingAnalytics* a, const char* name) {
+    for (auto it = a->calls.rbegin(); it != a->calls.rend(); ++it)
+        if (it->kind == RecordingAnalytics::Kind::Event && it->name == name) return &it->parameters;
+    return nullptr;
+}
+
+/// A series with that many matches already won, saved before the game starts.
+void SaveSeries(int played) {
+    std::vector<int> record(5, 0);
+    for (int i = 0; i < played; ++i) record[static_cast<size_t>(i)] = 1;
+    CloudPrefs::SetIntArray("TeamMatchOpponents", {1001, 1002, 1003, 1004, 1100});
+    CloudPrefs::SetIntArray("TeamMatchRecord", record);
+}
+
+std::vector<Player*> Players() {
+    std::vector<Player*> out;
+    for (const Ref<Player>& r : GameState::i()->Players) out.push_back(r.get());
+    return out;
+}
+
+TEST(GameLaunch, GameStartReportsTheTypeAndSeriesMatchAndPicksTheArcadeDifficulty) {
+    struct Case {
+        GameType type;
+        int played;
+        GameDifficulty difficulty;
+        const char* typeValue;
+        const char* matchValue;
+    } cases[] = {
+        {GameType::Arcade, 0, GameDifficulty::Easy, "GameTypeArcade", "TeamMatchNum1"},
+        {GameType::Arcade, 2, GameDifficulty::Medium, "GameTypeArcade", "TeamMatchNum3"},
+        {GameType::Arcade, 4, GameDifficulty::Hard, "GameTypeArcade", "TeamMatchNum5"},
+        // Not a series game: the difficulty stays as the content set it.
+        {GameType::Practice, 4, GameDifficulty::Medium, "GameTypePractice", "TeamMatchNum-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typeValue + std::string(" ") + c.matchValue);
+        GameWorld w(c.type, 1, [&] { SaveSeries(c.played); });
+        w.Step(3);
+        ASSERT_EQ(Count(w.analytics, "Game Start"), 1);
+        const AnalyticsParameters& p = *Last(w.analytics, "Game Start");
+        EXPECT_EQ(p.at("GameType"), c.typeValue);
+        EXPECT_EQ(p.at("TeamMatchNum"), c.matchValue);
+        EXPECT_EQ(w.gm()->difficulty, c.difficulty);
+        EXPECT_FALSE(MultiplayerGameManager::IsMultiplayerGame());
+        EXPECT_EQ(w.state()->GameType, c.type);
+    }
+}
+
+TEST(GameLaunch, ASavedGameTypeOutsideTheTableLaunchesArcade) {
+    GameWorld w(GameType::Practice);
+    w.In([] { CloudPrefs::SetInt("GameType", 42); });
+    w.Step(3);
+    EXPECT_EQ(w.state()->GameType, GameType::Arcade);
+    EXPECT_TRUE(w.log().Contains("Saved GameType 42 is not a game type"));
+}
+
+TEST(GameStart, AnArcadeGameOpensWithTheVersusSequenceAndAJumpBall) {
+    GameWorld w(GameType::Arcade);
+    w.Step(3);
+    EXPECT_EQ(w.state()->CurrentState, GameState::State::Playing);
+    EXPECT_FALSE(w.state()->GameActive);
+    ASSERT_EQ(Players().size(), 4u);
+    // The start banner's 3.2 s, then the versus screen.
+    ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 4.0f));
+    ASSERT_TRUE(w.RunUntil([] { return !VSScreen::Exists(); }, 7.0f)) << "the screen destroys itself";
+    EXPECT_FALSE(w.state()->GameActive) << "the jump ball comes first";
+    ASSERT_TRUE(w.RunUntilActive(3.0f));
+    CourtManager* court = w.court();
+    EXPECT_TRUE(court->GameOn());
+    EXPECT_TRUE(court->GameClockActive());
+    ASSERT_NE(court->ActiveTeam(), -1);
+    Ball* ball = BallManager::i()->MainBall();
+    ASSERT_TRUE(ball && ball->gameObject()->activeInHierarchy());
+    for (Player* p : Players()) EXPECT_FALSE(p->GetPlayerAgent()->Locked()) << p->gameObject()->name();
+    w.Run(1.0f);
+    ASSERT_NE(ball->Owner(), nullptr) << "the jump ball reached a receiver";
+    EXPECT_EQ(ball->Owner()->TeamNum(), court->ActiveTeam());
+}
+
+TEST(GameStart, OneOnOneAndPracticeBeginWithoutVersusOrCountdown) {
+    for (GameType type : {GameType::ArcadeOneOnOne, GameType::Practice}) {
+        SCOPED_TRACE(GameTypeName(type));
+        GameWorld w(type);
+        ASSERT_TRUE(w.RunUntilActive(1.5f));
+        EXPECT_FALSE(VSScreen::Exists());
+        EXPECT_TRUE(Controller::i()->Visible());
+        if (type == GameType::ArcadeOneOnOne) {
+            ASSERT_EQ(Players().size(), 2u);
+            EXPECT_GT((Players()[0]->transform()->position() - Players()[1]->transform()->position()).magnitude(), 5.0f)
+                << "the pair starts apart";
+            int loose = 0;
+            for (const Ref<Ball>& b : BallManager::i()->Balls()) loose += b && b->gameObject()->activeInHierarchy();
+            EXPECT_EQ(loose, 1) << "one ball on the court";
+        }
+    }
+}
+
+TEST(GameStart, PracticeFillsItsRacksAfterTheStart) {
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.RunUntilActive(1.5f));
+    w.Run(2.0f);
+    int racked = 0;
+    for (const Ref<BallRack>& r : BallRacks::i()->practiceRacks) racked += r ? r->VisibleBalls() : 0;
+    EXPECT_GT(racked, 0);
+}
+
+TEST(GameStart, APlayerGoneDuringTheVersusSequenceIsSkipped) {
+    GameWorld w(GameType::Arcade);
+    ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
+    w.In([] { Destroy(Players()[3]->gameObject()); });  // an opponent and jumper
+    ASSERT_TRUE(w.RunUntilActive(10.0f));
+    EXPECT_EQ(Players()[3], nullptr);
+    EXPECT_TRUE(w.court()->GameOn());
+}
+
+TEST(GameReactions, TheBackKeyPausesOnlyAnActiveOfflineGame) {
+    GameWorld w(GameType::Practice);
+    w.Key(KeyCode::Escape, true);
+    w.Step();
+    w.Key(KeyCode::Escape, false);
+    w.Step();
+    EXPECT_FALSE(w.gm()->Paused()) << "not while the game starts";
+    ASSERT_TRUE(w.RunUntilActive(2.0f));
+    w.Key(KeyCode::Escape, true);
+    w.Step(2);
+    EXPECT_TRUE(w.gm()->Paused());
+    w.Key(KeyCode::Escape, false);
+    w.Step();
+    w.Key(KeyCode::Escape, true);
+    w.Step(2);
+    EXPECT_TRUE(w.gm()->Paused()) << "the back key is not read while paused";
+}
+
+TEST(GameReactions, CoinsPickedUpOutsidePracticeWaitForTheEndOfTheGame) {
+    GameWorld w(GameType::Arcade);
+    w.In([&] { w.gm()->GiveCoins(5); });
+    EXPECT_EQ(w.state()->CoinsEarned, 5);
+    w.In([&] {
+        w.state()->GameType = GameType::Practice;
+        w.gm()->GiveCoins(5);
+    });
+    EXPECT_EQ(w.state()->CoinsEarned, 5) << "practice pays at once";
+}
+
+TEST(GameReactions, APracticeBasketTakesItsBallAwayAfterAMoment) {
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.RunUntilActive(2.0f));
+    Ref<Ball> scored;
+    Subscription s(CourtManager::scoreEvent, [&](Player*, Ball* b, int, ShotType) { scored = b; });
+    w.playing = true;
+    ASSERT_TRUE(w.RunUntil([&] { return static_cast<bool>(scored); }, 20.0f));
+    w.playing = false;
+    w.Run(1.5f);
+    EXPECT_TRUE(scored->gameObject()->activeInHierarchy());
+    w.Run(1.0f);
+    EXPECT_FALSE(scored->gameObject()->activeInHierarchy()) << "back in the pool 1.9 s after the basket";
+}
+
+TEST(GameReactions, PracticeBotButtonsToggleATeammateAndAnOpponent) {
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.RunUntilActive(2.0f));
+    Player* main = w.state()->MainPlayer().get();
+    w.Press("AddPracticeBot");
+    Ref<Player> mate = main->Teammate();
+    ASSERT_TRUE(mate);
+    EXPECT_NE(mate->gameObject()->name().find(" (Teammate)"), std::string::npos);
+    EXPECT_EQ(mate->Teammate(), main);
+    w.Press("AddPracticeBotEnemy");
+    EXPECT_EQ(PlayerManager::i()->PlayersForTeamNum(1).size(), 1u);
+    w.Press("AddPracticeBot");
+    w.Press("AddPracticeBotEnemy");
+    w.Step();
+    EXPECT_FALSE(mate) << "the second press removes the teammate";
+    EXPECT_EQ(main->Teammate(), nullptr);
+    EXPECT_TRUE(PlayerManager::i()->PlayersForTeamNum(1).empty());
+}
+
+TEST(GameEnd, CoinsFollowTheDifficultyAndResultOrTheScore) {
+    GameWorld w(GameType::Practice);
+    struct Case {
+        GameType type;
+        GameDifficulty difficulty;
+        int ours, theirs, pickedUp, coins;
+    } cases[] = {
+        {GameType::Arcade, GameDifficulty::Hard, 10, 20, 0, 300},
+        {GameType::Arcade, GameDifficulty::Hard, 20, 10, 0, 600},
+        {GameType::Arcade, GameDifficulty::Easy, 10, 10, 7, 107},  // a tie is not a win
+        {GameType::Hotspots, GameDifficulty::Medium, 255, 0, 0, 254},
+        {GameType::Practice, GameDifficulty::Medium, 3, 0, 4, 6},
+    };
+    for (const Case& c : cases) {
+        w.In([&] {
+            w.state()->GameType = c.type;
+            w.state()->CoinsEarned = c.pickedUp;
+            w.gm()->difficulty = c.difficulty;
+            w.court()->SetLeftScore(c.ours);
+            w.court()->SetRightScore(c.theirs);
+            EXPECT_EQ(w.gm()->CoinsForScore(c.ours), c.coins) << GameTypeName(c.type) << " " << c.ours;
+        });
+    }
+}
+
+// A short arcade game played by the robot finger to its end.
+class ArcadeEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(w.ok());
+        w.gm()->arcadeGameLength = 20.0f;
+        // The counters as the game ends: a jump shot held over the buzzer may still count after it.
+        ends_ = Subscription(GameManager::endGameEvent, [this](EndGameType t) {
+            ends.push_back(t);
+            if (Player* main = w.state()->MainPlayer().get()) {
+                attemptedAtEnd = main->ShotsAttempted();
+                madeAtEnd = main->ShotsMade();
+            }
+        });
+        w.playing = true;
+    }
+    GameWorld w{GameType::Arcade, 3};
+    std::vector<EndGameType> ends;
+    int attemptedAtEnd = -1, madeAtEnd = -1;
+    Subscription ends_;
+};
+
+TEST_F(ArcadeEnd, TheBuzzerEndsTheGameSavesStatisticsReportsAndShowsTheEndScreen) {
+    ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 60.0f));
+    EXPECT_TRUE(w.log().Contains("Game Over GameClockExpired"));
+    EXPECT_EQ(ends, (std::vector<EndGameType>{EndGameType::GameClockExpired}));
+    EXPECT_EQ(w.state()->CurrentState, GameState::State::EndGame);
+    EXPECT_FALSE(w.court()->GameOn());
+    EXPECT_FALSE(Controller::i()->AcceptsInput());
+    EXPECT_GT(attemptedAtEnd, 0);
+    w.In([&] {
+        EXPECT_EQ(CloudPrefs::GetIntX("2pt Shots Attempted", -1), attemptedAtEnd);
+        EXPECT_EQ(CloudPrefs::GetIntX("2pt Shots Made", -1), madeAtEnd);
+        EXPECT_EQ(TeamMatchManager::i()->GetMatchesPlayed(), 1);
+        EXPECT_FALSE(Services::Get().notifications().Scheduled().empty()) << "GIVE_REWARD";
+    });
+    const bool won = w.court()->OurScore() > w.court()->OpponentScore();
+    const AnalyticsParameters* end = Last(w.analytics, "Game End");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->at("GameType"), "GameTypeArcade");
+    EXPECT_EQ(end->at("TeamMatchNum"), "TeamMatchNum2") << "counted after the match was logged";
+    EXPECT_EQ(end->at("TeamMatchWon"), won ? "True" : "False");
+    EndGameScreen* screen = EndGameScreen::Current();
+    EXPECT_EQ(screen->leftScore, w.court()->LeftScore());
+    EXPECT_EQ(screen->endGame, EndGameType::GameClockExpired);
+}
+
+TEST_F(ArcadeEnd, ARequestWhileTheCourtIsOffOrTheSequenceRunsIsIgnored) {
+    w.In([&] { w.gm()->EndGame(EndGameType::OutOfBalls, nullptr); });
+    w.Step(3);
+    EXPECT_FALSE(w.gm()->endingGame) << "the court game is not on yet";
+    ASSERT_TRUE(w.RunUntil([&] { return w.gm()->endingGame; }, 60.0f));
+    w.In([&] { w.gm()->EndGame(EndGameType::OutOfBalls, nullptr); });
+    ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 20.0f));
+    EXPECT_EQ(ends, (std::vector<EndGameType>{EndGameType::GameClockExpired}));
+}
+
+TEST(GamePause, PausingTwiceResumesAtTheTimeScaleItHadAndAnnouncesBoth) {
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.RunUntilActive(2.0f));
+    std::vector<bool> announced;
+    Subscription s(GameManager::pauseEvent, [&](bool on) { announced.push_back(on); });
+    w.Press("Pause");
+    w.Step(2);
+    EXPECT_TRUE(w.gm()->Paused());
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
+    EXPECT_FALSE(Controller::i()->Visible()) << "the in-game controls hide";
+    w.Press("ResumeButtonPressed");
+    w.Step(2);
+    EXPECT_FALSE(w.gm()->Paused());
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(announced, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(Controller::i()->Visible());
+}
+
+TEST(GamePause, SuspendingTheApplicationPausesOnlyAnOfflineGameOutsideTheTutorial) {
+    struct Case {
+        GameType type;
+        bool pauses;
+    } cases[] = {{GameType::Practice, true}, {GameType::Tutorial, false}, {GameType::ShootoutMP, false}};
+    for (const Case& c : cases) {
+        GameWorld w(GameType::Practice);
+        ASSERT_TRUE(w.RunUntilActive(2.0f));
+        w.state()->GameType = c.type;
+        w.In([&] { w.engine().SendApplicationPause(true); });
+        w.Step(2);
+        EXPECT_EQ(w.gm()->Paused(), c.pauses) << GameTypeName(c.type);
+    }
+}
+
+TEST(GamePause, OnlineAPauseAsksToLeaveAndOnlyLeaveQuits) {
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.RunUntilActive(2.0f));
+    w.state()->GameType = GameType::ShootoutMP;
+    std::vector<EndGameType> ends;
+    Subscription s(GameManager::endGameEvent, [&](EndGameType t) { ends.push_back(t); });
+    w.Press("Pause");
+    ASSERT_EQ(w.alerts->shown.size(), 1u);
+    EXPECT_EQ(w.alerts->shown[0].title, "Leave Match");
+    EXPECT_EQ(w.alerts->shown[0].message, "Are you sure you want to leave this match?");
+    EXPECT_EQ(w.alerts->shown[0].buttons, (std::vector<std::string>{"Leave", "Cancel"}));
+    EXPECT_FALSE(w.gm()->Paused());
+    w.alerts->Press("Cancel");
+    w.Step(2);
+    EXPECT_TRUE(ends.empty());
+    EXPECT_TRUE(w.court()->GameOn());
+    w.Press("Pause");
+    w.alerts->Press("Leave");
+    w.Step(2);
+    EXPECT_EQ(ends, (std::vector<EndGameType>{EndGameType::Quit}));
+    EXPECT_FALSE(w.court()->GameOn());
+}
+
+}  // namespace
+}  // namespace cs::test

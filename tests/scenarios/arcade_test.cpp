@@ -1,0 +1,95 @@
+// Whole arcade games on the real court, the main player played by the robot finger.
+#include <gtest/gtest.h>
+
+#include "foundation/CloudPrefs.h"
+#include "modes/VSScreen.h"
+#include "platform/core/Time.h"
+#include "players/Player.h"
+#include "simulation/Ball.h"
+#include "simulation/BallManager.h"
+#include "simulation/Court.h"
+#include "support/GameWorld.h"
+
+namespace cs::test {
+namespace {
+
+int Events(const RecordingAnalytics* a, const char* name) { return a->Count(RecordingAnalytics::Kind::Event, name); }
+
+bool AShotInFlight() {
+    for (const Ref<Ball>& r : BallManager::i()->Balls())
+        if (Ball* b = r.get(); b && b->gameObject()->activeInHierarchy() && b->IsShooting()) return true;
+    return false;
+}
+
+TEST(ArcadeScenario, ATieAtTheBuzzerPlaysOnUntilTheNextBasket) {
+    GameWorld w(GameType::Arcade, 4);
+    ASSERT_TRUE(w.ok());
+    w.gm()->arcadeGameLength = 12.0f;
+    w.playing = true;
+    ASSERT_TRUE(w.RunUntilActive());
+    // Level the score just before the buzzer, once the robot's last shot has come down.
+    ASSERT_TRUE(w.RunUntil([&] { return w.court()->GameClock() < 2.0f; }, 20.0f));
+    w.playing = false;
+    ASSERT_TRUE(w.RunUntil([&] { return !AShotInFlight(); }, 1.5f));
+    w.court()->SetRightScore(w.court()->LeftScore());
+    ASSERT_TRUE(w.RunUntil([&] { return !w.court()->GameClockActive(); }, 2.0f));
+    w.Run(3.0f);
+    EXPECT_TRUE(w.court()->GameOn()) << "play goes on without clock";
+    EXPECT_TRUE(w.state()->GameActive);
+    EXPECT_FALSE(w.court()->GameClockActive());
+    EXPECT_FALSE(w.log().Contains("Game Over"));
+    EXPECT_EQ(Events(w.analytics, "Game End"), 0);
+    const int left = w.court()->LeftScore();
+    w.playing = true;
+    ASSERT_TRUE(w.RunUntil([&] { return w.court()->LeftScore() > left; }, 30.0f)) << "the robot scores";
+    const float scoredAt = w.gm()->GameTime();
+    ASSERT_TRUE(w.RunUntil([&] { return w.gm()->endingGame; }, 1.2f)) << "the leader is found within a second";
+    EXPECT_LE(w.gm()->GameTime() - scoredAt, 1.05f);
+    ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 15.0f));
+    EXPECT_EQ(Events(w.analytics, "Game End"), 1);
+    EXPECT_EQ(w.analytics->calls.back().name, "Game End");
+    EXPECT_TRUE(w.log().Contains("Game Over GameClockExpired"));
+}
+
+TEST(ArcadeScenario, APauseHoldsTheClockAtATimeScaleOfAThousandthUntilResumed) {
+    GameWorld w(GameType::Arcade, 5);
+    ASSERT_TRUE(w.RunUntilActive());
+    w.playing = true;
+    w.Run(2.0f);
+    w.Press("Pause");
+    w.Step(2);
+    ASSERT_TRUE(w.gm()->Paused());
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
+    const float clock = w.court()->GameClock(), played = w.gm()->GameTime();
+    w.Run(10.0f);
+    EXPECT_FLOAT_EQ(w.court()->GameClock(), clock) << "the game clock stands";
+    EXPECT_FLOAT_EQ(w.gm()->GameTime(), played);
+    w.Press("Pause");  // the pause screen's resume sends the same toggle
+    w.Step(2);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    w.Run(1.0f);
+    EXPECT_NEAR(clock - w.court()->GameClock(), 1.0f, 0.1f);
+}
+
+TEST(ArcadeScenario, TheVersusSequenceClosesOnThePlayersCentreCourtPoseAndTheCourtsOwnColour) {
+    GameWorld w(GameType::Arcade, 6);
+    ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
+    Court* court = Court::current();
+    ASSERT_TRUE(court && court->surfaceRenderer);
+    EXPECT_EQ(court->surfaceRenderer->material()->color(), (Color{0.3f, 0.3f, 0.3f, 1.0f})) << "dimmed behind the screen";
+    ASSERT_TRUE(w.RunUntil([] { return !VSScreen::Exists(); }, 7.0f));
+    for (const Ref<Player>& r : w.state()->Players) {
+        Player* p = r.get();
+        ASSERT_NE(p, nullptr);
+        Vector3 at = p->transform()->position(), spot = p->GetCenterCourtPos();
+        at.y = spot.y = 0.0f;
+        EXPECT_LT((at - spot).magnitude(), 0.5f) << p->gameObject()->name();
+    }
+    EXPECT_EQ(court->surfaceRenderer->material()->color(), court->SurfaceColor());
+    Ball* ball = BallManager::i()->MainBall();
+    ASSERT_TRUE(ball->gameObject()->activeInHierarchy());
+    EXPECT_NEAR(ball->transform()->position().y, 6.5f, 0.01f) << "held over centre court for the jump ball";
+}
+
+}  // namespace
+}  // namespace cs::test

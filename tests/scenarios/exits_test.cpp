@@ -1,0 +1,123 @@
+// Retry, replay and quit from the moments a player can reach them: the versus sequence, a dunk's slow
+// motion and the wait at the end of a game. Whatever the moment, nothing of the old game keeps running
+// and nobody stays locked.
+#include <gtest/gtest.h>
+
+#include "menus/TitleManager.h"
+#include "modes/DunkManager.h"
+#include "modes/VSScreen.h"
+#include "players/Player.h"
+#include "players/PlayerAgent.h"
+#include "support/GameWorld.h"
+
+namespace cs::test {
+namespace {
+
+enum class Moment { Versus, Dunk, EndWait };
+enum class Exit { Retry, Replay, Quit };
+
+const char* const kGameRoutines[] = {"NewGameHelper", "JumpBallHelper", "FillRackHelper", "EndGameHelper",
+                                     "WaitForNextScoreHelper", "ClapHelper", "TauntAfterSecondsHelper",
+                                     "TauntAfterDunkHelper", "PauseHelper"};
+
+int OldRoutines(GameManager* gm) {
+    int n = 0;
+    for (const char* name : kGameRoutines) n += gm->RunningRoutineCount(name);
+    return n;
+}
+
+bool AnyoneLocked() {
+    for (const Ref<Player>& r : GameState::i()->Players)
+        if (Player* p = r.get(); p && p->GetPlayerAgent() && p->GetPlayerAgent()->Locked()) return true;
+    return false;
+}
+
+struct Case {
+    Moment moment;
+    Exit exit;
+    const char* name;
+};
+
+class Exits : public ::testing::TestWithParam<Case> {
+protected:
+    GameType TypeFor(Moment m) { return m == Moment::Dunk ? GameType::Practice : GameType::Arcade; }
+
+    void ReachMoment(GameWorld& w, Moment m) {
+        w.gm()->arcadeGameLength = 8.0f;
+        switch (m) {
+            case Moment::Versus:
+                ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
+                ASSERT_TRUE(w.RunUntil(AnyoneLocked, 5.0f)) << "the players walk in, locked";
+                break;
+            case Moment::Dunk:
+                ASSERT_TRUE(w.RunUntilActive(2.0f));
+                w.In([&] { DunkManager::i()->Slowdown(w.state()->MainPlayer().get()); });
+                w.Run(0.5f);
+                ASSERT_EQ(DunkManager::i()->RunningRoutineCount("SlowdownHelper"), 1);
+                break;
+            case Moment::EndWait:
+                w.playing = true;
+                ASSERT_TRUE(w.RunUntil([&] { return w.gm()->endingGame && !w.state()->GameActive; }, 40.0f));
+                w.playing = false;
+                break;
+        }
+    }
+};
+
+TEST_P(Exits, LeaveNothingOfTheOldGameRunningAndNobodyLocked) {
+    const Case c = GetParam();
+    GameWorld w(TypeFor(c.moment), 2);
+    ASSERT_TRUE(w.ok());
+    // The title scene's layout: an inactive title object beside the game manager.
+    GameObject* title = w.In([] {
+        GameObject* go = GameObject::Create("Title");
+        go->AddComponent<TitleManager>();
+        go->SetActive(false);
+        return go;
+    });
+    w.gm()->titleManager = title;
+    ReachMoment(w, c.moment);
+    Ref<GameManager> before = w.gm();
+    int launches = 0;
+    Subscription launched(TitleManager::titleLaunchedEvent, [&] { ++launches; });
+    switch (c.exit) {
+        case Exit::Retry: w.Press("RetryButtonPressed"); break;
+        case Exit::Replay: w.Press("ReplayButtonPressed"); break;
+        case Exit::Quit: w.Press("QuitButtonPressed"); break;
+    }
+    if (c.exit == Exit::Quit) {
+        ASSERT_TRUE(w.RunUntil([&] { return launches > 0; }, 3.0f)) << "the title launches";
+        w.Run(0.5f);
+        EXPECT_FALSE(before->isActiveAndEnabled()) << "the game manager's object goes";
+        EXPECT_TRUE(title->activeSelf());
+        EXPECT_EQ(launches, 1);
+        EXPECT_FALSE(w.court()->GameOn());
+        EXPECT_FALSE(w.state()->GameActive);
+    } else {
+        ASSERT_TRUE(w.RunUntilActive(20.0f)) << "the next game begins";
+        w.Run(3.0f);
+        EXPECT_EQ(OldRoutines(w.gm()), 0);
+        EXPECT_TRUE(w.court()->GameOn());
+        EXPECT_FALSE(w.gm()->endingGame);
+    }
+    EXPECT_EQ(DunkManager::i()->RunningRoutineCount("SlowdownHelper"), 0);
+    EXPECT_FALSE(VSScreen::Exists());
+    EXPECT_FALSE(AnyoneLocked());
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromEveryMoment, Exits,
+    ::testing::Values(Case{Moment::Versus, Exit::Retry, "RetryDuringVersus"},
+                      Case{Moment::Versus, Exit::Replay, "ReplayDuringVersus"},
+                      Case{Moment::Versus, Exit::Quit, "QuitDuringVersus"},
+                      Case{Moment::Dunk, Exit::Retry, "RetryDuringADunk"},
+                      Case{Moment::Dunk, Exit::Replay, "ReplayDuringADunk"},
+                      Case{Moment::Dunk, Exit::Quit, "QuitDuringADunk"},
+                      Case{Moment::EndWait, Exit::Retry, "RetryAtTheEndWait"},
+                      Case{Moment::EndWait, Exit::Replay, "ReplayAtTheEndWait"},
+                      Case{Moment::EndWait, Exit::Quit, "QuitAtTheEndWait"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cs::test

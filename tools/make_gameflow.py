@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Writes the game-flow content: the versus screen template and its materials, and the court
+dressing "Court-<team>" of every team in the catalogue (each in the team's colours). Run from the
+repository root after tools/make_court.py:
+
+    tools/make_gameflow.py
+
+The versus stage stands on the near half of the centre court (see content/README.md).
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_court as court  # noqa: E402
+
+ROOT = court.ROOT
+obj, r3, look, write = court.obj, court.r3, court.look, court.write
+
+# ---------------------------------------------------------------- versus stage
+STAGE_Z = -12.0          # the players' line, on the near side of the centre circle
+POSE_X = [-9.0, -3.5, 3.5, 9.0]   # main, teammate, opponent 1, opponent 2 (online: poses 0 and 2)
+EMBLEM_HEIGHT = 9.0
+
+
+def material(name, shader, **props):
+    write("materials/gameflow/%s.json" % name, {"shader": shader, "properties": props})
+    return "materials/gameflow/%s.json" % name
+
+
+def quad(name, position, scale, mat, rotation=None):
+    return obj(name, position, rotation=rotation, scale=scale,
+               components=[{"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "materials": [mat]}])
+
+
+def vs_screen():
+    backdrop = material("VSBackground", "Unlit/Transparent", _Color=[0, 0, 0, 1])
+    panel = material("VSPanel", "Particles/Additive", _TintColor=[0.5, 0.5, 0.5, 0.5])
+    flag = material("VSFlag", "Unlit/Transparent", _Color=[1, 1, 1, 1])
+    facing = [0, 180, 0]  # toward the camera on the near side
+    poses = [obj("Pose %d" % (i + 1), [x, 0, STAGE_Z], rotation=facing) for i, x in enumerate(POSE_X)]
+    eye = [0, 7, STAGE_Z - 34]
+    close = [0, 6, STAGE_Z - 24]
+    target = [0, 5, STAGE_Z]
+    views = [obj("Camera View", eye, rotation=look(eye, target)),
+             obj("Camera View 2", close, rotation=look(close, target)),
+             obj("Straight On View", [0, 5, STAGE_Z - 22], rotation=look([0, 5, STAGE_Z - 22], target))]
+    sides = []
+    for side, sign in (("Left", -1), ("Right", 1)):
+        sides.append(quad("%s Background 1" % side, [sign * 8, 7, STAGE_Z + 4], [14, 16, 1], panel, facing))
+        sides.append(quad("%s Background 2" % side, [sign * 8, 7, STAGE_Z + 4.2], [16, 18, 1], panel, facing))
+    flags = obj("Flags", [0, 13, STAGE_Z + 2], children=[
+        quad("Left Flag", [-8, 0, 0], [8, 5, 1], flag, facing),
+        quad("Right Flag", [8, 0, 0], [8, 5, 1], flag, facing)])
+    # Text reads toward -z unturned, the way the stage camera looks at it.
+    emblem = obj("VS", [0, EMBLEM_HEIGHT, STAGE_Z - 1], components=[
+        {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+        {"type": "TextMesh", "text": "VS", "characterSize": 1.6, "anchor": "MiddleCenter"}])
+    screen = obj("VSScreen", components=[{
+        "type": "VSScreen",
+        "cameraView": "Views/Camera View", "cameraView2": "Views/Camera View 2",
+        "straightOnCameraView": "Views/Straight On View",
+        "background": "Background", "vsTransform": "VS",
+        "arcadePlayerTransforms": ["Poses/Pose %d" % (i + 1) for i in range(4)],
+        "leftBackgrounds": ["Sides/Left Background 1", "Sides/Left Background 2"],
+        "rightBackgrounds": ["Sides/Right Background 1", "Sides/Right Background 2"],
+        "flagContainer": "Flags",
+        "flags": [{"object": "Flags/Left Flag", "component": "MeshRenderer"},
+                  {"object": "Flags/Right Flag", "component": "MeshRenderer"}],
+    }], children=[
+        obj("Poses", children=poses),
+        obj("Views", children=views),
+        quad("Background", [0, 8, STAGE_Z + 6], [60, 24, 1], backdrop, facing),
+        obj("Sides", children=sides),
+        flags,
+        emblem,
+    ])
+    write("templates/VSScreen.json", screen)
+
+
+# ---------------------------------------------------------------- team-match screens
+def label(name, position, text, size=0.5):
+    return obj(name, position, components=[{"type": "MeshFilter"}, {"type": "MeshRenderer"},
+                                           {"type": "TextMesh", "text": text, "characterSize": size,
+                                            "anchor": "MiddleCenter"}])
+
+
+def team_match_ui():
+    """The pre-match screen with its map, the season-end card and its stage, out of the court's view."""
+    SCREENS = "Screens"
+    MAP = SCREENS + "/Team Match Screen/Map"
+    catalogue = json.load(open(os.path.join(ROOT, "templates/CharacterManager.json")))
+    teams = next(c for c in catalogue["components"] if c["type"] == "CharacterManager")["teams"]
+    pin = material("MapPin", "Unlit/Color", _Color=[0.9, 0.2, 0.15, 1])
+    land = material("MapLand", "Unlit/Color", _Color=[0.35, 0.55, 0.3, 1])
+    markers = []
+    for i, team in enumerate(teams):
+        col, row = i % 4, i // 4
+        markers.append(obj(team["name"], [-6 + col * 4, -3 + row * 3, 0]))
+    map_ = obj("Map", children=[
+        quad("Land", [0, 0, 0.5], [20, 12, 1], land),
+        obj("Locations", children=markers),
+        quad("Pin", [0, 0, -0.1], [0.6, 0.6, 1], pin),
+        obj("Popup", [0, 0, -0.5], children=[label("Team Text", [0, 0.6, 0], ""), label("Location Text", [0, 0, 0], ""),
+                                             quad("Team Header", [0, 1.4, 0], [1.5, 1.5, 1], land)]),
+    ], components=[{"type": "TeamMatchMap", "mapLocations": MAP + "/Locations", "matchPin": MAP + "/Pin",
+                   "popupTransform": MAP + "/Popup"}])
+    prematch = obj("Team Match Screen", components=[{
+        "type": "TeamMatchScreen", "map": MAP,
+        "recordText": {"object": SCREENS + "/Team Match Screen/Record", "component": "TextMesh"},
+        "headerText": {"object": SCREENS + "/Team Match Screen/Header", "component": "TextMesh"},
+        "teamMatchMap": {"object": SCREENS + "/Team Match Screen/Map", "component": "TeamMatchMap"},
+        "slideInCurve": [[0, 0], [1, 1]]}],
+        children=[map_, label("Record", [0, -7, 0], "0 - 0", 0.8), label("Header", [0, 7, 0], "", 0.8)])
+    card = obj("Team Match End Screen", [0, 0, -1], components=[{
+        "type": "TeamMatchEndScreen",
+        "headerText": {"object": SCREENS + "/Team Match End Screen/Header", "component": "TextMesh"},
+        "recordText": {"object": SCREENS + "/Team Match End Screen/Record", "component": "TextMesh"},
+        "newRecordTransform": SCREENS + "/Team Match End Screen/New Record"}],
+        children=[label("Header", [0, 4, 0], "", 1.0), label("Record", [0, 1, 0], "", 0.7),
+                  label("New Record", [0, -1.5, 0], "NEW BEST!", 0.6)])
+    stage_eye, stage_close, stage_at = [0, 6, -30], [0, 5, -22], [0, 4, 0]
+    scene = obj("Team Match End Scene", components=[{
+        "type": "TeamMatchEndScene", "cameraView": "Stage/Team Match End Scene/Camera View",
+        "cameraView2": "Stage/Team Match End Scene/Camera View 2", "leftPlayerTrans": "Stage/Team Match End Scene/Left Player",
+        "rightPlayerTrans": "Stage/Team Match End Scene/Right Player", "fireworksGO": "Stage/Team Match End Scene/Fireworks"}],
+        children=[obj("Camera View", stage_eye, rotation=look(stage_eye, stage_at)),
+                  obj("Camera View 2", stage_close, rotation=look(stage_close, stage_at)),
+                  obj("Left Player", [-3.5, 0, 0], rotation=[0, 180, 0]),
+                  obj("Right Player", [3.5, 0, 0], rotation=[0, 180, 0]),
+                  obj("Fireworks", [0, 12, 4], active=False, components=[
+                      {"type": "ParticleSystem", "materials": ["materials/court/Flames.json"], "emissionRate": 60,
+                       "startLifetime": 1.2, "startSpeed": 12, "startSize": 0.8, "spread": 60, "maxParticles": 200,
+                       "loop": True}])])
+    # The screens hang far above the court; the stage stands on the near apron.
+    write("templates/TeamMatchUI.json", obj("TeamMatchUI", children=[
+        obj("Screens", [0, 200, 0], children=[prematch, card]),
+        obj("Stage", [0, 0, -40], children=[scene])]))
+
+
+# ---------------------------------------------------------------- court dressings
+def shade(hex_colour, factor, toward=(0, 0, 0)):
+    """The colour moved factor of the way toward another colour, as #RRGGBB."""
+    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    mix = [round(c + (t - c) * factor) for c, t in zip((r, g, b), toward)]
+    return "#%02X%02X%02X" % tuple(mix)
+
+
+def dressings():
+    catalogue = json.load(open(os.path.join(ROOT, "templates/CharacterManager.json")))
+    teams = next(c for c in catalogue["components"] if c["type"] == "CharacterManager")["teams"]
+    wood = "#C8955A"
+    for team in teams:
+        # Court-1000 keeps the wood and paint make_court.py gives it.
+        if team["id"] == 1000:
+            continue
+        floor = shade(wood, 0.18, tuple(int(team["color"][i:i + 2], 16) for i in (1, 3, 5)))
+        court.dressing(team["id"], floor, team["color"])
+
+
+def main():
+    vs_screen()
+    team_match_ui()
+    dressings()
+
+
+if __name__ == "__main__":
+    main()

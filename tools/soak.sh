@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Soak: N whole headless games of every type the game plays to an end (default 200 each), under the
+# sanitizer build. Fails on a sanitizer report, a game that does not end, or resident memory growing
+# by more than 1 MB between game 10 (or the first game, for N < 10) and game N.
+#   tools/soak.sh [N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+games="${1:-200}"
+if ! [[ "$games" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: tools/soak.sh [N]   (N games per type, from 1)" >&2
+  exit 2
+fi
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j3 --target courtside
+app=build/asan/src/app/courtside
+# A small quarantine fills within the first games, so the resident size settles like a release build's.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=8"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+log=$(mktemp -d)
+trap 'rm -rf "$log"' EXIT
+failed=0
+played=0
+for type in Arcade ArcadeOneOnOne Practice Hotspots Tutorial HotspotsMP AroundTheWorldMP ShootoutMP HorseMP \
+            Challenge; do
+  if ! "$app" --headless --game "$type" --games 0 >/dev/null 2>"$log/probe"; then
+    grep -q "no end to play to yet\|needs a game type" "$log/probe" && continue
+  fi
+  played=$((played + 1))
+  status=0
+  "$app" --headless --game "$type" --games "$games" --seed 1 --rss >"$log/out" 2>"$log/err" || status=$?
+  lines=$(wc -l <"$log/out")
+  if [ "$status" -ne 0 ] || [ "$lines" -ne "$games" ] || grep -q "Sanitizer\|runtime error" "$log/err"; then
+    echo "soak: $type failed (exit $status, $lines of $games games)" >&2
+    grep -v "rss_kb=" "$log/err" | tail -40 >&2
+    failed=1
+    continue
+  fi
+  from=$((games < 10 ? 1 : 10))
+  first=$(sed -n "s/^courtside: game $from rss_kb=\([0-9]*\)$/\1/p" "$log/err")
+  last=$(sed -n "s/^courtside: game $games rss_kb=\([0-9]*\)$/\1/p" "$log/err")
+  growth=$((last - first))
+  echo "soak: $type $games games, rss game $from ${first} kB, game $games ${last} kB (growth ${growth} kB)"
+  if [ "$growth" -gt 1024 ]; then
+    echo "soak: $type grew by ${growth} kB between game $from and game $games" >&2
+    failed=1
+  fi
+done
+if [ "$played" -eq 0 ]; then
+  echo "soak: no game type plays headless" >&2
+  exit 1
+fi
+exit "$failed"
