@@ -444,7 +444,7 @@ def spot_ring(prefix, distances, angles_deg):
 
 def dressing(team, floor, paint):
     m = materials()
-    surface = material("Floor-%d" % team, "Toon/Basic", floor)
+    surface = material("Floor-%d" % team, "FX/Mirror Reflection", floor)
     paint_mat = material("Paint-%d" % team, "Toon/Basic", paint)
     hw = COURT_W / 2
     views = [
@@ -487,7 +487,7 @@ def dressing(team, floor, paint):
          "surfaceRenderer": {"object": "Court/Surface", "component": "MeshRenderer"}},
     ], children=[
         obj("Surface", [0, -0.05, 0], scale=[COURT_W, 0.1, COURT_D], layer=LAYER_FLOOR,
-            components=mesh("Cube", surface)),
+            components=mesh("Cube", surface) + [{"type": "CourtReflection"}]),
         obj("Apron", [0, -0.07, 0], scale=[COURT_W + 40, 0.1, COURT_D + 30], layer=LAYER_FLOOR,
             components=mesh("Cube", m["apron"])),
         obj("Lines", children=court_lines() + keys),

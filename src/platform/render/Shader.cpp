@@ -84,7 +84,8 @@ void main() {
     vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
     vec4 r = textureProj(_ReflectionTex, v_proj);
     vec3 lit = c.rgb * Lighting(normalize(v_normal));
-    fragColor = vec4(ApplyFog(Saturate(mix(lit, r.rgb, 0.25))), c.a);
+    // The reflection is drawn over white: where it shows nothing the floor keeps its own colour.
+    fragColor = vec4(ApplyFog(Saturate(lit * mix(vec3(1.0), r.rgb, 0.4))), c.a);
 })";
 
 // A tinted picture whose coverage comes from a second, separately offset texture (fill bars).
