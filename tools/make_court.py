@@ -569,6 +569,7 @@ def court_base():
         obj("Walls", children=walls),
         obj("Racks", children=racks()),
         runway(),
+        audio(),
         obj("Half Court Blocker", [0, 15, 0], layer=LAYER_BLOCKER, components=[
             {"type": "BoxCollider", "size": [1, 30, COURT_D + 30], "enabled": False}, {"type": "HalfCourtBlocker"}]),
         obj("Dunk Emitters", [RIM_X, RIM_HEIGHT, 0], components=[
@@ -588,6 +589,16 @@ def court_base():
         obj("Left Basket", [-BOARD_X, 0, 0], rotation=[0, 180, 0], tag="Left Basket", template="Basket"),
     ]
     write("scenes/Court Base.json", {"objects": objects})
+
+
+def audio():
+    """The music source the music manager takes in every scene, and the court's ambience."""
+    loop = {"type": "AudioSource", "loop": True, "playOnAwake": False}
+    ambience = ["sounds/ambient-%s.wav" % name for name in ("arena", "city", "desert", "harbour")]
+    return obj("Audio", children=[
+        obj("Music", components=[dict(loop)]),
+        obj("Ambience", components=[dict(loop, volume=0.5), {"type": "AmbientAudio", "ambientClips": ambience}]),
+    ])
 
 
 def workshop():
