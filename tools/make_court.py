@@ -543,10 +543,14 @@ def court_base():
                                      "ignoredLayerPairs": [{"a": LAYER_BLOCKER, "b": LAYER_BALL},
                                                            {"a": LAYER_BALL_FENCE, "b": LAYER_PLAYER},
                                                            {"a": LAYER_BALL_FENCE, "b": 0}]}]),
-        obj("Main Camera", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), tag="MainCamera", components=[
-            {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
-             "farClipPlane": 400},
-            {"type": "AudioListener"}]),
+        # The camera rig: the game camera moves it, the main camera inside shakes and sways.
+        obj("Camera Rig", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), components=[
+            {"type": "GameCamera", "defaultFOV": 28}], children=[
+            obj("Main Camera", tag="MainCamera", components=[
+                {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
+                 "farClipPlane": 400},
+                {"type": "AudioListener"}, {"type": "CameraUtilities", "cameraTransform": "Camera Rig"},
+                {"type": "CameraShake"}, {"type": "CameraSway"}])]),
         obj("Sun", rotation=[55, 35, 0], components=[{"type": "Light", "lightType": "Directional"}]),
         obj("Managers", components=[
             {"type": "GameManager", "arcadeGameLength": 150},
