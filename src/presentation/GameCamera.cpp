@@ -158,7 +158,7 @@ void GameCamera::SetState(State camState, bool immediate) {
         BallManager* balls = OptionalSingleton<BallManager>();
         Ball* ball = balls ? balls->MainBall() : nullptr;
         if (ball) lookAt = ball->transform()->position() - Vector3::up() * 2.0f;
-        rig->LookAt(lookAt);
+        LookAtPoint();
     }
     if (camState == State::FollowingPlayer && immediate && FollowingPlayer) {
         Vector3 pos = rig->position();
@@ -226,14 +226,20 @@ void GameCamera::FollowTransformStep() {
     }
     Transform* rig = transform();
     const float t = Time::deltaTime * smoothing;
-    const Vector3 forward = Vector3::Lerp(rig->forward(), anchor->forward(), t);
+    Vector3 forward = Vector3::Lerp(rig->forward(), anchor->forward(), t);
+    if (forward.sqrMagnitude() < 1e-8f) forward = anchor->forward();  // half-way between opposite directions
     rig->SetPositionAndRotation(Vector3::Lerp(rig->position(), anchor->position(), t), Quaternion::LookRotation(forward));
 }
 
 void GameCamera::ReplayStep() {
     if (GameObject* ball = GameObject::FindWithTag("Ball"))
         lookAt = Vector3::Lerp(lookAt, ball->transform()->position() - Vector3::up() * 2.0f, smoothing * Time::deltaTime);
-    transform()->LookAt(lookAt);
+    LookAtPoint();
+}
+
+// A look-at point on the rig itself has no direction: the rig keeps its rotation.
+void GameCamera::LookAtPoint() {
+    if ((lookAt - transform()->position()).sqrMagnitude() > 1e-8f) transform()->LookAt(lookAt);
 }
 
 void GameCamera::FixedUpdate() {

@@ -125,6 +125,7 @@ private:
     void DunkStep();
     void FollowTransformStep();
     void ReplayStep();
+    void LookAtPoint();
     /// Logs a failure once until the court's views are taken again.
     void LogOnce(bool& logged, std::string_view message);
     Transform* ShoulderView(Player* p) const;

@@ -196,6 +196,28 @@ TEST_F(GameCameraTest, JumpShotsWatchTheBallUnlessTheAltViewOrFirstPersonSaysOth
     EXPECT_LT(AngleBetween(Rig()->rotation(), Quaternion::Euler(8, 0, 0)), 0.5f);
 }
 
+TEST_F(GameCameraTest, ReplayLooksFromItsViewAtTheBallAndAnAnchorAtSmoothing1000IsSatOnEveryFrame) {
+    Ball* ball = BallManager::i()->CreateBall({20, 6, 4}, 1000);
+    ASSERT_EQ(BallManager::i()->MainBall(), ball);
+    cam->SetState(GameCamera::State::ReplayCamera, false);
+    Transform* replay = View("Replay View");
+    ExpectNear(Rig()->position(), replay->position(), 1e-3f);
+    ExpectNear(Rig()->forward(), (Vector3(20, 4, 4) - replay->position()).normalized(), 1e-3f);
+
+    Transform* anchor = View("Arcade View");
+    cam->FollowTransform = anchor;
+    cam->smoothing = 1000.0f;
+    cam->SetState(GameCamera::State::FollowTransform, false);
+    world.Step();
+    ExpectNear(Rig()->position(), anchor->position(), 1e-3f);
+    ExpectNear(Rig()->forward(), anchor->forward(), 1e-3f);
+
+    cam->FollowTransform = nullptr;  // the anchor is gone: logged, and the state drops to Idle
+    world.Step();
+    EXPECT_EQ(world.log().Count("follow transform is null"), 1);
+    EXPECT_EQ(cam->GetState(), GameCamera::State::Idle);
+}
+
 TEST_F(GameCameraTest, BasketsAndMissesReturnToTheMainPlayerAfterTheirDelayTheFirstStoppingTheOther) {
     cam->useAltView = false;
     cam->FollowingPlayer = bot;
