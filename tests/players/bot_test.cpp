@@ -92,6 +92,7 @@ TEST_F(Bots, AnOpenBotWithTheBallShootsAndTheShotGoesTheWayItWasDecided) {
     for (int i = 0; i < 600 && !ball->IsShooting(); ++i) world->Step();
     ASSERT_TRUE(ball->IsShooting()) << "no shot in 10 s";
     const bool decided = ball->ShotWillScore();
+    bot->StopThinking();  // only this shot counts: a rebound taken within the 4 s would shoot again
     world->StepSeconds(4.0f);
     EXPECT_EQ(scores, decided ? 1 : 0);
     EXPECT_EQ(misses, decided ? 0 : 1);
