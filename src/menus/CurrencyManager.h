@@ -1,5 +1,6 @@
 #pragma once
-// The coin balance. Here: paying coins in and the shown balance the coin counter reads.
+// The player's coin balance: loaded and saved as "Currency", given and spent, and the shown balance
+// that counts toward it with a looping count sound.
 #include "foundation/SingletonScript.h"
 
 namespace cs {
@@ -9,17 +10,38 @@ class CurrencyManager : public SingletonScript<CurrencyManager> {
 public:
     static void Describe(Fields<CurrencyManager>& f);
 
+    /// The balance of a new player.
     int defaultAmount = 500;
-    /// The true balance.
+    /// The true balance, saved under "Currency".
     int amount = 0;
-    /// The balance shown, trailing amount.
+    /// The balance shown; moves toward amount every frame.
     float visibleAmount = 0.0f;
+    /// While false the shown balance holds still.
+    bool shouldUpdateDisplay = true;
+    /// Seconds since the shown balance last moved.
+    float secondsSinceLastUpdate = 10.0f;
 
     int Amount() const { return amount; }
     /// The shown balance, truncated.
     int VisibleAmount() const { return static_cast<int>(visibleAmount); }
-    /// Adds a coins to the balance.
-    void Give(int a) { amount += a; }
+    bool ShouldUpdateDisplay() const { return shouldUpdateDisplay; }
+    void ShouldUpdateDisplay(bool value) { shouldUpdateDisplay = value; }
+    /// While the shown balance moves, and for 0.2 s after it stopped.
+    bool CoinsAreUpdating() const { return secondsSinceLastUpdate < 0.2f; }
+
+    void Awake() override;
+    void Update() override;
+
+    /// Adds a coins, saves and plays the buy-coins cue.
+    void Give(int a);
+    /// Takes a coins and saves; refuses (false, one log line) when the balance is short.
+    bool Spend(int a);
+
+    /// Count rate of the shown balance at distance d from the true one.
+    static float CountRate(int distance);
+
+private:
+    void SetCountSound(bool playing);
 };
 
 }  // namespace cs

@@ -1,30 +1,66 @@
 #pragma once
-// The player level (1 to 20). Here: the level and its cap, and a show the end of a game waits on.
+// The player level (1 to the cap) and the progress toward the next one, and the screen that fills
+// the level bar after a single-player game; a full bar raises the level and, once the screen is
+// closed, opens the scratch-off reward window.
+#include <vector>
+
+#include "foundation/Rangef.h"
 #include "foundation/SingletonScript.h"
+#include "presentation/AudioCrumb.h"
 
 namespace cs {
+
+class AudioSource;
+class ParticleSystem;
+class TextMesh;
+class UIButton;
 
 class LevelingScreen : public SingletonScript<LevelingScreen> {
     CS_COMPONENT(LevelingScreen, SingletonScript<LevelingScreen>)
 public:
     static void Describe(Fields<LevelingScreen>& f);
+    static void Messages(MessageMap<LevelingScreen>& m);
 
+    Ref<UIButton> continueButton;
+    Ref<TextMesh> headerText;
+    Ref<TextMesh> levelText;
+    Ref<Transform> progressBarTransform;
+    /// The level bar and its blurred copy; the horizontal offset of "_AlphaTex" draws the fill.
+    Ref<GameObject> headerBar, headerBarBlurred;
+    AudioCrumb challengeCompleted;
+    std::vector<Ref<ParticleSystem>> completedParticles;
+    bool forceLevel20 = false;
     int levelCap = 20;
-    int currentLevel = 1;
+    /// Maps the fill 0..1 to the texture offset.
+    Rangef headerBarRange{0.49f, 0.0f};
 
-    /// The last amount a show was asked to fill.
-    float shownAmount = 0.0f;
     bool visible = false;
+    /// Progress toward the next level, 0..1.
+    float currentSize = 0.0f;
+    bool didLevelUp = false;
+    int currentLevel = 1;
+    bool continuePressed = false;
 
     int CurrentLevel() const { return currentLevel; }
     int LevelCap() const { return levelCap; }
     bool Visible() const { return visible; }
-    /// Shows the screen for a game's level progress; the handle ends when it is closed.
+
+    void Awake() override;
+    void Start() override;
+
+    /// Shows the screen and fills the bar by levelAmount (0..1); the handle ends once the player
+    /// closed it and, after a level-up, the reward window has closed.
     RoutineHandle Show(float levelAmount);
-    void Close() { visible = false; }
+    void Hide();
+    void ContinuePressed();
 
 private:
-    Routine ShowHelper();
+    void DrawBar(float fill);
+    void SetRenderers(bool on);
+    Routine ShowHelper(float levelAmount);
+    Routine Animate(float target);
+    Routine LevelUpHelper();
+    AudioSource* FillSound() const;
 };
 
 }  // namespace cs

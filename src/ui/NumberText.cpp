@@ -1,5 +1,6 @@
 #include "ui/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,7 @@ namespace cs {
 size_t NumberText::N0(double value, char* out, size_t size) {
     if (size == 0) return 0;
     if (!std::isfinite(value)) value = 0.0;
+    value = std::clamp(value, -9e18, 9e18);  // rounding beyond the integer range is undefined
     long long whole = std::llround(value);
     char digits[32];
     const bool negative = whole < 0;

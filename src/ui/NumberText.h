@@ -11,7 +11,7 @@ class TextMesh;
 
 class NumberText {
 public:
-    /// "n0" of the value rounded to the nearest whole number.
+    /// "n0" of the value rounded to the nearest whole number (held within ±9e18; not-a-number is 0).
     static std::string N0(double value);
     /// The same into out (NUL-terminated, cut to size); returns the length written.
     static size_t N0(double value, char* out, size_t size);

@@ -139,8 +139,9 @@ TEST_F(Props, ACoinOfValueFiveIsWorthTenFliesToANearPlayerAndPays) {
 
     GameState::i()->NewGame(GameType::Practice);
     CurrencyManager* bank = GameObject::Create("Bank")->AddComponent<CurrencyManager>();
+    const int before = bank->Amount();
     GameManager::i()->GiveCoins(4);
-    EXPECT_EQ(bank->Amount(), 4) << "practice pays at once";
+    EXPECT_EQ(bank->Amount(), before + 4) << "practice pays at once";
     EXPECT_EQ(GameState::i()->CoinsEarned, 10);
 }
 

@@ -25,6 +25,7 @@
 #include "ui/CountdownUI.h"
 #include "ui/FloatingPlayerName.h"
 #include "ui/FloatingShotBar.h"
+#include "ui/Header.h"
 #include "ui/MultiplierUI.h"
 #include "ui/NumberText.h"
 #include "ui/PauseButton.h"
@@ -89,8 +90,7 @@ TEST_F(Hud, NumbersAndClocksReadAsThePlayerSeesThem) {
         const char* text;
     };
     for (const Number& c : {Number{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {-1234, "-1,234"},
-                            {2.5, "3"}, {1e300, "0"}}) {
-        if (c.value == 1e300) continue;
+                            {2.5, "3"}, {1e300, "9,000,000,000,000,000,000"}, {-1e300, "-9,000,000,000,000,000,000"}}) {
         EXPECT_EQ(NumberText::N0(c.value), c.text) << c.value;
     }
     struct Clock {
@@ -137,7 +137,9 @@ TEST_F(Hud, TheCountdownOpensPlayInTwoSecondsAndLeavesAfterFour) {
 }
 
 TEST_F(Hud, TheCoinCounterSitsLeftInGamesAndShowsTheBalanceAndLevel) {
-    GameObject::Create("Coins")->AddComponent<CurrencyManager>()->visibleAmount = 12345.7f;
+    CurrencyManager* bank = GameObject::Create("Coins")->AddComponent<CurrencyManager>();
+    bank->visibleAmount = 12345.7f;
+    bank->ShouldUpdateDisplay(false);  // the shown balance holds between counts
     GameObject::Create("Level")->AddComponent<LevelingScreen>()->currentLevel = 7;
     GameObject* root;
     auto* coins = Widget<CoinUI>("Coin Counter", root);
@@ -320,6 +322,28 @@ TEST_F(Hud, ThePlayersNameIsCutToTheLabelAndShownForItsLength) {
     EXPECT_TRUE(name->Visible());
     world.StepSeconds(0.15f);
     EXPECT_FALSE(name->Visible());
+}
+
+TEST_F(Hud, AMenuHeaderDropsOntoItsPlaceAndSettlesTilted) {
+    GameObject* root;
+    auto* header = Widget<Header>("Title Header", root);
+    Quad("Banner", root->transform());
+    root->transform()->SetLocalPosition({0, 4, 0});
+    root->SetActive(true);
+    world.Step();
+    EXPECT_FALSE(header->Visible());
+    header->Show();
+    EXPECT_TRUE(header->Visible());
+    EXPECT_NEAR(root->transform()->localPosition().y, 5.0f, 1e-4f);
+    world.StepSeconds(0.3f);
+    const float reached = root->transform()->localPosition().y;
+    EXPECT_LT(reached, 5.0f);
+    header->Show();  // a second drop starts a unit above where the first one is
+    EXPECT_NEAR(root->transform()->localPosition().y, reached + 1.0f, 1e-4f);
+    world.StepSeconds(3.0f);
+    EXPECT_NEAR(root->transform()->localPosition().y, reached, 1e-4f);
+    EXPECT_NEAR(root->transform()->localRotation().eulerAngles().z, 1.2f, 0.05f);
+    EXPECT_EQ(Header::i(), header);
 }
 
 TEST_F(Hud, TheBackButtonFollowsTheTitleAndLeavesAMatchBeforeGoingBack) {

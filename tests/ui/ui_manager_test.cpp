@@ -7,6 +7,7 @@
 #include "platform/render/TextMesh.h"
 #include "modes/GameState.h"
 #include "modes/MissionManager.h"
+#include "modes/TutorialManager.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -24,6 +25,7 @@
 #include "simulation/Ball.h"
 #include "simulation/FreeThrowBall.h"
 #include "ui/ArcUI.h"
+#include "ui/BallsLeftUI.h"
 #include "ui/ChainUI.h"
 #include "ui/ClockUI.h"
 #include "ui/CoinUI.h"
@@ -197,9 +199,12 @@ TEST_F(HudSide, TheEndOfGameSequenceRunsItsStepsInOrderUnderPause) {
     EXPECT_FALSE(LevelingScreen::i()->Visible());
     MissionsScreen::i()->Hide();
     world.Step(5);
-    EXPECT_TRUE(LevelingScreen::i()->Visible());
-    EXPECT_NEAR(LevelingScreen::i()->shownAmount, GameManager::LevelForScore(40), 1e-6f);
-    LevelingScreen::i()->Close();
+    LevelingScreen* level = LevelingScreen::i();
+    EXPECT_TRUE(level->Visible());
+    world.Step(30);  // the screen fills on real time, then waits for its continue button
+    EXPECT_NEAR(level->currentSize, GameManager::LevelForScore(40), 0.04f);  // one frame of fill
+    EXPECT_FALSE(end.done());
+    level->ContinuePressed();
     world.Step(2900);  // 1 s of game time takes 1000 s of real time at 0.001
     EXPECT_FALSE(end.done());
     world.Step(150);
@@ -215,6 +220,55 @@ TEST_F(HudSide, OnlineGamesAndCappedPlayersSkipTheLevelScreen) {
         world.StepSeconds(1.05f);
         EXPECT_FALSE(LevelingScreen::i()->Visible());
         EXPECT_TRUE(end.done());
+    }
+}
+
+TEST_F(HudSide, TheHeaderShowsItsModesWidgetsAndSlidingOutLeavesThem) {
+    struct Case {
+        GameType type;
+        bool score, clock;
+    };
+    const Case cases[] = {{GameType::Arcade, true, true},
+                          {GameType::Practice, false, false},
+                          {GameType::ShootoutMP, true, true},
+                          {GameType::ArcadeOneOnOne, true, false}};
+    Play(GameType::Arcade);
+    HeaderUI* header = HeaderUI::i();
+    GameObject* score = ScoreUI::i()->gameObject();
+    auto shown = [](GameObject* go) { return go->GetComponentInChildren<Renderer>(true)->enabled(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        GameState::i()->GameType = c.type;
+        header->Hide(true);
+        BallsLeftUI::i()->Show();
+        header->Show(false);
+        EXPECT_EQ(shown(score), c.score);
+        EXPECT_EQ(ClockUI::i()->visible, c.clock);
+        EXPECT_FALSE(BallsLeftUI::i()->Visible());
+        EXPECT_TRUE(PauseButton::i()->Visible());
+        world.StepSeconds(0.6f);
+        EXPECT_NEAR(header->transform()->localPosition().y, header->startLocalPos.y, 1e-4f);
+
+        header->Hide(false);  // slides out, the widgets stay under it
+        world.StepSeconds(0.6f);
+        EXPECT_FALSE(header->Visible());
+        EXPECT_NEAR(header->transform()->localPosition().y, header->startLocalPos.y + 0.75f, 1e-4f);
+        EXPECT_EQ(shown(score), c.score);
+        EXPECT_EQ(ClockUI::i()->visible, c.clock);
+        header->Show(true);
+        EXPECT_NEAR(header->transform()->localPosition().y, header->startLocalPos.y, 1e-4f);
+    }
+}
+
+TEST_F(HudSide, AnUnfinishedTutorialKeepsThePauseButtonAwayFromTheHeader) {
+    Play(GameType::Tutorial);
+    auto* tutorial = GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
+    for (bool finished : {false, true}) {
+        SCOPED_TRACE(finished);
+        tutorial->finishedTutorial = finished;
+        UIManager::i()->HideAll();
+        HeaderUI::i()->Show(false);
+        EXPECT_EQ(PauseButton::i()->Visible(), finished);
     }
 }
 

@@ -1,0 +1,5 @@
+#include "LaunchProbe.h"
+
+namespace cs::test {
+CS_REGISTER_COMPONENT(LaunchProbe)
+}

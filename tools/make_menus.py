@@ -1,0 +1,436 @@
+#!/usr/bin/env python3
+"""Writes the menus' content: the store (frame, the four tabs, unlock panels, attribute panel, stand), the
+two dialogs with their manager, the reward window and its reward templates, the level screen, the
+title scene "Hangar" (built on "Court Base" and the first dressing, so run tools/make_court.py
+first), and their materials.
+
+The store sits on the interface camera's plane (the HUD rig's height) so the interface camera of
+templates/HUD.json shows it; its buttons are on the interface layer.
+
+Run from the repository root: python3 tools/make_menus.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+LAYER_UI = 5
+UI_Y = 500.0           # the interface camera's rig height (tools/make_hud.py)
+TEXT = "MiddleCenter"
+TILES = 9
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def obj(name, position=None, scale=None, components=None, children=None, **keys):
+    o = {"name": name}
+    o.update(keys)
+    if position is not None:
+        o["position"] = [round(x, 4) for x in position]
+    if scale is not None:
+        o["scale"] = [round(x, 4) for x in scale]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def ref(path, component):
+    return {"object": path, "component": component}
+
+
+def material(name, color, queue=3000):
+    write("materials/menus/%s.json" % name,
+          {"shader": "Unlit/Transparent", "renderQueue": queue, "properties": {"_Color": color}})
+    return "materials/menus/%s.json" % name
+
+
+def quad(name, mat, position=(0, 0, 0), scale=(1, 1, 1), extra=None, children=None):
+    comps = [{"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "materials": [mat]}]
+    return obj(name, position, scale, comps + (extra or []), children, layer=LAYER_UI)
+
+
+def label(name, size, position=(0, 0, -0.05), text="", color="#FFFFFF"):
+    return obj(name, position, layer=LAYER_UI, components=[
+        {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+        {"type": "TextMesh", "characterSize": size, "anchor": TEXT, "alignment": "Center", "text": text,
+         "color": color}])
+
+
+def button(name, mat, position, scale, target, message, kind="UIButton", text=None, extra=None):
+    b = {"type": kind, "target": target, "messageName": message, "colors": ["#FFFFFF", "#808080", "#606060"]}
+    children = [label("Label", 0.12, (0, 0, -0.05), text)] if text else None
+    return quad(name, mat, position, scale, [{"type": "BoxCollider", "size": [1, 1, 0.2]}, b] + (extra or []),
+                children)
+
+
+def materials():
+    return {
+        "panel": material("Panel", "#0E1A2BD8"),
+        "tile": material("Tile", "#FFFFFF"),
+        "button": material("Button", "#F2A007"),
+        "lock": material("Lock", "#C8CCD4"),
+        "goldLock": material("GoldLock", "#F2C230"),
+        "coin": material("Coin", "#F5C542"),
+        "star": material("Star", "#F5C542"),
+        "halfStar": material("HalfStar", "#A88A3A"),
+        "noStar": material("NoStar", "#3A3F4A"),
+        "blueStar": material("BlueStar", "#3FA9F5"),
+        "blueHalfStar": material("BlueHalfStar", "#2A6F9F"),
+        "completedBlueStar": material("CompletedBlueStar", "#9AC8A0"),
+        "coating": material("Coating", "#C0C4CC"),
+        "bar": material("LevelBar", "#4FC3F7"),
+    }
+
+
+# Store (buttons whose target is "." send to the store frame, the template's root) -----------------------------------------------------------------------------------------
+
+def team_tile(m, k):
+    """Tile k of the teams tab (row-major 3 x 3, named so that name order is list order)."""
+    x, y = grid(k)
+    path = "Teams/Tile %d" % (k + 1)
+    return quad("Tile %d" % (k + 1), m["tile"], (x, y, 0), (1.4, 1.4, 1), [
+        {"type": "BoxCollider", "size": [1, 1, 0.2]},
+        {"type": "UIButton", "target": "Teams", "messageName": "ItemPressed", "colors": ["#808080", "#808080"]},
+        {"type": "FloatingTeam", "lockTransform": path + "/Lock", "logoTransform": path + "/Logo"}],
+        children=[quad("Logo", m["tile"], (0, 0, -0.02), (0.8, 0.8, 1)),
+                  quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))])
+
+
+def grid(k):
+    return -6.0 + (k % 3) * 1.6, 2.0 - (k // 3) * 1.6
+
+
+def tile_button(tab):
+    return [{"type": "BoxCollider", "size": [1, 1, 0.2]},
+            {"type": "UIButton", "target": tab, "messageName": "ItemPressed", "colors": ["#FFFFFF", "#808080"]}]
+
+
+def shoes_tab(m):
+    tiles = []
+    for k in range(TILES):
+        x, y = grid(k)
+        path = "Shoes/Group/Tile %d" % (k + 1)
+        tiles.append(quad("Tile %d" % (k + 1), m["tile"], (x, y, 0), (1.4, 1.4, 1), tile_button("Shoes") + [
+            {"type": "FloatingShoe", "lockTransform": path + "/Lock", "shoesTransform": path + "/Shoes"}],
+            children=[obj("Shoes", children=[quad("Left", m["tile"], (-0.15, 0, -0.02), (0.3, 0.5, 1)),
+                                             quad("Right", m["tile"], (0.15, 0, -0.02), (0.3, 0.5, 1))]),
+                      quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))]))
+    return obj("Shoes", components=[{"type": "ShoesScreen", "shoesGroupTransform": "Shoes/Group",
+                                     "defaultScreen": ref("Shoes/Owned", "UIButton")}],
+               children=[obj("Group", children=tiles), owned(m, "Shoes")])
+
+
+def owned(m, tab):
+    return button("Owned", m["panel"], (-4.4, -3.4, 0), (2.4, 0.6, 1), tab, "DefaultPressed", text="OWNED")
+
+
+def balls_tab(m):
+    tiles = []
+    for k in range(TILES):
+        x, y = grid(k)
+        path = "Balls/Group/Tile %d" % (k + 1)
+        tiles.append(quad("Tile %d" % (k + 1), m["panel"], (x, y, 0), (1.4, 1.4, 1), tile_button("Balls") + [
+            {"type": "FloatingBall", "lockTransform": path + "/Lock"}],
+            children=[quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))]))
+    return obj("Balls", components=[{"type": "BallsScreen", "ballsGroupTransform": "Balls/Group",
+                                     "defaultScreen": ref("Balls/Owned", "UIButton")}],
+               children=[obj("Group", children=tiles), owned(m, "Balls")])
+
+
+def dunks_tab(m):
+    tiles = []
+    for k in range(TILES):
+        x, y = grid(k)
+        tiles.append(quad("Tile %d" % (k + 1), m["panel"], (x, y, 0), (1.4, 1.4, 1), tile_button("Dunks") + [
+            {"type": "FloatingItem"}],
+            children=[quad("Logo", m["tile"], (0, 0, -0.02), (0.8, 0.8, 1)),
+                      quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))]))
+    return obj("Dunks", components=[{"type": "DunkScreen", "dunkGroupTransform": "Dunks/Group",
+                                     "fireParticlesTransform": "Dunks/Flames", "dunkLogoTransform": "Dunks/Big Logo",
+                                     "dunkName": ref("Dunks/Dunk Name", "TextMesh")}],
+               children=[obj("Group", children=tiles), quad("Big Logo", m["tile"], (2.5, 0.5, 0), (3, 3, 1)),
+                         obj("Flames", (2.5, -1.6, 0.05), scale=[21, 32, 32]),
+                         label("Dunk Name", 0.2, (2.5, -1.6, -0.05))])
+
+
+def unlock_panel(m, name, kind):
+    comps = {"type": kind, "unlockButton": ref(name + "/Unlock Button", "UIButton"),
+             "costTransform": name + "/Cost", "requiresTransform": name + "/Requires",
+             "costText": ref(name + "/Cost/Cost Text", "TextMesh"),
+             "requiresText": ref(name + "/Requires/Requires Text", "TextMesh")}
+    return obj(name, (-4.4, -3.4, 0), components=[comps], children=[
+        obj("Cost", children=[quad("Coin", m["coin"], (-1.4, 0, 0), (0.4, 0.4, 1)),
+                              label("Cost Text", 0.14, (-0.5, 0, -0.05))]),
+        obj("Requires", children=[label("Requires Text", 0.14, (-0.8, 0, -0.05))]),
+        button("Unlock Button", m["button"], (1.2, 0, 0), (1.4, 0.6, 1), ".", "BuyPressed", text="UNLOCK")])
+
+
+def attribute_panel(m):
+    rows = []
+    for k, name in enumerate(["2PT", "3PT", "DUNK", "STEAL", "SPEED"]):
+        stars = [quad("Star %d" % d, m["noStar"], (0.2 + d * 0.45, 0, 0), (0.38, 0.38, 1)) for d in range(5)]
+        rows.append(obj("Row %d" % k, (0, 1.2 - k * 0.55, 0), children=[label("Name", 0.1, (-0.8, 0, -0.05), name)]
+                        + stars))
+    return obj("Attributes", (4.6, 0.75, 0), components=[{
+        "type": "AttributeScreen",
+        "starMaterial": m["star"], "halfStarMaterial": m["halfStar"], "noStarMaterial": m["noStar"],
+        "blueStarMat": m["blueStar"], "blueHalfStarMat": m["blueHalfStar"],
+        "completedBlueStarMat": m["completedBlueStar"],
+        "attributeTransforms": ["Attributes/Row %d" % k for k in range(5)],
+        "nameText": ref("Attributes/Player Name", "TextMesh")}],
+        children=[label("Player Name", 0.14, (0.8, 1.8, -0.05))] + rows)
+
+
+def store(m):
+    header = obj("Header", (0, 4.2, 0), components=[{"type": "UIScreen"}], children=[
+        quad("Plate", m["panel"], (0, 0, 0.05), (6, 0.9, 1)),
+        label("Header Text", 0.2, text="TEAMS"),
+        button("Previous Category", m["button"], (-2.6, 0, 0), (0.6, 0.6, 1), ".", "PreviousCategoryPressed", text="<"),
+        button("Next Category", m["button"], (2.6, 0, 0), (0.6, 0.6, 1), ".", "NextCategoryPressed", text=">"),
+        quad("Big Heads", m["button"], (5.6, 0, 0), (1.8, 0.6, 1), [
+            {"type": "BoxCollider", "size": [1, 1, 0.2]},
+            {"type": "UIToggleButton", "target": ".", "messageName": "ToggleBigHeadsPressed"}],
+            children=[label("Big Heads Text", 0.1, (0, 0, -0.05), "BIG HEADS OFF")])])
+    subheader = obj("Subheader", (-4.4, 3.35, 0), components=[{"type": "UIScreen"}], children=[
+        label("Subheader Text", 0.14),
+        button("Previous Page", m["button"], (-1.6, 0, 0), (0.5, 0.5, 1), ".", "PreviousGroupPressed", text="<"),
+        button("Next Page", m["button"], (1.6, 0, 0), (0.5, 0.5, 1), ".", "NextGroupPressed", text=">")])
+    teams = obj("Teams", components=[{"type": "TeamsScreen"}], children=[team_tile(m, k) for k in range(TILES)])
+    tabs = [teams, shoes_tab(m), balls_tab(m), dunks_tab(m)]
+    board = {"type": "Playerboard",
+             "teamsScreen": ref("Teams", "TeamsScreen"), "shoesScreen": ref("Shoes", "ShoesScreen"),
+             "ballsScreen": ref("Balls", "BallsScreen"), "dunkScreen": ref("Dunks", "DunkScreen"),
+             "header": ref("Header", "UIScreen"), "subheader": ref("Subheader", "UIScreen"),
+             "headerText": ref("Header/Header Text", "TextMesh"),
+             "subheaderText": ref("Subheader/Subheader Text", "TextMesh"),
+             "bigHeadsButton": ref("Header/Big Heads", "UIToggleButton"),
+             "bigHeadsText": ref("Header/Big Heads/Big Heads Text", "TextMesh"),
+             "storeClip": "sounds/title.wav"}
+    root = obj("Store", (0, UI_Y, 2), components=[board], children=[
+        header, subheader] + tabs + [unlock_panel(m, "Unlock Panel", "UnlockScreen"),
+                                     unlock_panel(m, "Unlock Dunk Panel", "UnlockDunkScreen"),
+                                     attribute_panel(m),
+                                     obj("Stand", components=[{"type": "StoreManager", "lockMat": m["lock"],
+                                                               "goldLockMat": m["goldLock"]}])])
+    write("templates/Store.json", root)
+
+
+# Dialogs ---------------------------------------------------------------------------------------
+
+def dialog(m, name, buttons):
+    texts = ["Panel/%s/Label" % b for b in buttons]
+    kids = [quad("Plate", m["panel"], (0, 0, 0.05), (7, 4, 1)),
+            label("Title", 0.2, (0, 1.4, -0.05)), label("Body", 0.12, (0, 0.3, -0.05))]
+    for k, b in enumerate(buttons):
+        x = 0 if len(buttons) == 1 else (-1.6 if k == 0 else 1.6)
+        kids.append(quad(b, m["button"], (x, -1.2, -0.02), (2.2, 0.7, 1), [
+            {"type": "BoxCollider", "size": [1, 1, 0.2]},
+            {"type": "DialogButton", "text": "Panel/%s/Label" % b}],
+            children=[label("Label", 0.12, (0, 0, -0.05))]))
+    return obj(name, (0, UI_Y, 1), components=[{
+        "type": "Dialog", "titleText": ref("Panel/Title", "TextMesh"), "bodyText": ref("Panel/Body", "TextMesh"),
+        "buttonText": [ref(t, "TextMesh") for t in texts], "dialogTransform": "Panel",
+        "slideInCurve": [[0, 0], [1, 1]]}], children=[obj("Panel", children=kids)])
+
+
+def dialogs(m):
+    write("templates/OneButtonDialog.json", dialog(m, "One Button Dialog", ["Button 1"]))
+    write("templates/TwoButtonDialog.json", dialog(m, "Two Button Dialog", ["Button 1", "Cancel Button"]))
+    write("templates/DialogManager.json", obj("DialogManager", components=[{
+        "type": "DialogManager",
+        "oneButtonDialogPrefab": {"template": "OneButtonDialog", "component": "Dialog"},
+        "twoButtonDialogPrefab": {"template": "TwoButtonDialog", "component": "Dialog"}}]))
+
+
+# Reward window and level screen -----------------------------------------------------------------
+
+def reward_template(m, name, kind, children=None, extra=None):
+    comp = {"type": "ScratchReward", "rewardType": kind}
+    comp.update(extra or {})
+    write("templates/%s.json" % name, obj(name, components=[comp], children=children))
+    return {"template": name, "component": "ScratchReward"}
+
+
+def reward_screen(m):
+    """The scratch-off window: three cards over their reward slots and the continue button."""
+    coin = [quad("Coin", m["coin"], (0, 0, 0.02), (0.6, 0.6, 1)), label("Amount", 0.14, (0, -0.5, -0.05))]
+    templates = {
+        "coinReward": reward_template(m, "CoinReward", "Coins", coin, {"text": ref("Amount", "TextMesh")}),
+        "coinRewardHigh": reward_template(m, "CoinRewardHigh", "Coins", coin, {"text": ref("Amount", "TextMesh")}),
+        "teamReward": reward_template(m, "TeamReward", "Team", [quad("Quad", m["tile"], scale=(0.8, 0.8, 1))]),
+        "dunkReward": reward_template(m, "DunkReward", "Dunk", [quad("Quad", m["tile"], scale=(0.8, 0.8, 1))]),
+        "ballReward": reward_template(m, "BallReward", "Ball"),
+        "shoeReward": reward_template(m, "ShoeReward", "Shoes", [obj("shoes", children=[
+            quad("Object", m["tile"], scale=(0.6, 0.3, 1)), quad("Object1", m["tile"], (0.3, 0, 0), (0.6, 0.3, 1))])]),
+    }
+    cards, slots = [], []
+    for k in range(3):
+        x = -2.4 + 2.4 * k
+        cards.append(obj("Card %d" % (k + 1), (x, 0, -0.1), rotation=[-90, 0, 0], scale=[0.18, 0.18, 0.18],
+                         layer=LAYER_UI, components=[
+            {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": [m["coating"]]},
+            {"type": "BoxCollider", "size": [10.4, 0.01, 10.4]}, {"type": "AudioSource"},
+            {"type": "ScratchOffItem", "meshFilter": ref("Window/Card %d" % (k + 1), "MeshFilter")}]))
+        slots.append(obj("Slot %d" % (k + 1), (x, 0, 0)))
+    window = obj("Window", children=[quad("Plate", m["panel"], (0, 0, 0.1), (8, 4.5, 1)),
+                                     label("Title", 0.2, (0, 1.8, -0.05), "SCRATCH A CARD!")] + slots + cards + [
+        button("Continue", m["button"], (0, -1.8, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE")])
+    comp = {"type": "RewardScreen", "continueButton": ref("Window/Continue", "UIButton"),
+            "presentWinningsClip": "sounds/coin.wav",
+            "scratchOffItems": [ref("Window/Card %d" % (k + 1), "ScratchOffItem") for k in range(3)],
+            "rewardTransforms": ["Window/Slot %d" % (k + 1) for k in range(3)],
+            "windowTransform": "Window", "slideInCurve": [[0, 0], [1, 1]],
+            "inputBlocker": ref("Blocker", "BoxCollider")}
+    comp.update(templates)
+    write("templates/RewardScreen.json", obj("RewardScreen", (0, UI_Y, 0.5), components=[comp], children=[
+        obj("Blocker", (0, 0, 0.5), layer=2, components=[{"type": "BoxCollider", "size": [40, 20, 0.1]}]), window]))
+
+
+def leveling_screen(m):
+    write("templates/LevelingScreen.json", obj("LevelingScreen", (0, UI_Y, 0.8), components=[
+        {"type": "LevelingScreen", "continueButton": ref("Continue", "UIButton"),
+         "headerText": ref("Header", "TextMesh"), "levelText": ref("Level", "TextMesh"),
+         "headerBar": "Bar", "headerBarBlurred": "Bar Blurred",
+         "challengeCompleted": {"clip": "sounds/swish.wav", "volume": 1}},
+        {"type": "AudioSource", "clip": "sounds/tick.wav", "loop": True, "playOnAwake": False}], children=[
+        quad("Plate", m["panel"], (0, 0, 0.1), (7, 3, 1)),
+        label("Header", 0.2, (0, 1, -0.05), "LEVEL PROGRESS"), label("Level", 0.16, (0, 0.4, -0.05), "LEVEL 1"),
+        quad("Bar", m["bar"], (0, -0.2, 0), (5, 0.4, 1)), quad("Bar Blurred", m["bar"], (0, -0.2, 0.02), (5.2, 0.5, 1)),
+        button("Continue", m["button"], (0, -1, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE")]))
+
+
+# The title scene -------------------------------------------------------------------------------
+
+def screen(name, position, children, kind="UIScreen", extra=None):
+    comp = {"type": kind}
+    comp.update(extra or {})
+    return obj(name, position, components=[comp], children=children)
+
+
+def menu_buttons(m, names, target="Title"):
+    out = []
+    for k, (text, message) in enumerate(names):
+        out.append(button(text, m["button"], (0, 1.6 - k * 0.75, 0), (3.2, 0.6, 1), target, message, text=text.upper()))
+    return out
+
+
+def widgets(m):
+    """The main menu's widget group: the rewarded-video box and its time-left label."""
+    return obj("Widgets", (5.6, -3.2, 0), components=[{
+        "type": "TitleWidgets", "rewardButton": ref("3D Menus/Widgets/Reward Box", "UIButton"),
+        "rewardTimeLeft": ref("3D Menus/Widgets/Time Left", "TextMesh")}], children=[
+        button("Reward Box", m["button"], (0, 0, 0), (2.6, 0.7, 1), "3D Menus/Widgets", "WatchVideoPressed",
+               text="FREE REWARD"),
+        label("Time Left", 0.12, (0, -0.6, -0.05))])
+
+
+def hangar(m):
+    """The title scene: the "Court Base" objects with the first dressing, the inactive game manager,
+    the interface rig, the menus, the store, progression and the title controller."""
+    base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
+    dressing = json.load(open(os.path.join(ROOT, "scenes/Court-1000.json")))["objects"]
+    kept_elsewhere = ("Global Managers", "Team Match UI")
+    objects = [o for o in base if o["name"] not in kept_elsewhere]
+    managers = next(o for o in objects if o["name"] == "Managers")
+    game = [c for c in managers["components"] if c["type"] == "GameManager"]
+    for c in game:
+        c.pop("autoLaunch", None)
+    managers["components"] = [c for c in managers["components"] if c["type"] != "GameManager"]
+    objects += dressing
+    objects.append(obj("Game Manager", active=False, components=game))
+    # What a game in this scene needs beside the court, unless "Court Base" has it already.
+    names = {o["name"] for o in objects}
+    for name, template in (("Controls", "Controls"), ("Dunk Bars", "DunkBars")):
+        if name not in names:
+            objects.append(obj(name, template=template))
+    camera = next(o for o in objects if o["name"] == "Main Camera")
+    kinds = {c["type"] for c in camera["components"]}
+    if "CameraUtilities" not in kinds:
+        camera["components"].append({"type": "CameraUtilities", "cameraTransform": "Main Camera"})
+    if "GameCamera" not in kinds:
+        camera["components"].append({"type": "GameCamera"})
+
+    main = screen("Main", (-5.2, 0, 0), menu_buttons(m, [("Singleplayer", "SingleplayerPressed"),
+                                                           ("Multiplayer", "MultiplayerPressed"),
+                                                           ("Hotspots", "HotspotsPressed"),
+                                                           ("Store", "RosterPressed"),
+                                                           ("Scores", "ScoresPressed"),
+                                                           ("Settings", "SettingsPressed"),
+                                                           ("More Games", "MoreInfoPressed")]))
+    toggles = [button(n, m["button"], (0, 1.2 - k * 0.75, 0), (3.2, 0.6, 1), "Menus/Settings", msg, text=n.upper())
+               for k, (n, msg) in enumerate([("Music", "MusicPressed"), ("Miss Hints", "MissHintsPressed"),
+                                             ("Float Joystick", "FloatJoystickPressed"),
+                                             ("Tutorial", "PlayTutorialPressed"), ("Done", "DonePressed")])]
+    menus = obj("Menus", (0, UI_Y, 0), children=[
+        screen("Arcade", (-5.2, 0, 0), menu_buttons(m, [("Team Match", "TeamMatchPressed"), ("Practice", "PracticePressed")])),
+        screen("Multiplayer", (-5.2, 0, 0), menu_buttons(m, [("Shootout", "ShootoutPressed")])),
+        screen("Hotspots", (-5.2, 0, 0), menu_buttons(m, [("Play Hotspots", "PlayHotspotsPressed")])),
+        screen("Stats", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (7, 4, 1)),
+                                    label("Title", 0.2, (0, 1.5, -0.05), "STATISTICS")]),
+        screen("Settings", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (4, 4.5, 1))] + toggles,
+               kind="SettingsScreen", extra={
+                   "toggles": [ref("Menus/Settings/%s" % n, "MeshRenderer") for n in ("Music", "Miss Hints", "Float Joystick")],
+                   "toggleTex": ["textures/menus/ToggleOn.png", "textures/menus/ToggleOff.png"]}),
+        screen("More Games", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (7, 3, 1)),
+                                         label("Title", 0.2, (0, 0.8, -0.05), "MORE GAMES")]),
+        obj("Missions", components=[{"type": "MissionsScreen"}]),
+        obj("Store", (0, 0, 2), template="Store"),
+    ])
+    # The store template's own height is the interface plane: as a child of the menus it sits at zero.
+    objects += [
+        obj("HUD", template="HUD"),
+        obj("DialogManager", template="DialogManager"),
+        obj("3D Menus", (0, UI_Y, 0), children=[main, widgets(m)]),
+        obj("Timestamps", components=[{"type": "TimestampManager"}]),
+        menus,
+        obj("Audio", children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "playOnAwake": False}])]),
+        obj("Music Manager", components=[{"type": "MusicManager", "titleTrack": "sounds/title.wav"}]),
+        obj("Progression", components=[{"type": "CurrencyManager"}]),
+        obj("LevelingScreen", template="LevelingScreen"),
+        obj("RewardScreen", template="RewardScreen"),
+        obj("Boombox"),
+        obj("Title", components=[{"type": "TitleManager", "gameManager": "Game Manager", "boombox": "Boombox",
+                                  "widgetsScreen": ref("3D Menus/Widgets", "TitleWidgets")}]),
+    ]
+    write("scenes/Hangar.json", {"objects": objects})
+
+
+def toggle_textures():
+    import struct
+    import zlib
+
+    def png(rel, rgb):
+        raw = b"".join(b"\x00" + bytes(rgb) * 4 for _ in range(4))
+
+        def chunk(t, d):
+            return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
+        data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+        path = os.path.join(ROOT, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    png("textures/menus/ToggleOn.png", (90, 200, 90))
+    png("textures/menus/ToggleOff.png", (90, 90, 90))
+
+
+def main():
+    m = materials()
+    store(m)
+    dialogs(m)
+    reward_screen(m)
+    leveling_screen(m)
+    toggle_textures()
+    hangar(m)
+
+
+if __name__ == "__main__":
+    main()
