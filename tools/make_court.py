@@ -444,7 +444,7 @@ def spot_ring(prefix, distances, angles_deg):
 
 def dressing(team, floor, paint):
     m = materials()
-    surface = material("Floor-%d" % team, "Toon/Basic", floor)
+    surface = material("Floor-%d" % team, "FX/Mirror Reflection", floor)
     paint_mat = material("Paint-%d" % team, "Toon/Basic", paint)
     hw = COURT_W / 2
     views = [
@@ -487,7 +487,7 @@ def dressing(team, floor, paint):
          "surfaceRenderer": {"object": "Court/Surface", "component": "MeshRenderer"}},
     ], children=[
         obj("Surface", [0, -0.05, 0], scale=[COURT_W, 0.1, COURT_D], layer=LAYER_FLOOR,
-            components=mesh("Cube", surface)),
+            components=mesh("Cube", surface) + [{"type": "CourtReflection"}]),
         obj("Apron", [0, -0.07, 0], scale=[COURT_W + 40, 0.1, COURT_D + 30], layer=LAYER_FLOOR,
             components=mesh("Cube", m["apron"])),
         obj("Lines", children=court_lines() + keys),
@@ -543,14 +543,18 @@ def court_base():
                                      "ignoredLayerPairs": [{"a": LAYER_BLOCKER, "b": LAYER_BALL},
                                                            {"a": LAYER_BALL_FENCE, "b": LAYER_PLAYER},
                                                            {"a": LAYER_BALL_FENCE, "b": 0}]}]),
-        obj("Main Camera", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), tag="MainCamera", components=[
-            {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
-             "farClipPlane": 400},
-            {"type": "AudioListener"}, {"type": "CameraUtilities", "cameraTransform": "Main Camera"}, {"type": "GameCamera"}]),
+        # The camera rig: the game camera moves it, the main camera inside shakes and sways.
+        obj("Camera Rig", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), components=[
+            {"type": "GameCamera", "defaultFOV": 28}], children=[
+            obj("Main Camera", tag="MainCamera", components=[
+                {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
+                 "farClipPlane": 400},
+                {"type": "AudioListener"}, {"type": "CameraUtilities", "cameraTransform": "Camera Rig"},
+                {"type": "CameraShake"}, {"type": "CameraSway"}])]),
         obj("Sun", rotation=[55, 35, 0], components=[{"type": "Light", "lightType": "Directional"}]),
         # The application's managers when this is the first scene (a later copy of the root removes itself).
         obj("Global Managers", components=[{"type": "GlobalManagers", "general": [
-            {"template": t} for t in ("DeviceManager", "AudioManager", "CharacterManager", "AnimationManager",
+            {"template": t} for t in ("DeviceManager", "QualityManager", "LightManager", "AudioManager", "MusicManager", "CharacterManager", "AnimationManager",
                                       "PlayerManager", "KeyboardFocus", "UIManager", "FlyingTextManager",
                                       "QZVAnalytics")]}]),
         obj("Managers", components=[
@@ -587,6 +591,7 @@ def court_base():
         obj("Walls", children=walls),
         obj("Racks", children=racks()),
         runway(),
+        audio(),
         obj("Half Court Blocker", [0, 15, 0], layer=LAYER_BLOCKER, components=[
             {"type": "BoxCollider", "size": [1, 30, COURT_D + 30], "enabled": False}, {"type": "HalfCourtBlocker"}]),
         obj("Dunk Emitters", [RIM_X, RIM_HEIGHT, 0], components=[
@@ -616,6 +621,16 @@ def court_base():
     write("scenes/Court Base.json", {"objects": objects})
     write("templates/QZVAnalytics.json", {"name": "QZVAnalytics", "components": [{"type": "QZVAnalytics"}]})
     write("templates/DeviceManager.json", {"name": "DeviceManager", "components": [{"type": "DeviceManager"}]})
+
+
+def audio():
+    """The music source the music manager takes in every scene, and the court's ambience."""
+    loop = {"type": "AudioSource", "loop": True, "playOnAwake": False}
+    ambience = ["sounds/ambient-%s.wav" % name for name in ("arena", "city", "desert", "harbour")]
+    return obj("Audio", children=[
+        obj("Music", components=[dict(loop)]),
+        obj("Ambience", components=[dict(loop, volume=0.5), {"type": "AmbientAudio", "ambientClips": ambience}]),
+    ])
 
 
 def workshop():

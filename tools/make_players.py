@@ -274,7 +274,7 @@ def workshop():
     with open(os.path.join(ROOT, "scenes", "Court Base.json")) as f:
         base = json.load(f)["objects"]
     for o in base:
-        if o.get("name") == "Main Camera":
+        if o.get("name") == "Camera Rig":
             o["position"] = [0, 55, -70]
             o["rotation"] = [38, 0, 0]
     extra = [

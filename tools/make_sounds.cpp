@@ -138,6 +138,36 @@ Samples Machine() {
     });
 }
 
+// ---------------------------------------------------------------- ambience loops (2 s, silent ends)
+
+/// Band-limited noise shaped by an envelope that is 0 at both ends, so the loop joins without a click.
+Samples AmbientNoise(uint32_t seed, double smooth, double smoother, const std::function<double(double t)>& shape) {
+    Noise n;
+    n.state = seed;
+    double low = 0.0, lower = 0.0;
+    return Make(2.0, [&, smooth, smoother](double t) {
+        low += smooth * (n.Next() - low);
+        lower += smoother * (low - lower);
+        return (low - lower) * shape(t) * std::sin(t * kTau / 4.0);
+    });
+}
+/// An indoor crowd: a murmur that swells a little.
+Samples AmbientArena() {
+    return AmbientNoise(0x1234567u, 0.3, 0.05, [](double t) { return 1.2 * (0.8 + 0.2 * std::sin(kTau * 0.5 * t)); });
+}
+/// A city court: a low traffic rumble.
+Samples AmbientCity() {
+    return AmbientNoise(0x2468ACEu, 0.05, 0.01, [](double t) { return 3.0 * (0.9 + 0.1 * std::sin(kTau * 1.5 * t)); });
+}
+/// The desert: wind rising and falling.
+Samples AmbientDesert() {
+    return AmbientNoise(0x13579BDu, 0.12, 0.03, [](double t) { return 2.0 * (0.5 + 0.5 * std::sin(kTau * 0.5 * t)); });
+}
+/// A harbour: waves washing in twice a loop.
+Samples AmbientHarbour() {
+    return AmbientNoise(0x0F1E2D3u, 0.2, 0.04, [](double t) { return 1.6 * std::pow(std::sin(kTau * 0.5 * t), 2.0); });
+}
+
 double Note(double semitonesFromA) { return 220.0 * std::pow(2.0, semitonesFromA / 12.0); }
 
 /// Title track, 8 s: a calm four-chord loop, and from 6.2 s the intense part (drums and a lead).
@@ -254,7 +284,9 @@ int main(int argc, char** argv) {
                             {"player-step", PlayerStep}, {"player-jump", PlayerJump}, {"player-land", PlayerLand},
                             {"player-grunt", PlayerGrunt}, {"player-taunt", PlayerTaunt}, {"player-slap", PlayerSlap},
                             {"rim", Rim}, {"backboard", Backboard}, {"tick", Tick}, {"coin", Coin},
-                            {"flames", Flames}, {"glass", Glass}, {"machine", Machine}};
+                            {"flames", Flames}, {"glass", Glass}, {"machine", Machine},
+                            {"ambient-arena", AmbientArena}, {"ambient-city", AmbientCity},
+                            {"ambient-desert", AmbientDesert}, {"ambient-harbour", AmbientHarbour}};
     for (const Sound& s : sounds) {
         std::string path = dir + "/" + s.name + ".wav";
         if (!WriteWav(path, s.make())) {

@@ -1,13 +1,29 @@
 #pragma once
-// The scene singleton that drives the camera rig. So far: its states, the state the court asks for,
-// and the interface blocker (a collider in front of the interface camera that dialogs switch on while
-// they are up, so the joystick takes no new touch).
+// The scene singleton that drives the camera rig: the object that carries it, with the scene's main
+// camera inside. It is always in one state and eases the rig toward that state's pose after every
+// frame (the ball watch every physics step): behind the followed player, along the dunk curves around
+// a dunker, beside a ball in flight or onto an anchor. Shots, baskets, misses and blocks switch the
+// pose by themselves; game flow, menus and presentations drive the rest, and three moments get a
+// scripted move: the title pan, the new-game pan and the end-of-game zoom. The interface blocker is a
+// collider in front of the interface camera that dialogs switch on while they are up.
+#include <string>
+
 #include "foundation/SingletonScript.h"
+#include "platform/anim/AnimationCurve.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "simulation/ShotType.h"
 
 namespace cs {
 
-class Player;
+class Ball;
+class Camera;
+class CameraAcceleratedTilt;
+class CameraShake;
+class CameraSway;
 class Collider;
+class Player;
+class Transform;
 
 class GameCamera : public SingletonScript<GameCamera> {
     CS_COMPONENT(GameCamera, SingletonScript<GameCamera>)
@@ -28,27 +44,102 @@ public:
         CenterCourt = 10,
     };
 
-    /// The player the camera follows in its following states.
-    Ref<Player> FollowingPlayer;
+    /// Vertical degrees the camera returns to when it follows play.
     float defaultFOV = 28.0f;
-    /// The field of view play returns to (after a dunk's zoom).
-    float FOVForMode() const { return defaultFOV; }
+    /// Jump shots of the main player are watched from his "shoulder view" anchor.
+    bool firstPersonView = false;
+    /// The follow pose uses the court's "Main Alt" view; every new game clears it.
+    bool useAltView = true;
+    /// Easing rate of the anchor and replay states (1000 snaps every frame).
+    float smoothing = 3.0f;
+    Ref<GameObject> blurCamera;
     /// Enabled while a dialog is shown.
     Ref<Collider> inputBlocker;
-    /// How fast the rig eases toward its target in the following states.
-    float smoothing = 4.0f;
-    /// The transform the rig follows in the FollowTransform state.
+    Ref<CameraAcceleratedTilt> acceleratedTilt;
+    /// Offsets of the dunk pose from the dunker's hips along world x, y, z, and its Euler angles,
+    /// over the dunk's normalised time.
+    AnimationCurve xDunkCurvePos = AnimationCurve::Flat({{0, 0}, {0.5f, 0}, {1, -3}});
+    AnimationCurve yDunkCurvePos = AnimationCurve::Flat({{0, 8}, {0.5f, -3.5f}, {1, 5}});
+    AnimationCurve zDunkCurvePos = AnimationCurve::Flat({{0, -38}, {0.5f, -35}, {1, -48}});
+    AnimationCurve xDunkCurveRot = AnimationCurve::Flat({{0, 0}, {0.5f, 0}, {1, 18}});
+    AnimationCurve yDunkCurveRot = AnimationCurve::Flat({{0, 0}, {0.5f, 0}, {1, 0}});
+    AnimationCurve zDunkCurveRot = AnimationCurve::Flat({{0, 0}, {1, 0}});
+
+    /// The targets; setting one leaves the state alone.
+    Ref<Ball> FollowingBall;
+    Ref<Player> FollowingPlayer;
     Ref<Transform> FollowTransform;
 
+    Ref<cs::Camera> mainCamera;
+    Ref<CameraShake> shake;
+    Ref<cs::CameraSway> sway;
+    /// The current court's views "Main" and "Main Alt".
+    Ref<Transform> mainViewTransform, mainViewAltTransform;
+    /// True while the new-game routine waits for its pan; the game manager waits on it.
+    bool panningForNewGame = false;
+    /// Where the replay state looks.
+    Vector3 lookAt;
+    /// The smoothed sideways offset of the follow pose.
+    float xOffset = 0.0f;
+
+    void SetState(State camState, bool immediate);
     State GetState() const { return state; }
-    /// Enters a camera state (snapping at once when immediate).
-    void SetState(State camState, bool immediate) {
-        state = camState;
-        (void)immediate;
-    }
+    cs::Camera* Camera() const;
+    float FieldOfView() const;
+    cs::CameraSway* CameraSway() const;
+    float FOVForMode() const { return defaultFOV; }
+    void SetFOV(float fov);
+    /// Adds to the shake of the main camera.
+    void Shake(float amount);
+
+    /// The camera's part of starting a game: a pan onto play in the first single-player game of a
+    /// launch, then the follow; a jump onto play otherwise.
+    void NewGame(bool firstGame);
+    /// Zooms in to 36 degrees over 1.5 s and holds still.
+    void EndGame();
+    /// Pans onto the court's "Title View" after 4 s; a tap skips to it.
+    void PanForTitle();
+
+    // Target poses: pos and rot come in as the rig's pose and go out as the pose the state asks for.
+    void FollowingPlayerPosAndRot(Player* p, Vector3& pos, Quaternion& rot);
+    void FollowingPlayerWhileDunkingPosAndRot(Player* p, Ball* b, Vector3& pos, Quaternion& rot);
+    void FollowingBallPosAndRot(Ball* b, Vector3& pos, Quaternion& rot);
+
+    /// Holds still, then follows the main player after seconds of game time ("FollowPlayerAfterSeconds").
+    Routine FollowPlayerAfterSeconds(float seconds);
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
 
 private:
+    void shootEvent(Player* player, Ball* ball, ShotType shotType);
+    void scoreOrMiss(Player* player, float delay);
+    void blockEvent(Player* player);
+    void loadedCourtEvent();
+    void Ease(const Vector3& pos, const Quaternion& rot, float positionRate, float rotationRate);
+    void FollowStep(bool centre);
+    void DunkStep();
+    void FollowTransformStep();
+    void ReplayStep();
+    void LookAtPoint();
+    /// Logs a failure once until the court's views are taken again.
+    void LogOnce(bool& logged, std::string_view message);
+    Transform* ShoulderView(Player* p) const;
+    float TitleFOV() const;
+
+    Routine PanForNewGameHelper();
+    Routine NewGameHelper();
+    Routine EndGameHelper();
+    Routine PanForTitleHelper();
+    Routine PanForTitleSkipHelper();
+
     State state = State::Idle;
+    Subscription shoot_, score_, miss_, block_, courtLoaded_;
+    bool loggedNoCourt_ = false, loggedNoMainView_ = false, loggedNoAltView_ = false;
 };
 
 }  // namespace cs

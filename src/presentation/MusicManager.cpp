@@ -4,35 +4,30 @@
 #include "modes/DunkManager.h"
 #include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
-#include "players/Player.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/content/Register.h"
 #include "platform/content/SceneManager.h"
+#include "platform/core/GameObject.h"
+#include "players/Player.h"
 
 namespace cs {
 
 CS_REGISTER_COMPONENT(MusicManager)
 
-namespace {
-constexpr const char* kMusicKey = "Music";
-constexpr float kTitleVolume = 0.4f;
-}  // namespace
-
 void MusicManager::Describe(Fields<MusicManager>& f) { f.Add("titleTrack", &MusicManager::titleTrack); }
 
-void MusicManager::Awake() { musicOn = CloudPrefs::GetInt(kMusicKey, 1) == 1; }
+void MusicManager::Awake() { musicOn = CloudPrefs::GetInt("Music", 1) == 1; }
 
 void MusicManager::Start() { GrabAudioSource(); }
 
 void MusicManager::OnEnable() {
     SingletonScript<MusicManager>::OnEnable();
-    sceneLoadedMusic_ = Subscription(SceneManager::sceneLoaded, [this](SceneData*, LoadSceneMode) { GrabAudioSource(); });
-    dunkEnd_ = Subscription(DunkManager::dunkEndEvent, [this](Player* p) { OnDunkEnd(p); });
+    sceneLoaded_ = Subscription(SceneManager::sceneLoaded, [this](SceneData*, LoadSceneMode) { GrabAudioSource(); });
+    dunkEnd_ = Subscription(DunkManager::dunkEndEvent, [this](Player* p) { dunkEndEvent(p); });
 }
 
 void MusicManager::OnDisable() {
     SingletonScript<MusicManager>::OnDisable();
-    sceneLoadedMusic_.Reset();
+    sceneLoaded_.Reset();
     dunkEnd_.Reset();
 }
 
@@ -47,15 +42,15 @@ void MusicManager::GrabAudioSource() {
 
 void MusicManager::Toggle() {
     musicOn = !musicOn;
-    CloudPrefs::SetInt(kMusicKey, musicOn ? 1 : 0);
+    CloudPrefs::SetInt("Music", musicOn ? 1 : 0);
     AudioSource* source = musicSource.get();
     if (!source) return;
-    if (musicOn) {
-        source->volume = kTitleVolume;
-        source->Play();
-    } else {
+    if (!musicOn) {
         source->Stop();
+        return;
     }
+    source->volume = kTitleVolume;
+    source->Play();
 }
 
 void MusicManager::PlayMusic() {
@@ -70,8 +65,8 @@ void MusicManager::StopMusic() {
 void MusicManager::PlayTrack(const std::shared_ptr<AudioClip>& track) {
     AudioSource* source = musicSource.get();
     if (!musicOn || !source) return;
-    source->volume = 0.6f;
-    source->Stop();
+    source->Stop();  // from the new track's start
+    source->volume = kTrackVolume;
     source->clip = track;
     source->Play();
 }
@@ -79,20 +74,20 @@ void MusicManager::PlayTrack(const std::shared_ptr<AudioClip>& track) {
 void MusicManager::RevertTrack() {
     AudioSource* source = musicSource.get();
     if (!musicOn || !source || source->clip == titleTrack) return;
-    source->volume = kTitleVolume;
     source->Stop();
+    source->volume = kTitleVolume;
     source->clip = titleTrack;
     source->Play();
 }
 
 void MusicManager::PlayIntense() {
-    if (AudioSource* source = musicSource.get()) source->SetTime(6.2f);
+    if (AudioSource* source = musicSource.get()) source->SetTime(kIntenseTime);
 }
 
-void MusicManager::OnDunkEnd(Player* p) {
+void MusicManager::dunkEndEvent(Player* p) {
     AudioSource* source = musicSource.get();
     if (!musicOn || !source || !source->isPlaying() || MultiplayerGameManager::IsMultiplayerGame()) return;
-    if (!p || GameState::i()->MainPlayer().get() != p) return;
+    if (!p || p != GameState::i()->MainPlayer().get()) return;
     PlayMusic();
     PlayIntense();
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The music: one source per scene (the object "Audio/Music"), the title track by default, tracks
-// that screens switch to and back, the player's music switch (saved as "Music") and the jump to the
-// intense part after the main player's dunk.
+// The music: one source per scene (its object "Audio/Music"), the title track by default, screens'
+// own tracks, the saved on/off switch and the jump to the intense part after the main player's dunk.
 #include <memory>
 
 #include "foundation/SingletonScript.h"
@@ -20,34 +19,40 @@ public:
 
     std::shared_ptr<AudioClip> titleTrack;
     bool musicOn = true;
+    /// The current scene's music source; reads as none once that scene is gone.
     Ref<AudioSource> musicSource;
+
+    static constexpr float kTitleVolume = 0.4f;
+    static constexpr float kTrackVolume = 0.6f;
+    /// Where the title track's intense part starts, seconds.
+    static constexpr float kIntenseTime = 6.2f;
 
     bool MusicOn() const { return musicOn; }
     AudioSource* MusicSource() const { return musicSource.get(); }
+    /// Switches the music off (stopped) or on (playing at the title volume) and saves "Music".
+    void Toggle();
+    /// Plays the source when music is on and it is not playing.
+    void PlayMusic();
+    /// Stops the source, whether or not music is on.
+    void StopMusic();
+    /// Plays a screen's own track from its start at 0.6, when music is on.
+    void PlayTrack(const std::shared_ptr<AudioClip>& track);
+    /// Puts the title track back (from its start at 0.4) when music is on and another track plays.
+    void RevertTrack();
+    /// Jumps to the intense part.
+    void PlayIntense();
+    /// After a dunk of the main player, offline, the playing music jumps to the intense part.
+    void dunkEndEvent(Player* p);
 
     void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Switches music off for good, or back on; saves "Music".
-    void Toggle();
-    /// Plays the source when music is on and it is not playing.
-    void PlayMusic();
-    void StopMusic();
-    /// Plays track from its start at volume 0.6, when music is on.
-    void PlayTrack(const std::shared_ptr<AudioClip>& track);
-    /// Back to the title track, unless it is loaded already.
-    void RevertTrack();
-    /// Jumps to the intense part of the track (6.2 s).
-    void PlayIntense();
-
 private:
+    /// Takes the scene's "Audio/Music" source (a scene without one keeps the previous source).
     void GrabAudioSource();
-    void OnDunkEnd(Player* p);
-
-    Subscription sceneLoadedMusic_;
-    Subscription dunkEnd_;
+    Subscription sceneLoaded_, dunkEnd_;
 };
 
 }  // namespace cs

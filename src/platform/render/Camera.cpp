@@ -28,6 +28,7 @@ void Camera::Describe(Fields<Camera>& f) {
     f.Add("clearFlags", &Camera::clearFlags);
     f.Add("backgroundColor", &Camera::backgroundColor);
     f.Add("rect", &Camera::rect);
+    f.Add("depthTextureMode", &Camera::depthTextureMode);
 }
 
 Rect Camera::pixelRect() const {

@@ -66,6 +66,12 @@ public:
     Ray ScreenPointToRay(const Vector3& screen) const;
     Ray ViewportPointToRay(const Vector3& viewport) const;
 
+    /// The scene's view-space normals and depth, drawn before this camera's picture in every frame
+    /// in which depthTextureMode has DepthTextureDepthNormals (null otherwise): normal x, y in r, g
+    /// (as 0.5 + n / 2) and depth / farClipPlane in b + a / 255.
+    const std::shared_ptr<RenderTexture>& depthNormalsTexture() const { return depthNormals_; }
+    void SetDepthNormalsTexture(std::shared_ptr<RenderTexture> t) { depthNormals_ = std::move(t); }
+
     /// Draws this camera now (also when disabled), with its callbacks and image effects.
     void Render();
 
@@ -89,6 +95,7 @@ private:
     void UpdatePose() const;
 
     float aspect_ = 0;
+    std::shared_ptr<RenderTexture> depthNormals_;
     Matrix4x4 view_, viewInverse_;
     Matrix4x4 projection_, projectionInverse_;
     bool viewSet_ = false;

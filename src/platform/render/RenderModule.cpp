@@ -300,6 +300,7 @@ void RenderModule::RenderCamera(Camera& c) {
     for (size_t i = 0; i < pass.visible.size(); ++i)
         ForComponents(pass.visible[i]->gameObject(), [](Component* k) { k->OnWillRenderObject(); });
     Collect(c, pass);
+    DrawDepthNormals(c, pass);
 
     pass.effects.clear();
     ForComponents(c.gameObject(), [&](Component* k) {
@@ -321,6 +322,37 @@ void RenderModule::RenderCamera(Camera& c) {
 
     Camera::current = previous;
     --depth_;
+}
+
+void RenderModule::DrawDepthNormals(Camera& c, Pass& pass) {
+    if (!(c.depthTextureMode & DepthTextureDepthNormals)) {
+        if (c.depthNormalsTexture()) c.SetDepthNormalsTexture(nullptr);
+        return;
+    }
+    const Rect r = c.pixelRect();
+    const int w = std::max(1, static_cast<int>(r.width)), h = std::max(1, static_cast<int>(r.height));
+    std::shared_ptr<RenderTexture> texture = c.depthNormalsTexture();
+    if (!texture || texture->width() != w || texture->height() != h) {
+        texture = std::make_shared<RenderTexture>(w, h, 24);
+        texture->name = "_CameraDepthNormalsTexture";
+        texture->filterMode = FilterMode::Point;
+        c.SetDepthNormalsTexture(texture);
+    }
+    static const int far = Shader::PropertyToID("_DepthFar");
+    depthNormalsMaterial_.SetFloat(far, c.farClipPlane);
+    pass.depthItems.clear();
+    for (const DrawItem& item : pass.items)
+        if (item.queue < 2500) {
+            pass.depthItems.push_back(item);
+            pass.depthItems.back().material = &depthNormalsMaterial_;
+        }
+    ViewState view;
+    FillView(c, view);
+    view.viewport = Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
+    view.clearColor = view.clearDepth = true;
+    view.background = Color(0.5f, 0.5f, 1.0f, 0.0f);  // facing the camera at the far plane
+    view.fog = false;
+    backend_->DrawView(view, texture.get(), pass.depthItems.data(), pass.depthItems.size());
 }
 
 void RenderModule::RunEffects(Camera& c, Pass& pass, RenderTexture* source) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/ScreenshotWriter.h"
 #include "platform/render/Texture.h"
@@ -68,6 +69,7 @@ private:
     struct Pass {
         std::vector<Renderer*> visible;
         std::vector<DrawItem> items;
+        std::vector<DrawItem> depthItems;  ///< the opaque items drawn into the depth-normals texture
         std::vector<Component*> effects;
     };
     void FillView(Camera& c, ViewState& v) const;
@@ -78,6 +80,8 @@ private:
     /// Takes the screenshot of the frame just drawn: reads it back and ends a large capture.
     bool ReadCapture(std::vector<uint8_t>& rgba, int& w, int& h);
     void BeginLargeCapture();
+    /// Draws the camera's depth-normals texture when its depth-texture mode asks for one.
+    void DrawDepthNormals(Camera& c, Pass& pass);
 
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Renderer*> renderers_;
@@ -95,6 +99,7 @@ private:
     Rect savedSafeArea_;
     std::vector<uint8_t> capture_;
     ScreenshotWriter writer_;
+    Material depthNormalsMaterial_{Shader::Find("Hidden/DepthNormals")};
 };
 
 /// Full-screen drawing through materials.

@@ -84,7 +84,8 @@ void main() {
     vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
     vec4 r = textureProj(_ReflectionTex, v_proj);
     vec3 lit = c.rgb * Lighting(normalize(v_normal));
-    fragColor = vec4(ApplyFog(Saturate(mix(lit, r.rgb, 0.25))), c.a);
+    // The reflection is drawn over white: where it shows nothing the floor keeps its own colour.
+    fragColor = vec4(ApplyFog(Saturate(lit * mix(vec3(1.0), r.rgb, 0.4))), c.a);
 })";
 
 // A tinted picture whose coverage comes from a second, separately offset texture (fill bars).
@@ -123,19 +124,40 @@ void main() {
     fragColor = vec4(c.rgb * (1.0 - _EdgeDarkness * d * d), c.a);
 })";
 
-// Edges from the luminance of the picture; pass 1 looks two texels away.
+// Edges where the depth-normals picture changes across either diagonal: the normals by more than
+// 0.1 / sensitivity.y, or the depth by more than a tenth of its own value / sensitivity.x. Edges
+// are drawn black over the picture faded toward _BgColor by _BgFade. Pass 1 looks two texels away.
 const char* kEdgeBody = R"(
 uniform sampler2D _MainTex; uniform sampler2D _CameraDepthNormalsTex; uniform vec4 sensitivity;
 uniform float _BgFade; uniform vec4 _BgColor;
-float L(vec2 uv) { return dot(texture(_CameraDepthNormalsTex, uv).rgb, vec3(0.299, 0.587, 0.114)); }
+vec3 NormalDepth(vec2 uv) {
+    vec4 e = texture(_CameraDepthNormalsTex, uv);
+    return vec3(e.xy, e.z + e.w / 255.0);
+}
+float Differs(vec3 a, vec3 b) {
+    vec2 dn = abs(a.xy - b.xy);
+    bool normal = (dn.x + dn.y) * sensitivity.y > 0.1;
+    bool depth = abs(a.z - b.z) * sensitivity.x > 0.1 * min(a.z, b.z);
+    return normal || depth ? 1.0 : 0.0;
+}
 void main() {
-    vec2 t = kTexels / vec2(textureSize(_MainTex, 0));
-    float e = abs(L(v_uv + vec2(t.x, 0)) - L(v_uv - vec2(t.x, 0))) + abs(L(v_uv + vec2(0, t.y)) - L(v_uv - vec2(0, t.y)));
+    vec2 t = kTexels / vec2(textureSize(_CameraDepthNormalsTex, 0));
+    float edge = max(Differs(NormalDepth(v_uv + t), NormalDepth(v_uv - t)),
+                     Differs(NormalDepth(v_uv + vec2(t.x, -t.y)), NormalDepth(v_uv + vec2(-t.x, t.y))));
     vec4 c = mix(texture(_MainTex, v_uv), _BgColor, _BgFade);
-    fragColor = e * (sensitivity.x + sensitivity.y) > 0.2 ? vec4(0, 0, 0, 1) : c;
+    fragColor = vec4(c.rgb * (1.0 - edge), c.a);
 })";
 const std::string kEdgeThin = std::string("const float kTexels = 1.0;\n") + kEdgeBody;
 const std::string kEdgeThick = std::string("const float kTexels = 2.0;\n") + kEdgeBody;
+
+// The view-space normal (x, y as 0.5 + n / 2) and the depth over _DepthFar in 16 bits (b + a / 255).
+const char* kDepthNormals = R"(
+uniform mat4 u_view; uniform float _DepthFar;
+void main() {
+    vec3 n = normalize(mat3(u_view) * normalize(v_normal));
+    float d = clamp(v_depth / _DepthFar, 0.0, 1.0) * 255.0;
+    fragColor = vec4(n.xy * 0.5 + 0.5, floor(d) / 255.0, fract(d));
+})";
 
 const char* kBlur = R"(
 uniform sampler2D _MainTex; uniform float _BlurSize;
@@ -214,6 +236,7 @@ struct Registry {
             {Prop("_MainTex", kTex), Prop("_CameraDepthNormalsTex", kTex), Prop("sensitivity", kVector),
              Prop("_BgFade", kFloat, {0, 0, 0, 0}), Prop("_BgColor", kVector)},
             {FullScreen(kEdgeThin.c_str()), FullScreen(kEdgeThick.c_str())});
+        Add("Hidden/DepthNormals", 2000, {Prop("_DepthFar", kFloat, {1000, 0, 0, 0})}, {Opaque(kDepthNormals)});
         Add("Hidden/Blur", 2000, {Prop("_MainTex", kTex), Prop("_BlurSize", kFloat, {1, 0, 0, 0})},
             {FullScreen(kBlur)});
     }

@@ -1,0 +1,24 @@
+#include "presentation/LightBurst.h"
+
+#include "platform/content/Register.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(LightBurst)
+
+void LightBurst::OnEnable() {
+    startScale = transform()->localScale();
+    mainCamera = Camera::main();
+}
+
+void LightBurst::LateUpdate() {
+    Camera* cam = mainCamera.get();
+    if (!cam) return;
+    float d = Vector3::Dot(-transform()->forward(), cam->transform()->forward());
+    float t = Mathf::InverseLerp(0.5f, 0.0f, d);
+    transform()->SetLocalScale(startScale * (t * 1.15f));
+}
+
+}  // namespace cs
