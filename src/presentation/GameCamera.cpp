@@ -63,7 +63,7 @@ Player* ActivePlayerOf(T* manager) {
 }
 
 bool RewardScreenShown() {
-    RewardScreen* screen = RewardScreen::Current();
+    RewardScreen* screen = OptionalSingleton<RewardScreen>();
     return screen && screen->Visible();
 }
 

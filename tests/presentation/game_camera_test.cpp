@@ -361,7 +361,7 @@ TEST_F(GameCameraTest, TheRewardWindowHoldsTheTitlePanAndATapWhileItIsUp) {
     EXPECT_EQ(cam->GetState(), GameCamera::State::Action);
     ExpectNear(Rig()->position(), start, 1e-3f);
 
-    reward->Close();
+    world.In([&] { reward->Hide(); });
     world.StepSeconds(3.2f);
     EXPECT_EQ(cam->GetState(), GameCamera::State::Idle);
     ExpectNear(Rig()->position(), View("Title View")->position(), 1e-3f);
