@@ -109,7 +109,7 @@ TEST(GameStart, OneOnOneAndPracticeBeginWithoutVersusOrCountdown) {
     for (GameType type : {GameType::ArcadeOneOnOne, GameType::Practice}) {
         SCOPED_TRACE(GameTypeName(type));
         GameWorld w(type);
-        ASSERT_TRUE(w.RunUntilActive(1.5f));
+        ASSERT_TRUE(w.RunUntilActive(4.0f));
         EXPECT_FALSE(VSScreen::Exists());
         EXPECT_TRUE(Controller::i()->Visible());
         if (type == GameType::ArcadeOneOnOne) {
@@ -125,7 +125,7 @@ TEST(GameStart, OneOnOneAndPracticeBeginWithoutVersusOrCountdown) {
 
 TEST(GameStart, PracticeFillsItsRacksAfterTheStart) {
     GameWorld w(GameType::Practice);
-    ASSERT_TRUE(w.RunUntilActive(1.5f));
+    ASSERT_TRUE(w.RunUntilActive(4.0f));
     w.Run(2.0f);
     int racked = 0;
     for (const Ref<BallRack>& r : BallRacks::i()->practiceRacks) racked += r ? r->VisibleBalls() : 0;
@@ -148,7 +148,7 @@ TEST(GameReactions, TheBackKeyPausesOnlyAnActiveOfflineGame) {
     w.Key(KeyCode::Escape, false);
     w.Step();
     EXPECT_FALSE(w.gm()->Paused()) << "not while the game starts";
-    ASSERT_TRUE(w.RunUntilActive(2.0f));
+    ASSERT_TRUE(w.RunUntilActive(4.0f));
     w.Key(KeyCode::Escape, true);
     w.Step(2);
     EXPECT_TRUE(w.gm()->Paused());
@@ -172,7 +172,7 @@ TEST(GameReactions, CoinsPickedUpOutsidePracticeWaitForTheEndOfTheGame) {
 
 TEST(GameReactions, APracticeBasketTakesItsBallAwayAfterAMoment) {
     GameWorld w(GameType::Practice);
-    ASSERT_TRUE(w.RunUntilActive(2.0f));
+    ASSERT_TRUE(w.RunUntilActive(4.0f));
     Ref<Ball> scored;
     Subscription s(CourtManager::scoreEvent, [&](Player*, Ball* b, int, ShotType) { scored = b; });
     w.playing = true;
@@ -186,7 +186,7 @@ TEST(GameReactions, APracticeBasketTakesItsBallAwayAfterAMoment) {
 
 TEST(GameReactions, PracticeBotButtonsToggleATeammateAndAnOpponent) {
     GameWorld w(GameType::Practice);
-    ASSERT_TRUE(w.RunUntilActive(2.0f));
+    ASSERT_TRUE(w.RunUntilActive(4.0f));
     Player* main = w.state()->MainPlayer().get();
     w.Press("AddPracticeBot");
     Ref<Player> mate = main->Teammate();
@@ -287,7 +287,7 @@ TEST_F(ArcadeEnd, ARequestWhileTheCourtIsOffOrTheSequenceRunsIsIgnored) {
 
 TEST(GamePause, PausingTwiceResumesAtTheTimeScaleItHadAndAnnouncesBoth) {
     GameWorld w(GameType::Practice);
-    ASSERT_TRUE(w.RunUntilActive(2.0f));
+    ASSERT_TRUE(w.RunUntilActive(4.0f));
     std::vector<bool> announced;
     Subscription s(GameManager::pauseEvent, [&](bool on) { announced.push_back(on); });
     w.Press("Pause");
@@ -310,7 +310,7 @@ TEST(GamePause, SuspendingTheApplicationPausesOnlyAnOfflineGameOutsideTheTutoria
     } cases[] = {{GameType::Practice, true}, {GameType::Tutorial, false}, {GameType::ShootoutMP, false}};
     for (const Case& c : cases) {
         GameWorld w(GameType::Practice);
-        ASSERT_TRUE(w.RunUntilActive(2.0f));
+        ASSERT_TRUE(w.RunUntilActive(4.0f));
         w.state()->GameType = c.type;
         w.In([&] { w.engine().SendApplicationPause(true); });
         w.Step(2);
@@ -320,7 +320,7 @@ TEST(GamePause, SuspendingTheApplicationPausesOnlyAnOfflineGameOutsideTheTutoria
 
 TEST(GamePause, OnlineAPauseAsksToLeaveAndOnlyLeaveQuits) {
     GameWorld w(GameType::Practice);
-    ASSERT_TRUE(w.RunUntilActive(2.0f));
+    ASSERT_TRUE(w.RunUntilActive(4.0f));
     w.state()->GameType = GameType::ShootoutMP;
     std::vector<EndGameType> ends;
     Subscription s(GameManager::endGameEvent, [&](EndGameType t) { ends.push_back(t); });

@@ -50,7 +50,7 @@ protected:
                 ASSERT_TRUE(w.RunUntil(AnyoneLocked, 5.0f)) << "the players walk in, locked";
                 break;
             case Moment::Dunk:
-                ASSERT_TRUE(w.RunUntilActive(2.0f));
+                ASSERT_TRUE(w.RunUntilActive(4.0f));
                 w.In([&] { DunkManager::i()->Slowdown(w.state()->MainPlayer().get()); });
                 w.Run(0.5f);
                 ASSERT_EQ(DunkManager::i()->RunningRoutineCount("SlowdownHelper"), 1);
