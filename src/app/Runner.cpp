@@ -124,9 +124,10 @@ std::string ResolveContentFolder(const RunOptions& options, const char* environm
     if (environment && environment[0]) return environment;
     if (!programPath.empty()) {
         namespace fs = std::filesystem;
-        const fs::path installed = fs::path(programPath).parent_path() / ".." / "share" / "courtside" / "content";
+        const fs::path prefix = fs::path(programPath).parent_path().parent_path();  // PREFIX/bin/courtside
+        const fs::path installed = prefix / "share" / "courtside" / "content";
         std::error_code ec;
-        if (fs::is_directory(installed, ec)) return installed.lexically_normal().string();
+        if (fs::is_directory(installed, ec)) return installed.string();
     }
     return options.content;
 }
