@@ -26,8 +26,23 @@ namespace cs {
 
 const char* const kUsage =
     "usage: courtside [--headless] [--scene NAME] [--frames N] [--seed S] [--content DIR] [--screenshot FILE]\n"
-    "                 [--data DIR] [--rooms HOST[:PORT]] [--host-rooms]\n"
-    "       courtside --headless --game TYPE [--games N] [--seed S] [--data DIR] [--rss]\n";
+    "                 [--data DIR] [--rooms HOST[:PORT]] [--host-rooms] [--help]\n"
+    "\n"
+    "  --headless         run without a window or sound, at fixed 1/60 s frames\n"
+    "  --scene NAME       start in scenes/NAME.json (default Start)\n"
+    "  --frames N         frames to run (headless default 60; in a window, run N frames and exit)\n"
+    "  --seed S           seed of the random generator (default 1)\n"
+    "  --content DIR      the content folder (default: $COURTSIDE_CONTENT, else the installed one)\n"
+    "  --screenshot FILE  write the last frame as a PNG (window only)\n"
+    "  --data DIR         keep preferences, scores and the log in DIR\n"
+    "  --rooms HOST[:PORT] the room server for online games (default 127.0.0.1:7777)\n"
+    "  --host-rooms       run the room server inside this game\n"
+    "  --help             show this help and exit\n"
+    "\n"
+    "       courtside --headless --game TYPE [--games N] [--seed S] [--data DIR] [--rss]\n"
+    "  --game TYPE        play whole games of TYPE by bots and print one line per game\n"
+    "  --games N          how many games (default 1)\n"
+    "  --rss              print the peak memory after each game\n";
 
 namespace {
 template <class T>
@@ -76,12 +91,15 @@ std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, s
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--content") {
             if (!value(o.content)) return std::nullopt;
+            o.contentGiven = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--data") {
@@ -142,7 +160,28 @@ std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, s
     return o;
 }
 
+std::string ResolveContentFolder(const RunOptions& options, const char* environment, const std::string& programPath) {
+    if (options.contentGiven) return options.content;
+    if (environment && environment[0]) return environment;
+    if (!programPath.empty()) {
+        namespace fs = std::filesystem;
+        const fs::path prefix = fs::path(programPath).parent_path().parent_path();  // PREFIX/bin/courtside
+        const fs::path installed = prefix / "share" / "courtside" / "content";
+        std::error_code ec;
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return options.content;
+}
+
 namespace {
+/// Makes the data folder on the first run, so the log, preferences and scores have a home.
+void MakeDataFolder(const RunOptions& options) {
+    if (!options.dataFolder.empty()) PlayerPrefs::SetDataFolder(options.dataFolder);
+    std::error_code ec;
+    std::filesystem::create_directories(PlayerPrefs::DataFolder(), ec);
+    if (ec) Log::Warning("Could not make the data folder " + PlayerPrefs::DataFolder() + ": " + ec.message());
+}
+
 bool LoadStartScene(const RunOptions& options) {
     std::string error;
     if (SceneManager::Get().LoadSceneNow(options.scene, LoadSceneMode::Single, error)) return true;
@@ -175,7 +214,7 @@ void TakeQuitRequest() {
 }  // namespace
 
 int RunHeadless(const RunOptions& options) {
-    if (!options.dataFolder.empty()) PlayerPrefs::SetDataFolder(options.dataFolder);
+    MakeDataFolder(options);
     Engine engine;
     SetUpServices(options);
     Random::InitState(options.seed);
@@ -202,12 +241,12 @@ int RunHeadless(const RunOptions& options) {
 /// The platform log also goes to courtside.log in the data folder on desktop runs.
 static void OpenLogFile() {
     std::error_code ec;
-    std::filesystem::create_directories(PlayerPrefs::DataFolder(), ec);
-    if (!ec) Log::SetFile(PlayerPrefs::DataFolder() + "courtside.log");
+    if (std::filesystem::is_directory(PlayerPrefs::DataFolder(), ec))
+        Log::SetFile(PlayerPrefs::DataFolder() + "courtside.log");
 }
 
 int RunWindowed(const RunOptions& options) {
-    if (!options.dataFolder.empty()) PlayerPrefs::SetDataFolder(options.dataFolder);
+    MakeDataFolder(options);
     OpenLogFile();
     Engine engine;
     SetUpServices(options);

@@ -16,6 +16,8 @@ struct RunOptions {
     bool framesGiven = false;
     uint32_t seed = 1;
     std::string content = "content";
+    bool contentGiven = false;   ///< --content was on the command line
+    bool help = false;           ///< --help: print the usage and exit 0
     std::string screenshot;
     std::string dataFolder;      ///< --data: where preferences, scores and logs live ("" = the default)
     std::string roomHost;        ///< --rooms: the room server's address ("" = this machine)
@@ -33,6 +35,10 @@ bool PlayableHeadless(GameType type);
 
 /// Parses argv; on a bad argument fills error and returns nothing.
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);
+
+/// The content folder: --content, else $COURTSIDE_CONTENT, else ../share/courtside/content beside
+/// the installed program, else "content" (a build tree run from the source folder).
+std::string ResolveContentFolder(const RunOptions& options, const char* environment, const std::string& programPath);
 
 /// Loads the scene and steps the frames at 1/60 s with the null backends. Returns the exit code:
 /// 0, or 2 with one message on stderr for a missing or malformed content file.

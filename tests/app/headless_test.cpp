@@ -6,6 +6,9 @@
 #include <string>
 #include <sys/wait.h>
 
+#include <filesystem>
+
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
@@ -16,8 +19,9 @@ struct Result {
     std::string err;
 };
 
-Result RunGame(const std::string& args) {
-    std::string cmd = std::string(CS_APP_PATH) + " " + args + " 2>&1 >/dev/null";
+/// Runs the program and collects what it writes on stderr (or on stdout when asked).
+Result RunGame(const std::string& args, bool readStdout = false) {
+    std::string cmd = std::string(CS_APP_PATH) + " " + args + (readStdout ? " 2>/dev/null" : " 2>&1 >/dev/null");
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -57,6 +61,23 @@ TEST(Headless, BadInputExitsTwoWithOneMessage) {
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.args << " said: " << r.err;
     }
+}
+
+TEST(FirstRun, HelpListsEveryFlagAndExitsZero) {
+    Result r = RunGame("--help", true);
+    EXPECT_EQ(r.code, 0);
+    for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--content", "--screenshot", "--data",
+                             "--rooms", "--host-rooms", "--help"})
+        EXPECT_NE(r.err.find(flag), std::string::npos) << flag << " missing from: " << r.err;
+    EXPECT_EQ(RunGame("--help").err, "") << "help goes to stdout only";
+}
+
+TEST(FirstRun, MakesTheDataFolderWithItsParents) {
+    TempFolder home;
+    const std::string data = home.path() + "/new/courtside";
+    Result r = RunGame("--headless --content " + FixturesDir() + " --scene Plain --frames 2 --data " + data);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(data));
 }
 
 TEST(Headless, TheGamesOwnStartSceneLoads) {

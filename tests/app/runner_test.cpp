@@ -1,6 +1,8 @@
 // The program's run loop in-process: Application::Quit ends it after the current frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/Runner.h"
 #include "support/QuitWhenDone.h"
 #include "support/TempFolder.h"
@@ -25,6 +27,33 @@ TEST(RunLoop, QuitEndsAHeadlessRunAfterTheFrameThatAskedForIt) {
     EXPECT_EQ(QuitWhenDone::updates, 3);
     EXPECT_EQ(QuitWhenDone::lateUpdates, 3) << "the asking frame runs to its end";
     EXPECT_EQ(QuitWhenDone::quits, 1);
+}
+
+TEST(ContentFolder, FlagThenEnvironmentThenInstalledThenBuildTree) {
+    TempFolder prefix;
+    const std::string program = prefix.path() + "/bin/courtside";
+    const std::string installed = prefix.path() + "/share/courtside/content";
+    std::filesystem::create_directories(installed);
+    RunOptions plain;
+    RunOptions given;
+    given.content = "/my/content";
+    given.contentGiven = true;
+    struct Case {
+        const RunOptions& options;
+        const char* environment;
+        std::string program;
+        std::string expected;
+    } cases[] = {
+        {given, "/env/content", program, "/my/content"},
+        {plain, "/env/content", program, "/env/content"},
+        {plain, "", program, installed},
+        {plain, nullptr, program, installed},
+        {plain, nullptr, "/nowhere/bin/courtside", "content"},
+        {plain, nullptr, "", "content"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveContentFolder(c.options, c.environment, c.program), c.expected)
+            << (c.environment ? c.environment : "(no environment)") << " " << c.program;
 }
 
 }  // namespace
