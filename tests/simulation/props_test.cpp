@@ -132,7 +132,9 @@ TEST_F(Props, ACoinOfValueFiveIsWorthTenFliesToANearPlayerAndPays) {
     EXPECT_GT(above.y, 3.0f) << "still in the air";
     Player* p = world.SpawnPlayer({above.x - 3, 0, above.z}, 0, true);
     for (int i = 0; i < 9 && ref && !coin->FlyingTowardPlayer(); ++i) world.Step();
-    if (ref) EXPECT_EQ(coin->FlyingTowardPlayer(), p) << "drawn to a player within 10 units, even in the air";
+    if (ref) {
+        EXPECT_EQ(coin->FlyingTowardPlayer(), p) << "drawn to a player within 10 units, even in the air";
+    }
     for (int i = 0; i < 300 && ref; ++i) world.Step();
     EXPECT_FALSE(ref);
     EXPECT_EQ(GameState::i()->CoinsEarned, 10);
