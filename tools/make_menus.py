@@ -12,38 +12,13 @@ Run from the repository root: python3 tools/make_menus.py
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+# The HUD tool writes content the same way: share its writers.
+from make_hud import ROOT, obj, ref, write
 
 LAYER_UI = 5
 UI_Y = 500.0           # the interface camera's rig height (tools/make_hud.py)
 TEXT = "MiddleCenter"
 TILES = 9
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
-def obj(name, position=None, scale=None, components=None, children=None, **keys):
-    o = {"name": name}
-    o.update(keys)
-    if position is not None:
-        o["position"] = [round(x, 4) for x in position]
-    if scale is not None:
-        o["scale"] = [round(x, 4) for x in scale]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def ref(path, component):
-    return {"object": path, "component": component}
 
 
 def material(name, color, queue=3000):
@@ -351,8 +326,9 @@ def hangar(m):
     for name, template in (("Controls", "Controls"), ("Dunk Bars", "DunkBars")):
         if name not in names:
             objects.append(obj(name, template=template))
-    camera = next(o for o in objects if o["name"] == "Main Camera")
-    kinds = {c["type"] for c in camera["components"]}
+    # "Court Base" carries its camera rig (game camera and utilities); a bare root camera gets them here.
+    camera = next((o for o in objects if o["name"] == "Main Camera"), None)
+    kinds = {c["type"] for c in camera["components"]} if camera else {"CameraUtilities", "GameCamera"}
     if "CameraUtilities" not in kinds:
         camera["components"].append({"type": "CameraUtilities", "cameraTransform": "Main Camera"})
     if "GameCamera" not in kinds:
