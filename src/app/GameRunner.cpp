@@ -47,7 +47,7 @@ private:
     std::string path_;
 };
 
-bool EndsByItself(GameType type) { return type == GameType::Arcade; }
+bool EndsByItself(GameType type) { return type == GameType::Arcade || type == GameType::Hotspots; }
 
 /// Seconds a game of the type should take from its launch to its end screen.
 float NominalLength(GameType type) {
@@ -139,6 +139,8 @@ int RunGames(const RunOptions& options) {
         engine.GetModule<RenderModule>();
         const GameType type = options.game;
         CloudPrefs::SetInt("GameType", static_cast<int>(type));
+        // Robots need no first-game tips.
+        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
         std::string error;
         if (!SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error)) {
             std::fprintf(stderr, "courtside: %s\n", error.c_str());

@@ -2,20 +2,381 @@
 
 #include <algorithm>
 
+#include "foundation/CloudPrefs.h"
+#include "foundation/LocalHighScoreManager.h"
+#include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "modes/MultiplayerGameManager.h"
+#include "modes/Tutorial.h"
+#include "online/LeaderboardManager.h"
+#include "online/MultiplayerManager.h"
 #include "platform/content/Register.h"
+#include "platform/core/Random.h"
+#include "players/Player.h"
+#include "presentation/GameCamera.h"
+#include "simulation/Ball.h"
+#include "simulation/BallRack.h"
+#include "simulation/BallRacks.h"
 #include "simulation/Coin.h"
+#include "simulation/Cone.h"
+#include "simulation/CourtManager.h"
+#include "simulation/DunkRunway.h"
 #include "simulation/Hotspot.h"
+#include "simulation/OptionalSingleton.h"
 
 namespace cs {
 
 CS_REGISTER_COMPONENT(HotspotsGameManager)
 
-void HotspotsGameManager::Describe(Fields<HotspotsGameManager>& f) {
-    f.Add("hotspotsGameTime", &HotspotsGameManager::hotspotsGameTime)
-        .Add("hotspotsMPGameTime", &HotspotsGameManager::hotspotsMPGameTime)
-        .Add("coinPrefab", &HotspotsGameManager::coinPrefab);
+namespace {
+constexpr const char* kBoard = "HOTSPOTS_SCORE";
+constexpr float kDropHeight = 15.0f;
+constexpr float kSpawnGap = 0.3f;
+
+const char* const kGuidance[] = {
+    "In Hotspots, score by shooting ON or OVER a hotspot.",
+    "Score each before time or balls run out!",
+    "Avoid cones, they will make you lose a ball!",
+    "Dunks are worth a lot, just don't miss them!",
+};
+
+BallRack* HotspotRack() {
+    BallRacks* racks = OptionalSingleton<BallRacks>();
+    return racks ? racks->hotspotRack.get() : nullptr;
 }
+
+bool OnlineGame() {
+    MultiplayerGameManager* online = OptionalSingleton<MultiplayerGameManager>();
+    return online && online->multiplayerGame;
+}
+}  // namespace
+
+void HotspotsGameManager::Describe(Fields<HotspotsGameManager>& f) {
+    f.Add("hotspotPrefabs", &HotspotsGameManager::hotspotPrefabs)
+        .Add("powerupHotspot", &HotspotsGameManager::powerupHotspot)
+        .Add("coinPrefab", &HotspotsGameManager::coinPrefab)
+        .Add("obstaclePrefabs", &HotspotsGameManager::obstaclePrefabs)
+        .Add("newRoundCrumb", &HotspotsGameManager::newRoundCrumb)
+        .Add("hotspotsMPGameTime", &HotspotsGameManager::hotspotsMPGameTime)
+        .Add("hotspotsGameTime", &HotspotsGameManager::hotspotsGameTime);
+}
+
+void HotspotsGameManager::Awake() {
+    SingletonScript<HotspotsGameManager>::Awake();
+    finishedHotspotsTutorial = CloudPrefs::GetInt("FinishedHotspotsTutorial", 0) == 1;
+}
+
+void HotspotsGameManager::OnEnable() {
+    SingletonScript<HotspotsGameManager>::OnEnable();
+    score_ = Subscription(CourtManager::scoreEvent,
+                          [this](Player* p, Ball* b, int points, ShotType t) { scoreEvent(p, b, points, t); });
+    miss_ = Subscription(CourtManager::missEvent,
+                         [this](Player* p, Ball* b, int points, ShotType t) { missEvent(p, b, points, t); });
+    stun_ = Subscription(CourtManager::stunEvent, [this](Player* p, Ball* b) { stunEvent(p, b); });
+    clockExpired_ = Subscription(CourtManager::gameClockExpiredEvent, [this] { gameClockExpiredEvent(); });
+    dunkPowerFull_ = Subscription(Player::dunkPowerFullEvent, [this](Player* p) { dunkPowerFullEvent(p); });
+}
+
+void HotspotsGameManager::OnDisable() {
+    score_.Reset();
+    miss_.Reset();
+    stun_.Reset();
+    clockExpired_.Reset();
+    dunkPowerFull_.Reset();
+    SingletonScript<HotspotsGameManager>::OnDisable();
+}
+
+// ---- Game and rounds ----
+
+void HotspotsGameManager::NewGame(GameType type) {
+    (void)type;
+    // A retry or replay can come in the middle of a round: nothing of the last game keeps watching.
+    StopAllRoutines();
+    roundActive = false;
+    dunkRound = false;
+    ClearCourt();
+    if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
+    if (GameState::HotspotsGame()) StartRoutine("NewGameHelper", NewGameHelper());
+}
+
+Routine HotspotsGameManager::NewGameHelper() {
+    co_await WaitUntil([] {
+        CourtManager* court = OptionalSingleton<CourtManager>();
+        return court && court->GameOn();
+    });
+    roundNumber = 0;
+    roundActive = false;
+    MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
+    if (!OnlineGame() || (match && match->isServer)) StartRound(false);
+}
+
+void HotspotsGameManager::StartRound(bool dunking) {
+    if (roundActive) {
+        Log::Info("Got a new round event while round is active");
+        return;
+    }
+    dunkRound = dunking;
+    roundActive = true;
+    ++roundNumber;
+    if (!dunking) {
+        GenereateObstacles();
+        GenerateHotspots();
+    }
+    if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
+    ballsLeft = dunking ? 1 : BallsPerRound();
+    if (BallRack* rack = HotspotRack()) rack->Fill(ballsLeft);
+    if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->FollowingPlayer = CurrentActivePlayer();
+    if (roundNumber != 1) newRoundCrumb.Play();
+    if (dunking) {
+        StartRoutine("DunkRoundHelper", DunkRoundHelper());
+    } else {
+        StartRoutine("SpawnObjectsHelper", SpawnObjectsHelper());
+        StartRoutine("RoundHelper", RoundHelper());
+    }
+}
+
+void HotspotsGameManager::EndRound() {
+    if (roundActive) StartRoutine("EndRoundHelper", EndRoundHelper());
+}
+
+Routine HotspotsGameManager::EndRoundHelper() {
+    roundActive = false;
+    StopRoutine("RoundHelper");
+    StopSpawning();
+    ClearCourt();
+    StartRound(false);
+    co_return;
+}
+
+Routine HotspotsGameManager::RoundHelper() {
+    co_await WaitForSeconds(2.0f);
+    for (;;) {
+        if (hotspots.empty()) {
+            EndRound();
+            co_return;
+        }
+        if (ballsLeft <= 0) {
+            EndGameOutOfBalls();
+            co_return;
+        }
+        co_await WaitForSeconds(0.1f);
+    }
+}
+
+Routine HotspotsGameManager::DunkRoundHelper() {
+    co_await WaitForSeconds(1.0f);
+    auto empty = [this] {
+        BallRack* rack = HotspotRack();
+        Player* shooter = CurrentActivePlayer();
+        return (!rack || rack->VisibleBalls() == 0) && !(shooter && shooter->HoldsBall());
+    };
+    while (dunkRound) {
+        if (empty()) {
+            co_await WaitForSeconds(1.0f);
+            if (dunkRound && empty()) {
+                EndGameOutOfBalls();
+                co_return;
+            }
+        }
+        co_await NextFrame();
+    }
+}
+
+void HotspotsGameManager::EndGameOutOfBalls() {
+    if (GameManager* gm = GameManager::Current()) gm->EndGame(EndGameType::OutOfBalls, CurrentActivePlayer());
+}
+
+// Objects still dropping belong to the round that ended: they must not land in the next one.
+void HotspotsGameManager::StopSpawning() {
+    StopRoutine("SpawnObjectsHelper");
+    StopRoutine("SpawnObstaclesHelper");
+    StopRoutine("SpawnHotspotsHelper");
+}
+
+void HotspotsGameManager::EndGame(EndGameType endType) {
+    if (endType != EndGameType::Quit && GameState::HotspotsGame()) {
+        CourtManager* court = OptionalSingleton<CourtManager>();
+        if (LocalHighScoreManager* table = OptionalSingleton<LocalHighScoreManager>())
+            table->ReportScore(table->defaultName, court ? court->LeftScore() : 0, "", kBoard);
+        if (GameState::i()->GameType == GameType::Hotspots)
+            if (LeaderboardManager* boards = OptionalSingleton<LeaderboardManager>())
+                boards->ReportScore(court ? court->OurScore() : 0, 0, kBoard);
+        if (DunkRunway* runway = OptionalSingleton<DunkRunway>()) runway->Hide();
+    }
+    Reset();
+}
+
+void HotspotsGameManager::Reset() {
+    StopAllRoutines();
+    roundActive = false;
+    dunkRound = false;
+    ClearCourt();
+}
+
+void HotspotsGameManager::ClearCourt() {
+    for (const Ref<Hotspot>& r : hotspots)
+        if (Hotspot* h = r.get()) Destroy(h->gameObject());
+    hotspots.clear();
+    for (const Ref<GameObject>& r : hotspotObstacles)
+        if (GameObject* go = r.get())
+            if (Cone* cone = go->GetComponent<Cone>()) cone->Die();
+    hotspotObstacles.clear();
+    if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ClearSpotsUsed();
+}
+
+// ---- Ball accounting ----
+
+bool HotspotsGameManager::IsMainPlayer(const Player* player) const {
+    return player && player == GameState::i()->MainPlayer().get();
+}
+
+void HotspotsGameManager::scoreEvent(Player* player, Ball* ball, int points, ShotType shotType) {
+    (void)ball;
+    (void)points;
+    if (!IsMainPlayer(player) || !GameState::HotspotsGame()) return;
+    --ballsLeft;
+    if (shotType == ShotType::Dunk && dunkRound) EndRound();
+}
+
+void HotspotsGameManager::missEvent(Player* player, Ball* ball, int points, ShotType shotType) {
+    (void)ball;
+    (void)points;
+    if (!IsMainPlayer(player) || !GameState::HotspotsGame()) return;
+    --ballsLeft;
+    if (shotType == ShotType::Dunk && dunkRound) EndGameOutOfBalls();
+}
+
+void HotspotsGameManager::stunEvent(Player* player, Ball* ball) {
+    if (!IsMainPlayer(player) || !ball) return;
+    --ballsLeft;
+    if (GameState::HotspotsGame()) ball->Die(0.8f);
+}
+
+void HotspotsGameManager::gameClockExpiredEvent() {
+    if (!GameState::HotspotsGame() || !IsMainPlayer(CurrentActivePlayer())) return;
+    if (OnlineGame()) {
+        EndRound();
+        return;
+    }
+    if (GameManager* gm = GameManager::Current())
+        gm->EndGame(EndGameType::GameClockExpired, GameState::i()->MainPlayer().get());
+}
+
+void HotspotsGameManager::dunkPowerFullEvent(Player* player) {
+    (void)player;
+    if (!GameState::HotspotsGame()) return;
+    roundActive = false;
+    StopRoutine("RoundHelper");
+    StopSpawning();
+    ClearCourt();
+    StartRound(true);
+    if (DunkRunway* runway = OptionalSingleton<DunkRunway>()) runway->Show();
+    if (BallRack* rack = HotspotRack(); rack && rack->VisibleBalls() == 0) rack->Fill(1);
+}
+
+// ---- The round table and positions ----
+
+int HotspotsGameManager::BallsPerRound() const {
+    if (GameState::i()->GameType == GameType::HotspotsMP) return 4;
+    if (roundNumber <= 4) return 6;
+    if (roundNumber <= 9) return 5;
+    return 4;
+}
+
+int HotspotsGameManager::ObstaclesPerRound() const {
+    if (GameState::i()->GameType == GameType::HotspotsMP) return 3;
+    if (roundNumber <= 5) return 2;
+    if (roundNumber <= 10) return 3;
+    return 4;
+}
+
+int HotspotsGameManager::HotspotsPerRound() const {
+    if (GameState::i()->GameType == GameType::HotspotsMP) return 3;
+    if (roundNumber <= 3) return 1;
+    if (roundNumber <= 5) return 2;
+    return 3;
+}
+
+bool HotspotsGameManager::DrawHard() const {
+    if (roundNumber >= 11 && Random::Range(0, 4) == 0) return true;
+    return roundNumber >= 6 && Random::Range(0, 5) == 0;
+}
+
+void HotspotsGameManager::GenereateObstacles() {
+    obstaclesList.clear();
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    if (!court) return;
+    for (int i = 0, n = ObstaclesPerRound(); i < n; ++i) obstaclesList.push_back(court->SpawnSpotPos(DrawHard()));
+}
+
+void HotspotsGameManager::GenerateHotspots() {
+    hotspotsList.clear();
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    if (!court) return;
+    const int n = HotspotsPerRound();
+    if (n == 3 && Random::Range(0, 3) == 0) {
+        const std::array<Vector3, 2> pair = court->SpawnSpotChainPos(DrawHard());
+        hotspotsList.push_back(pair[0]);
+        hotspotsList.push_back(pair[1]);
+        hotspotsList.push_back(court->SpawnSpotPos(DrawHard()));
+        return;
+    }
+    for (int i = 0; i < n; ++i) hotspotsList.push_back(court->SpawnSpotPos(DrawHard()));
+}
+
+// ---- Placing the objects ----
+
+Routine HotspotsGameManager::SpawnObjectsHelper() {
+    StartRoutine("SpawnObstaclesHelper", SpawnObstaclesHelper());
+    co_await StartRoutine("SpawnHotspotsHelper", SpawnHotspotsHelper());
+}
+
+Routine HotspotsGameManager::SpawnObstaclesHelper() {
+    const std::vector<Vector3> positions = obstaclesList;
+    for (const Vector3& pos : positions) {
+        GameObject* tmpl = nullptr;
+        if (!obstaclePrefabs.empty()) {
+            const int pick = roundNumber >= 11 ? Random::Range(0, static_cast<int>(obstaclePrefabs.size())) : 0;
+            tmpl = obstaclePrefabs[static_cast<size_t>(pick)].get();
+        }
+        const Quaternion turn = Quaternion::Euler(0.0f, Random::Range(0.0f, 180.0f), 0.0f);
+        if (tmpl)
+            if (GameObject* cone = Instantiate(tmpl, {pos.x, kDropHeight, pos.z}, turn)) hotspotObstacles.push_back(cone);
+        co_await WaitForSeconds(kSpawnGap);
+    }
+}
+
+Routine HotspotsGameManager::SpawnHotspotsHelper() {
+    const std::vector<Vector3> positions = hotspotsList;
+    Hotspot* tmpl = hotspotPrefabs.empty() ? nullptr : hotspotPrefabs.front().get();
+    for (size_t i = 0; i < positions.size(); ++i) {
+        if (tmpl) {
+            const Vector3 at{positions[i].x, tmpl->transform()->position().y, positions[i].z};
+            if (Hotspot* spot = Instantiate(tmpl, at, Quaternion::identity())) {
+                spot->hotspotNum = static_cast<int>(i);
+                spot->Show(false);
+                hotspots.push_back(spot);
+            }
+        }
+        co_await WaitForSeconds(kSpawnGap);
+    }
+}
+
+Routine HotspotsGameManager::SpawnPowerupHelper() {
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    if (court && powerupHotspot && Random::Range(0, 100) < 25) {
+        const Vector3 pos = court->SpawnSpotPos(DrawHard());
+        Hotspot* tmpl = powerupHotspot.get();
+        const Vector3 at{pos.x, tmpl->transform()->position().y, pos.z};
+        if (Hotspot* spot = Instantiate(tmpl, at, Quaternion::identity())) {
+            spot->Show(true);
+            hotspotObstacles.push_back(spot->gameObject());
+        }
+    }
+    co_await NextFrame();
+}
+
+// ---- Lookups ----
 
 Hotspot* HotspotsGameManager::HotspotForID(int id) const {
     for (const Ref<Hotspot>& r : hotspots)
@@ -30,13 +391,35 @@ void HotspotsGameManager::RemoveHotspot(Hotspot* spot) {
     if (it != hotspots.end()) hotspots.erase(it);
 }
 
-void HotspotsGameManager::NewGame(GameType type) {
-    (void)type;
-    hotspots.clear();
+Player* HotspotsGameManager::CurrentActivePlayer() const { return GameState::i()->MainPlayer().get(); }
+
+Player* HotspotsGameManager::OtherPlayer() const { return GameState::i()->MainPlayer().get(); }
+
+// ---- First-game guidance ----
+
+RoutineHandle HotspotsGameManager::TutorialHelper() {
+    return StartRoutine("TutorialHelper", TutorialHelperRoutine());
 }
 
-RoutineHandle HotspotsGameManager::TutorialHelper() { return StartRoutine("TutorialHelper", TutorialHelperRoutine()); }
-
-Routine HotspotsGameManager::TutorialHelperRoutine() { co_return; }
+Routine HotspotsGameManager::TutorialHelperRoutine() {
+    if (finishedHotspotsTutorial) co_return;
+    // A court without the tip dialog plays without the guidance.
+    Tutorial* dialog = Tutorial::Exists() ? Tutorial::i() : nullptr;
+    if (!dialog) co_return;
+    Ref<Tutorial> tip = dialog;
+    for (int i = 0; i < 4; ++i) {
+        if (!tip) co_return;
+        const bool last = i == 3;
+        tip->SetText(kGuidance[i]);
+        tip->ShowWithAutoHide(last);
+        if (last)
+            co_await WaitWhile([tip] { return tip && tip->Visible(); });
+        else
+            co_await WaitWhile([tip] { return tip && tip->WaitingOnAction(); });
+    }
+    co_await WaitForSeconds(0.5f);
+    CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
+    finishedHotspotsTutorial = true;
+}
 
 }  // namespace cs

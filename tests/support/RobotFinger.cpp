@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "modes/GameState.h"
+#include "modes/HotspotsGameManager.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "players/AnimationManager.h"
@@ -11,7 +12,10 @@
 #include "players/Player.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
+#include "simulation/BallRack.h"
+#include "simulation/BallRacks.h"
 #include "simulation/Basket.h"
+#include "simulation/Hotspot.h"
 #include "simulation/OptionalSingleton.h"
 #include "ui/FloatingDunkBar.h"
 
@@ -25,6 +29,31 @@ constexpr float kPush = 50.0f;
 constexpr float kShotDistance = 12.0f;
 
 Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
+
+/// In a Hotspots game: the live hotspot nearest the player, which a shot must be taken from.
+const Hotspot* NearestHotspot(const Player* main) {
+    HotspotsGameManager* mode = GameState::HotspotsGame() ? OptionalSingleton<HotspotsGameManager>() : nullptr;
+    if (!mode) return nullptr;
+    const Hotspot* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const Ref<Hotspot>& r : mode->hotspots) {
+        const Hotspot* h = r.get();
+        if (!h || !h->Alive()) continue;
+        const float d = (Flat(h->transform()->position()) - Flat(main->transform()->position())).sqrMagnitude();
+        if (!best || d < bestDistance) {
+            best = h;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+/// In a Hotspots game: a ball on the hotspot rack, which walking into the rack hands over.
+const Ball* RackBall(const Player* main) {
+    BallRacks* racks = GameState::HotspotsGame() ? OptionalSingleton<BallRacks>() : nullptr;
+    BallRack* rack = racks ? racks->hotspotRack.get() : nullptr;
+    return rack ? rack->FindClosestBall(main->transform()->position()) : nullptr;
+}
 }  // namespace
 
 Vector2 RobotFinger::Screen(Vector2 fraction) {
@@ -145,7 +174,8 @@ void RobotFinger::Attack(Player* main) {
     if (!basket) return;
     const Vector3 rim = basket->RimCenterPosition();
     const float towardCourt = rim.x > 0.0f ? -1.0f : 1.0f;
-    const Vector2 spot{rim.x + towardCourt * kShotDistance, 0.0f};
+    const Hotspot* hotspot = NearestHotspot(main);
+    const Vector2 spot = hotspot ? Flat(hotspot->transform()->position()) : Vector2{rim.x + towardCourt * kShotDistance, 0.0f};
     const Vector2 offset = spot - Flat(main->transform()->position());
     if (offset.magnitude() > 1.5f) {
         Steer(offset);
@@ -157,7 +187,8 @@ void RobotFinger::Attack(Player* main) {
 }
 
 void RobotFinger::Chase(Player* main) {
-    Ball* ball = LooseBall(main);
+    // Shot balls of a Hotspots game cannot be picked up again: each shot takes a new one from the rack.
+    const Ball* ball = GameState::HotspotsGame() ? RackBall(main) : LooseBall(main);
     if (!ball) {
         Steer({0.0f, 0.0f});
         // The teammate has the ball: the pass button asks for it.
