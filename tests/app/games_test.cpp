@@ -48,6 +48,26 @@ TEST(HeadlessGames, TheSameSeedPlaysTheSameGamesByteForByte) {
     }
 }
 
+TEST(HeadlessGames, HotspotsGamesPlayToTheirOwnEndTheSameWayForTheSameSeed) {
+    const Played first = PlayGames("--game Hotspots --games 3 --seed 11");
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_EQ(Lines(first.out), 3) << first.out;
+    EXPECT_EQ(first.out.rfind("Hotspots seed=11 score=", 0), 0u) << first.out;
+    EXPECT_NE(first.out.find("Hotspots seed=13 score="), std::string::npos) << first.out;
+    // Every game ends by the mode's rules: out of balls or on the round clock, never by a retry.
+    size_t at = 0;
+    for (int game = 0; game < 3; ++game, ++at) {
+        const size_t eol = first.out.find('\n', at);
+        const std::string line = first.out.substr(at, eol - at);
+        EXPECT_TRUE(line.find(" end=OutOfBalls ") != std::string::npos ||
+                    line.find(" end=GameClockExpired ") != std::string::npos)
+            << line;
+        EXPECT_EQ(line.find("score=0-0"), std::string::npos) << "the robot scores from the hotspots: " << line;
+        at = eol;
+    }
+    EXPECT_EQ(PlayGames("--game Hotspots --games 3 --seed 11").out, first.out);
+}
+
 TEST(HeadlessGames, AnArcadeGameEndsAtTheBuzzerAndReportsItsOwnEnd) {
     const Played r = PlayGames("--game Arcade --seed 4");
     ASSERT_EQ(r.code, 0) << r.out;

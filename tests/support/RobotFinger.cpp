@@ -153,6 +153,7 @@ void RobotFinger::Step() {
     }
     if (main->IsDunking()) {
         Steer({0.0f, 0.0f});
+        HoldRight(false);  // the dunk bar waits for the press that started the dunk to lift
         TapDunkBar(main);
         return;
     }
@@ -179,6 +180,8 @@ void RobotFinger::Attack(Player* main) {
     const Vector2 offset = spot - Flat(main->transform()->position());
     if (offset.magnitude() > 1.5f) {
         Steer(offset);
+        // A Hotspots dunk round is won by a dunk: the button dunks while running at the basket.
+        if (GameState::HotspotsGame() && main->CanDunk(false)) HoldRight(true);
         return;
     }
     Steer({0.0f, 0.0f});
