@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/Runner.h"
+#include "app/RunnerFinger.h"
 #include "foundation/CloudPrefs.h"
 #include "menus/EndGameScreen.h"
 #include "modes/GameManager.h"
@@ -21,7 +22,6 @@
 #include "platform/render/RenderModule.h"
 #include "simulation/CourtManager.h"
 #include "simulation/OptionalSingleton.h"
-#include "support/RobotFinger.h"
 
 namespace cs {
 
@@ -144,7 +144,7 @@ int RunGames(const RunOptions& options) {
             std::fprintf(stderr, "courtside: %s\n", error.c_str());
             return 2;
         }
-        RobotFinger finger;
+        RunnerFinger finger;
         GameWatch watch;
         for (int game = 0; game < options.games && code == 0; ++game) {
             GameResult result;
