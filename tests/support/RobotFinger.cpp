@@ -208,11 +208,15 @@ void RobotFinger::Step() {
     // The brain plays the court game; a Hotspots game is shots from the lit spots.
     const bool hotspots = GameState::HotspotsGame();
     if (!main || hotspots) Detach();
-    if (!main || !gs->GameActive) {
+    if (!main) {
         LiftAll();
         return;
     }
     Bot* brain = hotspots ? nullptr : Attach(main);
+    if (!gs->GameActive) {
+        LiftAll();
+        return;
+    }
     if (main->IsDunking()) {
         Steer({0.0f, 0.0f});
         HoldRight(false);
