@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,15 @@
 #include "online/AchievementManager.h"
 #include "online/AdManager.h"
 #include "online/ConnectingUI.h"
+#include "online/FacebookConnectUI.h"
+#include "online/FriendsHighScoreUI.h"
 #include "online/LeaderboardManager.h"
+#include "online/MatchData.h"
 #include "online/MultiplayerManager.h"
 #include "online/PlayServicesHighScoreManager.h"
 #include "online/PushRewardManager.h"
 #include "online/StoreLinks.h"
+#include "online/WaitingForOpponentUI.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/render/Camera.h"
@@ -37,6 +42,7 @@
 #include "ui/UIScreen.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
+#include "ui/UIButton.h"
 
 namespace cs::test {
 namespace {
@@ -520,6 +526,54 @@ TEST_F(Connecting, ASearchRightAfterAResetKeepsTheBannerUp) {
     EXPECT_TRUE(banner->Visible());
     EXPECT_TRUE(Shown());
     EXPECT_EQ(banner->transform()->position(), banner->startPos);
+}
+
+// ---- Social stubs ----
+
+TEST_F(ServicesWorld, TheSocialStubsLoadAndAnswerAsTheScenesExpect) {
+    ASSERT_TRUE(world.Load("OnlineServices"));
+    world.Step();
+    EXPECT_EQ(world.log().ErrorCount(), 0);
+    Renderer* waiting = world.Find("Waiting")->GetComponent<Renderer>();
+    EXPECT_FALSE(waiting->enabledSelf());
+    world.Find("Waiting")->GetComponent<WaitingForOpponentUI>()->Show();
+    EXPECT_TRUE(waiting->enabledSelf());
+    EXPECT_TRUE(world.Find("Active Games")->GetComponent<UIButton>()->Visible());
+
+    FacebookConnectUI* connect = world.In([] { return FacebookConnectUI::i(); });
+    ASSERT_NE(connect, nullptr);
+    for (const char* answer : {"SkipPressed", "ConnectPressed"}) {
+        connect->Show();
+        connect->SetText("Play with friends");
+        EXPECT_TRUE(connect->Visible());
+        EXPECT_EQ(world.Find("Facebook Connect/Body")->GetComponent<TextMesh>()->text(), "Play with friends");
+        world.In([&] { SendMessage(connect->gameObject(), answer, {}, SendMessageOptions::RequireReceiver); });
+        world.StepSeconds(0.5f);
+        EXPECT_FALSE(connect->Visible()) << answer;
+    }
+    EXPECT_NE(world.In([] { return FriendsHighScoreUI::i(); }), nullptr);
+}
+
+TEST_F(ServicesWorld, MissingStubScreensLogTheirFixedTexts) {
+    world.In([] {
+        EXPECT_EQ(FacebookConnectUI::i(), nullptr);
+        EXPECT_EQ(FriendsHighScoreUI::i(), nullptr);
+    });
+    EXPECT_TRUE(world.log().Contains("Error: There needs to be exactly one FacebookConnectUI in the scene."));
+    EXPECT_TRUE(world.log().Contains("Error: There needs to be exactly one HighScoresScreen in the scene."));
+}
+
+TEST(MatchDataRecord, BytesCarryTheGameTypePlayersAndTurns) {
+    MatchData match;
+    match.gameType = GameType::HorseMP;
+    match.turns = {{"p1", "3"}, {"p2", "H"}};
+    const std::vector<uint8_t> bytes = match.ToBytes();
+    const nlohmann::json back = nlohmann::json::parse(bytes.begin(), bytes.end());
+    EXPECT_EQ(back.at("gameType"), static_cast<int>(GameType::HorseMP));
+    EXPECT_EQ(back.at("playerCount"), 2);
+    ASSERT_EQ(back.at("turns").size(), 2u);
+    EXPECT_EQ(back.at("turns")[1].at("playerIdentifier"), "p2");
+    EXPECT_EQ(back.at("turns")[1].at("score"), "H");
 }
 
 }  // namespace
