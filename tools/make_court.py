@@ -556,7 +556,9 @@ def court_base():
         obj("Global Managers", components=[{"type": "GlobalManagers", "general": [
             {"template": t} for t in ("DeviceManager", "QualityManager", "LightManager", "AudioManager", "MusicManager", "CharacterManager", "AnimationManager",
                                       "PlayerManager", "KeyboardFocus", "UIManager", "FlyingTextManager",
-                                      "QZVAnalytics")]}]),
+                                      "QZVAnalytics")],
+            # This build's platform list: the game-service and advert managers.
+            "android": [{"template": t} for t in PLATFORM_MANAGERS]}]),
         obj("Managers", components=[
             {"type": "GameManager", "arcadeGameLength": 150, "autoLaunch": True,
              "vsScreenPrefab": {"template": "VSScreen", "component": "VSScreen"},
@@ -568,8 +570,8 @@ def court_base():
             {"type": "BonusManager"},
             {"type": "StatsManager"},
             {"type": "PushRewardManager", "notifications": [
-                {"identifier": "GIVE_REWARD", "title": "Courtside", "message": "Your free reward is waiting!",
-                 "minutes": 1440}]},
+                {"identifier": "GIVE_REWARD", "title": "Courtside", "subTitle": "Free reward",
+                 "pushMessage": "Your free reward is waiting!", "minutes": 1440}]},
             {"type": "EndGameScreen"},
             {"type": "PostGameScreen", "startGameViewTransform": "Start Game View"},
             {"type": "MultiplayerGameManager"},
@@ -580,8 +582,6 @@ def court_base():
              "newRoundCrumb": {"clip": "sounds/coin.wav", "volume": 1},
              "hotspotsGameTime": 30, "hotspotsMPGameTime": 30},
             {"type": "LocalHighScoreManager", "defaultName": "Player", "leaderboardNames": ["HOTSPOTS_SCORE"]},
-            {"type": "LeaderboardManager", "leaderboards": [
-                {"name": "HOTSPOTS_SCORE", "androidID": "HOTSPOTS_SCORE", "macName": "HOTSPOTS_SCORE", "OKName": 0}]},
             {"type": "BallRacks", "titleRack": {"object": "Racks/Title Rack", "component": "BallRack"},
              "hotspotRack": {"object": "Racks/Hotspot Rack", "component": "BallRack"},
              "tutorialRack": {"object": "Racks/Tutorial Rack", "component": "BallRack"},
@@ -628,7 +628,26 @@ def court_base():
     ]
     write("scenes/Court Base.json", {"objects": objects})
     write("templates/QZVAnalytics.json", {"name": "QZVAnalytics", "components": [{"type": "QZVAnalytics"}]})
+    platform_managers()
     write("templates/DeviceManager.json", {"name": "DeviceManager", "components": [{"type": "DeviceManager"}]})
+
+
+PLATFORM_MANAGERS = ("AdManager", "LeaderboardManager", "PlayServicesHighScoreManager", "AchievementManager")
+
+
+def platform_managers():
+    """The managers of the platform list: adverts, leaderboards, friends' scores and achievements."""
+    def record(name, android_id):
+        return {"name": name, "androidID": android_id, "macName": name, "OKName": 0}
+    write("templates/AdManager.json", {"name": "AdManager", "components": [{"type": "AdManager"}]})
+    write("templates/LeaderboardManager.json", {"name": "LeaderboardManager", "components": [{
+        "type": "LeaderboardManager", "leaderboards": [record("HOTSPOTS_SCORE", "CgkIcourtside0001")]}]})
+    write("templates/PlayServicesHighScoreManager.json", {"name": "PlayServicesHighScoreManager",
+                                                           "components": [{"type": "PlayServicesHighScoreManager"}]})
+    write("templates/AchievementManager.json", {"name": "AchievementManager", "components": [{
+        "type": "AchievementManager", "achievements": [
+            record(name, "CgkIcourtside%04d" % (k + 2)) for k, name in enumerate(
+                ("50_BASKET_STREAK", "100_BASKET_STREAK", "250_IN_HOTSPOTS", "500_IN_HOTSPOTS", "WIN_TEAM_MATCH"))]}]})
 
 
 def audio():

@@ -73,6 +73,9 @@ Routine GameManager::PauseHelper() {
 }
 
 void GameManager::OnApplicationPause(bool suspended) {
+    // An advert the game showed itself (the replay's interstitial) suspends the application too; the
+    // game waits for it rather than pausing under it.
+    if (suspended && Services::Get().adverts().showing()) return;
     if (suspended && !paused && !TutorialGame() && !MultiplayerGame()) Pause();
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/LocalHighScoreManager.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/Tutorial.h"
+#include "online/LeaderboardManager.h"
 #include "platform/render/TextMesh.h"
 #include "platform/services/ScriptedLeaderboards.h"
 #include "players/AnimationManager.h"
@@ -225,7 +226,11 @@ TEST(HotspotsEnd, TheRoundClockRunningOutEndsTheGameAndTheScoreGoesToTheTableAnd
         EXPECT_EQ(table.front(), LocalScore(LocalHighScoreManager::i()->defaultName, 35, ""));
     });
     ASSERT_EQ(g.boards->submitted.size(), 1u);
-    EXPECT_EQ(g.boards->submitted.front().leaderboardId, "HOTSPOTS_SCORE");
+    // The game's board goes to the service under the service's own id for it.
+    std::string serviceId;
+    g.w.In([&] { serviceId = LeaderboardManager::i()->GetLeaderboard("HOTSPOTS_SCORE")->androidID; });
+    EXPECT_EQ(g.boards->submitted.front().leaderboardId, serviceId);
+    EXPECT_FALSE(serviceId.empty());
     EXPECT_EQ(g.boards->submitted.front().value, 35);
 }
 
