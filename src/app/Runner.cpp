@@ -75,7 +75,8 @@ bool ParseRoomServer(const std::string& v, RunOptions& o) {
 }  // namespace
 
 bool PlayableHeadless(GameType type) {
-    return type == GameType::Arcade || type == GameType::ArcadeOneOnOne || type == GameType::Practice;
+    return type == GameType::Arcade || type == GameType::ArcadeOneOnOne || type == GameType::Practice ||
+           type == GameType::Tutorial;
 }
 
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error) {
@@ -117,7 +118,7 @@ std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, s
         } else if (a == "--game") {
             if (!value(v)) return std::nullopt;
             if (!ParseGameType(v, o.game)) {
-                error = "--game needs a game type (Arcade, ArcadeOneOnOne, Practice), not '" + v + "'";
+                error = "--game needs a game type (Arcade, ArcadeOneOnOne, Practice, Tutorial), not '" + v + "'";
                 return std::nullopt;
             }
             if (!PlayableHeadless(o.game)) {

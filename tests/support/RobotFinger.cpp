@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "modes/GameState.h"
+#include "modes/Tutorial.h"
+#include "modes/TutorialManager.h"
+#include "platform/render/Camera.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "players/AnimationManager.h"
@@ -14,6 +17,7 @@
 #include "simulation/Basket.h"
 #include "simulation/OptionalSingleton.h"
 #include "ui/FloatingDunkBar.h"
+#include "ui/UIButton.h"
 
 namespace cs {
 
@@ -23,6 +27,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kPush = 50.0f;
 /// Where the player shoots from: this far in front of the rim, well inside the two-point line.
 constexpr float kShotDistance = 12.0f;
+/// Frames a tip is read before its continue button is clicked; a click that did not take is made
+/// again after kTipRetryFrames.
+constexpr int kTipReadFrames = 45, kTipRetryFrames = 40;
 
 Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
 }  // namespace
@@ -116,6 +123,7 @@ void RobotFinger::Step() {
         barDown_ = false;
     }
     if (leftCooldown_ > 0) --leftCooldown_;
+    if (AnswerTip()) return;
     GameState* gs = GameState::i();
     Player* main = gs->MainPlayer().get();
     if (!gs->GameActive || !main) {
@@ -123,7 +131,9 @@ void RobotFinger::Step() {
         return;
     }
     if (main->IsDunking()) {
+        // The bar takes taps only once the press that started the dunk is lifted.
         Steer({0.0f, 0.0f});
+        HoldRight(false);
         TapDunkBar(main);
         return;
     }
@@ -140,10 +150,46 @@ void RobotFinger::Step() {
         Chase(main);
 }
 
+bool RobotFinger::ToldToDunk(const Player* main) {
+    TutorialManager* tutorial = TutorialManager::Exists() ? TutorialManager::i() : nullptr;
+    return tutorial && tutorial->IsActive() && tutorial->CanDunk() && main->DunkPower() >= 1.0f;
+}
+
+bool RobotFinger::AnswerTip() {
+    Tutorial* tip = Tutorial::Exists() ? Tutorial::i() : nullptr;
+    if (!tip || !tip->WaitingOnAction()) {
+        if (tipFrames_ > kTipReadFrames) InputFeed::MouseButton(0, false);
+        tipFrames_ = 0;
+        return false;
+    }
+    LiftAll();
+    ++tipFrames_;
+    if (tipFrames_ == kTipReadFrames) {
+        UIButton* button = tip->gameObject()->GetComponentInChildren<UIButton>();
+        Camera* camera = button ? button->RaycastCamera() : nullptr;
+        if (!camera) return true;
+        const Vector3 at = camera->WorldToScreenPoint(button->transform()->position());
+        tipClickAt_ = {at.x, at.y};
+        InputFeed::MouseMove(tipClickAt_);
+        InputFeed::MouseButton(0, true);
+    } else if (tipFrames_ == kTipReadFrames + 2) {
+        InputFeed::MouseButton(0, false);
+    } else if (tipFrames_ > kTipReadFrames + kTipRetryFrames) {
+        tipFrames_ = 0;
+    }
+    return true;
+}
+
 void RobotFinger::Attack(Player* main) {
     Basket* basket = main->TargetBasket();
     if (!basket) return;
     const Vector3 rim = basket->RimCenterPosition();
+    // Told to dunk, the player runs at the rim and presses shoot on the way, as a dunk asks.
+    if (ToldToDunk(main)) {
+        Steer(Flat(rim) - Flat(main->transform()->position()));
+        if (main->CanDunk(false)) HoldRight(true);
+        return;
+    }
     const float towardCourt = rim.x > 0.0f ? -1.0f : 1.0f;
     const Vector2 spot{rim.x + towardCourt * kShotDistance, 0.0f};
     const Vector2 offset = spot - Flat(main->transform()->position());

@@ -3,7 +3,8 @@
 // input layer, as a person's fingers do, so the main player is played through the controller path.
 // Step() decides what to press each frame: fetch a loose ball (or steal it, or ask the teammate holding
 // it for a pass), run to a spot in front of the basket, hold the shot for the perfect release, and tap
-// the dunk bar as it crosses.
+// the dunk bar as it crosses. A tip that waits for the player is read for a moment and dismissed with
+// a click on its continue button, the controls let go meanwhile.
 #include "platform/core/Math.h"
 
 namespace cs {
@@ -28,6 +29,10 @@ public:
     void Step();
 
 private:
+    /// Deals with a waiting tip; true while one is up.
+    bool AnswerTip();
+    /// The tutorial has asked for a dunk and the bar is full.
+    static bool ToldToDunk(const Player* main);
     void Attack(Player* main);
     void Chase(Player* main);
     void TapDunkBar(Player* main);
@@ -42,6 +47,8 @@ private:
     bool leftDown_ = false;
     int leftCooldown_ = 0;
     bool barDown_ = false;
+    int tipFrames_ = 0;
+    Vector2 tipClickAt_;
 };
 
 }  // namespace cs
