@@ -77,8 +77,8 @@ void TutorialManager::titleLaunchedEvent() {
 
 void TutorialManager::RunTutorial() {
     // A second start must not leave the first script running beside it (two scripts would show
-    // their tips over each other and both quit the game).
-    StopRoutine("TutorialHelper");
+    // their tips over each other and both quit the game); its waits go with it.
+    StopAllRoutines();
     isActive = true;
     hasDunked = false;
     shotsMade = 0;

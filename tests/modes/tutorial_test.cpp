@@ -6,11 +6,14 @@
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
+#include "menus/RewardScreen.h"
 #include "menus/TitleManager.h"
 #include "modes/Tutorial.h"
 #include "modes/TutorialManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
+#include "platform/services/Services.h"
+#include "players/CharacterManager.h"
 #include "players/Player.h"
 #include "support/GameWorld.h"
 #include "support/Pointer.h"
@@ -167,15 +170,22 @@ TEST_F(TutorialGame, AMissedDunkRefillsTheBarAfterItsWaitAndAsksAgain) {
 }
 
 TEST_F(TutorialGame, StartingTheTutorialAgainStopsTheRunningScriptFirst) {
-    Open(false);
-    ASSERT_TRUE(RunUntilSection("Basic Movement", 10.0f));
-    world->In([&] { manager()->RunTutorial(); });
-    ASSERT_TRUE(RunUntilSent("Finish Tutorial", 1, 150.0f));
-    world->Run(2.0f);
-    EXPECT_EQ(Sent("Finish Tutorial"), 1);
-    std::vector<std::string> events = TutorialEvents(*world->analytics);
-    EXPECT_EQ(std::count(events.begin(), events.end(), "Tutorial Section: Shooting"), 1)
-        << ::testing::PrintToString(events);
+    struct Case {
+        const char* restartAt;  // the section after which the script is started again
+        int shootingSections, dunkingEvents;
+    } cases[] = {{"Basic Movement", 1, 2}, {"Start Dunk", 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.restartAt);
+        Open(false);
+        ASSERT_TRUE(RunUntilSection(c.restartAt, 90.0f));
+        world->In([&] { manager()->RunTutorial(); });
+        ASSERT_TRUE(RunUntilSent("Finish Tutorial", 1, 150.0f));
+        world->Run(2.0f);
+        const std::vector<std::string> events = TutorialEvents(*world->analytics);
+        EXPECT_EQ(Sent("Finish Tutorial"), 1) << ::testing::PrintToString(events);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "Tutorial Section: Shooting"), c.shootingSections);
+        EXPECT_EQ(Sent("Tutorial Dunking"), c.dunkingEvents) << "no wait of the first script goes on";
+    }
 }
 
 TEST_F(TutorialGame, LaunchingTheTitleEndsTheScriptWhereItStandsAndSavesNothing) {
@@ -201,6 +211,50 @@ TEST(TutorialTitle, AFreshTitleOpensTheTutorialWithItsFirstTip) {
     Tutorial* tip = world.In([] { return Tutorial::i(); });
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->WaitingOnAction());
+}
+
+// The first run as a player meets it: the title scene starts the tutorial, and its end draws the
+// shoe reward and goes back to the title.
+TEST(TutorialTitle, AFirstRunInTheTitleSceneDrawsTheRewardBetweenItsLastTipsAndReturnsToTheTitle) {
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+    RecordingAnalytics* analytics = world.In([] {
+        auto recorder = std::make_unique<RecordingAnalytics>();
+        RecordingAnalytics* kept = recorder.get();
+        Services::Get().SetAnalytics(std::move(recorder));
+        return kept;
+    });
+    ASSERT_TRUE(world.Load("Start"));
+    world.Step();
+    ASSERT_TRUE(world.Load("Hangar"));
+    int titleLaunches = 0;
+    Subscription launched(TitleManager::titleLaunchedEvent, [&] { ++titleLaunches; });
+    RobotFinger finger;
+    std::vector<std::string> tips;
+    bool rewardShown = false;
+    for (int frame = 0; frame < 150 * 60 && !analytics->Count(RecordingAnalytics::Kind::Event, "Finish Tutorial"); ++frame) {
+        world.In([&] {
+            finger.Step();
+            Tutorial* tip = Tutorial::Exists() ? Tutorial::i() : nullptr;
+            if (tip && tip->WaitingOnAction() && (tips.empty() || tips.back() != tip->bodyText->text()))
+                tips.push_back(tip->bodyText->text());
+            RewardScreen* reward = RewardScreen::Exists() ? RewardScreen::i() : nullptr;
+            rewardShown = rewardShown || (reward && reward->Visible());
+        });
+        world.Step();
+    }
+    ASSERT_EQ(analytics->Count(RecordingAnalytics::Kind::Event, "Finish Tutorial"), 1) << ::testing::PrintToString(tips);
+    EXPECT_TRUE(rewardShown);
+    EXPECT_TRUE(world.In([] {
+        CharacterManager* items = CharacterManager::i();
+        return items->ShoesUnlocked(2000) || items->ShoesUnlocked(2001) || items->ShoesUnlocked(2002);
+    })) << "the reward is one of the tutorial's shoes";
+    ASSERT_GE(tips.size(), 2u);
+    EXPECT_EQ(tips[tips.size() - 2], "Incredible! You just might have what it takes.");
+    EXPECT_EQ(tips.back(), "Nice shoes! You can wear them to improve your skills.");
+    world.StepSeconds(3.0f);
+    EXPECT_GE(titleLaunches, 1) << "the quit relaunches the title in this scene";
+    EXPECT_FALSE(world.In([] { return TutorialManager::i()->IsActive(); }));
 }
 
 // The tip dialog on its own, in the game's court scene.

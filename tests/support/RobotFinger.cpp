@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "menus/RewardScreen.h"
+#include "menus/ScratchOffItem.h"
 #include "modes/GameState.h"
 #include "modes/Tutorial.h"
 #include "modes/TutorialManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "players/AnimationManager.h"
@@ -123,7 +126,7 @@ void RobotFinger::Step() {
         barDown_ = false;
     }
     if (leftCooldown_ > 0) --leftCooldown_;
-    if (AnswerTip()) return;
+    if (AnswerTip() || AnswerReward()) return;
     GameState* gs = GameState::i();
     Player* main = gs->MainPlayer().get();
     if (!gs->GameActive || !main) {
@@ -148,6 +151,48 @@ void RobotFinger::Step() {
         Attack(main);
     else
         Chase(main);
+}
+
+bool RobotFinger::AnswerReward() {
+    RewardScreen* reward = RewardScreen::Exists() ? RewardScreen::i() : nullptr;
+    if (!reward || !reward->Visible()) {
+        if (scratchFrames_ > 0 || continueFrames_ > 0) InputFeed::MouseButton(0, false);
+        scratchFrames_ = continueFrames_ = 0;
+        return false;
+    }
+    LiftAll();
+    if (!reward->RewardsPlaced() || reward->scratchOffItems.empty()) return true;
+    auto onScreen = [](const UIButton* b, Vector3 world) {
+        const Vector3 p = b->RaycastCamera()->WorldToScreenPoint(world);
+        return Vector2{p.x, p.y};
+    };
+    if (!reward->hasScratched) {
+        // One coating vertex of the middle card a frame, the press held; the card counts once let go.
+        ScratchOffItem* card = reward->scratchOffItems[reward->scratchOffItems.size() / 2].get();
+        if (!card || !card->RaycastCamera() || card->vertices.empty() || !card->meshFilter) return true;
+        const size_t frame = static_cast<size_t>(scratchFrames_++);
+        if (frame < card->vertices.size()) {
+            const Vector3 vertex = card->vertices[frame];
+            InputFeed::MouseMove(onScreen(card, card->meshFilter->transform()->TransformPoint(vertex)));
+            InputFeed::MouseButton(0, true);
+        } else {
+            InputFeed::MouseButton(0, false);
+            if (frame > card->vertices.size() + 10) scratchFrames_ = 0;
+        }
+        return true;
+    }
+    // Scratched: let go, then click continue (again, should a click not take).
+    const int frame = continueFrames_++;
+    if (frame == 0) InputFeed::MouseButton(0, false);
+    UIButton* next = reward->continueButton.get();
+    if (!next || !next->Visible() || !next->RaycastCamera()) return true;
+    if (frame % kTipRetryFrames == kTipRetryFrames / 2) {
+        InputFeed::MouseMove(onScreen(next, next->transform()->position()));
+        InputFeed::MouseButton(0, true);
+    } else if (frame % kTipRetryFrames == kTipRetryFrames / 2 + 2) {
+        InputFeed::MouseButton(0, false);
+    }
+    return true;
 }
 
 bool RobotFinger::ToldToDunk(const Player* main) {

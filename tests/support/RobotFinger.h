@@ -4,7 +4,8 @@
 // Step() decides what to press each frame: fetch a loose ball (or steal it, or ask the teammate holding
 // it for a pass), run to a spot in front of the basket, hold the shot for the perfect release, and tap
 // the dunk bar as it crosses. A tip that waits for the player is read for a moment and dismissed with
-// a click on its continue button, the controls let go meanwhile.
+// a click on its continue button, the controls let go meanwhile; an open reward window has a card
+// scratched with the pointer and its continue button clicked.
 #include "platform/core/Math.h"
 
 namespace cs {
@@ -31,6 +32,8 @@ public:
 private:
     /// Deals with a waiting tip; true while one is up.
     bool AnswerTip();
+    /// Deals with an open reward window; true while one is up.
+    bool AnswerReward();
     /// The tutorial has asked for a dunk and the bar is full.
     static bool ToldToDunk(const Player* main);
     void Attack(Player* main);
@@ -48,6 +51,7 @@ private:
     int leftCooldown_ = 0;
     bool barDown_ = false;
     int tipFrames_ = 0;
+    int scratchFrames_ = 0, continueFrames_ = 0;
     Vector2 tipClickAt_;
 };
 
