@@ -582,6 +582,9 @@ def court_base():
              "newRoundCrumb": {"clip": "sounds/coin.wav", "volume": 1},
              "hotspotsGameTime": 30, "hotspotsMPGameTime": 30},
             {"type": "LocalHighScoreManager", "defaultName": "Player", "leaderboardNames": ["HOTSPOTS_SCORE"]},
+            {"type": "TutorialManager"},
+            {"type": "MissionManager"},
+            {"type": "DailyChallengeManager"},
             {"type": "BallRacks", "titleRack": {"object": "Racks/Title Rack", "component": "BallRack"},
              "hotspotRack": {"object": "Racks/Hotspot Rack", "component": "BallRack"},
              "tutorialRack": {"object": "Racks/Tutorial Rack", "component": "BallRack"},
@@ -625,6 +628,7 @@ def court_base():
         obj("Controls", template="Controls"),
         obj("Dunk Bars", template="DunkBars"),
         obj("Team Match UI", template="TeamMatchUI"),
+        obj("Tutorial", template="TutorialDialog"),
     ]
     write("scenes/Court Base.json", {"objects": objects})
     write("templates/QZVAnalytics.json", {"name": "QZVAnalytics", "components": [{"type": "QZVAnalytics"}]})
@@ -664,7 +668,8 @@ def workshop():
     """The court test scene: "Court Base" objects plus the ball machine, loading a dressing itself."""
     base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
     # The workshop plays no game of its own and keeps the managers of the scene it is opened from.
-    base = [o for o in base if o["name"] not in ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI")]
+    base = [o for o in base if o["name"] not in ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI",
+                                                "Tutorial")]
     managers = next(o for o in base if o["name"] == "Managers")
     # The workshop object below carries the end-of-game screen.
     managers["components"] = [c for c in managers["components"] if c["type"] != "EndGameScreen"]

@@ -348,7 +348,7 @@ def hangar(m):
     objects.append(obj("Game Manager", active=False, components=game))
     # What a game in this scene needs beside the court, unless "Court Base" has it already.
     names = {o["name"] for o in objects}
-    for name, template in (("Controls", "Controls"), ("Dunk Bars", "DunkBars")):
+    for name, template in (("HUD", "HUD"), ("Controls", "Controls"), ("Dunk Bars", "DunkBars")):
         if name not in names:
             objects.append(obj(name, template=template))
     # "Court Base" carries its camera rig (game camera and utilities); a bare root camera gets them here.
@@ -387,7 +387,6 @@ def hangar(m):
     ])
     # The store template's own height is the interface plane: as a child of the menus it sits at zero.
     objects += [
-        obj("HUD", template="HUD"),
         obj("DialogManager", template="DialogManager"),
         obj("3D Menus", (0, UI_Y, 0), children=[main, widgets(m)]),
         connecting_banner(m),

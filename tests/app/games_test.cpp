@@ -35,7 +35,11 @@ int Lines(const std::string& s) {
 }
 
 TEST(HeadlessGames, TheSameSeedPlaysTheSameGamesByteForByte) {
-    for (const char* type : {"ArcadeOneOnOne", "Practice"}) {
+    struct Case {
+        const char* type;
+        const char* end;  // games without an end of their own are retried; the tutorial quits itself
+    } cases[] = {{"ArcadeOneOnOne", " end=Reset time="}, {"Practice", " end=Reset time="}, {"Tutorial", " end=Quit time="}};
+    for (const auto& [type, end] : cases) {
         SCOPED_TRACE(type);
         const std::string args = std::string("--game ") + type + " --games 2 --seed 11";
         const Played first = PlayGames(args);
@@ -43,7 +47,7 @@ TEST(HeadlessGames, TheSameSeedPlaysTheSameGamesByteForByte) {
         ASSERT_EQ(Lines(first.out), 2) << first.out;
         EXPECT_EQ(first.out.rfind(std::string(type) + " seed=11 score=", 0), 0u) << first.out;
         EXPECT_NE(first.out.find(std::string(type) + " seed=12 score="), std::string::npos) << first.out;
-        EXPECT_NE(first.out.find(" end=Reset time="), std::string::npos) << first.out;
+        EXPECT_NE(first.out.find(end), std::string::npos) << first.out;
         EXPECT_EQ(PlayGames(args).out, first.out);
     }
 }

@@ -73,7 +73,8 @@ protected:
 
 TEST_P(Exits, LeaveNothingOfTheOldGameRunningAndNobodyLocked) {
     const Case c = GetParam();
-    GameWorld w(TypeFor(c.moment), 2);
+    // Past the first run's tutorial, so a quit lands on the title.
+    GameWorld w(TypeFor(c.moment), 2, [] { CloudPrefs::SetInt("FinishedTutorial", 1); });
     ASSERT_TRUE(w.ok());
     // The title scene's layout: an inactive title object beside the game manager.
     GameObject* title = w.In([] {

@@ -2,8 +2,14 @@
 
 #include <cmath>
 
+#include "menus/RewardScreen.h"
+#include "menus/ScratchOffItem.h"
 #include "modes/GameState.h"
 #include "modes/HotspotsGameManager.h"
+#include "modes/Tutorial.h"
+#include "modes/TutorialManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -15,6 +21,7 @@
 #include "players/Player.h"
 #include "players/PlayerAgent.h"
 #include "simulation/Ball.h"
+#include "simulation/BallManager.h"
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
 #include "simulation/Basket.h"
@@ -22,6 +29,7 @@
 #include "simulation/Hotspot.h"
 #include "simulation/OptionalSingleton.h"
 #include "ui/FloatingDunkBar.h"
+#include "ui/UIButton.h"
 
 namespace cs {
 
@@ -36,6 +44,11 @@ constexpr float kMissEarly = 0.4f;
 constexpr int kLongestHold = 180;
 /// Frames a decision waits for the player to be able to carry it out before it is dropped.
 constexpr int kDecisionPatience = 10;
+/// Frames a tip is read before its continue button is clicked; a click that did not take is made
+/// again after kTipRetryFrames.
+constexpr int kTipReadFrames = 45, kTipRetryFrames = 40;
+/// Where the tutorial's player shoots from: this far in front of the rim, well inside the two-point line.
+constexpr float kShotDistance = 12.0f;
 
 Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
 
@@ -203,16 +216,20 @@ void RobotFinger::Taunt() { Decide(Press::Taunt); }
 
 void RobotFinger::Step() {
     LetGoOfTaps();
+    if (leftCooldown_ > 0) --leftCooldown_;
+    if (AnswerTip() || AnswerReward()) return;
     GameState* gs = GameState::i();
     Player* main = gs->MainPlayer().get();
-    // The brain plays the court game; a Hotspots game is shots from the lit spots.
+    // The brain plays the court game; a Hotspots game is shots from the lit spots, and the tutorial
+    // does as it is told.
     const bool hotspots = GameState::HotspotsGame();
-    if (!main || hotspots) Detach();
+    const bool tutorial = gs->GameType == GameType::Tutorial;
+    if (!main || hotspots || tutorial) Detach();
     if (!main) {
         LiftAll();
         return;
     }
-    Bot* brain = hotspots ? nullptr : Attach(main);
+    Bot* brain = hotspots || tutorial ? nullptr : Attach(main);
     if (!gs->GameActive) {
         LiftAll();
         return;
@@ -226,6 +243,7 @@ void RobotFinger::Step() {
     }
     if (HoldShot()) return;
     if (hotspots) return PlayHotspots(main);
+    if (tutorial) return PlayTutorial(main);
     KeepThinking(brain, main);
     PressDecision(main);
     Walk(main);
@@ -311,6 +329,137 @@ void RobotFinger::Walk(Player* main) {
     const Vector2 offset = Flat(agent->TargetPos()) - Flat(main->transform()->position());
     const float distance = offset.magnitude();
     Steer(offset, Mathf::Clamp(distance / kEaseDistance, 0.25f, 1.0f));
+}
+
+// The tutorial: fetch the loose ball (or ask the teammate holding it for a pass), shoot from in front
+// of the basket, and run at the rim for the dunk it asks for.
+void RobotFinger::PlayTutorial(Player* main) {
+    if (!main->HoldsBall()) return FetchBall(main);
+    Basket* basket = main->TargetBasket();
+    if (!basket) return;
+    const Vector3 rim = basket->RimCenterPosition();
+    if (ToldToDunk(main)) {
+        Steer(Flat(rim) - Flat(main->transform()->position()));
+        if (main->CanDunk(false)) HoldShotButton();
+        return;
+    }
+    const float towardCourt = rim.x > 0.0f ? -1.0f : 1.0f;
+    const Vector2 offset = Vector2{rim.x + towardCourt * kShotDistance, 0.0f} - Flat(main->transform()->position());
+    if (offset.magnitude() > 1.5f) return Steer(offset);
+    Steer({0.0f, 0.0f});
+    if (main->CurrentSpeed() > 0.0f || !main->CanShoot()) return;
+    HoldShotButton();
+}
+
+void RobotFinger::FetchBall(Player* main) {
+    Ball* ball = LooseBall(main);
+    if (!ball) {
+        Steer({0.0f, 0.0f});
+        Player* mate = main->Teammate();
+        if (mate && mate->HoldsBall() && mate->CanPass() && leftCooldown_ == 0) {
+            TapLeft();
+            leftCooldown_ = 60;
+        }
+        return;
+    }
+    const Vector2 offset = Flat(ball->transform()->position()) - Flat(main->transform()->position());
+    Steer(offset);
+    // A ball someone else holds is taken by a steal at close range.
+    if (ball->GetState() == Ball::State::Holding && offset.magnitude() < 6.0f && leftCooldown_ == 0) {
+        TapLeft();
+        leftCooldown_ = 30;
+    }
+}
+
+Ball* RobotFinger::LooseBall(const Player* main) {
+    BallManager* pool = OptionalSingleton<BallManager>();
+    if (!pool || !main) return nullptr;
+    Ball* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const Ref<Ball>& r : pool->Balls()) {
+        Ball* b = r.get();
+        if (!b || !b->gameObject()->activeInHierarchy()) continue;
+        if (b->GetState() != Ball::State::Free && b->GetState() != Ball::State::Holding) continue;
+        if (b->GetState() == Ball::State::Holding && b->Owner() && b->Owner()->TeamNum() == main->TeamNum()) continue;
+        const float d = (Flat(b->transform()->position()) - Flat(main->transform()->position())).sqrMagnitude();
+        if (!best || d < bestDistance) {
+            best = b;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool RobotFinger::AnswerTip() {
+    Tutorial* tip = Tutorial::Exists() ? Tutorial::i() : nullptr;
+    if (!tip || !tip->WaitingOnAction()) {
+        if (tipFrames_ > kTipReadFrames) InputFeed::MouseButton(0, false);
+        tipFrames_ = 0;
+        return false;
+    }
+    LiftAll();
+    ++tipFrames_;
+    if (tipFrames_ == kTipReadFrames) {
+        UIButton* button = tip->gameObject()->GetComponentInChildren<UIButton>();
+        Camera* camera = button ? button->RaycastCamera() : nullptr;
+        if (!camera) return true;
+        const Vector3 at = camera->WorldToScreenPoint(button->transform()->position());
+        tipClickAt_ = {at.x, at.y};
+        InputFeed::MouseMove(tipClickAt_);
+        InputFeed::MouseButton(0, true);
+    } else if (tipFrames_ == kTipReadFrames + 2) {
+        InputFeed::MouseButton(0, false);
+    } else if (tipFrames_ > kTipReadFrames + kTipRetryFrames) {
+        tipFrames_ = 0;
+    }
+    return true;
+}
+
+bool RobotFinger::AnswerReward() {
+    RewardScreen* reward = RewardScreen::Exists() ? RewardScreen::i() : nullptr;
+    if (!reward || !reward->Visible()) {
+        if (scratchFrames_ > 0 || continueFrames_ > 0) InputFeed::MouseButton(0, false);
+        scratchFrames_ = continueFrames_ = 0;
+        return false;
+    }
+    LiftAll();
+    if (!reward->RewardsPlaced() || reward->scratchOffItems.empty()) return true;
+    auto onScreen = [](const UIButton* b, Vector3 world) {
+        const Vector3 p = b->RaycastCamera()->WorldToScreenPoint(world);
+        return Vector2{p.x, p.y};
+    };
+    if (!reward->hasScratched) {
+        // One coating vertex of the middle card a frame, the press held; the card counts once let go.
+        ScratchOffItem* card = reward->scratchOffItems[reward->scratchOffItems.size() / 2].get();
+        if (!card || !card->RaycastCamera() || card->vertices.empty() || !card->meshFilter) return true;
+        const size_t frame = static_cast<size_t>(scratchFrames_++);
+        if (frame < card->vertices.size()) {
+            const Vector3 vertex = card->vertices[frame];
+            InputFeed::MouseMove(onScreen(card, card->meshFilter->transform()->TransformPoint(vertex)));
+            InputFeed::MouseButton(0, true);
+        } else {
+            InputFeed::MouseButton(0, false);
+            if (frame > card->vertices.size() + 10) scratchFrames_ = 0;
+        }
+        return true;
+    }
+    // Scratched: let go, then click continue (again, should a click not take).
+    const int frame = continueFrames_++;
+    if (frame == 0) InputFeed::MouseButton(0, false);
+    UIButton* next = reward->continueButton.get();
+    if (!next || !next->Visible() || !next->RaycastCamera()) return true;
+    if (frame % kTipRetryFrames == kTipRetryFrames / 2) {
+        InputFeed::MouseMove(onScreen(next, next->transform()->position()));
+        InputFeed::MouseButton(0, true);
+    } else if (frame % kTipRetryFrames == kTipRetryFrames / 2 + 2) {
+        InputFeed::MouseButton(0, false);
+    }
+    return true;
+}
+
+bool RobotFinger::ToldToDunk(const Player* main) {
+    TutorialManager* tutorial = TutorialManager::Exists() ? TutorialManager::i() : nullptr;
+    return tutorial && tutorial->IsActive() && tutorial->CanDunk() && main->DunkPower() >= 1.0f;
 }
 
 void RobotFinger::TapDunkBar(Player* main) {

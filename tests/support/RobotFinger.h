@@ -5,13 +5,16 @@
 // its bot with these hands; its walks become joystick pushes toward the spot it picked, its shots a
 // hold of the shoot button released on time (or early, for a shot it meant to miss), its passes and
 // steals taps of the left button, its blocks and dunks taps of the right one, and the dunk bar is
-// tapped as it crosses.
+// tapped as it crosses. A tip that waits for the player is read for a moment and dismissed with a
+// click on its continue button, the controls let go meanwhile; an open reward window has a card
+// scratched with the pointer and its continue button clicked.
 #include "platform/core/Object.h"
 #include "platform/core/Math.h"
 #include "players/BotHands.h"
 
 namespace cs {
 
+class Ball;
 class Bot;
 class Player;
 
@@ -58,6 +61,15 @@ private:
     void PressDecision(Player* main);
     void Walk(Player* main);
     void PlayHotspots(Player* main);
+    void PlayTutorial(Player* main);
+    void FetchBall(Player* main);
+    static Ball* LooseBall(const Player* main);
+    /// Deals with a waiting tip; true while one is up.
+    bool AnswerTip();
+    /// Deals with an open reward window; true while one is up.
+    bool AnswerReward();
+    /// The tutorial has asked for a dunk and the bar is full.
+    static bool ToldToDunk(const Player* main);
     void HoldShotButton();
     void TapRight();
     void TapDunkBar(Player* main);
@@ -80,6 +92,10 @@ private:
     bool leftDown_ = false;
     bool barDown_ = false;
     bool tauntDown_ = false;
+    int leftCooldown_ = 0;
+    int tipFrames_ = 0;
+    int scratchFrames_ = 0, continueFrames_ = 0;
+    Vector2 tipClickAt_;
 };
 
 }  // namespace cs
