@@ -127,7 +127,8 @@ Routine GameManager::ReplayHelper() {
         if (Fader* fader = OptionalSingleton<Fader>()) fader->Show();
         if (EndGameScreen* end = EndGameScreen::Current()) end->Hide();
         AdManager::ShowInterstitial("Replay Game");
-        co_await WaitForSeconds(0.7f);
+        // Real time: a replay pressed on the pause screen would otherwise wait 0.7 s at the pause's scale.
+        co_await WaitForSecondsRealtime(0.7f);
         co_await WaitWhile([] { return AdManager::ShowingInterstitial() || AdManager::ShowingVideo(); });
         if (Fader* fader = OptionalSingleton<Fader>()) fader->Hide();
         if (Swiper* swiper = OptionalSingleton<Swiper>()) swiper->SwipeFromBlack();

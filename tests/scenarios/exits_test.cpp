@@ -1,5 +1,5 @@
 // Retry, replay and quit from the moments a player can reach them: the versus sequence, a dunk's slow
-// motion, the hand-over after a basket and the wait at the end of a game. Whatever the moment, nothing of the old game keeps running
+// motion, the hand-over after a basket, the pause screen and the wait at the end of a game. Whatever the moment, nothing of the old game keeps running
 // and nobody stays locked.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace cs::test {
 namespace {
 
-enum class Moment { Versus, Dunk, HandOver, EndWait };
+enum class Moment { Versus, Dunk, HandOver, Paused, EndWait };
 enum class Exit { Retry, Replay, Quit };
 
 const char* const kGameRoutines[] = {"NewGameHelper", "JumpBallHelper", "FillRackHelper", "EndGameHelper",
@@ -61,6 +61,13 @@ protected:
                 w.playing = true;
                 ASSERT_TRUE(w.RunUntil([&] { return w.court()->HandingOver() && AnyoneLocked(); }, 60.0f));
                 w.playing = false;
+                break;
+            case Moment::Paused:
+                ASSERT_TRUE(w.RunUntilActive(20.0f));
+                w.Press("Pause");
+                w.Step(2);
+                ASSERT_TRUE(w.gm()->Paused());
+                ASSERT_FLOAT_EQ(Time::timeScale, 0.001f);
                 break;
             case Moment::EndWait:
                 w.playing = true;
@@ -131,6 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{Moment::HandOver, Exit::Retry, "RetryDuringAHandOver"},
                       Case{Moment::HandOver, Exit::Replay, "ReplayDuringAHandOver"},
                       Case{Moment::HandOver, Exit::Quit, "QuitDuringAHandOver"},
+                      Case{Moment::Paused, Exit::Retry, "RetryFromThePauseScreen"},
+                      Case{Moment::Paused, Exit::Replay, "ReplayFromThePauseScreen"},
+                      Case{Moment::Paused, Exit::Quit, "QuitFromThePauseScreen"},
                       Case{Moment::EndWait, Exit::Retry, "RetryAtTheEndWait"},
                       Case{Moment::EndWait, Exit::Replay, "ReplayAtTheEndWait"},
                       Case{Moment::EndWait, Exit::Quit, "QuitAtTheEndWait"}),
