@@ -305,6 +305,8 @@ TEST(HotspotsNewGame, RetryOrReplayFromPauseLeavesNoRoundOfTheLastGameRunning) {
         g.w.Press("Pause");
         g.w.Step(2);
         ASSERT_TRUE(g.w.gm()->Paused());
+        int newGames = 0;
+        Subscription started(GameManager::newGameEvent, [&](GameType) { ++newGames; });
         g.w.Press(button);
         g.w.Step();
         // The new game's start: the last game's round watch must not start rounds behind it.
@@ -320,6 +322,9 @@ TEST(HotspotsNewGame, RetryOrReplayFromPauseLeavesNoRoundOfTheLastGameRunning) {
             },
             30.0f);
         ASSERT_TRUE(activeAgain);
+        // A replay runs its start sequence with the game still marked active: wait for its first round.
+        ASSERT_TRUE(g.w.RunUntil(
+            [&] { return newGames > 0 && Mode()->RunningRoutineCount("RoundHelper") > 0; }, 30.0f));
         g.w.StepSeconds(1.0f);
         g.w.In([] {
             EXPECT_EQ(Mode()->RoundNumber(), 1);
