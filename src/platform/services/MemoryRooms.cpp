@@ -98,6 +98,10 @@ std::string MemoryRooms::localParticipantId() const {
     return state() == RoomState::Connected ? IdOf(side_) : std::string();
 }
 
+std::string MemoryRooms::otherParticipantId() const {
+    return state() == RoomState::Connected ? IdOf(1 - side_) : std::string();
+}
+
 void MemoryRooms::ShowPlayerSelector(int /*minOpponents*/, int /*maxOpponents*/, int variant) {
     Link::Side& me = link_->sides[side_];
     Link::Side& other = link_->sides[1 - side_];

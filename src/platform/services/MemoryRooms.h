@@ -49,6 +49,7 @@ public:
     void Poll(double now) override;
     RoomState state() const override;
     std::string localParticipantId() const override;
+    std::string otherParticipantId() const override;
 
 private:
     bool Send(std::span<const uint8_t> body, bool reliable);
