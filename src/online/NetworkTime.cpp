@@ -38,6 +38,7 @@ void NetworkTime::ResetState() {
     sentTimes.clear();
     recievedTimes.clear();
     pings.clear();
+    replied_.clear();
     recievedLastIteration = 0.0f;
     waitingOnTimeRequest = false;
 }
@@ -57,6 +58,7 @@ Routine NetworkTime::SyncWithPeerHelper() {
     sentTimes.assign(n, 0.0f);
     recievedTimes.assign(n, 0.0f);
     pings.assign(n, 0.0f);
+    replied_.assign(n, false);
     while (sentTimesCount < clockSyncIterations) {
         const float now = static_cast<float>(::cs::Time::realtimeSinceStartup);
         if (!waitingOnTimeRequest && now - recievedLastIteration > waitTimePerIteration) {
@@ -113,11 +115,13 @@ void NetworkTime::recieveTimeRequest(const TimeRequestPacket& packet) {
         return;
     }
     const int index = packet.exchangeIndex;
-    // Only the reply to the request that is out counts: another number, or a second copy, is not ours.
-    if (index < 0 || index >= static_cast<int>(pings.size()) || index != sentTimesCount - 1 || !waitingOnTimeRequest) {
-        Log::Warning("Dropped a TIME_REQUEST reply to no request that is out");
+    // A number outside the exchanges, or a second reply to one, is not counted (it would end the
+    // exchanges early, on times never measured).
+    if (index < 0 || index >= static_cast<int>(pings.size()) || replied_[static_cast<size_t>(index)]) {
+        Log::Warning("Dropped a TIME_REQUEST reply to no exchange waiting for one");
         return;
     }
+    replied_[static_cast<size_t>(index)] = true;
     waitingOnTimeRequest = false;
     recievedLastIteration = static_cast<float>(::cs::Time::realtimeSinceStartup);
     ++recievedTimesCount;

@@ -57,6 +57,8 @@ public:
 
 private:
     void ResetState();
+    /// Which exchanges have had their reply (a second reply to one is not counted again).
+    std::vector<bool> replied_;
     Routine SyncWithPeerHelper();
 };
 

@@ -9,7 +9,7 @@
 #include "players/Player.h"
 #include "simulation/CourtManager.h"
 #include "support/OnlinePair.h"
-#include "support/ScriptedPeer.h"
+#include "support/PeerWorld.h"
 
 namespace cs::test {
 namespace {
@@ -27,43 +27,15 @@ Bytes Raw(std::initializer_list<int> values) {
 class HostilePeer : public ::testing::Test {
 public:
     void SetUp() override {
-        auto [mine, theirs] = MemoryRooms::CreatePair();
-        side = std::make_unique<OnlineSide>(5, std::move(mine), "Ann", 0.0);
-        side->In([&, &theirs = theirs] {
-            CloudPrefs::SetInt("FinishedTutorial", 1);
-            peer = std::make_unique<ScriptedPeer>(std::move(theirs));
-        });
-        ASSERT_TRUE(side->world->Load("Start"));
-        side->world->Step();
-        ASSERT_TRUE(side->world->Load("Hangar"));
-        Run(2.5f);
-        side->Click("3D Menus/Main/Multiplayer");
-        Run(1.5f);
-        side->Click("Menus/Multiplayer/Shootout");
-        Step(3);
-        peer->Join();
-        ASSERT_TRUE(RunUntil([&] { return !peer->Received<OpponentReadyPacket>().empty(); }, 10.0f));
-        peer->Send(OpponentReadyPacket{-1000.0f, "Mallory", 1000, 1000, 1000});
-        peer->Send(OpponentReadyAckPacket{"Mallory", 1000, 1000, 1000});
-        peer->Send(ClockSyncPacket{});
-        ASSERT_TRUE(RunUntil([&] { return !peer->Received<MatchStartTimePacket>().empty(); }, 30.0f));
-        peer->Send(MatchStartTimeAnswerPacket{});
-        ASSERT_TRUE(RunUntil([&] { return side->state()->GameActive; }, 10.0f));
+        ASSERT_TRUE(game.OpenTitle());
+        ASSERT_TRUE(game.PlayShootout(-1000.0f));
+        side = game.side.get();
+        peer = game.peer.get();
         online = side->online();
         ASSERT_TRUE(online->isServer && online->MatchActive());
     }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            side->Frame();
-            side->In([&] { peer->Poll(Time::realtimeSinceStartup); });
-        }
-    }
-    void Run(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f) && !done(); ++i) Step();
-        return done();
-    }
+    void Step(int frames = 1) { game.Step(frames); }
+    void Run(float seconds) { game.Run(seconds); }
 
     /// What a hostile message must not change on this device.
     struct Snapshot {
@@ -91,8 +63,9 @@ public:
     }
     LogCapture& log() { return side->world->log(); }
 
-    std::unique_ptr<OnlineSide> side;
-    std::unique_ptr<ScriptedPeer> peer;
+    PeerWorld game;
+    OnlineSide* side = nullptr;
+    ScriptedPeer* peer = nullptr;
     MultiplayerManager* online = nullptr;
 };
 

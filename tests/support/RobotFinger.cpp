@@ -1,8 +1,10 @@
 #include "support/RobotFinger.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "modes/GameState.h"
+#include "modes/ShootoutGameManager.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "players/AnimationManager.h"
@@ -11,7 +13,10 @@
 #include "players/Player.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
+#include "simulation/BallRack.h"
+#include "simulation/BallRacks.h"
 #include "simulation/Basket.h"
+#include "simulation/Hotspot.h"
 #include "simulation/OptionalSingleton.h"
 #include "ui/FloatingDunkBar.h"
 
@@ -31,7 +36,7 @@ Vector2 RobotFinger::Screen(Vector2 fraction) {
     return {fraction.x * static_cast<float>(cs::Screen::width), fraction.y * static_cast<float>(cs::Screen::height)};
 }
 
-void RobotFinger::Steer(Vector2 direction) {
+void RobotFinger::Steer(Vector2 direction, float strength) {
     const Vector2 centre = Screen(VirtualFingers::layout->joystickCentre);
     if (direction.sqrMagnitude() < 1e-6f) {
         if (stickDown_) InputFeed::TouchUp(kStickFinger, stickAt_);
@@ -57,7 +62,7 @@ void RobotFinger::Steer(Vector2 direction) {
     } else {
         unheard_ = 0;
     }
-    stickAt_ = centre + direction.normalized() * kPush;
+    stickAt_ = centre + direction.normalized() * (kPush * strength);
     InputFeed::TouchMove(kStickFinger, stickAt_);
 }
 
@@ -134,10 +139,46 @@ void RobotFinger::Step() {
         if (static_cast<float>(rightFrames_) * kFrame >= perfect - 0.5f * kFrame) HoldRight(false);
         return;
     }
-    if (main->HoldsBall())
+    if (GameState::ShootoutGame())
+        ShootFromSpots(main);
+    else if (main->HoldsBall())
         Attack(main);
     else
         Chase(main);
+}
+
+void RobotFinger::ShootFromSpots(Player* main) {
+    Vector2 target;
+    bool found = false;
+    if (main->HoldsBall()) {
+        ShootoutGameManager* mode = OptionalSingleton<ShootoutGameManager>();
+        for (const Ref<Hotspot>& h : mode ? mode->hotspots : std::vector<Ref<Hotspot>>{})
+            if (h) {
+                target = Flat(h->transform()->position());
+                found = true;
+                break;
+            }
+    } else if (BallRacks* racks = OptionalSingleton<BallRacks>()) {
+        for (const Ref<BallRack>& r : racks->aroundTheWorldRacks)
+            if (BallRack* rack = r.get(); rack && rack->gameObject()->activeInHierarchy() && rack->Owner() == main &&
+                                          rack->VisibleBalls() > 0) {
+                target = Flat(rack->transform()->position());
+                found = true;
+                break;
+            }
+    }
+    const Vector2 offset = target - Flat(main->transform()->position());
+    if (!found || (!main->HoldsBall() && offset.magnitude() < 0.5f)) {
+        Steer({0.0f, 0.0f});
+        return;
+    }
+    if (offset.magnitude() > 0.6f) {
+        // Slower near the spot, so the player stops on it rather than past it.
+        Steer(offset, std::clamp(offset.magnitude() / 6.0f, 0.35f, 1.0f));
+        return;
+    }
+    Steer({0.0f, 0.0f});
+    if (main->HoldsBall() && main->CurrentSpeed() <= 0.0f && main->CanShoot()) HoldRight(true);
 }
 
 void RobotFinger::Attack(Player* main) {

@@ -3,7 +3,8 @@
 // input layer, as a person's fingers do, so the main player is played through the controller path.
 // Step() decides what to press each frame: fetch a loose ball (or steal it, or ask the teammate holding
 // it for a pass), run to a spot in front of the basket, hold the shot for the perfect release, and tap
-// the dunk bar as it crosses.
+// the dunk bar as it crosses. In a Shootout it takes balls from its own rack and shoots from the
+// rack's hotspot.
 #include "platform/core/Math.h"
 
 namespace cs {
@@ -16,8 +17,8 @@ public:
     /// Finger ids clear of the mouse (0) and the desktop's virtual fingers (10 and up).
     static constexpr int kStickFinger = 31, kRightFinger = 32, kLeftFinger = 33, kBarFinger = 34;
 
-    /// Pushes the joystick toward a direction in court x and z (zero lets go).
-    void Steer(Vector2 direction);
+    /// Pushes the joystick toward a direction in court x and z (zero lets go), strength 0..1 of the way.
+    void Steer(Vector2 direction, float strength = 1.0f);
     void HoldRight(bool down);
     /// One press of the left button, let go the next frame.
     void TapLeft();
@@ -29,6 +30,8 @@ public:
 
 private:
     void Attack(Player* main);
+    /// The Shootout: to the own rack for a ball, then to the rack's hotspot to shoot from it.
+    void ShootFromSpots(Player* main);
     void Chase(Player* main);
     void TapDunkBar(Player* main);
     static Vector2 Screen(Vector2 fraction);

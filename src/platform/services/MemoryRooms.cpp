@@ -49,8 +49,9 @@ struct MemoryRooms::Link {
     double ReliableArrival(int from) {
         Side& to = sides[1 - from];
         int lostTries = 0;
-        while (lostTries < 50 && settings.lossPercent > 0.0f && Roll() < settings.lossPercent) ++lostTries;
-        double at = sides[from].now + settings.delaySeconds + Jitter() + lostTries * settings.resendSeconds;
+        const bool clean = settings.unreliableOnly;
+        while (!clean && lostTries < 50 && settings.lossPercent > 0.0f && Roll() < settings.lossPercent) ++lostTries;
+        double at = sides[from].now + settings.delaySeconds + (clean ? 0.0 : Jitter()) + lostTries * settings.resendSeconds;
         at = std::max(at, to.lastReliableAt);
         to.lastReliableAt = at;
         return at;
