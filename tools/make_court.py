@@ -471,7 +471,8 @@ def dressing(team, floor, paint):
         obj("Customize Transform", [14, 0, -10], rotation=[0, 200, 0]),
         obj("Around The World Hotspots", children=world),
         obj("Around The World", children=[obj("1", [RIM_X - 24, 0, -14])]),
-        obj("Shootout", children=[obj("1", [RIM_X - 22, 0, -12]), obj("2", [RIM_X - 22, 0, 12])]),
+        # Where the online Shootout's players walk in: the server's in the right half, the other's in the left.
+        obj("Shootout", children=[obj("1", [RIM_X - 22, 0, -12]), obj("2", [-(RIM_X - 22), 0, 12])]),
     ]
     keys = []
     for side, sign in (("Right", 1), ("Left", -1)):

@@ -84,7 +84,25 @@ void ShootoutGameManager::NewGame(GameType type) {
         Player* b = gs->Players[1].get();
         if (a && b && a->characterController && b->characterController)
             Physics::IgnoreCollision(a->characterController.get(), b->characterController.get());
+        PlaceInOwnHalves();
     }
+}
+
+// New players stand at the centre of the court, on the wall between the halves: each starts at its
+// walk-in spot instead, the serving device's player in the right half and the other in the left.
+void ShootoutGameManager::PlaceInOwnHalves() {
+    Court* court = Court::current();
+    Transform* spots = court ? court->Location("Shootout") : nullptr;
+    MultiplayerManager* online = OptionalSingleton<MultiplayerManager>();
+    if (!spots || spots->childCount() < 2 || !online) return;
+    Player* server = online->serverPlayer.get();
+    Player* client = online->clientPlayer.get();
+    const std::pair<Player*, Transform*> places[] = {{server, spots->GetChild(0)}, {client, spots->GetChild(1)}};
+    for (const auto& [player, at] : places)
+        if (player && at) {
+            player->transform()->SetPosition(at->position());
+            player->FaceTargetBasket();
+        }
 }
 
 Routine ShootoutGameManager::NewGameHelper() {

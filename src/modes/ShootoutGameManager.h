@@ -53,6 +53,7 @@ public:
     static int FirstOwnSpot();
 
 private:
+    void PlaceInOwnHalves();
     Routine NewGameHelper();
     Routine SpawnRacksHelper();
     void ClockExpired();
