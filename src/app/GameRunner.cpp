@@ -1,17 +1,21 @@
 #include "app/GameRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include <unistd.h>
 
 #include "app/Runner.h"
 #include "foundation/CloudPrefs.h"
 #include "menus/EndGameScreen.h"
+#include "menus/TitleManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "online/MultiplayerManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
@@ -67,6 +71,7 @@ public:
     GameWatch() {
         end_ = Subscription(GameManager::endGameEvent, [this](EndGameType t) {
             endType = t;
+            ended = true;
             if (t == EndGameType::Reset || t == EndGameType::Quit) Capture();
         });
     }
@@ -89,6 +94,7 @@ public:
     }
 
     EndGameType endType = EndGameType::GameClockExpired;
+    bool ended = false;  ///< some game ended since the watch began
     bool captured = false;
     int left = 0, right = 0;
     float time = 0.0f;
@@ -122,6 +128,69 @@ std::string LastState() {
                   gm && gm->endingGame ? 1 : 0);
     return text;
 }
+/// Wall-clock seconds since an arbitrary start.
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// An online Shootout: the title's Shootout button, a quick match through the room server, the game
+/// played to its end by the robot finger, one result line with the scores ours first, then the match
+/// left. Frames are paced at four times real time so the peer's messages keep up with the game.
+int RunOnlineShootout(const RunOptions& options, Engine& engine) {
+    constexpr double kPace = 4.0;
+    constexpr double kWallLimit = 55.0;
+    CloudPrefs::SetInt("FinishedTutorial", 1);
+    std::string error;
+    for (const char* scene : {"Start", "Hangar"})
+        if (!SceneManager::Get().LoadSceneNow(scene, LoadSceneMode::Single, error)) {
+            std::fprintf(stderr, "courtside: %s\n", error.c_str());
+            return 2;
+        }
+    RobotFinger finger;
+    GameWatch watch;
+    bool ended = false, asked = false;
+    int afterEnd = 0;
+    GameResult result;
+    result.type = GameType::ShootoutMP;
+    result.seed = options.seed;
+    const double start = WallSeconds();
+    for (; WallSeconds() - start < kWallLimit; ++result.frames) {
+        const double due = start + result.frames * kFrameDelta / kPace;
+        if (const double wait = due - WallSeconds(); wait > 0.0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        if (!asked && result.frames == static_cast<int>(3.0f / kFrameDelta)) {
+            // The title's Shootout button, once the title is up.
+            if (TitleManager::Exists()) SendMessage(TitleManager::i()->gameObject(), "ShootoutPressed");
+            asked = true;
+        }
+        finger.Step();
+        engine.Step(kFrameDelta);
+        if (!engine.fatalError().empty()) {
+            std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
+            return 2;
+        }
+        if (!ended && watch.ended) ended = true;
+        if (ended && ++afterEnd == static_cast<int>(3.0f / kFrameDelta)) break;  // shots in flight land
+    }
+    if (!ended) {
+        std::fprintf(stderr, "courtside: ShootoutMP (seed %u) did not end within %.0f s: %s\n", options.seed,
+                     kWallLimit, LastState().c_str());
+        return 1;
+    }
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    GameManager* gm = GameManager::Current();
+    result.leftScore = court ? court->OurScore() : 0;
+    result.rightScore = court ? court->OpponentScore() : 0;
+    result.endType = watch.endType;
+    result.gameTime = gm ? gm->GameTime() : 0.0f;
+    std::printf("%s\n", result.Line().c_str());
+    std::fflush(stdout);
+    finger.LiftAll();
+    if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>()) online->LeaveMatch();
+    for (int f = 0; f < 10; ++f) engine.Step(kFrameDelta);  // the leave reaches the room server
+    engine.SendApplicationQuit();
+    return watch.endType == EndGameType::FinishedShootout ? 0 : 1;
+}
 }  // namespace
 
 std::string GameResult::Line() const {
@@ -143,6 +212,8 @@ int RunGames(const RunOptions& options) {
         engine.GetModule<InputModule>();
         engine.GetModule<RenderModule>();
         const GameType type = options.game;
+        SetUpServices(options);
+        if (type == GameType::ShootoutMP) return RunOnlineShootout(options, engine);
         auto loadCourt = [type] {
             CloudPrefs::SetInt("GameType", static_cast<int>(type));
             // Robots need no first-game tips.

@@ -13,6 +13,7 @@
 #include "menus/TitleWidgets.h"
 #include "modes/GameState.h"
 #include "modes/TutorialManager.h"
+#include "online/MultiplayerManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/content/Register.h"
 #include "platform/content/SceneManager.h"
@@ -237,6 +238,7 @@ Routine TitleManager::LaunchHelper(bool initialLaunch, bool forceChallenge, bool
         ShowVignette(0.6f);
         HideAllMenus();
         if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->ClearAll();
+        if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>()) online->ManualConnect();
     } else if (forceChallenge) {
         reveal();
         PlaceCamera("Missions View", titleFOV);
@@ -554,6 +556,7 @@ void TitleManager::ShootoutPressed() {
     SignIn& signIn = Services::Get().signIn();
     if (signIn.IsSignedIn()) {
         HideAllMenus();
+        if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>()) online->ShowMatchmaker(GameType::ShootoutMP);
         return;
     }
     Log::Info("authing");
