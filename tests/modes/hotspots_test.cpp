@@ -8,6 +8,7 @@
 #include "foundation/LocalHighScoreManager.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/Tutorial.h"
+#include "platform/core/Time.h"
 #include "platform/render/TextMesh.h"
 #include "platform/services/ScriptedLeaderboards.h"
 #include "players/AnimationManager.h"
@@ -243,6 +244,52 @@ TEST(HotspotsEnd, AQuitGameReportsNoScore) {
                     table->LocalScoresDict().at("HOTSPOTS_SCORE").empty());
     });
     EXPECT_TRUE(g.boards->submitted.empty());
+}
+
+TEST(HotspotsRounds, RunningIntoAConeWithABallCostsTheBallWhichDiesSoonAfter) {
+    HotspotsGame g;
+    ASSERT_TRUE(g.Start());
+    g.w.StepSeconds(1.0f);
+    RobotFinger finger;
+    Ref<Ball> stunnedWith;
+    float stunnedAt = -1.0f;
+    Subscription stun = g.w.In([&] {
+        return Subscription(CourtManager::stunEvent, [&](Player* p, Ball* b) {
+            if (p != Main() || stunnedAt >= 0.0f) return;
+            stunnedWith = b;
+            stunnedAt = Time::time;
+            EXPECT_EQ(Mode()->BallsLeft(), 5) << "the handler before this one took the ball off";
+        });
+    });
+    // Take a rack ball, then walk into the nearest cone with it.
+    auto walk = [&] {
+        Player* main = Main();
+        Vector3 to;
+        if (!main->HoldsBall()) {
+            const Ball* ball = Rack()->FindClosestBall(main->transform()->position());
+            if (!ball) return;
+            to = ball->transform()->position();
+        } else {
+            GameObject* cone = Mode()->hotspotObstacles.front().get();
+            if (!cone) return;
+            to = cone->transform()->position();
+        }
+        const Vector3 d = to - main->transform()->position();
+        finger.Steer({d.x, d.z});
+    };
+    ASSERT_TRUE(g.w.RunUntil(
+        [&] {
+            g.w.In(walk);
+            return stunnedAt >= 0.0f;
+        },
+        20.0f));
+    g.w.In([&] { finger.LiftAll(); });
+    ASSERT_TRUE(stunnedWith);
+    EXPECT_EQ(g.w.In([] { return Mode()->BallsLeft(); }), 5);
+    g.w.StepSeconds(0.7f);
+    EXPECT_TRUE(stunnedWith->gameObject()->activeInHierarchy()) << "the ball lives 0.8 s";
+    g.w.StepSeconds(0.2f);
+    EXPECT_FALSE(stunnedWith->gameObject()->activeInHierarchy());
 }
 
 TEST(HotspotsDunkRound, AFullDunkMeterSwapsTheRoundForAOneBallDunkRound) {
