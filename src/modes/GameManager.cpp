@@ -44,7 +44,9 @@ void GameManager::Describe(Fields<GameManager>& f) {
 }
 
 void GameManager::Messages(MessageMap<GameManager>& m) {
-    m.On<&GameManager::Pause>("Pause")
+    // The title activates this object and sends "Launch" for the games it starts in place.
+    m.On<&GameManager::Launch>("Launch")
+        .On<&GameManager::Pause>("Pause")
         .On<&GameManager::ResumeButtonPressed>("ResumeButtonPressed")
         .On<&GameManager::RetryButtonPressed>("RetryButtonPressed")
         .On<&GameManager::ReplayButtonPressed>("ReplayButtonPressed")

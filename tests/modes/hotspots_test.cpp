@@ -6,6 +6,8 @@
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/LocalHighScoreManager.h"
+#include "foundation/PrefsSandbox.h"
+#include "menus/TitleManager.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/Tutorial.h"
 #include "platform/core/Time.h"
@@ -408,6 +410,36 @@ TEST(HotspotsGuidance, TheFourTipsHoldTheFirstGameUntilDismissedAndNeverShowAgai
     ASSERT_TRUE(w.RunUntilActive(10.0f));
     EXPECT_FALSE(tip->Visible());
     EXPECT_FALSE(tip->WaitingOnAction());
+}
+
+TEST(HotspotsFromTheTitle, AGameStartedByTheTitlesHotspotsEntryPlaysToItsEndAndKeepsItsScore) {
+    PrefsSandbox sandbox;
+    TestWorld w(ContentDir(), 11);
+    w.In([] {
+        CloudPrefs::SetInt("FinishedTutorial", 1);
+        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
+    });
+    ASSERT_TRUE(w.Load("Start"));
+    w.Step();
+    ASSERT_TRUE(w.Load("Hangar"));
+    w.StepSeconds(2.5f);
+    w.In([] { TitleManager::i()->SendMessage("PlayHotspotsPressed"); });
+    RobotFinger finger;
+    auto ended = [] { return GameState::i()->CurrentState == GameState::State::EndGame; };
+    bool played = false;
+    for (int frame = 0; frame < 60 * 240 && !w.In(ended); ++frame) {
+        w.In([&] { finger.Step(); });
+        w.Step();
+        played = played || w.In([] { return Mode()->RoundNumber() >= 1 && Mode()->RoundActive(); });
+    }
+    EXPECT_TRUE(played) << "the title's game manager launched the game";
+    ASSERT_TRUE(w.In(ended));
+    EXPECT_EQ(GameState::i()->GameType, GameType::Hotspots);
+    w.In([] {
+        const auto& boards = LocalHighScoreManager::i()->LocalScoresDict();
+        ASSERT_TRUE(boards.count("HOTSPOTS_SCORE"));
+        EXPECT_EQ(boards.at("HOTSPOTS_SCORE").size(), 1u);
+    });
 }
 
 TEST(HotspotsLookups, AnIdNoLiveHotspotHasLogsAndFindsNone) {
