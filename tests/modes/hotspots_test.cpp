@@ -13,7 +13,11 @@
 #include "platform/core/Time.h"
 #include "platform/render/TextMesh.h"
 #include "platform/services/ScriptedLeaderboards.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "players/AnimationManager.h"
+#include "presentation/AudioManager.h"
+#include "presentation/AudioPlayer.h"
 #include "players/Player.h"
 #include "simulation/Ball.h"
 #include "simulation/BallRack.h"
@@ -136,6 +140,34 @@ TEST(HotspotsRounds, RoundOneFillsTheRackDropsItsConesOneAfterAnotherAndShowsIts
         for (const Vector3& cone : Mode()->obstaclesList)
             EXPECT_GT((cone - Mode()->hotspotsList.front()).magnitude(), 0.1f);
     });
+}
+
+TEST(HotspotsRounds, EveryRoundButTheFirstOpensWithTheNewRoundSoundDunkRoundsIncluded) {
+    HotspotsGame g;
+    ASSERT_TRUE(g.w.ok());
+    const std::shared_ptr<AudioClip> cue = AudioClip::Create("new round", 8000, 1, std::vector<int16_t>(800, 0));
+    g.w.In([&] { Mode()->newRoundCrumb.clip = cue; });
+    auto playing = [&] {
+        return g.w.In([&] {
+            int n = 0;
+            for (const Ref<AudioPlayer>& p : AudioManager::i()->audioObjects)
+                n += p && p->gameObject()->activeInHierarchy() && p->AudioSource() && p->AudioSource()->clip == cue &&
+                     p->AudioSource()->isPlaying();
+            return n;
+        });
+    };
+    ASSERT_TRUE(g.Start());
+    g.w.Step();
+    EXPECT_EQ(playing(), 0) << "round 1";
+    g.w.StepSeconds(2.5f);
+    g.w.In([] { Mode()->EndRound(); });
+    g.w.Step();
+    EXPECT_EQ(playing(), 1) << "round 2";
+    g.w.StepSeconds(0.5f);
+    g.w.In([] { Main()->IncreaseDunkPower(1.0f); });
+    g.w.Step();
+    EXPECT_EQ(g.w.In([] { return Mode()->DunkRound(); }), true);
+    EXPECT_EQ(playing(), 1) << "the dunk round";
 }
 
 TEST(HotspotsRounds, EachRoundHasTheBallsConesAndHotspotsOfItsNumber) {
