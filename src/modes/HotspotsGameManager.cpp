@@ -128,6 +128,8 @@ void HotspotsGameManager::StartRound(bool dunking) {
     if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->FollowingPlayer = CurrentActivePlayer();
     if (roundNumber != 1) newRoundCrumb.Play();
     if (dunking) {
+        // The last dunk round's watch may still be in its one-second look: one watch per dunk round.
+        StopRoutine("DunkRoundHelper");
         StartRoutine("DunkRoundHelper", DunkRoundHelper());
     } else {
         StartRoutine("SpawnObjectsHelper", SpawnObjectsHelper());
