@@ -168,5 +168,40 @@ TEST_F(HostilePeer, AfterTheOpponentLeavesNothingMoreIsHeard) {
     EXPECT_EQ(side->In([] { return CourtManager::i()->OpponentScore(); }), 0);
 }
 
+TEST_F(HostilePeer, EndMatchDecidesFromTheScoresOnlyForFinishedGamesAndOnlyOnce) {
+    struct Case {
+        EndGameType end;
+        int ours, theirs;
+        WinType before, after;
+    };
+    const Case cases[] = {
+        {EndGameType::FinishedShootout, 12, 12, WinType::Win, WinType::Draw},
+        {EndGameType::FinishedShootout, 10, 12, WinType::Win, WinType::Lose},
+        {EndGameType::FinishedShootout, 12, 10, WinType::Lose, WinType::Win},
+        {EndGameType::FinishedHotspots, 0, 30, WinType::Draw, WinType::Lose},
+        {EndGameType::OpponentQuit, 50, 0, WinType::Lose, WinType::Lose},
+        {EndGameType::ConnectionLost, 50, 0, WinType::Draw, WinType::Draw},
+        {EndGameType::Quit, 0, 50, WinType::Win, WinType::Win},
+        {EndGameType::Reset, 0, 50, WinType::Win, WinType::Win},
+    };
+    side->In([&] {
+        CourtManager* court = CourtManager::i();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.end));
+            court->SetLeftScore(c.ours);  // the serving device's player is team 0
+            court->SetRightScore(c.theirs);
+            online->winType = c.before;
+            online->matchActive = true;
+            online->rematchReady = true;
+            online->EndMatch(c.end, nullptr);
+            EXPECT_EQ(online->winType, c.after);
+            EXPECT_FALSE(online->matchActive || online->rematchReady);
+            online->winType = c.before;
+            online->EndMatch(EndGameType::FinishedShootout, nullptr);  // no match active: nothing
+            EXPECT_EQ(online->winType, c.before);
+        }
+    });
+}
+
 }  // namespace
 }  // namespace cs::test

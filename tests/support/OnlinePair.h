@@ -41,10 +41,9 @@ public:
             alerts = answers.get();
             s.SetAlerts(std::move(answers));
             s.SetAnalytics(std::make_unique<RecordingAnalytics>());
-            if (skewSeconds != 0.0)
-                s.SetRooms(std::make_unique<SkewedRooms>(std::move(rooms), skewSeconds));
-            else
-                s.SetRooms(std::move(rooms));
+            auto skewed = std::make_unique<SkewedRooms>(std::move(rooms), skewSeconds);
+            sent = skewed.get();
+            s.SetRooms(std::move(skewed));
         });
     }
 
@@ -78,6 +77,8 @@ public:
 
     std::unique_ptr<TestWorld> world;
     MemoryRooms* memory = nullptr;
+    /// The endpoint the world uses, with its counts of what it sent.
+    SkewedRooms* sent = nullptr;
     ScriptedSignIn* signIn = nullptr;
     ScriptedAlerts* alerts = nullptr;
     RobotFinger finger;

@@ -1,7 +1,8 @@
 #pragma once
 // A room endpoint whose world started at another moment than its peer's: it polls the endpoint it
 // wraps on the link's shared timeline (its own clock minus the skew), so two worlds whose real clocks
-// differ still see the link's delays as they are. Make it with its world current.
+// differ still see the link's delays as they are. It also counts what this side sends. Make it with
+// its world current.
 #include <memory>
 #include <vector>
 
@@ -34,15 +35,29 @@ public:
     void ShowInvitationInbox() override { inner_->ShowInvitationInbox(); }
     void AcceptInvitation(const std::string& id) override { inner_->AcceptInvitation(id); }
     void Leave() override { inner_->Leave(); }
-    bool SendReliableToAll(std::span<const uint8_t> body) override { return inner_->SendReliableToAll(body); }
-    bool SendUnreliableToAll(std::span<const uint8_t> body) override { return inner_->SendUnreliableToAll(body); }
+    bool SendReliableToAll(std::span<const uint8_t> body) override {
+        Count(body);
+        return inner_->SendReliableToAll(body);
+    }
+    bool SendUnreliableToAll(std::span<const uint8_t> body) override {
+        Count(body);
+        return inner_->SendUnreliableToAll(body);
+    }
     void Poll(double now) override { inner_->Poll(now - skew_); }
     void Shutdown() override { inner_->Shutdown(); }
     RoomState state() const override { return inner_->state(); }
     std::string localParticipantId() const override { return inner_->localParticipantId(); }
     std::string otherParticipantId() const override { return inner_->otherParticipantId(); }
 
+    /// Message bodies sent and their bytes, both channels.
+    size_t messagesSent = 0, bytesSent = 0;
+
 private:
+    void Count(std::span<const uint8_t> body) {
+        ++messagesSent;
+        bytesSent += body.size();
+    }
+
     std::unique_ptr<Rooms> inner_;
     double skew_ = 0.0;
     std::vector<Subscription> subs_;
