@@ -28,4 +28,9 @@ void PushRewardManager::ScheduleLocalNotifications(const std::string& identifier
     Log::Warning("No local notification with identifier: " + identifier);
 }
 
+void PushRewardManager::CheckForLocalNotifications() {
+    Log::Info("checking for notificaitons");
+    Services::Get().notifications().CheckOpenedFromNotification();
+}
+
 }  // namespace cs

@@ -29,6 +29,8 @@ public:
     void ScheduleLocalNotifications(const std::string& identifier);
     /// Does nothing.
     void CancelLocalNotifications() {}
+    /// Asks the platform whether the application was opened from a notification.
+    void CheckForLocalNotifications();
 };
 
 }  // namespace cs

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "support/Pointer.h"
 #include "support/TestWorld.h"
+#include "support/TitlePan.h"
 #include "ui/UIScreen.h"
 
 namespace cs::test {
@@ -20,7 +21,7 @@ public:
         ASSERT_TRUE(world.Load("Start"));
         world.Step();
         ASSERT_TRUE(world.Load("Hangar"));
-        world.StepSeconds(2.5f);
+        LaunchPastTitlePan(world);
         title = TitleManager::i();
         ASSERT_NE(title, nullptr);
         camera = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();

@@ -20,6 +20,7 @@
 #include "support/Pointer.h"
 #include "ui/FlyingTextManager.h"
 #include "support/TestWorld.h"
+#include "support/TitlePan.h"
 #include "ui/UIScreen.h"
 
 namespace cs::test {
@@ -33,7 +34,7 @@ public:
         ASSERT_TRUE(world.Load("MenusTitle"));
         title = world.Find("Title")->GetComponent<TitleManager>();
         rig = world.Find("Game Camera")->GetComponent<GameCamera>();
-        world.StepSeconds(2.1f);  // the launch: 0.7 s quiet, 1 s black, then the main menu after 0.25 s
+        LaunchPastTitlePan(world);
         AppEvents::quitRequested = false;
     }
     void TearDown() override { AppEvents::quitRequested = false; }
