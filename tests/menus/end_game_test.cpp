@@ -6,6 +6,7 @@
 #include "menus/CurrencyManager.h"
 #include "menus/EndGameScreen.h"
 #include "menus/LevelingScreen.h"
+#include "menus/MissionsScreen.h"
 #include "menus/RewardScreen.h"
 #include "online/MultiplayerManager.h"
 #include "platform/content/ContentLibrary.h"
@@ -180,6 +181,15 @@ TEST_F(EndGameResults, AnOnlineResultPaysNothingHidesTheBackdropAndFollowsTheCon
     EXPECT_FALSE(screen->rematchButton->AcceptsInput());
     w.In([&] { screen->OpponentDisconnected(); });
     EXPECT_EQ(Text(w, "Online/Rematch/Label"), "Opponent Left");
+}
+
+TEST_F(EndGameResults, TheMissionsCardOfAGameOffersItsContinueButton) {
+    MissionsScreen* missions = w.In([] { return MissionsScreen::i(); });
+    w.In([&] { missions->ShowFull(); });
+    w.Run(0.1f);
+    EXPECT_TRUE(missions->Visible());
+    EXPECT_TRUE(missions->continueButton->Visible());
+    EXPECT_EQ(missions->headerText->text(), "NEXT CHALLENGE");
 }
 
 TEST_F(EndGameResults, ALevelTeamMatchReadsAsALossAndPays25) {
