@@ -481,7 +481,10 @@ def hangar(m):
         obj("Progression", components=[{"type": "CurrencyManager"}]),
         obj("LevelingScreen", template="LevelingScreen"),
         obj("RewardScreen", template="RewardScreen"),
-        obj("Boombox"),
+        # The prop in the title character's hand (court units: the character stands about 6 tall).
+        obj("Boombox", scale=(1.2, 0.7, 0.4), components=[{"type": "MeshFilter", "mesh": "Cube"},
+                                                          {"type": "MeshRenderer", "materials": [m["button"]]},
+                                                          {"type": "Boombox"}]),
         obj("Title", components=[{"type": "TitleManager", "gameManager": "Game Manager", "boombox": "Boombox",
                                   "widgetsScreen": ref("3D Menus/Widgets", "TitleWidgets")}]),
     ]

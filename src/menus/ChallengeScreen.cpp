@@ -44,7 +44,8 @@ void ChallengeScreen::Show() {
 void ChallengeScreen::LocalGamePressed() {
     MainButtonSound();
     Hide();
-    if (TitleManager* title = OptionalSingleton<TitleManager>()) title->LoadGameLevel(targetGameType);
+    if (TitleManager::Exists())
+        if (TitleManager* title = TitleManager::i()) title->LoadGameLevel(targetGameType);
 }
 
 void ChallengeScreen::FacebookPressed() {

@@ -183,7 +183,8 @@ Routine MissionsScreen::ShowCompletedHelper() {
 
 void MissionsScreen::DonePressed() {
     continuePressed = true;
-    if (TitleManager* title = OptionalSingleton<TitleManager>()) title->LoadGameLevel(GameType::Hotspots);
+    if (TitleManager::Exists())
+        if (TitleManager* title = TitleManager::i()) title->LoadGameLevel(GameType::Hotspots);
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(UISound::MainButton);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/CloudPrefs.h"
+#include "foundation/LocalHighScoreManager.h"
 #include "menus/CurrencyManager.h"
 #include "menus/EndGameScreen.h"
 #include "menus/LevelingScreen.h"
@@ -10,6 +11,7 @@
 #include "menus/RewardScreen.h"
 #include "online/MultiplayerManager.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "support/GameWorld.h"
@@ -154,6 +156,29 @@ TEST_F(EndGameResults, HotspotsScoresReportTheirAchievementsAndPayForTheScore) {
         EXPECT_EQ(LastEvent(w.analytics, "Hotspots End").at("Score"), std::to_string(c.score));
         w.In([&] { screen->Hide(); });
     }
+}
+
+TEST_F(EndGameResults, TheHighScoreParticlesPlayOnlyForTheFirstHighScoreOfTheScreen) {
+    ParticleSystem* sparks = w.In([&] {
+        GameObject* board = GameObject::Create("Local Scores");
+        board->SetActive(false);
+        board->AddComponent<LocalHighScoreManager>()->leaderboardNames = {"HOTSPOTS_SCORE"};
+        board->SetActive(true);
+        ParticleSystem* p = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+        p->playOnAwake = false;
+        p->Stop();
+        screen->wonParticles = {p};
+        return p;
+    });
+    Show(GameType::Hotspots, EndGameType::FinishedHotspots, 300, 0);
+    EXPECT_TRUE(sparks->isPlaying());
+    EXPECT_TRUE(screen->hasCelebrated);
+    w.In([&] {
+        screen->Hide();
+        sparks->Stop();
+    });
+    Show(GameType::Hotspots, EndGameType::FinishedHotspots, 400, 0);
+    EXPECT_FALSE(sparks->isPlaying()) << "once per screen object";
 }
 
 TEST_F(EndGameResults, AnOnlineResultPaysNothingHidesTheBackdropAndFollowsTheConnection) {

@@ -5,11 +5,13 @@
 #include "foundation/PrefsSandbox.h"
 #include "foundation/CloudPrefs.h"
 #include "foundation/LocalHighScoreManager.h"
+#include "menus/Boombox.h"
 #include "menus/HighScoresScreen.h"
 #include "menus/MissionsScreen.h"
 #include "menus/Playerboard.h"
 #include "menus/StatsScreen.h"
 #include "platform/render/TextMesh.h"
+#include "players/Player.h"
 #include "players/PlayerManager.h"
 #include "ui/UIButton.h"
 #include "menus/TitleManager.h"
@@ -154,6 +156,18 @@ TEST_F(Hangar, TheHighScoreCardShowsTheBestHotspotsScoreWithSeparators) {
     scores->ReportScore("Ann", 1234, "", "HOTSPOTS_SCORE");
     screen->Show();
     EXPECT_EQ(score->GetComponent<TextMesh>()->text(), "1,234");
+}
+
+TEST_F(Hangar, TheBoomboxStaysInTheTitleCharactersRightHand) {
+    Player* character = title->TitlePlayer();
+    ASSERT_NE(character, nullptr);
+    Transform* box = Boombox::i()->transform();
+    for (float turn : {0.0f, 90.0f, 200.0f}) {
+        character->transform()->SetRotation(Quaternion::Euler(0.0f, turn, 0.0f));
+        world.StepSeconds(0.2f);
+        EXPECT_LT(Vector3::Distance(box->position(), character->HandPosition()), 0.5f) << turn;
+        EXPECT_GT(box->position().y, 1.0f) << "held up, not on the floor";
+    }
 }
 
 TEST_F(Hangar, TheBigHeadsSwitchOfTheStoreLastsAcrossARestart) {
