@@ -582,7 +582,6 @@ def court_base():
             {"type": "PushRewardManager", "notifications": [
                 {"identifier": "GIVE_REWARD", "title": "Courtside", "subTitle": "Free reward",
                  "pushMessage": "Your free reward is waiting!", "minutes": 1440}]},
-            {"type": "EndGameScreen"},
             {"type": "PostGameScreen", "startGameViewTransform": "Start Game View"},
             {"type": "MultiplayerGameManager"},
             {"type": "HotspotsGameManager", "coinPrefab": {"template": "Coin", "component": "Coin"},
@@ -641,6 +640,12 @@ def court_base():
         obj("Dunk Bars", template="DunkBars"),
         obj("Team Match UI", template="TeamMatchUI"),
         obj("Tutorial", template="TutorialDialog"),
+        # The screens of a game (tools/make_menus.py writes them) and the coin balance it pays into.
+        obj("Pause", template="PauseScreen"),
+        obj("Stats", template="StatsScreen"),
+        obj("End Game", template="EndGameScreen"),
+        obj("Missions", template="MissionsScreen"),
+        obj("Progression", components=[{"type": "CurrencyManager"}]),
     ]
     write("scenes/Court Base.json", {"objects": objects})
     write("templates/QZVAnalytics.json", {"name": "QZVAnalytics", "components": [{"type": "QZVAnalytics"}]})
@@ -685,10 +690,10 @@ def workshop():
     base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
     # The workshop plays no game of its own and keeps the managers of the scene it is opened from.
     base = [o for o in base if o["name"] not in ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI",
-                                                "Tutorial")]
+                                                "Tutorial", "Pause", "Stats", "End Game", "Missions",
+                                                "Progression")]
     managers = next(o for o in base if o["name"] == "Managers")
     # The workshop object below carries the end-of-game screen.
-    managers["components"] = [c for c in managers["components"] if c["type"] != "EndGameScreen"]
     for c in managers["components"]:
         if c["type"] == "GameManager":
             c["autoLaunch"] = False

@@ -53,7 +53,6 @@ void GameManager::Messages(MessageMap<GameManager>& m) {
         .On<&GameManager::StatsButtonPressed>("StatsButtonPressed")
         .On<&GameManager::QuitButtonPressed>("QuitButtonPressed")
         .On<&GameManager::MultiplayerGameStart>("MultiplayerGameStart")
-        .On<&GameManager::Launch>("Launch")
         .On<&GameManager::AddPracticeBot>("AddPracticeBot")
         .On<&GameManager::AddPracticeBotEnemy>("AddPracticeBotEnemy");
 }

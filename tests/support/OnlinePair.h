@@ -8,6 +8,7 @@
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
+#include "menus/TitleManager.h"
 #include "modes/GameState.h"
 #include "online/MultiplayerManager.h"
 #include "platform/render/Camera.h"
@@ -55,6 +56,13 @@ public:
         return In([] { return MultiplayerManager::Exists() ? MultiplayerManager::i() : nullptr; });
     }
     GameState* state() { return In([] { return GameState::i(); }); }
+    /// The title's launch sequence has run to its end.
+    bool TitleLaunched() {
+        return In([] {
+            TitleManager* title = FindObjectOfType<TitleManager>();
+            return title && title->RunningRoutineCount("LaunchHelper") == 0;
+        });
+    }
     /// A click on the interface object at path, through the interface camera.
     void Click(const std::string& path) {
         Vector2 at;
@@ -128,6 +136,9 @@ public:
             ASSERT_TRUE(s->world->Load("Hangar"));
         }
         Run(2.5f);
+        // The first launch pans the camera in before the main menu takes presses.
+        ASSERT_TRUE(RunUntil([&] { return a->TitleLaunched() && b->TitleLaunched(); }, 20.0f));
+        Run(1.5f);  // the main menu slides in
     }
     /// Both players press Multiplayer, then Shootout.
     void PressShootout() {

@@ -45,6 +45,9 @@ public:
         side->world->Step();
         if (!side->world->Load("Hangar")) return false;
         Run(2.5f);
+        // The first launch pans the camera in before the main menu takes presses.
+        if (!RunUntil([&] { return side->TitleLaunched(); }, 20.0f)) return false;
+        Run(1.5f);  // the main menu slides in
         return true;
     }
     /// The player presses Shootout, the peer joins and offers its seed; true once both are ready.
