@@ -136,7 +136,7 @@ int RunGames(const RunOptions& options) {
         Random::InitState(options.seed);
         ContentLibrary::Get().SetRoot(options.content);
         engine.GetModule<InputModule>();
-        engine.GetModule<RenderModule>();
+        engine.GetModule<RenderModule>().watched = false;  // nobody sees these games
         const GameType type = options.game;
         CloudPrefs::SetInt("GameType", static_cast<int>(type));
         std::string error;
