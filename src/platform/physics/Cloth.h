@@ -43,6 +43,10 @@ public:
     void SetSphereColliders(std::vector<ClothSphereColliderPair> pairs) { sphereColliders_ = std::move(pairs); }
     const std::vector<ClothSphereColliderPair>& sphereColliderList() const { return sphereColliders_; }
 
+    /// True while the cloth rests and is not simulated: every part nearly still, its object
+    /// unmoved, its gravity unchanged and none of its spheres near. Any of those wakes it.
+    bool IsSleeping() const;
+
     void OnEnable() override;
     void OnDisable() override;
 

@@ -23,6 +23,17 @@ namespace {
 constexpr int kPositionIterations = 4;
 constexpr float kVoxelSize = 0.1f;      ///< of the distance fields Bullet samples around the spheres
 constexpr size_t kMaxSphereShapes = 16;  ///< distinct radii kept per cloth
+/// Distance-field cells kept per cloth before the field starts over. Cells are a cache of values
+/// that never change for their shape, so they are kept rather than collected while unused.
+constexpr int kMaxFieldCells = 4096;
+/// A cloth whose nodes all move slower than this (m/s) for kStillStepsToSleep steps, with no
+/// sphere near and its object still, stops simulating until one of those changes.
+constexpr float kSleepSpeed = 0.01f;
+constexpr int kStillStepsToSleep = 25;
+constexpr float kWakeMargin = 0.05f;  ///< around the cloth's box, where a sphere wakes it
+/// How far any entry of the object's matrix may drift from where the cloth last stepped before the
+/// cloth wakes (a rim settling on its spring creeps by ever smaller amounts).
+constexpr float kPoseTolerance = 1e-4f;
 
 /// What one sphere-collider pair is to Bullet: a kinematic object with a sphere, or the tapered
 /// capsule around two spheres (rebuilt only when their radii or distance change).
@@ -50,6 +61,13 @@ Sphere WorldSphere(const SphereCollider& c) {
 
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(b)); }
 
+bool SamePose(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!(std::fabs(a.m[c][r] - b.m[c][r]) <= kPoseTolerance)) return false;
+    return true;
+}
+
 }  // namespace
 
 struct ClothState {
@@ -63,6 +81,11 @@ struct ClothState {
     std::vector<Vector3> pinLocal;      ///< their places on the object
     std::vector<std::unique_ptr<ContactSlot>> slots;  ///< one per sphere-collider pair
     std::vector<std::unique_ptr<btSphereShape>> spheres;
+    // Sleeping: the nodes' world box and speed after the last step, and the object's pose then.
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    Matrix4x4 pose;  ///< the object's local-to-world matrix
+    int stillSteps = 0;
+    bool asleep = false;
 
     btSphereShape* SphereShape(float radius) {
         for (auto& s : spheres)
@@ -107,7 +130,7 @@ void Build(ClothState& s) {
             s.pinLocal.push_back(v);
         }
     }
-    s.info.m_sparsesdf.Initialize(251);
+    s.info.m_sparsesdf.Initialize(251, kMaxFieldCells);
     s.info.m_sparsesdf.setDefaultVoxelsz(kVoxelSize);
     s.info.m_sparsesdf.Reset();
     s.body = std::make_unique<btSoftBody>(&s.info, static_cast<int>(x.size()), x.data(), mass.data());
@@ -172,8 +195,67 @@ void ClothSystem::Remove(PhysicsHandle h) {
 
 void ClothSystem::Step(float dt, const Vector3& gravity) {
     if (!(dt > 0.0f)) return;
-    for (ClothState* s : list_)
-        if (s->body) StepOne(*s, dt, gravity);
+    for (ClothState* s : list_) {
+        if (!s->body) continue;
+        if (s->asleep && !Disturbed(*s, gravity)) continue;
+        s->asleep = false;
+        StepOne(*s, dt, gravity);
+        s->stillSteps = IsStill(*s) ? s->stillSteps + 1 : 0;
+        s->asleep = s->stillSteps >= kStillStepsToSleep;
+    }
+}
+
+bool ClothSystem::asleep(PhysicsHandle h) const {
+    const ClothState* s = cloths_.Get(h);
+    return s && s->asleep;
+}
+
+bool ClothSystem::Disturbed(ClothState& s, const Vector3& gravity) const {
+    const Cloth& c = *s.owner;
+    const btVector3 pull = c.useGravity ? ToBt(gravity) : btVector3(0, 0, 0);
+    return !SamePose(c.transform()->localToWorldMatrix(), s.pose) || pull != s.info.m_gravity || SphereNear(s);
+}
+
+bool ClothSystem::IsStill(ClothState& s) const {
+    const btSoftBody::tNodeArray& nodes = s.body->m_nodes;
+    btVector3 lo = nodes[0].m_x, hi = nodes[0].m_x;
+    btScalar fastest = 0;
+    for (int i = 0; i < nodes.size(); ++i) {
+        lo.setMin(nodes[i].m_x);
+        hi.setMax(nodes[i].m_x);
+        fastest = std::max(fastest, nodes[i].m_v.length2());
+    }
+    s.lo = lo;
+    s.hi = hi;
+    s.pose = s.owner->transform()->localToWorldMatrix();
+    return fastest < kSleepSpeed * kSleepSpeed && !SphereNear(s);
+}
+
+bool ClothSystem::SphereNear(const ClothState& s) const {
+    const btScalar margin = kWakeMargin + s.body->getCollisionShape()->getMargin();
+    const Vector3 lo = FromBt(s.lo) - Vector3(margin, margin, margin);
+    const Vector3 hi = FromBt(s.hi) + Vector3(margin, margin, margin);
+    auto touches = [&](const Sphere& p) {
+        return p.centre.x + p.radius >= lo.x && p.centre.x - p.radius <= hi.x && p.centre.y + p.radius >= lo.y &&
+               p.centre.y - p.radius <= hi.y && p.centre.z + p.radius >= lo.z && p.centre.z - p.radius <= hi.z;
+    };
+    for (const ClothSphereColliderPair& pair : s.owner->sphereColliderList()) {
+        SphereCollider* a = Live(pair.first);
+        SphereCollider* b = Live(pair.second);
+        if (!a) std::swap(a, b);
+        if (!a) continue;
+        const Sphere sa = WorldSphere(*a);
+        if (touches(sa)) return true;
+        if (!b) continue;
+        // The capsule between the two spheres lies within the box around both.
+        const Sphere sb = WorldSphere(*b);
+        const float r = std::max(sa.radius, sb.radius);
+        const Vector3 boxLo = Vector3::Min(sa.centre, sb.centre) - Vector3(r, r, r);
+        const Vector3 boxHi = Vector3::Max(sa.centre, sb.centre) + Vector3(r, r, r);
+        if (boxHi.x >= lo.x && boxLo.x <= hi.x && boxHi.y >= lo.y && boxLo.y <= hi.y && boxHi.z >= lo.z && boxLo.z <= hi.z)
+            return true;
+    }
+    return false;
 }
 
 void ClothSystem::StepOne(ClothState& s, float dt, const Vector3& gravity) {
@@ -191,7 +273,6 @@ void ClothSystem::StepOne(ClothState& s, float dt, const Vector3& gravity) {
     Collide(s);
     body.solveConstraints();
     body.integrateMotion();
-    s.info.m_sparsesdf.GarbageCollect();
     WriteMesh(s);
 }
 

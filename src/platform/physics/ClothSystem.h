@@ -24,11 +24,17 @@ public:
     /// One step of every cloth: pins follow their objects, gravity, sphere contacts, links.
     void Step(float dt, const Vector3& gravity);
     size_t count() const { return list_.size(); }
+    /// True while the cloth rests: still, its object unmoved and no listed sphere near it.
+    bool asleep(PhysicsHandle h) const;
 
 private:
     void StepOne(ClothState& s, float dt, const Vector3& gravity);
     void Collide(ClothState& s);
     void WriteMesh(ClothState& s);
+    bool Disturbed(ClothState& s, const Vector3& gravity) const;
+    /// Records the nodes' box and the object's pose; true when every node is nearly at rest.
+    bool IsStill(ClothState& s) const;
+    bool SphereNear(const ClothState& s) const;
 
     StateTable<ClothState> cloths_;
     std::vector<ClothState*> list_;
