@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kPositionIterations = 4;
 constexpr float kVoxelSize = 0.1f;      ///< of the distance fields Bullet samples around the spheres
-constexpr size_t kMaxSphereShapes = 16;  ///< distinct radii kept per cloth
-/// Distance-field cells kept per cloth before the field starts over. Cells are a cache of values
+constexpr size_t kMaxSphereShapes = 16;  ///< distinct radii kept for the world's cloths
+/// Distance-field cells kept before the field starts over. Cells are a cache of values
 /// that never change for their shape, so they are kept rather than collected while unused.
 constexpr int kMaxFieldCells = 4096;
 /// A cloth whose nodes all move slower than this (m/s) for kStillStepsToSleep steps, with no
@@ -70,23 +70,17 @@ bool SamePose(const Matrix4x4& a, const Matrix4x4& b) {
 
 }  // namespace
 
-struct ClothState {
-    Cloth* owner = nullptr;
-    std::shared_ptr<Mesh> mesh;  ///< the filter's own mesh, written each step
-    btSoftBodyWorldInfo info;    ///< before body: the body points at it
-    std::unique_ptr<btSoftBody> body;
-    std::vector<int> nodeOf;            ///< node of each mesh vertex (coincident vertices share one)
-    std::vector<Vector3> rest;          ///< the mesh's vertices when the cloth was enabled
-    std::vector<int> pins;              ///< nodes that hold still on the object
-    std::vector<Vector3> pinLocal;      ///< their places on the object
-    std::vector<std::unique_ptr<ContactSlot>> slots;  ///< one per sphere-collider pair
+/// The distance field and sphere shapes the world's cloths share: a ball's field, built while it
+/// passes through one net, serves the other net too.
+struct ClothField {
+    btSoftBodyWorldInfo info;  ///< every cloth's body points at it; gravity is set before each cloth steps
     std::vector<std::unique_ptr<btSphereShape>> spheres;
-    // Sleeping: the nodes' world box and speed after the last step, and the object's pose then.
-    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
-    Matrix4x4 pose;  ///< the object's local-to-world matrix
-    int stillSteps = 0;
-    bool asleep = false;
 
+    ClothField() {
+        info.m_sparsesdf.Initialize(251, kMaxFieldCells);
+        info.m_sparsesdf.setDefaultVoxelsz(kVoxelSize);
+        info.m_sparsesdf.Reset();
+    }
     btSphereShape* SphereShape(float radius) {
         for (auto& s : spheres)
             if (s->getRadius() == radius) return s.get();
@@ -97,6 +91,24 @@ struct ClothState {
         spheres.push_back(std::make_unique<btSphereShape>(radius));
         return spheres.back().get();
     }
+};
+
+struct ClothState {
+    Cloth* owner = nullptr;
+    ClothField* field = nullptr;
+    std::shared_ptr<Mesh> mesh;  ///< the filter's own mesh, written each step
+    std::unique_ptr<btSoftBody> body;
+    btVector3 gravity{0, 0, 0};  ///< what pulled the cloth in its last step
+    std::vector<int> nodeOf;            ///< node of each mesh vertex (coincident vertices share one)
+    std::vector<Vector3> rest;          ///< the mesh's vertices when the cloth was enabled
+    std::vector<int> pins;              ///< nodes that hold still on the object
+    std::vector<Vector3> pinLocal;      ///< their places on the object
+    std::vector<std::unique_ptr<ContactSlot>> slots;  ///< one per sphere-collider pair
+    // Sleeping: the nodes' world box and speed after the last step, and the object's pose then.
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    Matrix4x4 pose;  ///< the object's local-to-world matrix
+    int stillSteps = 0;
+    bool asleep = false;
 };
 
 namespace {
@@ -130,10 +142,7 @@ void Build(ClothState& s) {
             s.pinLocal.push_back(v);
         }
     }
-    s.info.m_sparsesdf.Initialize(251, kMaxFieldCells);
-    s.info.m_sparsesdf.setDefaultVoxelsz(kVoxelSize);
-    s.info.m_sparsesdf.Reset();
-    s.body = std::make_unique<btSoftBody>(&s.info, static_cast<int>(x.size()), x.data(), mass.data());
+    s.body = std::make_unique<btSoftBody>(&s.field->info, static_cast<int>(x.size()), x.data(), mass.data());
     std::set<std::pair<int, int>> edges;
     for (int sub = 0; sub < s.mesh->subMeshCount(); ++sub) {
         const std::vector<int>& tris = s.mesh->GetTriangles(sub);
@@ -162,13 +171,14 @@ void Build(ClothState& s) {
 
 }  // namespace
 
-ClothSystem::ClothSystem() { list_.reserve(8); }
+ClothSystem::ClothSystem() : field_(std::make_unique<ClothField>()) { list_.reserve(8); }
 ClothSystem::~ClothSystem() = default;
 
 PhysicsHandle ClothSystem::Add(Cloth* c) {
     const PhysicsHandle h = cloths_.Add();
     ClothState& s = *cloths_.Get(h);
     s.owner = c;
+    s.field = field_.get();
     list_.push_back(&s);
     MeshFilter* filter = c->GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh() || filter->sharedMesh()->vertexCount() == 0) {
@@ -189,6 +199,8 @@ void ClothSystem::Remove(PhysicsHandle h) {
         s->mesh->RecalculateNormals();
         s->mesh->RecalculateBounds();
     }
+    for (const auto& slot : s->slots)
+        if (slot->capsule) field_->info.m_sparsesdf.RemoveReferences(slot->capsule.get());
     std::erase(list_, s);
     cloths_.Remove(h);
 }
@@ -213,7 +225,7 @@ bool ClothSystem::asleep(PhysicsHandle h) const {
 bool ClothSystem::Disturbed(ClothState& s, const Vector3& gravity) const {
     const Cloth& c = *s.owner;
     const btVector3 pull = c.useGravity ? ToBt(gravity) : btVector3(0, 0, 0);
-    return !SamePose(c.transform()->localToWorldMatrix(), s.pose) || pull != s.info.m_gravity || SphereNear(s);
+    return !SamePose(c.transform()->localToWorldMatrix(), s.pose) || pull != s.gravity || SphereNear(s);
 }
 
 bool ClothSystem::IsStill(ClothState& s) const {
@@ -267,7 +279,8 @@ void ClothSystem::StepOne(ClothState& s, float dt, const Vector3& gravity) {
         btSoftBody::Node& n = body.m_nodes[s.pins[k]];
         n.m_v = (ToBt(toWorld.MultiplyPoint3x4(s.pinLocal[k])) - n.m_x) / dt;
     }
-    s.info.m_gravity = c.useGravity ? ToBt(gravity) : btVector3(0, 0, 0);
+    s.gravity = c.useGravity ? ToBt(gravity) : btVector3(0, 0, 0);
+    s.field->info.m_gravity = s.gravity;
     body.m_cfg.kDP = Mathf::Clamp01(c.damping);
     body.predictMotion(dt);
     Collide(s);
@@ -295,11 +308,11 @@ void ClothSystem::Collide(ClothState& s) {
         const Vector3 axis = sb.centre - sa.centre;
         const float length = axis.magnitude();
         if (!b || length < 1e-5f) {
-            o.setCollisionShape(s.SphereShape(std::max(sa.radius, sb.radius)));
+            o.setCollisionShape(s.field->SphereShape(std::max(sa.radius, sb.radius)));
             o.setWorldTransform(ToBt(sa.centre, Quaternion::identity()));
         } else {
             if (!slot.capsule || !Near(slot.r0, sa.radius) || !Near(slot.r1, sb.radius) || !Near(slot.length, length)) {
-                if (slot.capsule) s.info.m_sparsesdf.RemoveReferences(slot.capsule.get());
+                if (slot.capsule) s.field->info.m_sparsesdf.RemoveReferences(slot.capsule.get());
                 const btVector3 centres[2] = {btVector3(0, 0, 0), btVector3(length, 0, 0)};
                 const btScalar radii[2] = {sa.radius, sb.radius};
                 slot.capsule = std::make_unique<btMultiSphereShape>(centres, radii, 2);

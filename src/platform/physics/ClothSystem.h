@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the physics layer: the world's cloths, each a Bullet soft body built from its
 // object's mesh, stepped after the bodies and written back into that mesh.
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -9,6 +10,7 @@
 namespace cs {
 
 class Cloth;
+struct ClothField;
 struct ClothState;
 
 class ClothSystem {
@@ -36,6 +38,7 @@ private:
     bool IsStill(ClothState& s) const;
     bool SphereNear(const ClothState& s) const;
 
+    std::unique_ptr<ClothField> field_;  ///< before the cloths: it outlives their bodies
     StateTable<ClothState> cloths_;
     std::vector<ClothState*> list_;
 };
