@@ -210,7 +210,7 @@ int RunGames(const RunOptions& options) {
         Random::InitState(options.seed);
         ContentLibrary::Get().SetRoot(options.content);
         engine.GetModule<InputModule>();
-        engine.GetModule<RenderModule>();
+        engine.GetModule<RenderModule>().watched = false;  // nobody sees these games
         const GameType type = options.game;
         SetUpServices(options);
         if (type == GameType::ShootoutMP) return RunOnlineShootout(options, engine);
