@@ -29,6 +29,8 @@ namespace {
 constexpr float kFrameDelta = 1.0f / 60.0f;
 /// Play time after which a game without an end of its own is retried (its end reads Reset).
 constexpr float kOpenGameLength = 90.0f;
+/// A long Hotspots game, seconds from launch to the end screen.
+constexpr float kLongHotspotsGame = 600.0f;
 
 /// A data folder of its own for a run without --data, so runs start alike and leave nothing.
 class ScratchFolder {
@@ -53,6 +55,8 @@ bool EndsByItself(GameType type) { return type == GameType::Arcade || type == Ga
 float NominalLength(GameType type) {
     GameManager* gm = GameManager::Current();
     const float clock = gm ? gm->arcadeGameLength : 150.0f;
+    // Hotspots runs round after round while the player keeps clearing them; robots rarely pass 5 minutes.
+    if (type == GameType::Hotspots) return kLongHotspotsGame;
     return EndsByItself(type) ? clock + 25.0f : kOpenGameLength + 10.0f;
 }
 
