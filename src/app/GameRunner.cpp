@@ -33,6 +33,8 @@ namespace {
 constexpr float kFrameDelta = 1.0f / 60.0f;
 /// Play time after which a game without an end of its own is retried (its end reads Reset).
 constexpr float kOpenGameLength = 90.0f;
+/// A long Hotspots game, seconds from launch to the end screen.
+constexpr float kLongHotspotsGame = 600.0f;
 
 /// A data folder of its own for a run without --data, so runs start alike and leave nothing.
 class ScratchFolder {
@@ -62,6 +64,8 @@ float NominalLength(GameType type) {
     GameManager* gm = GameManager::Current();
     const float clock = gm ? gm->arcadeGameLength : 150.0f;
     if (QuitsByItself(type)) return kTutorialLength;
+    // Hotspots runs round after round while the player keeps clearing them; robots rarely pass 5 minutes.
+    if (type == GameType::Hotspots) return kLongHotspotsGame;
     return EndsByItself(type) ? clock + 25.0f : kOpenGameLength + 10.0f;
 }
 

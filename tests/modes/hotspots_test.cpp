@@ -201,6 +201,59 @@ TEST(HotspotsRounds, EachRoundHasTheBallsConesAndHotspotsOfItsNumber) {
     }
 }
 
+/// Index of the position in the court's spot list, or -1.
+int SpotIndex(const std::vector<Ref<Transform>>& list, const Vector3& pos) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] && (list[i]->position() - pos).magnitude() < 0.01f) return static_cast<int>(i);
+    return -1;
+}
+
+TEST(HotspotsRounds, HardSpotsAndNeighbouringPairsComeAsOftenAsTheRoundNumberAsks) {
+    struct Case {
+        int round;
+        float hardMin, hardMax;  ///< share of positions from the hard list
+        float pairMin, pairMax;  ///< share of rounds whose first two hotspots stand side by side
+    } cases[] = {
+        {5, 0.0f, 0.0f, 0.0f, 0.2f},      // never hard; two single draws
+        {6, 0.14f, 0.26f, 0.3f, 0.5f},    // 1 in 5; a chain 1 in 3 (and neighbours by chance)
+        {11, 0.34f, 0.46f, 0.3f, 0.5f},   // 1 in 4, else 1 in 5
+    };
+    HotspotsGame g;
+    ASSERT_TRUE(g.Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE("round " + std::to_string(c.round));
+        while (g.w.In([] { return Mode()->RoundNumber(); }) < c.round) g.w.In([] { Mode()->EndRound(); });
+        g.w.In([&] {
+            CourtManager* court = CourtManager::i();
+            constexpr int kRounds = 600;
+            int positions = 0, hard = 0, pairs = 0;
+            for (int n = 0; n < kRounds; ++n) {
+                court->ClearSpotsUsed();
+                Mode()->GenereateObstacles();
+                Mode()->GenerateHotspots();
+                std::vector<Vector3> all = Mode()->obstaclesList;
+                all.insert(all.end(), Mode()->hotspotsList.begin(), Mode()->hotspotsList.end());
+                for (const Vector3& p : all) {
+                    ++positions;
+                    hard += SpotIndex(court->spotsHard, p) >= 0;
+                }
+                const Vector3 a = Mode()->hotspotsList[0], b = Mode()->hotspotsList[1];
+                for (const auto* list : {&court->spots, &court->spotsHard}) {
+                    const int i = SpotIndex(*list, a), j = SpotIndex(*list, b);
+                    if (i >= 0 && j == i + 1) ++pairs;
+                }
+            }
+            court->ClearSpotsUsed();
+            const float hardShare = static_cast<float>(hard) / static_cast<float>(positions);
+            const float pairShare = static_cast<float>(pairs) / kRounds;
+            EXPECT_GE(hardShare, c.hardMin);
+            EXPECT_LE(hardShare, c.hardMax);
+            EXPECT_GE(pairShare, c.pairMin);
+            EXPECT_LE(pairShare, c.pairMax);
+        });
+    }
+}
+
 TEST(HotspotsRounds, AMakeFromAHotspotRemovesItAndClearingTheLastWinsTheRound) {
     HotspotsGame g(11);
     ASSERT_TRUE(g.Start());
