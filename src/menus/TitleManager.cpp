@@ -46,6 +46,7 @@
 #include "simulation/OptionalSingleton.h"
 #include "ui/BerpIn.h"
 #include "ui/CoinUI.h"
+#include "ui/DialogManager.h"
 #include "ui/Fader.h"
 #include "ui/RotateIn.h"
 #include "ui/Spinnable.h"
@@ -154,8 +155,14 @@ void TitleManager::Start() {
 void TitleManager::ConsumeBackKey() { WorldContext::Current().Get<BackKeyUse>().consumedFrame = Time::frameCount; }
 
 void TitleManager::Update() {
+    // A dialog closes on the back key in its own update, before or after this one: a dialog up now or
+    // at the last frame takes the key.
+    DialogManager* dialogs = OptionalSingleton<DialogManager>();
+    const bool dialogShown = dialogs && dialogs->Visible();
+    const bool dialogTakesBack = dialogShown || dialogShownLastFrame_;
+    dialogShownLastFrame_ = dialogShown;
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
-    if (WorldContext::Current().Get<BackKeyUse>().consumedFrame == Time::frameCount) return;
+    if (WorldContext::Current().Get<BackKeyUse>().consumedFrame == Time::frameCount || dialogTakesBack) return;
     // Back on the statistics acts as its done button, which returns here to the main menu.
     StatsScreen* stats = state == MenuState::Scores ? StatsScreen::Current() : nullptr;
     if (stats && stats->Visible())

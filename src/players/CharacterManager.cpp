@@ -122,6 +122,12 @@ void CharacterManager::DropUnknownSaved() {
         Log::Warning("Unknown saved ball: " + std::to_string(selectedBallID));
         selectedBallID = 1000;
     }
+    if (!shoes.empty()) {
+        auto& worn = shoesDict.pairs;
+        const auto unknown = [this](const std::pair<int, int>& e) { return !Lists(shoes, e.second); };
+        if (std::any_of(worn.begin(), worn.end(), unknown)) Log::Warning("Unknown ids dropped from ShoesDict");
+        worn.erase(std::remove_if(worn.begin(), worn.end(), unknown), worn.end());
+    }
     KeepListed(unlockedTeams, teams, "UnlockedTeams");
     KeepListed(unlockedShoes, shoes, "UnlockedShoes");
     KeepListed(unlockedBalls, balls, "UnlockedBalls");

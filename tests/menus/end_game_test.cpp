@@ -5,16 +5,21 @@
 #include "foundation/CloudPrefs.h"
 #include "foundation/LocalHighScoreManager.h"
 #include "menus/CurrencyManager.h"
+#include "menus/EndGamePlayer.h"
 #include "menus/EndGameScreen.h"
 #include "modes/HotspotsGameManager.h"
 #include "menus/LevelingScreen.h"
 #include "menus/MissionsScreen.h"
+#include "menus/Scoreboard.h"
 #include "menus/RewardScreen.h"
 #include "online/MultiplayerManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
+#include "players/CharacterManager.h"
+#include "players/Player.h"
+#include "players/PlayerAnimator.h"
 #include "support/GameWorld.h"
 #include "support/UiClick.h"
 #include "ui/UIButton.h"
@@ -220,6 +225,33 @@ TEST_F(EndGameResults, TheMissionsCardOfAGameOffersItsContinueButton) {
     EXPECT_TRUE(missions->Visible());
     EXPECT_TRUE(missions->continueButton->Visible());
     EXPECT_EQ(missions->headerText->text(), "NEXT CHALLENGE");
+}
+
+TEST_F(EndGameResults, TheStatsButtonSwitchesBetweenTheScoreboardAndTheMissionsCard) {
+    Scoreboard* board = w.In([] { return GameObject::Create("Scoreboard")->AddComponent<Scoreboard>(); });
+    MissionsScreen* missions = w.In([] { return MissionsScreen::i(); });
+    Show(GameType::Hotspots, EndGameType::FinishedHotspots, 120, 0);
+    ASSERT_TRUE(board->Visible()) << "a Hotspots result shows the scoreboard";
+    w.In([&] { screen->StatsButtonPressed(); });
+    EXPECT_FALSE(board->Visible());
+    EXPECT_TRUE(missions->Visible());
+    w.In([&] { screen->StatsButtonPressed(); });
+    EXPECT_TRUE(board->Visible());
+    EXPECT_FALSE(missions->Visible());
+    w.In([&] { screen->Hide(); });
+    EXPECT_FALSE(board->Visible()) << "hiding the results hides the scoreboard";
+}
+
+TEST_F(EndGameResults, AStillFigureStandsInThePlainIdleWithItsShadowLow) {
+    Player* figure = w.In([] {
+        Player* p = CharacterManager::i()->InstantiatePlayer(1000);
+        p->playerAnimator->SetIdle(210);
+        p->gameObject()->AddComponent<EndGamePlayer>();
+        return p;
+    });
+    ASSERT_TRUE(figure->shadowTransform);
+    EXPECT_FLOAT_EQ(figure->shadowTransform->localPosition().y, -0.06f);
+    EXPECT_EQ(figure->playerAnimator->idle, 0);
 }
 
 TEST_F(EndGameResults, ALevelTeamMatchReadsAsALossAndPays25) {

@@ -14,6 +14,8 @@
 #include "platform/render/TextMesh.h"
 #include "players/Player.h"
 #include "players/PlayerManager.h"
+#include "platform/core/Screen.h"
+#include "ui/DialogManager.h"
 #include "ui/UIButton.h"
 #include "menus/TitleManager.h"
 #include "platform/render/Camera.h"
@@ -48,6 +50,12 @@ public:
         world.Step(2);
     }
     bool Shown(const std::string& path) { return world.Find(path)->GetComponent<UIScreen>()->Visible(); }
+    void BackKey() {
+        world.Key(KeyCode::Escape, true);
+        world.Step();
+        world.Key(KeyCode::Escape, false);
+        world.Step();
+    }
     std::string Text(const std::string& statsPath) {
         return world.Find("Menus/Stats/" + statsPath)->GetComponent<TextMesh>()->text();
     }
@@ -81,6 +89,20 @@ TEST_F(Hangar, TheTitleOpensOnTheMainMenuAndItsButtonsLeadToTheStoreAndBack) {
     Click("3D Menus/Main/Hotspots");
     world.StepSeconds(0.3f);
     EXPECT_TRUE(Shown("Menus/Hotspots"));
+}
+
+TEST_F(Hangar, TheBackKeyOnADialogOfTheMainMenuClosesItWithoutQuitting) {
+    AppEvents::quitRequested = false;
+    DialogManager::i()->ShowTwoButtonDialog("Scratch Reward", "Watch a video?", "Watch Video", "No Thanks");
+    world.Step(2);
+    ASSERT_TRUE(DialogManager::i()->Visible());
+    BackKey();
+    EXPECT_FALSE(DialogManager::i()->Visible());
+    EXPECT_EQ(title->state, MenuState::Main);
+    EXPECT_FALSE(AppEvents::quitRequested) << "the key closed the dialog only";
+    BackKey();
+    EXPECT_TRUE(AppEvents::quitRequested);
+    AppEvents::quitRequested = false;
 }
 
 TEST_F(Hangar, TheScoresShowTheSavedTotalsResetClearsThemAndDoneReturnsToTheMainMenu) {
