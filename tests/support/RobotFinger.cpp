@@ -16,6 +16,7 @@
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
 #include "simulation/Basket.h"
+#include "simulation/CourtManager.h"
 #include "simulation/Hotspot.h"
 #include "simulation/OptionalSingleton.h"
 #include "ui/FloatingDunkBar.h"
@@ -28,6 +29,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kPush = 50.0f;
 /// Where the player shoots from: this far in front of the rim, well inside the two-point line.
 constexpr float kShotDistance = 12.0f;
+/// Game clock below which the Shootout robot shoots no more.
+constexpr float kLastShotClock = 3.0f;
 
 Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
 }  // namespace
@@ -178,6 +181,9 @@ void RobotFinger::ShootFromSpots(Player* main) {
         return;
     }
     Steer({0.0f, 0.0f});
+    // No shot in the last seconds: every basket lands while both devices still play the match.
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    if (court && court->GameClock() < kLastShotClock) return;
     if (main->HoldsBall() && main->CurrentSpeed() <= 0.0f && main->CanShoot()) HoldRight(true);
 }
 
