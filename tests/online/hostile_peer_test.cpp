@@ -154,6 +154,12 @@ TEST_F(HostilePeer, TheHandshakeKeepsANameAsShortPlainTextAndAnUnknownBallAsTheD
     peer->Send(OpponentReadyPacket{-1000.0f, "Zoë", 1000, 1000, 1001});
     Step(2);
     EXPECT_EQ(online->opponentName, "Zoë");
+    Bytes cut = WritePacket(OpponentReadyAckPacket{"Trudy", 1001, 1001, 1001});
+    cut.resize(cut.size() - 2);  // the name arrived, the ids did not: nothing of it is kept
+    peer->SendRaw(cut);
+    Step(2);
+    EXPECT_EQ(online->opponentName, "Zoë");
+    EXPECT_EQ(log().Count("Dropped a malformed OPPONENT_READY_ACK message"), 1);
     EXPECT_EQ(side->In([] { return MultiplayerGameManager::i()->opponentSelectedBall; }), 1001);
 }
 
