@@ -174,6 +174,17 @@ TEST_F(HostilePeer, AfterTheOpponentLeavesNothingMoreIsHeard) {
     EXPECT_EQ(side->In([] { return CourtManager::i()->OpponentScore(); }), 0);
 }
 
+TEST_F(HostilePeer, PausingTheApplicationDuringAMatchLeavesItSoThePeerLearnsOfIt) {
+    side->In([] { Engine::Current().SendApplicationPause(true); });
+    Step(2);
+    EXPECT_EQ(peer->Received<DisconnectPacket>().size(), 1u);
+    EXPECT_FALSE(online->MatchActive());
+    EXPECT_EQ(log().Count("leaving match"), 1);
+    side->In([] { Engine::Current().SendApplicationPause(false); });
+    Step(2);
+    EXPECT_EQ(peer->Received<DisconnectPacket>().size(), 1u);  // not again when it comes back
+}
+
 TEST_F(HostilePeer, EndMatchDecidesFromTheScoresOnlyForFinishedGamesAndOnlyOnce) {
     struct Case {
         EndGameType end;
