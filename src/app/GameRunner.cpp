@@ -139,9 +139,10 @@ double WallSeconds() {
 
 /// An online Shootout: the title's Shootout button, a quick match through the room server, the game
 /// played to its end by the robot finger, one result line with the scores ours first, then the match
-/// left. Frames are paced at four times real time so the peer's messages keep up with the game.
+/// left. Frames are paced at 2.5 times real time: two copies on one loaded machine keep that pace, so
+/// neither game runs ahead of the other and the last baskets reach the peer before its game ends.
 int RunOnlineShootout(const RunOptions& options, Engine& engine) {
-    constexpr double kPace = 4.0;
+    constexpr double kPace = 2.5;
     constexpr double kWallLimit = 55.0;
     CloudPrefs::SetInt("FinishedTutorial", 1);
     std::string error;

@@ -154,6 +154,12 @@ TEST_F(HostilePeer, TheHandshakeKeepsANameAsShortPlainTextAndAnUnknownBallAsTheD
     peer->Send(OpponentReadyPacket{-1000.0f, "Zoë", 1000, 1000, 1001});
     Step(2);
     EXPECT_EQ(online->opponentName, "Zoë");
+    Bytes cut = WritePacket(OpponentReadyAckPacket{"Trudy", 1001, 1001, 1001});
+    cut.resize(cut.size() - 2);  // the name arrived, the ids did not: nothing of it is kept
+    peer->SendRaw(cut);
+    Step(2);
+    EXPECT_EQ(online->opponentName, "Zoë");
+    EXPECT_EQ(log().Count("Dropped a malformed OPPONENT_READY_ACK message"), 1);
     EXPECT_EQ(side->In([] { return MultiplayerGameManager::i()->opponentSelectedBall; }), 1001);
 }
 
@@ -166,6 +172,17 @@ TEST_F(HostilePeer, AfterTheOpponentLeavesNothingMoreIsHeard) {
     Step(3);
     EXPECT_EQ(log().Count("opponent disconnected"), 1);
     EXPECT_EQ(side->In([] { return CourtManager::i()->OpponentScore(); }), 0);
+}
+
+TEST_F(HostilePeer, PausingTheApplicationDuringAMatchLeavesItSoThePeerLearnsOfIt) {
+    side->In([] { Engine::Current().SendApplicationPause(true); });
+    Step(2);
+    EXPECT_EQ(peer->Received<DisconnectPacket>().size(), 1u);
+    EXPECT_FALSE(online->MatchActive());
+    EXPECT_EQ(log().Count("leaving match"), 1);
+    side->In([] { Engine::Current().SendApplicationPause(false); });
+    Step(2);
+    EXPECT_EQ(peer->Received<DisconnectPacket>().size(), 1u);  // not again when it comes back
 }
 
 TEST_F(HostilePeer, EndMatchDecidesFromTheScoresOnlyForFinishedGamesAndOnlyOnce) {

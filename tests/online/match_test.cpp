@@ -129,7 +129,11 @@ TEST_F(OnlineMatch, RobotFingersPlayTheShootoutToTheBuzzerBothAgreeThenRematchAn
     ClearResults();
     pair.a->In([] { GameManager::Current()->SendMessage("ReplayButtonPressed"); });
     pair.Run(2.0f);
+    pair.a->In([] { GameManager::Current()->SendMessage("ReplayButtonPressed"); });  // a second press waits on
+    pair.Run(1.0f);
     EXPECT_TRUE(pair.a->online()->WaitingForRematch());
+    EXPECT_EQ(pair.b->world->log().Count(">>>>>>>>>>> Player Wants Rematch"), 1);
+    EXPECT_TRUE(pair.b->online()->opponentWantsRematch);  // B's request will be answered at once
     pair.b->In([] { GameManager::Current()->SendMessage("ReplayButtonPressed"); });
     ASSERT_TRUE(pair.RunUntil([&] { return pair.BothPlaying(); }, 30.0f));
     EXPECT_TRUE(pair.a->online()->MatchActive() && pair.b->online()->MatchActive());

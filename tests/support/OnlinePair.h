@@ -27,9 +27,9 @@ namespace cs::test {
 class OnlineSide {
 public:
     /// skewSeconds: how much later this world started than the link's clock (its real time runs ahead).
-    OnlineSide(uint32_t seed, std::unique_ptr<MemoryRooms> rooms, const std::string& name, double skewSeconds)
+    OnlineSide(uint32_t seed, std::unique_ptr<Rooms> rooms, const std::string& name, double skewSeconds)
         : world(std::make_unique<TestWorld>(ContentDir(), seed)) {
-        memory = rooms.get();
+        memory = dynamic_cast<MemoryRooms*>(rooms.get());
         world->In([&] {
             Services& s = Services::Get();
             auto in = std::make_unique<ScriptedSignIn>();
@@ -42,9 +42,11 @@ public:
             alerts = answers.get();
             s.SetAlerts(std::move(answers));
             s.SetAnalytics(std::make_unique<RecordingAnalytics>());
-            auto skewed = std::make_unique<SkewedRooms>(std::move(rooms), skewSeconds);
-            sent = skewed.get();
-            s.SetRooms(std::move(skewed));
+            if (rooms) {
+                auto skewed = std::make_unique<SkewedRooms>(std::move(rooms), skewSeconds);
+                sent = skewed.get();
+                s.SetRooms(std::move(skewed));
+            }
         });
     }
 
@@ -84,6 +86,7 @@ public:
     }
 
     std::unique_ptr<TestWorld> world;
+    /// The in-memory endpoint when the side has one.
     MemoryRooms* memory = nullptr;
     /// The endpoint the world uses, with its counts of what it sent.
     SkewedRooms* sent = nullptr;
@@ -107,19 +110,30 @@ public:
     };
 
     OnlinePair() : OnlinePair(Options{}) {}
-    explicit OnlinePair(const Options& o) : rooms_(MemoryRooms::CreatePair(o.link)) {
-        a = std::make_unique<OnlineSide>(o.seedA, std::move(rooms_.first), "Ann", o.startGap);
+    explicit OnlinePair(const Options& o) {
+        auto [first, second] = MemoryRooms::CreatePair(o.link);
+        Make(o, std::move(first), std::move(second));
+    }
+    /// Two worlds on other room endpoints (a room server over ENet, say); each makes its own one with
+    /// its world current.
+    OnlinePair(const Options& o, const std::function<std::unique_ptr<Rooms>()>& makeA,
+               const std::function<std::unique_ptr<Rooms>()>& makeB) {
+        a = std::make_unique<OnlineSide>(o.seedA, nullptr, "Ann", 0.0);
+        a->In([&] { Services::Get().SetRooms(makeA()); });
+        b = std::make_unique<OnlineSide>(o.seedB, nullptr, "Bob", 0.0);
+        b->In([&] { Services::Get().SetRooms(makeB()); });
         a->In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
-        a->world->StepSeconds(o.startGap);
-        b = std::make_unique<OnlineSide>(o.seedB, std::move(rooms_.second), "Bob", 0.0);
     }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             a->Frame();
             b->Frame();
+            if (betweenFrames) betweenFrames();
         }
     }
+    /// Runs after each pair of frames (a real network's wall-clock pause, say).
+    std::function<void()> betweenFrames;
     void Run(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
     bool RunUntil(const std::function<bool()>& done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
@@ -151,8 +165,15 @@ public:
     bool BothPlaying() { return a->state()->GameActive && b->state()->GameActive; }
 
     PrefsSandbox sandbox;
-    std::pair<std::unique_ptr<MemoryRooms>, std::unique_ptr<MemoryRooms>> rooms_;
     std::unique_ptr<OnlineSide> a, b;
+
+private:
+    void Make(const Options& o, std::unique_ptr<Rooms> first, std::unique_ptr<Rooms> second) {
+        a = std::make_unique<OnlineSide>(o.seedA, std::move(first), "Ann", o.startGap);
+        a->In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+        a->world->StepSeconds(o.startGap);
+        b = std::make_unique<OnlineSide>(o.seedB, std::move(second), "Bob", 0.0);
+    }
 };
 
 }  // namespace cs::test
