@@ -579,6 +579,11 @@ def court_base():
              "obstaclePrefabs": [{"template": "Cone"}],
              "newRoundCrumb": {"clip": "sounds/coin.wav", "volume": 1},
              "hotspotsGameTime": 30, "hotspotsMPGameTime": 30},
+            {"type": "AroundTheWorldGameManager", "ballsPerRack": 6,
+             "hotspotPrefabs": [{"template": "Hotspot", "component": "Hotspot"}],
+             "newRoundCrumb": {"clip": "sounds/coin.wav", "volume": 1}},
+            {"type": "HORSEGameManager", "hotspotPrefab": {"template": "Hotspot", "component": "Hotspot"},
+             "newRoundCrumb": {"clip": "sounds/coin.wav", "volume": 1}},
             {"type": "LocalHighScoreManager", "defaultName": "Player", "leaderboardNames": ["HOTSPOTS_SCORE"]},
             {"type": "LeaderboardManager", "leaderboards": [
                 {"name": "HOTSPOTS_SCORE", "androidID": "HOTSPOTS_SCORE", "macName": "HOTSPOTS_SCORE", "OKName": 0}]},
