@@ -55,7 +55,9 @@ void AroundTheWorldGameManager::Describe(Fields<AroundTheWorldGameManager>& f) {
         .Add("hotspotPrefabs", &AroundTheWorldGameManager::hotspotPrefabs);
 }
 
-void AroundTheWorldGameManager::Start() {
+void AroundTheWorldGameManager::Start() { CollectSpots(); }
+
+void AroundTheWorldGameManager::CollectSpots() {
     Court* court = Court::current();
     Transform* spots = court ? court->Location("Around The World Hotspots") : nullptr;
     if (!spots) return;
@@ -87,6 +89,8 @@ void AroundTheWorldGameManager::NewGame(GameType type) {
     // A rematch can come in the middle of a turn: nothing of the last game keeps running.
     Reset();
     roundActive = false;
+    // The court's dressing loads after this manager first ran: its spots are read once it is there.
+    if (hotspotsList.empty()) CollectSpots();
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
     if (GameState::AroundTheWorldGame()) StartRoutine("NewGameHelper", NewGameHelper());
     for (const Ref<Player>& r : GameState::i()->Players)
@@ -180,6 +184,8 @@ Routine AroundTheWorldGameManager::EndTurnHelper() {
     if (!roundActive) co_return;
     Log::Info("end turn");
     roundActive = false;
+    // A turn can end before its start sequence is through: that sequence must not start the loop later.
+    StopRoutine("StartTurnHelper");
     StopRoutine("TurnHelper");
     if (DunkRunway* runway = OptionalSingleton<DunkRunway>()) runway->Hide();
     for (size_t i = 0; i < 2; ++i)
@@ -325,7 +331,8 @@ bool AroundTheWorldGameManager::ValidSpots(const std::vector<int>& spots) const 
 }
 
 void AroundTheWorldGameManager::StartTurn(const StartTurnPacket& message) {
-    if (!GameState::AroundTheWorldGame() || !ValidSpots(message.rackSpots)) {
+    if (!GameState::AroundTheWorldGame() || GameState::i()->CurrentState == GameState::State::EndGame ||
+        !ValidSpots(message.rackSpots)) {
         Log::Warning("Dropped a START_TURN message that does not fit the game");
         return;
     }

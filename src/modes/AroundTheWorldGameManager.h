@@ -103,6 +103,8 @@ private:
     Routine TurnHelper();
     Routine EndTurnHelper();
     BallRack* RackAt(int spot) const;
+    /// Reads the spot positions from the current court, sorted by the spots' names.
+    void CollectSpots();
     bool IsMainPlayer(const Player* player) const;
     bool ValidSpots(const std::vector<int>& spots) const;
 

@@ -108,7 +108,11 @@ void HORSEGameManager::StartRound() {
     if (OnlineGame() && IsMainPlayer(shooter)) MultiplayerManager::SendPacket(StartRoundPacket{});
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
     if (BallRacks* racks = OptionalSingleton<BallRacks>())
-        if (BallRack* rack = racks->hotspotRack.get()) rack->Fill(BallsPerRound());
+        if (BallRack* rack = racks->hotspotRack.get()) {
+            // The racks of a HORSE game are not put out with the game: the round puts its own out.
+            rack->gameObject()->SetActive(true);
+            rack->Fill(BallsPerRound());
+        }
     if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->FollowingPlayer = shooter;
     if (roundNumber != 1) newRoundCrumb.Play();
 }
@@ -286,7 +290,7 @@ void HORSEGameManager::gameClockExpiredEvent() {
 // ---- The peer's messages ----
 
 void HORSEGameManager::StartRound(const StartRoundPacket&) {
-    if (!GameState::HorseGame()) {
+    if (!GameState::HorseGame() || GameState::i()->CurrentState == GameState::State::EndGame) {
         Log::Warning("Dropped a START_ROUND message outside a HORSE game");
         return;
     }

@@ -470,7 +470,8 @@ void HotspotsGameManager::playerAtPointCallback2(Player* player) { turnwalk::Arr
 
 void HotspotsGameManager::StartRound(const StartRoundPacket& message) {
     std::vector<Vector3> obstacles, spots;
-    if (!GameState::HotspotsGame() || !FitPositions(message.obstacles, obstacles) ||
+    if (!GameState::HotspotsGame() || GameState::i()->CurrentState == GameState::State::EndGame ||
+        !FitPositions(message.obstacles, obstacles) ||
         !FitPositions(message.hotspots, spots)) {
         Log::Warning("Dropped a START_ROUND message that does not fit the game");
         return;

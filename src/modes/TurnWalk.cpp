@@ -9,6 +9,12 @@
 namespace cs::turnwalk {
 
 namespace {
+// How far inside the court's edge the waiting point is kept.
+constexpr float kFloorMargin = 5.0f;
+// The walkers' speed, as a share of their base speed. Faster walks stop short of the waiting point
+// beside the court on this floor and never arrive.
+constexpr float kWalkSpeed = 1.0f;
+
 Player* WalkerAt(size_t index) {
     const std::vector<Ref<Player>>& players = GameState::i()->Players;
     return index < players.size() ? players[index].get() : nullptr;
@@ -21,7 +27,11 @@ Vector3 CourtPoint(const char* location) {
     return t ? t->position() : Vector3::zero();
 }
 
-Vector3 WaitingPoint() { return CourtPoint("Free Throw Transform") + 13.0f * Vector3::right() + 33.0f * Vector3::forward(); }
+// The point lies past this court's walkable floor, where no walk arrives: it is kept on the floor.
+Vector3 WaitingPoint() {
+    const Vector3 beside = CourtPoint("Free Throw Transform") + 13.0f * Vector3::right() + 33.0f * Vector3::forward();
+    return Court::ConstrainToCourt(beside, kFloorMargin);
+}
 
 void Start(bool mainShot, Vector3 shootingPoint, const std::function<void(Player*)>& arrived) {
     const Vector3 waiting = WaitingPoint();
@@ -32,7 +42,7 @@ void Start(bool mainShot, Vector3 shootingPoint, const std::function<void(Player
         p->SetControlState(static_cast<int>(PlayerAgent::MovementType::Locked));
         const bool toWaiting = (i == 0) == mainShot;
         p->SetTarget(nullptr, toWaiting ? waiting : shootingPoint, arrived);
-        p->SetMovementSpeed(1.2f * p->BaseSpeed());
+        p->SetMovementSpeed(kWalkSpeed * p->BaseSpeed());
     }
 }
 
