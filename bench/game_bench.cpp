@@ -1,7 +1,8 @@
 // Whole arcade games headless, as `courtside --headless --game Arcade` plays them: "Court Base" with
-// the team's dressing, the game manager's own launch and versus sequence, the main player played
-// by the robot finger on the on-screen controls. Reports the game's speed as a multiple of real
-// time, heap allocations per frame of active play and the process's peak resident memory.
+// the team's dressing, the game manager's own launch and versus sequence, four bot brains, the main
+// player's through the robot finger on the on-screen controls. Reports the game's speed as a
+// multiple of real time, heap allocations per frame of active play and the process's peak resident
+// memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

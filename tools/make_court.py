@@ -556,7 +556,9 @@ def court_base():
         obj("Global Managers", components=[{"type": "GlobalManagers", "general": [
             {"template": t} for t in ("DeviceManager", "QualityManager", "LightManager", "AudioManager", "MusicManager", "CharacterManager", "AnimationManager",
                                       "PlayerManager", "KeyboardFocus", "UIManager", "FlyingTextManager",
-                                      "QZVAnalytics")]}]),
+                                      "QZVAnalytics")],
+            # This build's platform list: the game-service and advert managers.
+            "android": [{"template": t} for t in PLATFORM_MANAGERS]}]),
         obj("Managers", components=[
             {"type": "GameManager", "arcadeGameLength": 150, "autoLaunch": True,
              "vsScreenPrefab": {"template": "VSScreen", "component": "VSScreen"},
@@ -568,8 +570,8 @@ def court_base():
             {"type": "BonusManager"},
             {"type": "StatsManager"},
             {"type": "PushRewardManager", "notifications": [
-                {"identifier": "GIVE_REWARD", "title": "Courtside", "message": "Your free reward is waiting!",
-                 "minutes": 1440}]},
+                {"identifier": "GIVE_REWARD", "title": "Courtside", "subTitle": "Free reward",
+                 "pushMessage": "Your free reward is waiting!", "minutes": 1440}]},
             {"type": "EndGameScreen"},
             {"type": "PostGameScreen", "startGameViewTransform": "Start Game View"},
             {"type": "MultiplayerGameManager"},
@@ -585,8 +587,9 @@ def court_base():
             {"type": "HORSEGameManager", "hotspotPrefab": {"template": "Hotspot", "component": "Hotspot"},
              "newRoundCrumb": {"clip": "sounds/coin.wav", "volume": 1}},
             {"type": "LocalHighScoreManager", "defaultName": "Player", "leaderboardNames": ["HOTSPOTS_SCORE"]},
-            {"type": "LeaderboardManager", "leaderboards": [
-                {"name": "HOTSPOTS_SCORE", "androidID": "HOTSPOTS_SCORE", "macName": "HOTSPOTS_SCORE", "OKName": 0}]},
+            {"type": "TutorialManager"},
+            {"type": "MissionManager"},
+            {"type": "DailyChallengeManager"},
             {"type": "BallRacks", "titleRack": {"object": "Racks/Title Rack", "component": "BallRack"},
              "hotspotRack": {"object": "Racks/Hotspot Rack", "component": "BallRack"},
              "tutorialRack": {"object": "Racks/Tutorial Rack", "component": "BallRack"},
@@ -630,10 +633,30 @@ def court_base():
         obj("Controls", template="Controls"),
         obj("Dunk Bars", template="DunkBars"),
         obj("Team Match UI", template="TeamMatchUI"),
+        obj("Tutorial", template="TutorialDialog"),
     ]
     write("scenes/Court Base.json", {"objects": objects})
     write("templates/QZVAnalytics.json", {"name": "QZVAnalytics", "components": [{"type": "QZVAnalytics"}]})
+    platform_managers()
     write("templates/DeviceManager.json", {"name": "DeviceManager", "components": [{"type": "DeviceManager"}]})
+
+
+PLATFORM_MANAGERS = ("AdManager", "LeaderboardManager", "PlayServicesHighScoreManager", "AchievementManager")
+
+
+def platform_managers():
+    """The managers of the platform list: adverts, leaderboards, friends' scores and achievements."""
+    def record(name, android_id):
+        return {"name": name, "androidID": android_id, "macName": name, "OKName": 0}
+    write("templates/AdManager.json", {"name": "AdManager", "components": [{"type": "AdManager"}]})
+    write("templates/LeaderboardManager.json", {"name": "LeaderboardManager", "components": [{
+        "type": "LeaderboardManager", "leaderboards": [record("HOTSPOTS_SCORE", "CgkIcourtside0001")]}]})
+    write("templates/PlayServicesHighScoreManager.json", {"name": "PlayServicesHighScoreManager",
+                                                           "components": [{"type": "PlayServicesHighScoreManager"}]})
+    write("templates/AchievementManager.json", {"name": "AchievementManager", "components": [{
+        "type": "AchievementManager", "achievements": [
+            record(name, "CgkIcourtside%04d" % (k + 2)) for k, name in enumerate(
+                ("50_BASKET_STREAK", "100_BASKET_STREAK", "250_IN_HOTSPOTS", "500_IN_HOTSPOTS", "WIN_TEAM_MATCH"))]}]})
 
 
 def audio():
@@ -650,7 +673,8 @@ def workshop():
     """The court test scene: "Court Base" objects plus the ball machine, loading a dressing itself."""
     base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
     # The workshop plays no game of its own and keeps the managers of the scene it is opened from.
-    base = [o for o in base if o["name"] not in ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI")]
+    base = [o for o in base if o["name"] not in ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI",
+                                                "Tutorial")]
     managers = next(o for o in base if o["name"] == "Managers")
     # The workshop object below carries the end-of-game screen.
     managers["components"] = [c for c in managers["components"] if c["type"] != "EndGameScreen"]

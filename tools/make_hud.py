@@ -211,9 +211,25 @@ def flying_texts(m):
         "showRegularClip": "sounds/swish.wav", "collectCoinClip": "sounds/coin.wav", "showScoreClip": "sounds/swish.wav"}]))
 
 
+def tip_dialog(m):
+    """The tutorial's tip: a panel with the tip's text and a continue button, in front of the HUD."""
+    panel = obj("Panel", [0, 0, 0], layer=LAYER_UI, children=[
+        quad("Plate", m["panel"], scale=(9, 3.2, 1)),
+        label("Body", 0.3, position=(0, 0.5, 0)),
+        quad("Continue", m["gold"], position=(0, -0.9, 0), scale=(2.6, 0.8, 1), extra=[
+            {"type": "BoxCollider", "size": [1, 1, 0.2]},
+            {"type": "UIButton", "target": ".", "messageName": "ContinuePressed",
+             "colors": ["#FFFFFF", "#808080", "#606060"]}],
+            children=[label("Label", 0.3, position=(0, 0, -0.05), text="CONTINUE", color="#0E1A2B")])])
+    write("templates/TutorialDialog.json", obj("Tutorial", [0, HUD_Y, -1], layer=LAYER_UI, components=[
+        {"type": "Tutorial", "bodyText": ref("Panel/Body", "TextMesh"), "dialogTransform": "Panel",
+         "slideInCurve": [[0, 0], [1, 1]]}], children=[panel]))
+
+
 def main():
     m = materials()
     hud(m)
+    tip_dialog(m)
     ui_manager()
     flying_texts(m)
 

@@ -307,6 +307,31 @@ def widgets(m):
         label("Time Left", 0.12, (0, -0.6, -0.05))])
 
 
+# The store pages the link buttons open (this game's, and two other products of the maker).
+STORE_PAGE = "https://play.google.com/store/apps/details?id="
+LINKS = {"rateUs": STORE_PAGE + "com.qzv.courtside", "quennet": STORE_PAGE + "com.qzv.quennet",
+         "marrowick": STORE_PAGE + "com.qzv.marrowick&hl=en"}
+
+
+def link_buttons(m):
+    """The more-games screen's store-page buttons: each sends "ButtonPressed" to its own link component."""
+    out = []
+    for k, (name, kind) in enumerate([("Rate Us", "RateUsButton"), ("Quennet", "GameLinkButton"),
+                                      ("Marrowick", "MarrowickButton")]):
+        b = button(name, m["button"], (-2.2 + k * 2.2, -0.4, 0), (2, 0.6, 1), "Menus/More Games/" + name,
+                   "ButtonPressed", text=name.upper())
+        b["components"].append({"type": kind})
+        out.append(b)
+    return out
+
+
+def connecting_banner(m):
+    """The online flow's searching and connecting banner, above the menus, hidden until the flow shows it."""
+    return obj("Connecting UI", (0, UI_Y + 3.4, -0.5), components=[{
+        "type": "ConnectingUI", "mainText": ref("Connecting UI/Text", "TextMesh")}], children=[
+        quad("Plate", m["panel"], (0, 0, 0.1), (7, 0.8, 1)), label("Text", 0.14)])
+
+
 def hangar(m):
     """The title scene: the "Court Base" objects with the first dressing, the inactive game manager,
     the interface rig, the menus, the store, progression and the title controller."""
@@ -323,7 +348,7 @@ def hangar(m):
     objects.append(obj("Game Manager", active=False, components=game))
     # What a game in this scene needs beside the court, unless "Court Base" has it already.
     names = {o["name"] for o in objects}
-    for name, template in (("Controls", "Controls"), ("Dunk Bars", "DunkBars")):
+    for name, template in (("HUD", "HUD"), ("Controls", "Controls"), ("Dunk Bars", "DunkBars")):
         if name not in names:
             objects.append(obj(name, template=template))
     # "Court Base" carries its camera rig (game camera and utilities); a bare root camera gets them here.
@@ -356,15 +381,15 @@ def hangar(m):
                    "toggles": [ref("Menus/Settings/%s" % n, "MeshRenderer") for n in ("Music", "Miss Hints", "Float Joystick")],
                    "toggleTex": ["textures/menus/ToggleOn.png", "textures/menus/ToggleOff.png"]}),
         screen("More Games", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (7, 3, 1)),
-                                         label("Title", 0.2, (0, 0.8, -0.05), "MORE GAMES")]),
+                                         label("Title", 0.2, (0, 0.8, -0.05), "MORE GAMES")] + link_buttons(m)),
         obj("Missions", components=[{"type": "MissionsScreen"}]),
         obj("Store", (0, 0, 2), template="Store"),
     ])
     # The store template's own height is the interface plane: as a child of the menus it sits at zero.
     objects += [
-        obj("HUD", template="HUD"),
         obj("DialogManager", template="DialogManager"),
         obj("3D Menus", (0, UI_Y, 0), children=[main, widgets(m)]),
+        connecting_banner(m),
         obj("Timestamps", components=[{"type": "TimestampManager"}]),
         menus,
         obj("Audio", children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "playOnAwake": False}])]),
@@ -399,6 +424,7 @@ def toggle_textures():
 
 
 def main():
+    write("settings/links.json", LINKS)
     m = materials()
     store(m)
     dialogs(m)

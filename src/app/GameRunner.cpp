@@ -48,11 +48,16 @@ private:
 };
 
 bool EndsByItself(GameType type) { return type == GameType::Arcade || type == GameType::Hotspots; }
+/// The tutorial's script ends it by quitting to the title; each later run starts it again from its scene.
+bool QuitsByItself(GameType type) { return type == GameType::Tutorial; }
+/// Longest expected tutorial, launch to quit.
+constexpr float kTutorialLength = 150.0f;
 
 /// Seconds a game of the type should take from its launch to its end screen.
 float NominalLength(GameType type) {
     GameManager* gm = GameManager::Current();
     const float clock = gm ? gm->arcadeGameLength : 150.0f;
+    if (QuitsByItself(type)) return kTutorialLength;
     return EndsByItself(type) ? clock + 25.0f : kOpenGameLength + 10.0f;
 }
 
@@ -62,7 +67,7 @@ public:
     GameWatch() {
         end_ = Subscription(GameManager::endGameEvent, [this](EndGameType t) {
             endType = t;
-            if (t == EndGameType::Reset) Capture();
+            if (t == EndGameType::Reset || t == EndGameType::Quit) Capture();
         });
     }
     /// The scores and time of the game at its end.
@@ -138,14 +143,16 @@ int RunGames(const RunOptions& options) {
         engine.GetModule<InputModule>();
         engine.GetModule<RenderModule>();
         const GameType type = options.game;
-        CloudPrefs::SetInt("GameType", static_cast<int>(type));
-        // Robots need no first-game tips.
-        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
-        std::string error;
-        if (!SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error)) {
+        auto loadCourt = [type] {
+            CloudPrefs::SetInt("GameType", static_cast<int>(type));
+            // Robots need no first-game tips.
+            CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
+            std::string error;
+            if (SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error)) return true;
             std::fprintf(stderr, "courtside: %s\n", error.c_str());
-            return 2;
-        }
+            return false;
+        };
+        if (!loadCourt()) return 2;
         RobotFinger finger;
         GameWatch watch;
         for (int game = 0; game < options.games && code == 0; ++game) {
@@ -154,7 +161,12 @@ int RunGames(const RunOptions& options) {
             result.seed = options.seed + static_cast<uint32_t>(game);
             if (game > 0) {
                 Random::InitState(result.seed);
-                Send(EndsByItself(type) ? "ReplayButtonPressed" : "RetryButtonPressed");
+                if (QuitsByItself(type)) {
+                    finger.LiftAll();
+                    if (!loadCourt()) return 2;
+                } else {
+                    Send(EndsByItself(type) ? "ReplayButtonPressed" : "RetryButtonPressed");
+                }
             }
             watch.Clear();
             const int limit = static_cast<int>(3.0f * NominalLength(type) / kFrameDelta);
@@ -169,6 +181,10 @@ int RunGames(const RunOptions& options) {
                 if (EndsByItself(type) && watch.EndScreenShown()) {
                     watch.Capture();
                     break;
+                }
+                if (QuitsByItself(type)) {
+                    if (watch.captured) break;
+                    continue;
                 }
                 GameManager* gm = GameManager::Current();
                 if (!EndsByItself(type) && !retried && gm && gm->GameTime() >= kOpenGameLength) {
@@ -186,7 +202,7 @@ int RunGames(const RunOptions& options) {
             }
             result.leftScore = watch.left;
             result.rightScore = watch.right;
-            result.endType = EndsByItself(type) ? watch.endType : EndGameType::Reset;
+            result.endType = EndsByItself(type) || QuitsByItself(type) ? watch.endType : EndGameType::Reset;
             result.gameTime = watch.time;
             std::printf("%s\n", result.Line().c_str());
             std::fflush(stdout);

@@ -76,7 +76,7 @@ bool ParseRoomServer(const std::string& v, RunOptions& o) {
 
 bool PlayableHeadless(GameType type) {
     return type == GameType::Arcade || type == GameType::ArcadeOneOnOne || type == GameType::Practice ||
-           type == GameType::Hotspots;
+           type == GameType::Hotspots || type == GameType::Tutorial;
 }
 
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error) {
@@ -118,7 +118,7 @@ std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, s
         } else if (a == "--game") {
             if (!value(v)) return std::nullopt;
             if (!ParseGameType(v, o.game)) {
-                error = "--game needs a game type (Arcade, ArcadeOneOnOne, Practice, Hotspots), not '" + v + "'";
+                error = "--game needs a game type (Arcade, ArcadeOneOnOne, Practice, Hotspots, Tutorial), not '" + v + "'";
                 return std::nullopt;
             }
             if (!PlayableHeadless(o.game)) {

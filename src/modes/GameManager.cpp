@@ -44,7 +44,8 @@ void GameManager::Describe(Fields<GameManager>& f) {
 }
 
 void GameManager::Messages(MessageMap<GameManager>& m) {
-    m.On<&GameManager::Pause>("Pause")
+    m.On<&GameManager::Launch>("Launch")
+        .On<&GameManager::Pause>("Pause")
         .On<&GameManager::ResumeButtonPressed>("ResumeButtonPressed")
         .On<&GameManager::RetryButtonPressed>("RetryButtonPressed")
         .On<&GameManager::ReplayButtonPressed>("ReplayButtonPressed")

@@ -73,6 +73,9 @@ Routine GameManager::PauseHelper() {
 }
 
 void GameManager::OnApplicationPause(bool suspended) {
+    // An advert the game showed itself (the replay's interstitial) suspends the application too; the
+    // game waits for it rather than pausing under it.
+    if (suspended && Services::Get().adverts().showing()) return;
     if (suspended && !paused && !TutorialGame() && !MultiplayerGame()) Pause();
 }
 
@@ -124,7 +127,8 @@ Routine GameManager::ReplayHelper() {
         if (Fader* fader = OptionalSingleton<Fader>()) fader->Show();
         if (EndGameScreen* end = EndGameScreen::Current()) end->Hide();
         AdManager::ShowInterstitial("Replay Game");
-        co_await WaitForSeconds(0.7f);
+        // Real time: a replay pressed on the pause screen would otherwise wait 0.7 s at the pause's scale.
+        co_await WaitForSecondsRealtime(0.7f);
         co_await WaitWhile([] { return AdManager::ShowingInterstitial() || AdManager::ShowingVideo(); });
         if (Fader* fader = OptionalSingleton<Fader>()) fader->Hide();
         if (Swiper* swiper = OptionalSingleton<Swiper>()) swiper->SwipeFromBlack();

@@ -2,36 +2,36 @@
 
 #include "platform/content/Register.h"
 #include "platform/render/TextMesh.h"
+#include "simulation/OptionalSingleton.h"
+#include "ui/BerpIn.h"
+#include "ui/SceneInstance.h"
+#include "ui/UIManager.h"
 
 namespace cs {
 
 CS_REGISTER_COMPONENT(Tutorial)
 
-void Tutorial::Describe(Fields<Tutorial>& f) { f.Add("bodyText", &Tutorial::bodyText); }
+void Tutorial::Describe(Fields<Tutorial>& f) {
+    f.Add("bodyText", &Tutorial::bodyText)
+        .Add("dialogTransform", &Tutorial::dialogTransform)
+        .Add("slideInCurve", &Tutorial::slideInCurve)
+        .Add("autoHide", &Tutorial::autoHide);
+}
 
 void Tutorial::Messages(MessageMap<Tutorial>& m) { m.On<&Tutorial::ContinuePressed>("ContinuePressed"); }
 
-Tutorial* Tutorial::i() {
-    if (Tutorial* registered = instance.get()) return registered;
-    instance = ::cs::FindObjectOfType<Tutorial>();
-    if (!instance.get()) Log::Error("Error: There needs to be exactly one Tutorial in the scene.");
-    return instance.get();
-}
+Tutorial* Tutorial::i() { return SceneInstance<Tutorial>::Get(); }
+bool Tutorial::Exists() { return SceneInstance<Tutorial>::Registered(); }
 
-void Tutorial::OnEnable() {
-    UIScreen::OnEnable();
-    instance = this;
-}
+void Tutorial::OnEnable() { SceneInstance<Tutorial>::Set(this); }
+void Tutorial::OnDisable() { SceneInstance<Tutorial>::Clear(this); }
 
-void Tutorial::OnDisable() {
-    if (instance.get() == this) instance = nullptr;
-    UIScreen::OnDisable();
-}
-
-void Tutorial::ShowWithAutoHide(bool hideWhenDone) {
+void Tutorial::ShowWithAutoHide(bool a) {
     Show();
+    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->showDialog.Play();
+    if (Transform* panel = dialogTransform.get()) BerpIn::BerpInTransform(panel, 0.4f, 1.25f);
     waitingOnAction = true;
-    autoHide = hideWhenDone;
+    autoHide = a;
 }
 
 void Tutorial::SetText(const std::string& text) {
@@ -40,6 +40,7 @@ void Tutorial::SetText(const std::string& text) {
 
 void Tutorial::ContinuePressed() {
     waitingOnAction = false;
+    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(UISound::MainButton);
     if (autoHide) Hide();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The tip dialog: one text and a continue button. A tip waits until the player dismisses it.
+// The tip dialog: one text and a continue button. The tutorial and the shooting modes' first-game
+// guidance show a tip with it and wait until the player dismisses it.
 #include <string>
 
-#include "platform/core/WorldStatic.h"
+#include "platform/anim/AnimationCurve.h"
 #include "ui/UIScreen.h"
 
 namespace cs {
@@ -15,30 +16,32 @@ public:
     static void Describe(Fields<Tutorial>& f);
     static void Messages(MessageMap<Tutorial>& m);
 
+    /// The registered dialog, else the first loaded one; none logs and gives null.
+    static Tutorial* i();
+    /// Whether a dialog is registered (no search, no log line).
+    static bool Exists();
+
     /// The tip's text.
     Ref<TextMesh> bodyText;
+    /// The panel that pops in.
+    Ref<Transform> dialogTransform;
+    /// Kept with the content; no behaviour reads it.
+    AnimationCurve slideInCurve;
+    /// A tip is up and not yet dismissed.
+    bool waitingOnAction = false;
+    /// Dismissing the tip hides the dialog.
+    bool autoHide = false;
 
-    /// The registered dialog, else the one in the loaded scenes; none logs
-    /// "Error: There needs to be exactly one Tutorial in the scene.".
-    static Tutorial* i();
-    /// A dialog is registered (no search).
-    static bool Exists() { return instance.get() != nullptr; }
+    bool WaitingOnAction() const { return waitingOnAction; }
 
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Shows the dialog as a tip that waits for the player; a dismissed tip hides it when autoHide is set.
-    void ShowWithAutoHide(bool autoHide);
+    /// Shows the dialog as a tip that waits for the player.
+    void ShowWithAutoHide(bool a);
     void SetText(const std::string& text);
-    /// A tip is up and not yet dismissed.
-    bool WaitingOnAction() const { return waitingOnAction; }
-    /// The continue button.
+    /// The continue button's target.
     void ContinuePressed();
-
-private:
-    static constexpr WorldRef<Tutorial> instance{};
-    bool waitingOnAction = false;
-    bool autoHide = false;
 };
 
 }  // namespace cs

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/SingletonScript.h"
+#include "platform/core/Event.h"
 #include "modes/GameType.h"
 #include "online/OnlineMessages.h"
 
@@ -19,6 +20,11 @@ enum class WinType : int { Win = 0, Lose = 1, Draw = 2 };
 class MultiplayerManager : public SingletonScript<MultiplayerManager> {
     CS_COMPONENT(MultiplayerManager, SingletonScript<MultiplayerManager>)
 public:
+    /// Matchmaking has started (the connecting banner shows its search text).
+    static inline Event<> connectingEvent;
+    /// The online manager was reset: matchmaking, match set-up, rematch and leave.
+    static inline Event<> leaveEvent;
+
     /// Messages are handled only while true.
     bool connected = false;
     /// This device serves the online match.

@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "players/AnimationManager.h"
+#include "players/BotHands.h"
 #include "players/CharacterManager.h"
 #include "players/NormalBotAI.h"
 #include "players/Player.h"
@@ -81,7 +82,7 @@ PlayerAgent* Bot::GetPlayerAgent() const { return playerAgent.get(); }
 
 void Bot::StartThinking() {
     isThinking = true;
-    SetSpeed();
+    if (!hands) SetSpeed();
 }
 
 void Bot::StopThinking() {
@@ -109,7 +110,7 @@ Routine Bot::TauntHelper() {
         Player* p = player.get();
         Ball* b = CurrentBall();
         Player* owner = b ? b->Owner() : nullptr;
-        if (p && owner && owner != p && owner->TeamNum() == p->TeamNum() && !owner->IsPassing()) p->Taunt(-1, true);
+        if (p && owner && owner != p && owner->TeamNum() == p->TeamNum() && !owner->IsPassing()) Taunt();
     }
 }
 
@@ -129,12 +130,14 @@ void Bot::Block(Player* p) {
     ClearAgentTarget();
     Player* self = player.get();
     if (!self) return;
+    if (hands) return hands->Block(p);
     if (p) self->FacePosition(p->transform()->position());
     self->Block(false);
 }
 
 void Bot::Pass() {
     ClearAgentTarget();
+    if (hands) return hands->Pass();
     if (Player* self = player.get()) self->Pass();
 }
 
@@ -142,18 +145,21 @@ void Bot::Steal(Player* p) {
     ClearAgentTarget();
     Player* self = player.get();
     if (!self) return;
+    if (hands) return hands->Steal(p);
     if (p) self->FacePosition(p->transform()->position());
     self->Steal(false);
 }
 
 void Bot::Dunk() {
     ClearAgentTarget();
+    if (hands) return hands->Dunk();
     if (Player* self = player.get()) self->Dunk(-1);
 }
 
 void Bot::ForceDunk() {
     Player* self = player.get();
     if (!self) return;
+    if (hands) return hands->Dunk();
     const bool scores = Difficulty() <= GameDifficulty::Easy ? Random::Range(0, 2) == 0 : Random::Range(0, 4) > 0;
     self->Dunk(-1);
     if (Ball* b = self->HoldingBall()) b->SetShotWillScore(scores);
@@ -166,7 +172,14 @@ void Bot::ForceShot(bool willScore) {
 
 void Bot::ForceShotB(Vector3 jumpVel, bool score) {
     Player* self = player.get();
-    if (self && self->CanShoot()) StartRoutine("ShootHelper", ShootHelper(jumpVel, score));
+    if (!self || !self->CanShoot()) return;
+    if (hands) return hands->Shoot(score);
+    StartRoutine("ShootHelper", ShootHelper(jumpVel, score));
+}
+
+void Bot::Taunt() {
+    if (hands) return hands->Taunt();
+    if (Player* self = player.get()) self->Taunt(-1, true);
 }
 
 Routine Bot::ShootHelper(Vector3 jumpVel, bool score) {

@@ -10,6 +10,7 @@ namespace cs {
 
 class Ball;
 class BotAI;
+class BotHands;
 class Player;
 class PlayerAgent;
 
@@ -23,6 +24,9 @@ public:
     Ref<Player> player;
     Ref<PlayerAgent> playerAgent;
     bool isThinking = false;
+    /// When set, the decisions go to these hands on the controls instead of to the player, and the
+    /// player keeps its own running speed. Whoever sets it clears it before it goes.
+    BotHands* hands = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -50,6 +54,8 @@ public:
     /// A jump shot straight up whose outcome is fixed now; nothing when the player cannot shoot.
     void ForceShot(bool willScore);
     void ForceShotB(Vector3 jumpVel, bool score);
+    /// A random taunt with its sound.
+    void Taunt();
 
     // Queries.
     /// A random spot on the attacking half, away from the teammate or worth forPoints.

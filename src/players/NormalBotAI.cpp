@@ -90,7 +90,7 @@ void NormalBotAI::UpdateAI(Bot* b) {
     BotAIStep();
     if (agent->HasTarget() && !p->IsBlocking()) {
         agent->MoveToTarget();
-    } else if (p->IsBlocking()) {
+    } else if (p->IsBlocking() && !b->hands) {
         if (const Player* t = targetPlayer.get()) {
             Vector3 d = Pos(t) + t->transform()->forward() * 2.0f - Pos(p);
             d.y = 0.0f;
@@ -209,7 +209,7 @@ void NormalBotAI::OffenseAI(Ball* ball) {
     ShotChoice();
     LastSecondsShot();
     const Player* mate = p->Teammate();
-    if (mate && mate->IsDunking() && !p->IsTaunting() && Chance(8)) p->Taunt(-1, true);
+    if (mate && mate->IsDunking() && !p->IsTaunting() && Chance(8)) bot->Taunt();
     PressurePass();
     if (!playerAgent->HasTarget() || (pressureLevel == Pressure::High && Chance(12))) MoveWithBall(ball);
 }

@@ -50,11 +50,14 @@ void PlayerAgent::ClearTarget() {
 
 void PlayerAgent::BeginTarget(Callback callback) {
     NavMeshAgent* a = agent.get();
-    if (a && !agentMoving) {
+    const bool byHand = steeredByHand && !Locked();
+    if (a && (!agentMoving || byHand != handSteering_)) {
         a->Warp(transform()->position());
-        a->updatePosition = true;
-        a->updateRotation = true;
+        a->updatePosition = !byHand;
+        a->updateRotation = !byHand;
+        if (byHand) a->SetStopped(true);
     }
+    handSteering_ = byHand;
     if (a) {
         a->SetSpeed(player ? player->BaseSpeed() : a->speed());
         a->angularSpeed = 800.0f;
@@ -63,7 +66,7 @@ void PlayerAgent::BeginTarget(Callback callback) {
     timeOnTarget = 0.0f;
     arrivedAtTargetCallback = std::move(callback);
     agentMoving = true;
-    if (a) {
+    if (a && !byHand) {
         a->SetStopped(false);
         a->SetDestination(targetPos);
     }
@@ -99,7 +102,7 @@ bool PlayerAgent::Arrived() const {
 
 void PlayerAgent::MoveToTarget() {
     if (!hasTarget) return;
-    NavMeshAgent* a = agent.get();
+    NavMeshAgent* a = handSteering_ ? nullptr : agent.get();
     if (!agentMoving) {
         if (a) a->SetStopped(false);
         agentMoving = true;
@@ -114,7 +117,7 @@ void PlayerAgent::MoveToTarget() {
     if (a && !a->hasPath() && lastStatus == NavMeshPathStatus::PathComplete && !a->pathPending())
         a->SetDestination(targetPos);
     Player* p = player.get();
-    if (p) {
+    if (p && !handSteering_) {
         p->didMove = true;
         if (p->animator) p->animator->SetFloat("Speed", AnimationSpeed());
     }
@@ -124,7 +127,7 @@ void PlayerAgent::MoveToTarget() {
     StopAgent();
     hasTarget = false;
     agentMoving = false;
-    if (p && p->animator) p->animator->SetFloat("Speed", 0.0f);
+    if (p && p->animator && !handSteering_) p->animator->SetFloat("Speed", 0.0f);
     Callback cb = std::move(arrivedAtTargetCallback);
     arrivedAtTargetCallback = nullptr;
     if (cb) cb(p);

@@ -28,6 +28,9 @@ public:
     bool hasPath = false;
     NavMeshPathStatus pathStatus = NavMeshPathStatus::PathComplete;
     Callback arrivedAtTargetCallback;
+    /// The player walks by the on-screen controls: a free target is only kept and watched for
+    /// arrival, while the game flow's locked walks still move the player.
+    bool steeredByHand = false;
 
     void Awake() override;
     void Update() override;
@@ -41,6 +44,8 @@ public:
     Ball* TargetBall() const;
     bool Moving() const { return agentMoving; }
     NavMeshAgent* Agent() const { return agent.get(); }
+    /// The current target is the hand's to walk to, not the agent's.
+    bool HandSteering() const { return hasTarget && handSteering_; }
 
     void SetTargetPos(Vector3 pos);
     void SetTargetPos(Vector3 pos, Callback callback);
@@ -56,6 +61,8 @@ private:
     bool Arrived() const;
     bool ChasedBallHeld() const;
     void AimAtChasedBall();
+
+    bool handSteering_ = false;
 };
 
 }  // namespace cs

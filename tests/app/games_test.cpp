@@ -35,7 +35,11 @@ int Lines(const std::string& s) {
 }
 
 TEST(HeadlessGames, TheSameSeedPlaysTheSameGamesByteForByte) {
-    for (const char* type : {"ArcadeOneOnOne", "Practice"}) {
+    struct Case {
+        const char* type;
+        const char* end;  // games without an end of their own are retried; the tutorial quits itself
+    } cases[] = {{"ArcadeOneOnOne", " end=Reset time="}, {"Practice", " end=Reset time="}, {"Tutorial", " end=Quit time="}};
+    for (const auto& [type, end] : cases) {
         SCOPED_TRACE(type);
         const std::string args = std::string("--game ") + type + " --games 2 --seed 11";
         const Played first = PlayGames(args);
@@ -43,9 +47,29 @@ TEST(HeadlessGames, TheSameSeedPlaysTheSameGamesByteForByte) {
         ASSERT_EQ(Lines(first.out), 2) << first.out;
         EXPECT_EQ(first.out.rfind(std::string(type) + " seed=11 score=", 0), 0u) << first.out;
         EXPECT_NE(first.out.find(std::string(type) + " seed=12 score="), std::string::npos) << first.out;
-        EXPECT_NE(first.out.find(" end=Reset time="), std::string::npos) << first.out;
+        EXPECT_NE(first.out.find(end), std::string::npos) << first.out;
         EXPECT_EQ(PlayGames(args).out, first.out);
     }
+}
+
+TEST(HeadlessGames, HotspotsGamesPlayToTheirOwnEndTheSameWayForTheSameSeed) {
+    const Played first = PlayGames("--game Hotspots --games 3 --seed 11");
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_EQ(Lines(first.out), 3) << first.out;
+    EXPECT_EQ(first.out.rfind("Hotspots seed=11 score=", 0), 0u) << first.out;
+    EXPECT_NE(first.out.find("Hotspots seed=13 score="), std::string::npos) << first.out;
+    // Every game ends by the mode's rules: out of balls or on the round clock, never by a retry.
+    size_t at = 0;
+    for (int game = 0; game < 3; ++game, ++at) {
+        const size_t eol = first.out.find('\n', at);
+        const std::string line = first.out.substr(at, eol - at);
+        EXPECT_TRUE(line.find(" end=OutOfBalls ") != std::string::npos ||
+                    line.find(" end=GameClockExpired ") != std::string::npos)
+            << line;
+        EXPECT_EQ(line.find("score=0-0"), std::string::npos) << "the robot scores from the hotspots: " << line;
+        at = eol;
+    }
+    EXPECT_EQ(PlayGames("--game Hotspots --games 3 --seed 11").out, first.out);
 }
 
 TEST(HeadlessGames, AnArcadeGameEndsAtTheBuzzerAndReportsItsOwnEnd) {

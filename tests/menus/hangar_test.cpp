@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
 #include "menus/Playerboard.h"
 #include "menus/TitleManager.h"
@@ -17,6 +18,7 @@ namespace {
 class Hangar : public ::testing::Test {
 public:
     void SetUp() override {
+        world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });  // past the first run's tutorial
         ASSERT_TRUE(world.Load("Start"));
         world.Step();
         ASSERT_TRUE(world.Load("Hangar"));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
 #include "menus/Playerboard.h"
 #include "menus/TitleManager.h"
@@ -74,6 +75,7 @@ public:
 };
 
 TEST_F(TitlePictures, LogoTitleAndStoreEachDrawTheirOwnPicture) {
+    world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });  // the title, not the first run's tutorial
     ASSERT_TRUE(world.Load("Start"));
     world.StepSeconds(1.6f);
     auto logo = Picture("logo");

@@ -90,6 +90,31 @@ TEST_F(SlowMotion, ADunkEndingDuringAPauseLeavesTheGamePaused) {
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
 }
 
+// Each dunk's end sets the time scale back to 1 unless the game is paused at that moment: overlapping
+// dunks across a pause leave it at the pause's scale until the resume, and at 1 after.
+TEST_F(SlowMotion, OverlappingDunksAcrossAPauseLeaveTheTimeScaleToThePause) {
+    Player* a = world.SpawnPlayer({20, 0, 0}, 0, true);
+    Player* b = world.SpawnPlayer({-20, 0, 0}, 1, false);
+    CourtManager::i()->SetGameOn(true);
+    GameManager* gm = GameManager::Current();
+    DunkManager::i()->Slowdown(a);
+    world.StepSeconds(0.5f);
+    DunkManager::i()->Slowdown(b);
+    world.StepSeconds(0.5f);
+    gm->Pause();
+    world.StepSeconds(2.0f);  // 3.0 s: a's is over, under the pause
+    ASSERT_EQ(ends, 1);
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
+    gm->Pause();
+    world.Step(2);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f) << "the resume brings back the scale before the pause";
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(a->DunkSpeed(), 1.0f);
+    EXPECT_FLOAT_EQ(b->DunkSpeed(), 1.0f);
+}
+
 TEST(Powerups, OneAtATimeRunsDownAndSetsTheMultiplier) {
     PlayerWorld world;
     PowerupManager* pm = PowerupManager::i();

@@ -171,7 +171,7 @@ TEST(GameReactions, CoinsPickedUpOutsidePracticeWaitForTheEndOfTheGame) {
 }
 
 TEST(GameReactions, APracticeBasketTakesItsBallAwayAfterAMoment) {
-    GameWorld w(GameType::Practice);
+    GameWorld w(GameType::Practice, 2);  // a seed whose first shot the robot means to make
     ASSERT_TRUE(w.RunUntilActive(4.0f));
     Ref<Ball> scored;
     Subscription s(CourtManager::scoreEvent, [&](Player*, Ball* b, int, ShotType) { scored = b; });
@@ -201,6 +201,30 @@ TEST(GameReactions, PracticeBotButtonsToggleATeammateAndAnOpponent) {
     EXPECT_FALSE(mate) << "the second press removes the teammate";
     EXPECT_EQ(main->Teammate(), nullptr);
     EXPECT_TRUE(PlayerManager::i()->PlayersForTeamNum(1).empty());
+}
+
+// Removed practice bots stay in the player list as missing entries: the end of the game, the pause
+// and the next game walk past them.
+TEST(GameEnd, MissingPlayersInTheListAreSkippedFromTheEndToTheNextGame) {
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.RunUntilActive(4.0f));
+    for (const char* button : {"AddPracticeBot", "AddPracticeBotEnemy", "AddPracticeBot", "AddPracticeBotEnemy"})
+        w.Press(button);
+    w.Step();
+    ASSERT_EQ(Players().size(), 3u);
+    EXPECT_EQ(Players()[1], nullptr);
+    EXPECT_EQ(Players()[2], nullptr);
+    w.Press("Pause");
+    w.Step(2);
+    ASSERT_TRUE(w.gm()->Paused());
+    w.Press("Pause");
+    w.Step(2);
+    w.In([&] { w.gm()->EndGame(EndGameType::OutOfBalls, nullptr); });
+    ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 10.0f)) << "the end sequence runs through";
+    EXPECT_FALSE(w.court()->GameOn());
+    w.Press("RetryButtonPressed");
+    ASSERT_TRUE(w.RunUntil([&] { return w.state()->GameActive && w.court()->GameOn(); }, 10.0f));
+    for (Player* p : Players()) EXPECT_NE(p, nullptr) << "the new game's list is whole";
 }
 
 TEST(GameEnd, CoinsFollowTheDifficultyAndResultOrTheScore) {

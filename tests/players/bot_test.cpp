@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "players/AnimationManager.h"
 #include "players/Bot.h"
+#include "players/BotHands.h"
 #include "players/CharacterManager.h"
 #include "players/NormalBotAI.h"
 #include "players/Player.h"
@@ -258,6 +261,65 @@ TEST_F(Bots, ABotTauntsNoSoonerThanTenSecondsAndOnlyWhileATeammateHoldsTheBall) 
         }
         EXPECT_FALSE(holderTaunted);
     }
+}
+
+/// Hands that write down what they are asked to do.
+struct NotedHands : BotHands {
+    std::vector<std::string> asked;
+    void Shoot(bool willScore) override { asked.push_back(willScore ? "shoot in" : "shoot out"); }
+    void Dunk() override { asked.push_back("dunk"); }
+    void Pass() override { asked.push_back("pass"); }
+    void Steal(Player*) override { asked.push_back("steal"); }
+    void Block(Player*) override { asked.push_back("block"); }
+    void Taunt() override { asked.push_back("taunt"); }
+};
+
+TEST_F(Bots, ABotWithHandsHandsOverEveryActionAndItsPlayerDoesNothingByItself) {
+    Bot* bot = AddBot({34, 0, 4}, 0, 0);
+    AddBot({20, 0, -8}, 0, 1);
+    Player* p = bot->GetPlayer();
+    Ball* ball = BallAt({34, 3, 4});
+    ball->Follow(p);
+    world->Step(2);
+    NotedHands hands;
+    bot->hands = &hands;
+    const float speed = p->BaseSpeed();
+    GameManager::Current()->difficulty = GameDifficulty::Hard;
+    bot->StartThinking();
+    bot->StopThinking();
+    EXPECT_FLOAT_EQ(p->BaseSpeed(), speed) << "the player keeps its own speed";
+    bot->ForceShot(false);
+    bot->Pass();
+    bot->ForceDunk();
+    bot->Steal(nullptr);
+    bot->Block(nullptr);
+    bot->Taunt();
+    world->StepSeconds(1.5f);
+    EXPECT_EQ(hands.asked, (std::vector<std::string>{"shoot out", "pass", "dunk", "steal", "block", "taunt"}));
+    EXPECT_FALSE(ball->IsShooting());
+    EXPECT_EQ(p->HoldingBall(), ball) << "no shot, pass or dunk of its own";
+    bot->hands = nullptr;
+}
+
+TEST_F(Bots, AnAgentSteeredByHandKeepsAFreeTargetForTheHandButStillWalksALockedOne) {
+    Bot* bot = AddBot({10, 0, 0}, 0, 0);
+    Player* p = bot->GetPlayer();
+    PlayerAgent* agent = p->GetPlayerAgent();
+    agent->steeredByHand = true;
+    bool arrived = false;
+    agent->SetTargetPos({20, 0, 0}, [&](Player*) { arrived = true; });
+    world->StepSeconds(1.0f);
+    EXPECT_TRUE(agent->HandSteering());
+    EXPECT_NEAR(p->transform()->position().x, 10.0f, 0.01f) << "the agent does not walk it";
+    p->transform()->SetPosition({19.6f, 0, 0});  // the hand brings it there
+    world->Step(2);
+    EXPECT_TRUE(arrived);
+    EXPECT_FALSE(agent->HasTarget());
+    p->SetControlState(static_cast<int>(PlayerAgent::MovementType::Locked));
+    agent->SetTargetPos({0, 0, 0});
+    world->StepSeconds(1.0f);
+    EXPECT_FALSE(agent->HandSteering());
+    EXPECT_LT(p->transform()->position().x, 15.0f) << "the game flow's walk still moves it";
 }
 
 TEST_F(Bots, TheRunningSpeedFollowsTheDifficultyUpToTheTopOfTheRange) {

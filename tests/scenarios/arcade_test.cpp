@@ -39,9 +39,11 @@ TEST(ArcadeScenario, ATieAtTheBuzzerPlaysOnUntilTheNextBasket) {
     EXPECT_FALSE(w.court()->GameClockActive());
     EXPECT_FALSE(w.log().Contains("Game Over"));
     EXPECT_EQ(Events(w.analytics, "Game End"), 0);
-    const int left = w.court()->LeftScore();
+    const int points = w.court()->LeftScore() + w.court()->RightScore();
     w.playing = true;
-    ASSERT_TRUE(w.RunUntil([&] { return w.court()->LeftScore() > left; }, 30.0f)) << "the robot scores";
+    ASSERT_TRUE(w.RunUntil([&] { return w.court()->LeftScore() + w.court()->RightScore() > points; }, 30.0f))
+        << "the next basket, either side's";
+    EXPECT_NE(w.court()->LeftScore(), w.court()->RightScore());
     const float scoredAt = w.gm()->GameTime();
     ASSERT_TRUE(w.RunUntil([&] { return w.gm()->endingGame; }, 1.2f)) << "the leader is found within a second";
     EXPECT_LE(w.gm()->GameTime() - scoredAt, 1.05f);

@@ -1,5 +1,5 @@
 // Retry, replay and quit from the moments a player can reach them: the versus sequence, a dunk's slow
-// motion and the wait at the end of a game. Whatever the moment, nothing of the old game keeps running
+// motion, the hand-over after a basket, the pause screen and the wait at the end of a game. Whatever the moment, nothing of the old game keeps running
 // and nobody stays locked.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace cs::test {
 namespace {
 
-enum class Moment { Versus, Dunk, EndWait };
+enum class Moment { Versus, Dunk, HandOver, Paused, EndWait };
 enum class Exit { Retry, Replay, Quit };
 
 const char* const kGameRoutines[] = {"NewGameHelper", "JumpBallHelper", "FillRackHelper", "EndGameHelper",
@@ -55,6 +55,20 @@ protected:
                 w.Run(0.5f);
                 ASSERT_EQ(DunkManager::i()->RunningRoutineCount("SlowdownHelper"), 1);
                 break;
+            case Moment::HandOver:
+                // Somebody scores; everybody is locked while the ball goes to the other team.
+                w.gm()->arcadeGameLength = 120.0f;
+                w.playing = true;
+                ASSERT_TRUE(w.RunUntil([&] { return w.court()->HandingOver() && AnyoneLocked(); }, 60.0f));
+                w.playing = false;
+                break;
+            case Moment::Paused:
+                ASSERT_TRUE(w.RunUntilActive(20.0f));
+                w.Press("Pause");
+                w.Step(2);
+                ASSERT_TRUE(w.gm()->Paused());
+                ASSERT_FLOAT_EQ(Time::timeScale, 0.001f);
+                break;
             case Moment::EndWait:
                 w.playing = true;
                 ASSERT_TRUE(w.RunUntil([&] { return w.gm()->endingGame && !w.state()->GameActive; }, 40.0f));
@@ -66,7 +80,8 @@ protected:
 
 TEST_P(Exits, LeaveNothingOfTheOldGameRunningAndNobodyLocked) {
     const Case c = GetParam();
-    GameWorld w(TypeFor(c.moment), 2);
+    // Past the first run's tutorial, so a quit lands on the title.
+    GameWorld w(TypeFor(c.moment), 2, [] { CloudPrefs::SetInt("FinishedTutorial", 1); });
     ASSERT_TRUE(w.ok());
     // The title scene's layout: an inactive title object beside the game manager.
     GameObject* title = w.In([] {
@@ -80,6 +95,8 @@ TEST_P(Exits, LeaveNothingOfTheOldGameRunningAndNobodyLocked) {
     Ref<GameManager> before = w.gm();
     int launches = 0;
     Subscription launched(TitleManager::titleLaunchedEvent, [&] { ++launches; });
+    int newGames = 0;
+    Subscription started(GameManager::newGameEvent, [&](GameType) { ++newGames; });
     switch (c.exit) {
         case Exit::Retry: w.Press("RetryButtonPressed"); break;
         case Exit::Replay: w.Press("ReplayButtonPressed"); break;
@@ -95,6 +112,8 @@ TEST_P(Exits, LeaveNothingOfTheOldGameRunningAndNobodyLocked) {
         EXPECT_FALSE(w.court()->GameOn());
         EXPECT_FALSE(w.state()->GameActive);
     } else {
+        // The old game may still read as active (a hand-over) until the new one starts.
+        ASSERT_TRUE(w.RunUntil([&] { return newGames > 0; }, 5.0f)) << "a new game starts";
         ASSERT_TRUE(w.RunUntilActive(20.0f)) << "the next game begins";
         w.Run(3.0f);
         EXPECT_EQ(OldRoutines(w.gm()), 0);
@@ -102,6 +121,7 @@ TEST_P(Exits, LeaveNothingOfTheOldGameRunningAndNobodyLocked) {
         EXPECT_FALSE(w.gm()->endingGame);
     }
     EXPECT_EQ(DunkManager::i()->RunningRoutineCount("SlowdownHelper"), 0);
+    EXPECT_FALSE(w.court()->HandingOver());
     EXPECT_FALSE(VSScreen::Exists());
     EXPECT_FALSE(AnyoneLocked());
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
@@ -115,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{Moment::Dunk, Exit::Retry, "RetryDuringADunk"},
                       Case{Moment::Dunk, Exit::Replay, "ReplayDuringADunk"},
                       Case{Moment::Dunk, Exit::Quit, "QuitDuringADunk"},
+                      Case{Moment::HandOver, Exit::Retry, "RetryDuringAHandOver"},
+                      Case{Moment::HandOver, Exit::Replay, "ReplayDuringAHandOver"},
+                      Case{Moment::HandOver, Exit::Quit, "QuitDuringAHandOver"},
+                      Case{Moment::Paused, Exit::Retry, "RetryFromThePauseScreen"},
+                      Case{Moment::Paused, Exit::Replay, "ReplayFromThePauseScreen"},
+                      Case{Moment::Paused, Exit::Quit, "QuitFromThePauseScreen"},
                       Case{Moment::EndWait, Exit::Retry, "RetryAtTheEndWait"},
                       Case{Moment::EndWait, Exit::Replay, "ReplayAtTheEndWait"},
                       Case{Moment::EndWait, Exit::Quit, "QuitAtTheEndWait"}),

@@ -7,8 +7,11 @@
 
 #include "foundation/GlobalManagers.h"
 #include "foundation/PrefsSandbox.h"
+#include "modes/DailyChallengeManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "modes/MissionManager.h"
+#include "modes/TutorialManager.h"
 #include "platform/audio/AudioSource.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
@@ -67,11 +70,17 @@ public:
 
 private:
     /// "Court Base" is also the game's first scene: its game manager would launch a game and it
-    /// carries the controls. Court tests start from the court alone and add what they need.
+    /// carries the controls, the tip dialog and the tutorial and goal bookkeeping. Court tests start
+    /// from the court alone and add what they need.
     void BareCourt() {
         if (GameManager* gm = GameManager::Current()) gm->autoLaunch = false;
-        for (const char* path : {"HUD", "Controls", "Dunk Bars"})
+        for (const char* path : {"HUD", "Controls", "Dunk Bars", "Tutorial"})
             if (GameObject* go = GameObject::Find(path)) Destroy(go);
+        if (GameObject* managers = GameObject::Find("Managers")) {
+            if (auto* c = managers->GetComponent<TutorialManager>()) Destroy(c);
+            if (auto* c = managers->GetComponent<MissionManager>()) Destroy(c);
+            if (auto* c = managers->GetComponent<DailyChallengeManager>()) Destroy(c);
+        }
     }
 
     AudioManager* sound_ = nullptr;

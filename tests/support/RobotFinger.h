@@ -1,23 +1,36 @@
 #pragma once
-// A robot finger on the on-screen controls: it presses the joystick and the buttons through the
-// input layer, as a person's fingers do, so the main player is played through the controller path.
-// Step() decides what to press each frame: fetch a loose ball (or steal it, or ask the teammate holding
-// it for a pass), run to a spot in front of the basket, hold the shot for the perfect release, and tap
-// the dunk bar as it crosses.
+// A robot finger on the on-screen controls: the bot brain decides for the main player, and the finger
+// turns each decision into joystick and button presses through the input layer, as a person's fingers
+// do, so the main player is played through the controller path. The brain sits on the main player as
+// its bot with these hands; its walks become joystick pushes toward the spot it picked, its shots a
+// hold of the shoot button released on time (or early, for a shot it meant to miss), its passes and
+// steals taps of the left button, its blocks and dunks taps of the right one, and the dunk bar is
+// tapped as it crosses. A tip that waits for the player is read for a moment and dismissed with a
+// click on its continue button, the controls let go meanwhile; an open reward window has a card
+// scratched with the pointer and its continue button clicked.
+#include "platform/core/Object.h"
 #include "platform/core/Math.h"
+#include "players/BotHands.h"
 
 namespace cs {
 
 class Ball;
+class Bot;
 class Player;
 
-class RobotFinger {
+class RobotFinger : public BotHands {
 public:
     /// Finger ids clear of the mouse (0) and the desktop's virtual fingers (10 and up).
     static constexpr int kStickFinger = 31, kRightFinger = 32, kLeftFinger = 33, kBarFinger = 34;
 
-    /// Pushes the joystick toward a direction in court x and z (zero lets go).
-    void Steer(Vector2 direction);
+    RobotFinger() = default;
+    RobotFinger(const RobotFinger&) = delete;
+    RobotFinger& operator=(const RobotFinger&) = delete;
+    /// Takes the hands off the brain, which then acts on its player by itself again.
+    ~RobotFinger() override;
+
+    /// Pushes the joystick toward a direction in court x and z, strength 0..1 of its reach (zero lets go).
+    void Steer(Vector2 direction, float strength = 1.0f);
     void HoldRight(bool down);
     /// One press of the left button, let go the next frame.
     void TapLeft();
@@ -27,21 +40,62 @@ public:
     /// One frame of play for the main player; call once per frame before the engine steps.
     void Step();
 
-private:
-    void Attack(Player* main);
-    void Chase(Player* main);
-    void TapDunkBar(Player* main);
-    static Vector2 Screen(Vector2 fraction);
-    static Ball* LooseBall(const Player* main);
+    /// The brain on the main player (none before the first player or after it went).
+    Bot* Brain() const;
 
+    void Shoot(bool willScore) override;
+    void Dunk() override;
+    void Pass() override;
+    void Steal(Player* target) override;
+    void Block(Player* target) override;
+    void Taunt() override;
+
+private:
+    enum class Press { None, Shoot, Dunk, Pass, Steal, Block, Taunt };
+
+    Bot* Attach(Player* main);
+    void Detach();
+    void KeepThinking(Bot* brain, Player* main);
+    void LetGoOfTaps();
+    bool HoldShot();
+    void PressDecision(Player* main);
+    void Walk(Player* main);
+    void PlayHotspots(Player* main);
+    void PlayTutorial(Player* main);
+    void FetchBall(Player* main);
+    static Ball* LooseBall(const Player* main);
+    /// Deals with a waiting tip; true while one is up.
+    bool AnswerTip();
+    /// Deals with an open reward window; true while one is up.
+    bool AnswerReward();
+    /// The tutorial has asked for a dunk and the bar is full.
+    static bool ToldToDunk(const Player* main);
+    void HoldShotButton();
+    void TapRight();
+    void TapDunkBar(Player* main);
+    void Decide(Press press);
+    static Vector2 Screen(Vector2 fraction);
+
+    Ref<Bot> brain_;
+    Ref<Player> brainPlayer_;
+    Press pending_ = Press::None;
+    bool pendingScores_ = true;
+    int pendingFrames_ = 0;
+    /// Seconds of game time after the press at which the held shot is let go.
+    float releaseAt_ = 0.0f;
+    int heldFrames_ = 0;
     bool stickDown_ = false;
     Vector2 stickAt_;
     int unheard_ = 0;
     bool rightDown_ = false;
-    int rightFrames_ = 0;
+    bool rightTap_ = false;
     bool leftDown_ = false;
-    int leftCooldown_ = 0;
     bool barDown_ = false;
+    bool tauntDown_ = false;
+    int leftCooldown_ = 0;
+    int tipFrames_ = 0;
+    int scratchFrames_ = 0, continueFrames_ = 0;
+    Vector2 tipClickAt_;
 };
 
 }  // namespace cs

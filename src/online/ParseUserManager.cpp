@@ -1,0 +1,9 @@
+#include "online/ParseUserManager.h"
+
+#include "platform/content/Register.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(ParseUserManager)
+
+}  // namespace cs
