@@ -21,6 +21,7 @@
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
 #include "simulation/Court.h"
+#include "simulation/DunkRunway.h"
 #include "support/GameWorld.h"
 
 namespace cs::test {
@@ -204,6 +205,12 @@ TEST(AroundTheWorld, StartTurnsThatDoNotFitAreDroppedWithOneLine) {
     EXPECT_EQ(mode->randomSpots, (std::vector<int>{3, 1, 4}));
     EXPECT_NE(mode->CurrentActivePlayer(), d.main);
     EXPECT_FALSE(d.w.In([] { return Controller::i()->Visible(); }));
+    // Only the shooter's full dunk meter puts the runway out.
+    DunkRunway* runway = d.w.In([] { return DunkRunway::i(); });
+    d.w.In([&] { Player::dunkPowerFullEvent.Raise(d.main); });
+    EXPECT_FALSE(runway->Visible());
+    d.w.In([&] { Player::dunkPowerFullEvent.Raise(mode->CurrentActivePlayer()); });
+    EXPECT_TRUE(runway->Visible());
 }
 
 // ---- HORSE ----
