@@ -150,6 +150,9 @@ void HotspotsGameManager::StartRound(bool dunking) {
     ballsLeft = dunking ? 1 : BallsPerRound();
     if (BallRack* rack = HotspotRack()) rack->Fill(ballsLeft);
     if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->FollowingPlayer = CurrentActivePlayer();
+    // Online play opens with the header only and every round end hides the controls: each round
+    // gives them to its shooter.
+    if (GameState::i()->GameType == GameType::HotspotsMP) UpdateControls();
     if (roundNumber != 1) newRoundCrumb.Play();
     if (dunking) {
         StartRoutine("DunkRoundHelper", DunkRoundHelper());

@@ -329,6 +329,7 @@ TEST(OnlineHotspots, ThePeersRoundStartsAndEndsByMessageThenTheWalkHandsTheNextR
     EXPECT_NE(mode->CurrentActivePlayer(), d.main);
     EXPECT_EQ(mode->CurrentActivePlayer(), d.mm->serverPlayer.get());
     EXPECT_EQ(mode->BallsPerRound(), 4);
+    EXPECT_FALSE(d.w.In([] { return Controller::i()->Visible(); }));
     d.w.Run(2.0f);
     EXPECT_EQ(mode->hotspots.size(), 3u);
 
@@ -341,6 +342,7 @@ TEST(OnlineHotspots, ThePeersRoundStartsAndEndsByMessageThenTheWalkHandsTheNextR
     EXPECT_EQ(d.w.log().Count("auto starting round"), 1);
     EXPECT_EQ(mode->RoundNumber(), 2);
     EXPECT_EQ(mode->CurrentActivePlayer(), d.main);
+    EXPECT_TRUE(d.w.In([] { return Controller::i()->Visible(); }));
     // The next shooter stands at the shooting point, the other at the waiting point.
     const Vector3 shooting = d.w.In([] { return Court::current()->Location("Title Character Transform")->position(); });
     const Vector3 at = d.main->transform()->position();
