@@ -479,8 +479,11 @@ void HotspotsGameManager::StartRound(const StartRoundPacket& message) {
         Log::Warning("Dropped a START_ROUND message that does not fit the game");
         return;
     }
-    obstaclesList = std::move(obstacles);
-    hotspotsList = std::move(spots);
+    // A running round keeps its own positions (the start below is refused with its line).
+    if (!roundActive) {
+        obstaclesList = std::move(obstacles);
+        hotspotsList = std::move(spots);
+    }
     StartRound(false);
 }
 

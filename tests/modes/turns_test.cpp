@@ -332,6 +332,12 @@ TEST(OnlineHotspots, ThePeersRoundStartsAndEndsByMessageThenTheWalkHandsTheNextR
     EXPECT_FALSE(d.w.In([] { return Controller::i()->Visible(); }));
     d.w.Run(2.0f);
     EXPECT_EQ(mode->hotspots.size(), 3u);
+    // A second start while the round runs changes nothing of it.
+    const std::vector<Vector3> spots = mode->hotspotsList;
+    ASSERT_TRUE(d.StartRound(StartRoundBody({}, {{9, 0, 9}})));
+    EXPECT_EQ(d.w.log().Count("Got a new round event while round is active"), 1);
+    EXPECT_EQ(mode->RoundNumber(), 1);
+    EXPECT_EQ(mode->hotspotsList, spots);
 
     ASSERT_TRUE(d.EndRound());
     EXPECT_FALSE(mode->RoundActive());
