@@ -22,6 +22,7 @@
 #include "simulation/BallRacks.h"
 #include "simulation/Court.h"
 #include "simulation/DunkRunway.h"
+#include "simulation/Hotspot.h"
 #include "support/GameWorld.h"
 
 namespace cs::test {
@@ -120,6 +121,13 @@ TEST(AroundTheWorld, FourTurnsAlternateWithThePeerAndTheServerEndsTheGameAfterTh
     EXPECT_EQ(std::set<int>(mode->randomSpots.begin(), mode->randomSpots.end()).size(), 3u);
     ASSERT_TRUE(d.w.RunUntil([&] { return !mode->hotspots.empty(); }, 3.0f));
     EXPECT_TRUE(d.w.In([] { return Controller::i()->Visible(); }));
+    // A scored hotspot is replaced within 0.2 s while the spot's balls last.
+    const Ref<Hotspot> scored = mode->hotspots.front();
+    d.w.In([&] { scored->Score(); });
+    EXPECT_TRUE(mode->hotspots.empty());
+    d.w.Run(0.25f);
+    ASSERT_EQ(mode->hotspots.size(), 1u);
+    EXPECT_FALSE(mode->hotspots.front() == scored);
 
     // Turn 1, ours: three spots, each rack put out after the last, then the walk.
     d.PlayOwnTurn();
