@@ -150,9 +150,14 @@ void HotspotsGameManager::StartRound(bool dunking) {
     ballsLeft = dunking ? 1 : BallsPerRound();
     if (BallRack* rack = HotspotRack()) rack->Fill(ballsLeft);
     if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->FollowingPlayer = CurrentActivePlayer();
-    // Online play opens with the header only and every round end hides the controls: each round
-    // gives them to its shooter.
-    if (GameState::i()->GameType == GameType::HotspotsMP) UpdateControls();
+    if (GameState::i()->GameType == GameType::HotspotsMP) {
+        // Online play opens with the header only and every round end hides the controls: each round
+        // gives them to its shooter.
+        UpdateControls();
+        // A round that ended on the clock stopped it: every online round runs on its own clock.
+        if (CourtManager* court = OptionalSingleton<CourtManager>(); court && court->GameOn())
+            court->SetGameClockActive(true);
+    }
     if (roundNumber != 1) newRoundCrumb.Play();
     if (dunking) {
         StartRoutine("DunkRoundHelper", DunkRoundHelper());

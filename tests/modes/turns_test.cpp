@@ -376,6 +376,38 @@ TEST(OnlineHotspots, ThePeersRoundStartsAndEndsByMessageThenTheWalkHandsTheNextR
     EXPECT_NE(mode->CurrentActivePlayer(), d.main);
 }
 
+TEST(OnlineHotspots, SevenRoundsAlternateAndTheDeviceThatDidNotShootRoundSevenEndsTheGame) {
+    HotspotsDevice d(false);  // the client: the server's player shoots rounds 1, 3, 5 and 7
+    ASSERT_TRUE(d.ok);
+    HotspotsGameManager* mode = d.mode;
+    for (int round = 1; round <= 7; ++round) {
+        SCOPED_TRACE(round);
+        const bool peers = round % 2 == 1;
+        if (peers) {
+            ASSERT_TRUE(d.w.RunUntil([&] { return !d.Walking(); }, 20.0f));
+            ASSERT_TRUE(d.StartRound(StartRoundBody({}, {{1, 0, 1}})));
+        } else {
+            ASSERT_TRUE(d.w.RunUntil([&] { return mode->RoundActive(); }, 20.0f));  // after the walk
+        }
+        ASSERT_TRUE(mode->RoundActive());
+        ASSERT_EQ(mode->RoundNumber(), round);
+        EXPECT_EQ(mode->CurrentActivePlayer(), peers ? d.mm->serverPlayer.get() : d.mm->clientPlayer.get());
+        d.w.Run(0.5f);
+        if (peers) {
+            ASSERT_TRUE(d.EndRound());
+        } else {
+            d.w.In([] { CourtManager::i()->SetGameClock(0.1f); });
+            ASSERT_TRUE(d.w.RunUntil([&] { return !mode->RoundActive(); }, 3.0f));
+        }
+    }
+    ASSERT_TRUE(d.w.RunUntil([&] { return d.GameOver(); }, 20.0f));
+    EXPECT_EQ(d.w.log().Count("Game Over FinishedHotspots"), 1);
+    EXPECT_EQ(d.w.log().Count("auto starting round"), 4);  // after rounds 1, 3, 5 and 7
+    d.w.Run(3.0f);
+    EXPECT_EQ(mode->RoundNumber(), 7);
+    EXPECT_FALSE(mode->RoundActive());
+}
+
 TEST(OnlineHotspots, StartRoundsThatDoNotFitAreDroppedWithOneLine) {
     HotspotsDevice d(false);
     ASSERT_TRUE(d.ok);
