@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/InputModule.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderModule.h"
 #include "presentation/AudioManager.h"
 #include "support/ArcadeGame.h"
 
@@ -30,6 +31,7 @@ static bool BuildCourt(Engine& engine, std::string& error) {
     Random::InitState(1);
     ContentLibrary::Get().SetRoot(ContentFolder());
     engine.GetModule<InputModule>();
+    engine.GetModule<RenderModule>().watched = false;  // a headless game: nobody sees its frames
     GameObject* audio = GameObject::Create("AudioManager");
     DontDestroyOnLoad(audio);
     audio->AddComponent<AudioManager>();

@@ -53,7 +53,7 @@ static void BM_ArcadeGameRobotFinger(benchmark::State& state) {
             Random::InitState(static_cast<uint32_t>(state.iterations()) + 1);
             ContentLibrary::Get().SetRoot(ContentFolder());
             engine.GetModule<InputModule>();
-            engine.GetModule<RenderModule>();
+            engine.GetModule<RenderModule>().watched = false;  // as the headless game runner has it
             CloudPrefs::SetInt("GameType", static_cast<int>(GameType::Arcade));
             std::string error;
             if (!SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error)) {

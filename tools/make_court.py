@@ -462,8 +462,7 @@ def dressing(team, floor, paint):
     ]
     hotspots = spot_ring("Spot", [11, 16, 20], [-70, -50, -30, -10, 10, 30, 50, 70])
     hard = spot_ring("Hard Spot", [24, 27], [-60, -40, -20, 0, 20, 40, 60, 80])
-    world = [obj("Spot %d" % (i + 1), [RIM_X - 18 * math.cos(math.radians(a)), 0, 18 * math.sin(math.radians(a))])
-             for i, a in enumerate([-85, -45, 0, 45, 85])]
+    world = [obj("Spot %d" % (i + 1), [x, 0, z]) for i, (x, z, _) in enumerate(world_spots(18))]
     locations = [
         obj("Hotspots", children=hotspots),
         obj("Hotspots (Hard)", children=hard),
@@ -472,7 +471,8 @@ def dressing(team, floor, paint):
         obj("Customize Transform", [14, 0, -10], rotation=[0, 200, 0]),
         obj("Around The World Hotspots", children=world),
         obj("Around The World", children=[obj("1", [RIM_X - 24, 0, -14])]),
-        obj("Shootout", children=[obj("1", [RIM_X - 22, 0, -12]), obj("2", [RIM_X - 22, 0, 12])]),
+        # Where the online Shootout's players walk in: the server's in the right half, the other's in the left.
+        obj("Shootout", children=[obj("1", [RIM_X - 22, 0, -12]), obj("2", [-(RIM_X - 22), 0, 12])]),
     ]
     keys = []
     for side, sign in (("Right", 1), ("Left", -1)):
@@ -505,10 +505,20 @@ def racks():
     out = [rack("Title Rack", [30, 0, -18], 20), rack("Hotspot Rack", [28, 0, -21], 0),
            rack("Tutorial Rack", [32, 0, -20], 10), rack("Practice Rack 1", [24, 0, -21], 0),
            rack("Practice Rack 2", [24, 0, 21], 180)]
-    for i, a in enumerate([-85, -45, 0, 45, 85]):
-        t = math.radians(a)
-        out.append(rack("Around The World Rack %d" % (i + 1), [RIM_X - 21 * math.cos(t), 0, 21 * math.sin(t)], 90 - a))
+    for i, (x, z, yaw) in enumerate(world_spots(21)):
+        out.append(rack("Around The World Rack %d" % (i + 1), [x, 0, z], yaw))
     return out
+
+
+def world_spots(distance):
+    """The six shooting spots (x, z, rack yaw): three around the right basket, then three around the
+    left one, so each half of the court has three (the online Shootout gives one half to each player)."""
+    spots = []
+    for side in (1, -1):
+        for a in (-45, 0, 45):
+            t = math.radians(a)
+            spots.append((side * (RIM_X - distance * math.cos(t)), distance * math.sin(t), side * (90 - a)))
+    return spots
 
 
 NAV_RADIUS = 1.25  # the players' navigation agents
@@ -556,7 +566,7 @@ def court_base():
         obj("Global Managers", components=[{"type": "GlobalManagers", "general": [
             {"template": t} for t in ("DeviceManager", "QualityManager", "LightManager", "AudioManager", "MusicManager", "CharacterManager", "AnimationManager",
                                       "PlayerManager", "KeyboardFocus", "UIManager", "FlyingTextManager",
-                                      "QZVAnalytics")],
+                                      "QZVAnalytics", "MultiplayerManager")],
             # This build's platform list: the game-service and advert managers.
             "android": [{"template": t} for t in PLATFORM_MANAGERS]}]),
         obj("Managers", components=[
@@ -572,7 +582,6 @@ def court_base():
             {"type": "PushRewardManager", "notifications": [
                 {"identifier": "GIVE_REWARD", "title": "Courtside", "subTitle": "Free reward",
                  "pushMessage": "Your free reward is waiting!", "minutes": 1440}]},
-            {"type": "EndGameScreen"},
             {"type": "PostGameScreen", "startGameViewTransform": "Start Game View"},
             {"type": "MultiplayerGameManager"},
             {"type": "HotspotsGameManager", "coinPrefab": {"template": "Coin", "component": "Coin"},
@@ -590,12 +599,14 @@ def court_base():
             {"type": "TutorialManager"},
             {"type": "MissionManager"},
             {"type": "DailyChallengeManager"},
+            {"type": "ShootoutGameManager", "ballsPerRack": 3,
+             "hotspotPrefabs": [{"template": "Hotspot", "component": "Hotspot"}]},
             {"type": "BallRacks", "titleRack": {"object": "Racks/Title Rack", "component": "BallRack"},
              "hotspotRack": {"object": "Racks/Hotspot Rack", "component": "BallRack"},
              "tutorialRack": {"object": "Racks/Tutorial Rack", "component": "BallRack"},
              "practiceRacks": [{"object": "Racks/Practice Rack %d" % i, "component": "BallRack"} for i in (1, 2)],
              "aroundTheWorldRacks": [{"object": "Racks/Around The World Rack %d" % i, "component": "BallRack"}
-                                     for i in range(1, 6)]},
+                                     for i in range(1, 7)]},
             {"type": "CourtManager", "shotClockLength": 18, "aroundTheWorldGameTime": 90,
              "dunkSpotPrefab": {"template": "DunkSpot", "component": "DunkSpot"},
              "buzzerCrumb": {"clip": "sounds/buzzer.wav", "volume": 1},
@@ -634,11 +645,21 @@ def court_base():
         obj("Dunk Bars", template="DunkBars"),
         obj("Team Match UI", template="TeamMatchUI"),
         obj("Tutorial", template="TutorialDialog"),
+        # The screens of a game (tools/make_menus.py writes them) and the coin balance it pays into.
+        obj("Pause", template="PauseScreen"),
+        obj("Stats", template="StatsScreen"),
+        obj("End Game", template="EndGameScreen"),
+        obj("Missions", template="MissionsScreen"),
+        obj("Progression", components=[{"type": "CurrencyManager"}]),
     ]
     write("scenes/Court Base.json", {"objects": objects})
     write("templates/QZVAnalytics.json", {"name": "QZVAnalytics", "components": [{"type": "QZVAnalytics"}]})
     platform_managers()
     write("templates/DeviceManager.json", {"name": "DeviceManager", "components": [{"type": "DeviceManager"}]})
+    # The online match manager and the shared clock live together and outlive every scene.
+    write("templates/MultiplayerManager.json", {"name": "MultiplayerManager", "components": [
+        {"type": "MultiplayerManager"}, {"type": "NetworkTime", "clockSyncIterations": 9,
+                                         "waitTimePerIteration": 0.3}]})
 
 
 PLATFORM_MANAGERS = ("AdManager", "LeaderboardManager", "PlayServicesHighScoreManager", "AchievementManager")
@@ -674,10 +695,10 @@ def workshop():
     base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
     # The workshop plays no game of its own and keeps the managers of the scene it is opened from.
     base = [o for o in base if o["name"] not in ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI",
-                                                "Tutorial")]
+                                                "Tutorial", "Pause", "Stats", "End Game", "Missions",
+                                                "Progression")]
     managers = next(o for o in base if o["name"] == "Managers")
     # The workshop object below carries the end-of-game screen.
-    managers["components"] = [c for c in managers["components"] if c["type"] != "EndGameScreen"]
     for c in managers["components"]:
         if c["type"] == "GameManager":
             c["autoLaunch"] = False

@@ -216,11 +216,12 @@ def tip_dialog(m):
     panel = obj("Panel", [0, 0, 0], layer=LAYER_UI, children=[
         quad("Plate", m["panel"], scale=(9, 3.2, 1)),
         label("Body", 0.3, position=(0, 0.5, 0)),
+        # The label is the button's sibling: under the scaled button it would stretch with it.
         quad("Continue", m["gold"], position=(0, -0.9, 0), scale=(2.6, 0.8, 1), extra=[
             {"type": "BoxCollider", "size": [1, 1, 0.2]},
             {"type": "UIButton", "target": ".", "messageName": "ContinuePressed",
-             "colors": ["#FFFFFF", "#808080", "#606060"]}],
-            children=[label("Label", 0.3, position=(0, 0, -0.05), text="CONTINUE", color="#0E1A2B")])])
+             "colors": ["#FFFFFF", "#808080", "#606060"]}]),
+        label("Continue Label", 0.3, position=(0, -0.9, -0.05), text="CONTINUE", color="#0E1A2B")])
     write("templates/TutorialDialog.json", obj("Tutorial", [0, HUD_Y, -1], layer=LAYER_UI, components=[
         {"type": "Tutorial", "bodyText": ref("Panel/Body", "TextMesh"), "dialogTransform": "Panel",
          "slideInCurve": [[0, 0], [1, 1]]}], children=[panel]))

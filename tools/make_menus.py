@@ -27,14 +27,18 @@ def material(name, color, queue=3000):
     return "materials/menus/%s.json" % name
 
 
-def quad(name, mat, position=(0, 0, 0), scale=(1, 1, 1), extra=None, children=None):
-    comps = [{"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "materials": [mat]}]
+def quad(name, mat, position=(0, 0, 0), scale=(1, 1, 1), extra=None, children=None, hidden=False):
+    renderer = {"type": "MeshRenderer", "materials": [mat]}
+    if hidden:
+        renderer["enabled"] = False
+    comps = [{"type": "MeshFilter", "mesh": "Quad"}, renderer]
     return obj(name, position, scale, comps + (extra or []), children, layer=LAYER_UI)
 
 
-def label(name, size, position=(0, 0, -0.05), text="", color="#FFFFFF"):
+def label(name, size, position=(0, 0, -0.05), text="", color="#FFFFFF", hidden=False):
+    renderer = {"type": "MeshRenderer", "enabled": False} if hidden else {"type": "MeshRenderer"}
     return obj(name, position, layer=LAYER_UI, components=[
-        {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+        {"type": "MeshFilter"}, renderer,
         {"type": "TextMesh", "characterSize": size, "anchor": TEXT, "alignment": "Center", "text": text,
          "color": color}])
 
@@ -282,6 +286,111 @@ def leveling_screen(m):
         button("Continue", m["button"], (0, -1, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE")]))
 
 
+# Screens of a game: pause, statistics, the end-of-game results and the missions card ----------------
+# Written as templates: "Court Base" carries them at the root, the title scene puts the statistics
+# and missions screens under "Menus". Their parts start hidden; the screens show them.
+
+def hidden(name, size, position=(0, 0, -0.05), text=""):
+    return label(name, size, position, text, hidden=True)
+
+
+def pause_screen(m):
+    names = [("Resume", "ResumeButtonPressed"), ("Retry", "RetryButtonPressed"), ("Stats", "StatsButtonPressed"),
+             ("Quit", "QuitButtonPressed")]
+    buttons = [button(n, m["button"], (0, 0.9 - k * 0.8, -0.05), (3, 0.6, 1), ".", msg, text=n.upper())
+               for k, (n, msg) in enumerate(names)]
+    write("templates/PauseScreen.json", obj("Pause", (0, UI_Y, 0.6), components=[{"type": "PauseScreen"}], children=[
+        quad("Plate", m["panel"], (0, 0, 0.1), (5, 4.6, 1), hidden=True),
+        hidden("Title", 0.22, (0, 1.8, -0.05), "PAUSED")] + buttons))
+
+
+def stats_screen(m):
+    lines = [hidden(n, 0.14, (0, 0.6 - k * 0.55, -0.05)) for k, n in enumerate(["Shots", "Shots 2", "Blocks", "Steals"])]
+    subheader = obj("Subheader", (0, 1.3, 0), children=[
+        hidden("Text", 0.16, (0, 0, -0.05), "ALL-TIME"),
+        button("Previous", m["button"], (-2, 0, -0.05), (0.5, 0.5, 1), ".", "PreviousTypePressed", text="<"),
+        button("Next", m["button"], (2, 0, -0.05), (0.5, 0.5, 1), ".", "NextTypePressed", text=">")])
+    write("templates/StatsScreen.json", obj("Stats", (0, UI_Y, 0.4), components=[{
+        "type": "StatsScreen", "shotsText": ref("Shots", "TextMesh"), "shots2Text": ref("Shots 2", "TextMesh"),
+        "blocksText": ref("Blocks", "TextMesh"), "stealsText": ref("Steals", "TextMesh"),
+        "subheaderText": ref("Subheader/Text", "TextMesh"), "resetButton": ref("Reset", "UIButton"),
+        "subheaderArrows": [ref("Subheader/Previous", "UIButton"), ref("Subheader/Next", "UIButton")]}],
+        children=[quad("Plate", m["panel"], (0, 0, 0.1), (7, 4.4, 1), hidden=True),
+                  hidden("Title", 0.2, (0, 1.85, -0.05), "STATISTICS"), subheader] + lines + [
+                  button("Reset", m["button"], (-1.4, -1.6, -0.05), (2, 0.6, 1), ".", "ResetPressed", text="RESET"),
+                  button("Done", m["button"], (1.4, -1.6, -0.05), (2, 0.6, 1), ".", "DonePressed", text="DONE")]))
+
+
+def coins_earned(m):
+    return obj("Coins Earned", (0, -0.6, 0), children=[quad("Coin", m["coin"], (-0.6, 0, 0), (0.4, 0.4, 1)),
+                                                      hidden("Item", 0.16, (0.2, 0, -0.05), "0")])
+
+
+def end_game_screen(m):
+    arcade = screen("Arcade", (0, 0, 0), [
+        obj("Score", (0, 0.9, 0), children=[hidden("Left Score", 0.3, (-1.6, 0, -0.05), "0"),
+                                            hidden("Right Score", 0.3, (1.6, 0, -0.05), "0")]),
+        quad("Left Logo", m["tile"], (-3.4, 0.9, 0), (1.2, 1.2, 1)), quad("Right Logo", m["tile"], (3.4, 0.9, 0), (1.2, 1.2, 1)),
+        hidden("Result Text", 0.24, (0, 1.9, -0.05), "YOU WON!"), coins_earned(m),
+        button("Continue", m["button"], (0, -1.8, -0.05), (2.4, 0.6, 1), ".", "ContinueButtonPressed",
+               text="CONTINUE")])
+    challenges = screen("Challenges", (0, 0, 0), [
+        obj("Score", (0, 0.9, 0), children=[hidden("Score Text", 0.3, (0, 0, -0.05), "0")]), coins_earned(m),
+        button("Replay", m["button"], (-2.6, -1.8, -0.05), (2.2, 0.6, 1), ".", "ReplayButtonPressed", text="REPLAY"),
+        button("Stats", m["button"], (0, -1.8, -0.05), (2.2, 0.6, 1), ".", "StatsButtonPressed", text="STATS"),
+        button("Quit", m["button"], (2.6, -1.8, -0.05), (2.2, 0.6, 1), ".", "QuitButtonPressed", text="QUIT")])
+    side = lambda name, x: obj(name, (x, 0, 0), children=[hidden("Score Text", 0.26, (0, 0, -0.05), "0 pts"),
+                                                        hidden("Name", 0.14, (0, -0.5, -0.05))])
+    online = screen("Online", (0, 0, 0), [
+        obj("Header", (0, 0.9, 0), children=[side("Left Score", -2.2), side("Right Score", 2.2),
+                                             hidden("Header Text", 0.24, (0, 1, -0.05))]),
+        button("Rematch", m["button"], (-2.6, -1.8, -0.05), (2.4, 0.6, 1), ".", "ReplayButtonPressed",
+               text="REMATCH"),
+        button("New Opponent", m["button"], (0, -1.8, -0.05), (2.4, 0.6, 1), ".", "NewOpponentButtonPressed",
+               text="NEW OPPONENT"),
+        button("Quit", m["button"], (2.6, -1.8, -0.05), (2.2, 0.6, 1), ".", "QuitButtonPressed", text="QUIT"),
+        button("Watch Replay", m["button"], (0, -1.0, -0.05), (2.4, 0.5, 1), ".", "WatchReplayPressed",
+               text="REPLAY")])
+    write("templates/EndGameScreen.json", obj("End Game", (0, UI_Y, 1.2), components=[{
+        "type": "EndGameScreen", "challengesTransform": "Challenges", "arcadeTransform": "Arcade",
+        "hotspotsOnlineTransform": "Online", "backgroundTransform": "Background",
+        "leftTeamIcon": ref("Arcade/Left Logo", "MeshRenderer"), "rightTeamIcon": ref("Arcade/Right Logo", "MeshRenderer"),
+        "headerTransform": "Online/Header", "headerText": ref("Online/Header/Header Text", "TextMesh"),
+        "endScreenClip": "sounds/title.wav",
+        "rematchButton": ref("Online/Rematch", "UIButton"), "watchReplayButton": ref("Online/Watch Replay", "UIButton"),
+        "rematchButtonText": ref("Online/Rematch/Label", "TextMesh"),
+        "arcadeScreen": ref("Arcade", "UIScreen"), "challengesScreen": ref("Challenges", "UIScreen"),
+        "hotspotsMultiplayerScreen": ref("Online", "UIScreen")}], children=[
+        quad("Background", m["panel"], (0, 0, 0.2), (9, 5, 1), hidden=True), arcade, challenges, online]))
+
+
+def missions_screen(m):
+    icons = [quad("Icon %d" % (k + 1), m["star"], (-0.8 + 0.8 * k, 0.3, 0), (0.5, 0.5, 1)) for k in range(3)]
+    full = obj("Full", children=[hidden("Header", 0.2, (0, 1.5, -0.05), "NEXT CHALLENGE"),
+                                 hidden("Level", 0.16, (0, 1, -0.05), "LEVEL 1:"),
+                                 hidden("Description", 0.13, (0, -0.4, -0.05), "Score 250 points in Hotspots")] + icons + [
+        button("Continue", m["button"], (0, -1.4, -0.05), (2.4, 0.6, 1), ".", "DonePressed", text="CONTINUE")])
+    compact = obj("Compact", (0, 3.8, 0), children=[hidden("Description", 0.12, (0, 0, -0.05), "Score 250 points in Hotspots")])
+    write("templates/MissionsScreen.json", obj("Missions", (0, UI_Y, 0.7), components=[{
+        "type": "MissionsScreen", "fullTransform": "Full", "compactTransform": "Compact",
+        "levelText": ref("Full/Level", "TextMesh"), "headerText": ref("Full/Header", "TextMesh"),
+        "descriptionText": [ref("Full/Description", "TextMesh"), ref("Compact/Description", "TextMesh")],
+        "levelIcons": [ref("Full/Icon %d" % (k + 1), "MeshRenderer") for k in range(3)],
+        "sunburstTransform": "Sunburst", "backgroundTransform": "Background", "allCompletedTransform": "All Completed",
+        "continueButton": ref("Full/Continue", "UIButton")}], children=[
+        quad("Background", m["panel"], (0, 0, 0.2), (6, 4, 1), hidden=True),
+        quad("Sunburst", m["star"], (0, 1.5, 0.15), (2, 2, 1), hidden=True),
+        obj("All Completed", children=[hidden("Text", 0.16, (0, 0, -0.05), "ALL CHALLENGES COMPLETE")]),
+        full, compact]))
+
+
+def game_screens(m):
+    pause_screen(m)
+    stats_screen(m)
+    end_game_screen(m)
+    missions_screen(m)
+
+
 # The title scene -------------------------------------------------------------------------------
 
 def screen(name, position, children, kind="UIScreen", extra=None):
@@ -337,7 +446,8 @@ def hangar(m):
     the interface rig, the menus, the store, progression and the title controller."""
     base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
     dressing = json.load(open(os.path.join(ROOT, "scenes/Court-1000.json")))["objects"]
-    kept_elsewhere = ("Global Managers", "Team Match UI")
+    # The title keeps its own interface, music, statistics and missions screens (under "Menus") and coin balance.
+    kept_elsewhere = ("Global Managers", "Team Match UI", "HUD", "Audio", "Stats", "Missions", "Progression")
     objects = [o for o in base if o["name"] not in kept_elsewhere]
     managers = next(o for o in objects if o["name"] == "Managers")
     game = [c for c in managers["components"] if c["type"] == "GameManager"]
@@ -374,15 +484,14 @@ def hangar(m):
         screen("Arcade", (-5.2, 0, 0), menu_buttons(m, [("Team Match", "TeamMatchPressed"), ("Practice", "PracticePressed")])),
         screen("Multiplayer", (-5.2, 0, 0), menu_buttons(m, [("Shootout", "ShootoutPressed")])),
         screen("Hotspots", (-5.2, 0, 0), menu_buttons(m, [("Play Hotspots", "PlayHotspotsPressed")])),
-        screen("Stats", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (7, 4, 1)),
-                                    label("Title", 0.2, (0, 1.5, -0.05), "STATISTICS")]),
+        obj("Stats", (0, 0, 0.4), template="StatsScreen"),
         screen("Settings", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (4, 4.5, 1))] + toggles,
                kind="SettingsScreen", extra={
                    "toggles": [ref("Menus/Settings/%s" % n, "MeshRenderer") for n in ("Music", "Miss Hints", "Float Joystick")],
                    "toggleTex": ["textures/menus/ToggleOn.png", "textures/menus/ToggleOff.png"]}),
         screen("More Games", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (7, 3, 1)),
                                          label("Title", 0.2, (0, 0.8, -0.05), "MORE GAMES")] + link_buttons(m)),
-        obj("Missions", components=[{"type": "MissionsScreen"}]),
+        obj("Missions", (0, 0, 0.7), template="MissionsScreen"),
         obj("Store", (0, 0, 2), template="Store"),
     ])
     # The store template's own height is the interface plane: as a child of the menus it sits at zero.
@@ -397,7 +506,10 @@ def hangar(m):
         obj("Progression", components=[{"type": "CurrencyManager"}]),
         obj("LevelingScreen", template="LevelingScreen"),
         obj("RewardScreen", template="RewardScreen"),
-        obj("Boombox"),
+        # The prop in the title character's hand (court units: the character stands about 6 tall).
+        obj("Boombox", scale=(1.2, 0.7, 0.4), components=[{"type": "MeshFilter", "mesh": "Cube"},
+                                                          {"type": "MeshRenderer", "materials": [m["button"]]},
+                                                          {"type": "Boombox"}]),
         obj("Title", components=[{"type": "TitleManager", "gameManager": "Game Manager", "boombox": "Boombox",
                                   "widgetsScreen": ref("3D Menus/Widgets", "TitleWidgets")}]),
     ]
@@ -430,6 +542,7 @@ def main():
     dialogs(m)
     reward_screen(m)
     leveling_screen(m)
+    game_screens(m)
     toggle_textures()
     hangar(m)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the content fuzz target (clang, libFuzzer) and runs it for SECONDS (default 60) from the seed
-# corpus. Exits non-zero when it finds a crash, a hang or a sanitizer report (the input is kept in
+# Builds the fuzz targets (clang, libFuzzer) and runs them for SECONDS in all (default 60, split
+# between the content target and the online-message target) from their seed corpora. Exits non-zero when it finds a crash, a hang or a sanitizer report (the input is kept in
 # build/fuzz/artifacts/). CS_JOBS sets the build's parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,10 +9,15 @@ jobs="${CS_JOBS:-$(nproc)}"
 tools/setup.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
+content_seconds=$((seconds / 2))
+online_seconds=$((seconds - content_seconds))
 work=build/fuzz/run
-rm -rf "$work" && mkdir -p "$work/corpus" build/fuzz/artifacts
-cp fuzz/corpus/content/* "$work/corpus/"  # new inputs go to the copy, never into the repository
+rm -rf "$work" && mkdir -p "$work/corpus" "$work/online" build/fuzz/artifacts
+cp fuzz/corpus/content/* "$work/corpus/"  # new inputs go to the copies, never into the repository
+cp fuzz/corpus/online/* "$work/online/"
 tools/make-fuzz-dict.sh >"$work/content.dict"
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  build/fuzz/fuzz/content_fuzz "$work/corpus" -dict="$work/content.dict" -max_total_time="$seconds" \
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+build/fuzz/fuzz/content_fuzz "$work/corpus" -dict="$work/content.dict" -max_total_time="$content_seconds" \
   -timeout=10 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1
+build/fuzz/fuzz/online_fuzz "$work/online" -max_total_time="$online_seconds" \
+  -timeout=10 -rss_limit_mb=2048 -max_len=4096 -artifact_prefix=build/fuzz/artifacts/online- -print_final_stats=1

@@ -21,9 +21,9 @@ log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
 failed=0
 played=0
-for type in Arcade ArcadeOneOnOne Practice Hotspots Tutorial HotspotsMP AroundTheWorldMP ShootoutMP HorseMP \
-            Challenge; do
-  if ! "$app" --headless --game "$type" --games 0 >/dev/null 2>"$log/probe"; then
+# Online types need a second copy to play against: the two-process scenario test plays those.
+for type in Arcade ArcadeOneOnOne Practice Hotspots Tutorial Challenge; do
+  if ! "$app" --headless --game "$type" --games 1 --help >/dev/null 2>"$log/probe"; then
     grep -q "no end to play to yet\|needs a game type" "$log/probe" && continue
   fi
   played=$((played + 1))

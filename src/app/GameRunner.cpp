@@ -1,17 +1,23 @@
 #include "app/GameRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include <unistd.h>
 
 #include "app/Runner.h"
 #include "foundation/CloudPrefs.h"
 #include "menus/EndGameScreen.h"
+#include "menus/TitleManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "online/MultiplayerManager.h"
+#include "online/NetworkTime.h"
+#include "players/Player.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
@@ -29,6 +35,8 @@ namespace {
 constexpr float kFrameDelta = 1.0f / 60.0f;
 /// Play time after which a game without an end of its own is retried (its end reads Reset).
 constexpr float kOpenGameLength = 90.0f;
+/// A long Hotspots game, seconds from launch to the end screen.
+constexpr float kLongHotspotsGame = 600.0f;
 
 /// A data folder of its own for a run without --data, so runs start alike and leave nothing.
 class ScratchFolder {
@@ -58,6 +66,8 @@ float NominalLength(GameType type) {
     GameManager* gm = GameManager::Current();
     const float clock = gm ? gm->arcadeGameLength : 150.0f;
     if (QuitsByItself(type)) return kTutorialLength;
+    // Hotspots runs round after round while the player keeps clearing them; robots rarely pass 5 minutes.
+    if (type == GameType::Hotspots) return kLongHotspotsGame;
     return EndsByItself(type) ? clock + 25.0f : kOpenGameLength + 10.0f;
 }
 
@@ -67,6 +77,7 @@ public:
     GameWatch() {
         end_ = Subscription(GameManager::endGameEvent, [this](EndGameType t) {
             endType = t;
+            ended = true;
             if (t == EndGameType::Reset || t == EndGameType::Quit) Capture();
         });
     }
@@ -89,6 +100,7 @@ public:
     }
 
     EndGameType endType = EndGameType::GameClockExpired;
+    bool ended = false;  ///< some game ended since the watch began
     bool captured = false;
     int left = 0, right = 0;
     float time = 0.0f;
@@ -122,6 +134,81 @@ std::string LastState() {
                   gm && gm->endingGame ? 1 : 0);
     return text;
 }
+/// Wall-clock seconds since an arbitrary start.
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// A copy whose shared clock runs ahead of the send time of its peer's last movement update (the
+/// other process is slower) waits a little each frame, so neither game ends while the other still
+/// plays. A silent peer (over 5 s behind) is not waited for.
+void WaitForSlowerPeer() {
+    MultiplayerManager* online = OptionalSingleton<MultiplayerManager>();
+    Player* peer = online ? online->opponentPlayer.get() : nullptr;
+    if (!peer || !GameState::i()->GameActive) return;
+    const float ahead = NetworkTime::Time() - peer->LastPlayerUpdateTime();
+    if (ahead > 0.1f && ahead < 5.0f) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+}
+
+/// An online Shootout: the title's Shootout button, a quick match through the room server, the game
+/// played to its end by the robot finger, one result line with the scores ours first, then the match
+/// left. Frames are paced at 2.5 times real time, and a copy ahead of its peer waits for it.
+int RunOnlineShootout(const RunOptions& options, Engine& engine) {
+    constexpr double kPace = 2.5;
+    constexpr double kWallLimit = 55.0;
+    CloudPrefs::SetInt("FinishedTutorial", 1);
+    std::string error;
+    for (const char* scene : {"Start", "Hangar"})
+        if (!SceneManager::Get().LoadSceneNow(scene, LoadSceneMode::Single, error)) {
+            std::fprintf(stderr, "courtside: %s\n", error.c_str());
+            return 2;
+        }
+    RobotFinger finger;
+    GameWatch watch;
+    bool ended = false, asked = false;
+    int afterEnd = 0;
+    GameResult result;
+    result.type = GameType::ShootoutMP;
+    result.seed = options.seed;
+    const double start = WallSeconds();
+    for (; WallSeconds() - start < kWallLimit; ++result.frames) {
+        const double due = start + result.frames * kFrameDelta / kPace;
+        if (const double wait = due - WallSeconds(); wait > 0.0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        WaitForSlowerPeer();
+        if (!asked && result.frames == static_cast<int>(3.0f / kFrameDelta)) {
+            // The title's Shootout button, once the title is up.
+            if (TitleManager::Exists()) SendMessage(TitleManager::i()->gameObject(), "ShootoutPressed");
+            asked = true;
+        }
+        finger.Step();
+        engine.Step(kFrameDelta);
+        if (!engine.fatalError().empty()) {
+            std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
+            return 2;
+        }
+        if (!ended && watch.ended) ended = true;
+        if (ended && ++afterEnd == static_cast<int>(3.0f / kFrameDelta)) break;  // shots in flight land
+    }
+    if (!ended) {
+        std::fprintf(stderr, "courtside: ShootoutMP (seed %u) did not end within %.0f s: %s\n", options.seed,
+                     kWallLimit, LastState().c_str());
+        return 1;
+    }
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    GameManager* gm = GameManager::Current();
+    result.leftScore = court ? court->OurScore() : 0;
+    result.rightScore = court ? court->OpponentScore() : 0;
+    result.endType = watch.endType;
+    result.gameTime = gm ? gm->GameTime() : 0.0f;
+    std::printf("%s\n", result.Line().c_str());
+    std::fflush(stdout);
+    finger.LiftAll();
+    if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>()) online->LeaveMatch();
+    for (int f = 0; f < 10; ++f) engine.Step(kFrameDelta);  // the leave reaches the room server
+    engine.SendApplicationQuit();
+    return watch.endType == EndGameType::FinishedShootout ? 0 : 1;
+}
 }  // namespace
 
 std::string GameResult::Line() const {
@@ -141,8 +228,10 @@ int RunGames(const RunOptions& options) {
         Random::InitState(options.seed);
         ContentLibrary::Get().SetRoot(options.content);
         engine.GetModule<InputModule>();
-        engine.GetModule<RenderModule>();
+        engine.GetModule<RenderModule>().watched = false;  // nobody sees these games
         const GameType type = options.game;
+        SetUpServices(options);
+        if (type == GameType::ShootoutMP) return RunOnlineShootout(options, engine);
         auto loadCourt = [type] {
             CloudPrefs::SetInt("GameType", static_cast<int>(type));
             // Robots need no first-game tips.

@@ -76,7 +76,7 @@ bool ParseRoomServer(const std::string& v, RunOptions& o) {
 
 bool PlayableHeadless(GameType type) {
     return type == GameType::Arcade || type == GameType::ArcadeOneOnOne || type == GameType::Practice ||
-           type == GameType::Hotspots || type == GameType::Tutorial;
+           type == GameType::Hotspots || type == GameType::Tutorial || type == GameType::ShootoutMP;
 }
 
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error) {
@@ -190,7 +190,8 @@ bool LoadStartScene(const RunOptions& options) {
     return false;
 }
 
-/// The data folder, and the room server the game meets others through (hosted here when asked).
+}  // namespace
+
 void SetUpServices(const RunOptions& options) {
     if (!options.dataFolder.empty()) PlayerPrefs::SetDataFolder(options.dataFolder);
     if (options.roomHost.empty() && options.roomPort == 0 && !options.hostRooms) return;
@@ -206,6 +207,7 @@ void SetUpServices(const RunOptions& options) {
     Services::Get().SetRooms(std::move(rooms));
 }
 
+namespace {
 /// Takes only the window's quit request from SDL's queue; every other event stays for the input layer.
 void TakeQuitRequest() {
     SDL_PumpEvents();

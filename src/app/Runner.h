@@ -33,6 +33,10 @@ struct RunOptions {
 /// end of their own, the runner retries after a fixed time of play, as a player would).
 bool PlayableHeadless(GameType type);
 
+/// The data folder, and the room server the game meets others through (hosted here when asked);
+/// call with the world current.
+void SetUpServices(const RunOptions& options);
+
 /// Parses argv; on a bad argument fills error and returns nothing.
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);
 

@@ -1,10 +1,119 @@
 #include "menus/MissionsScreen.h"
 
+#include <string>
+
+#include "foundation/Utilityx.h"
+#include "menus/TitleManager.h"
+#include "modes/MissionManager.h"
 #include "platform/content/Register.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/Texture.h"
+#include "simulation/OptionalSingleton.h"
+#include "ui/FadeColor.h"
+#include "ui/FadeOut.h"
+#include "ui/SlideIn.h"
+#include "ui/UIButton.h"
+#include "ui/UIManager.h"
 
 namespace cs {
 
 CS_REGISTER_COMPONENT(MissionsScreen)
+
+namespace {
+
+// The mission bookkeeping's current mission and levels, once it keeps them; until then there is
+// never a current mission.
+template <class M>
+bool HasCurrentMission(const M* missions) {
+    if constexpr (requires { static_cast<bool>(missions->currentMission); })
+        return missions && static_cast<bool>(missions->currentMission);
+    else
+        return false;
+}
+
+template <class M>
+bool IsChallengeGame(const M* missions) {
+    if constexpr (requires { missions->IsChallengeGame(); })
+        return missions && missions->IsChallengeGame();
+    else
+        return false;
+}
+
+/// The reset the bookkeeping does when a completed mission is put away.
+template <class M>
+void PutAwayMission(M* missions) {
+    if (!missions) return;
+    if constexpr (requires { missions->currentMission = {}; }) missions->currentMission = {};
+    missions->completedMission = false;
+    if constexpr (requires {
+                      missions->currentVisibleLevel = missions->currentLevel;
+                      missions->currentVisibleSublevel = missions->currentSublevel;
+                  }) {
+        missions->currentVisibleLevel = missions->currentLevel;
+        missions->currentVisibleSublevel = missions->currentSublevel;
+    }
+}
+
+template <class M>
+void FillMission(MissionsScreen& screen, const M* missions, bool showPointsLeft) {
+    if constexpr (requires {
+                      missions->currentMission->description;
+                      missions->currentVisibleLevel;
+                      missions->currentVisibleSublevel;
+                      missions->GetPointsLeftForCurrentMission();
+                  }) {
+        if (TextMesh* level = screen.levelText.get())
+            level->SetText("LEVEL " + std::to_string(missions->currentVisibleLevel) + ":");
+        std::string description = missions->currentMission->description;
+        const int left = missions->GetPointsLeftForCurrentMission();
+        if (showPointsLeft && left != -1) description += " " + std::to_string(left) + " to go.";
+        for (const Ref<TextMesh>& copy : screen.descriptionText)
+            if (TextMesh* live = copy.get()) live->SetText(description);
+        for (size_t k = 0; k < screen.levelIcons.size(); ++k) {
+            Material* m = screen.levelIcons[k] ? screen.levelIcons[k]->material() : nullptr;
+            if (!m) continue;
+            m->SetColor("_Color", screen.dimColor);
+            if (k < screen.levelIconTex.size()) m->SetMainTexture(screen.levelIconTex[k]);
+            const int current = missions->currentVisibleSublevel - 1;
+            if (static_cast<int>(k) < current) m->SetMainTexture(screen.finishedTex);
+            if (static_cast<int>(k) == current) m->SetColor("_Color", Color::white());
+        }
+    } else {
+        (void)screen;
+        (void)missions;
+        (void)showPointsLeft;
+    }
+}
+
+}  // namespace
+
+void MissionsScreen::Describe(Fields<MissionsScreen>& f) {
+    f.Add("fullTransform", &MissionsScreen::fullTransform)
+        .Add("compactTransform", &MissionsScreen::compactTransform)
+        .Add("levelText", &MissionsScreen::levelText)
+        .Add("headerText", &MissionsScreen::headerText)
+        .Add("descriptionText", &MissionsScreen::descriptionText)
+        .Add("levelIcons", &MissionsScreen::levelIcons)
+        .Add("sunburstTransform", &MissionsScreen::sunburstTransform)
+        .Add("backgroundTransform", &MissionsScreen::backgroundTransform)
+        .Add("allCompletedTransform", &MissionsScreen::allCompletedTransform)
+        .Add("completedParticles", &MissionsScreen::completedParticles)
+        .Add("backButton", &MissionsScreen::backButton)
+        .Add("playNowButton", &MissionsScreen::playNowButton)
+        .Add("continueButton", &MissionsScreen::continueButton)
+        .Add("unfinishedTex", &MissionsScreen::unfinishedTex)
+        .Add("finishedTex", &MissionsScreen::finishedTex)
+        .Add("levelIconTex", &MissionsScreen::levelIconTex)
+        .Add("fadeOutRange", &MissionsScreen::fadeOutRange)
+        .Add("dimColor", &MissionsScreen::dimColor);
+}
+
+void MissionsScreen::Messages(MessageMap<MissionsScreen>& m) {
+    m.On<&MissionsScreen::DonePressed>("DonePressed");
+}
 
 MissionsScreen* MissionsScreen::i() {
     if (MissionsScreen* cached = instance.get()) return cached;
@@ -13,11 +122,88 @@ MissionsScreen* MissionsScreen::i() {
     return instance.get();
 }
 
+void MissionsScreen::Awake() { UIScreen::Awake(); }
+
+void MissionsScreen::SetGroup(const Ref<Transform>& group, bool shown) {
+    if (Transform* t = group.get()) Utilityx::SetVisibility(t, shown);
+}
+
+void MissionsScreen::UpdateUI(bool showPointsLeft) {
+    const MissionManager* missions = OptionalSingleton<MissionManager>();
+    if (!HasCurrentMission(missions)) {
+        Log::Info("No current mission, bailing");
+        return;
+    }
+    FillMission(*this, missions, showPointsLeft);
+}
+
+void MissionsScreen::ShowFull() {
+    UIScreen::Show();
+    SetGroup(compactTransform, false);
+    SetGroup(fullTransform, true);
+    SetGroup(backgroundTransform, false);
+    SlideIn::SlideInTransform(transform(), 0.3f, {0.0f, -0.15f, 0.0f});
+    if (TextMesh* header = headerText.get()) header->SetText("NEXT CHALLENGE");
+    UpdateUI(false);
+    if (UIButton* cont = continueButton.get()) TitleManager::Exists() ? cont->Hide(true) : cont->Show();
+    SetGroup(sunburstTransform, false);
+    SetGroup(allCompletedTransform, false);
+    if (Transform* background = backgroundTransform.get())
+        FadeColor::FadeTransform(background, 0.2f, {1, 1, 1, 0}, {1, 1, 1, 0.5f});
+}
+
+void MissionsScreen::ShowCompact() {
+    const MissionManager* missions = OptionalSingleton<MissionManager>();
+    if (!HasCurrentMission(missions) || !IsChallengeGame(missions)) return;
+    UIScreen::Show();
+    UpdateUI(true);
+    SetGroup(compactTransform, true);
+    for (const Ref<Transform>& group : {fullTransform, backgroundTransform, sunburstTransform, allCompletedTransform})
+        SetGroup(group, false);
+    SlideIn::SlideInTransform(transform(), 0.28f, {0.0f, 0.3f, 0.0f});
+    if (UIButton* cont = continueButton.get()) cont->Hide(true);
+}
+
 RoutineHandle MissionsScreen::ShowCompleted(MissionScreenPlacement) {
-    Visible = true;
     return StartRoutine("ShowCompletedHelper", ShowCompletedHelper());
 }
 
-Routine MissionsScreen::ShowCompletedHelper() { co_await WaitWhile([this] { return Visible; }); }
+Routine MissionsScreen::ShowCompletedHelper() {
+    continuePressed = false;
+    ShowFull();
+    UpdateUI(false);
+    if (TextMesh* header = headerText.get()) header->SetText("CHALLENGE COMPLETE");
+    SetGroup(backgroundTransform, true);
+    SetGroup(sunburstTransform, true);
+    co_await NextFrame();
+    PutAwayMission(OptionalSingleton<MissionManager>());
+    co_await WaitUntil([this] { return continuePressed; });
+    Hide();
+}
+
+void MissionsScreen::DonePressed() {
+    continuePressed = true;
+    if (TitleManager::Exists())
+        if (TitleManager* title = TitleManager::i()) title->LoadGameLevel(GameType::Hotspots);
+    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(UISound::MainButton);
+}
+
+void MissionsScreen::Hide() { UIScreen::Hide(); }
+
+Color MissionsScreen::ColorForDist(float y) const {
+    if (y > fadeOutRange.max) return {1, 1, 1, 0};
+    if (y < fadeOutRange.min) return Color::white();
+    return {1, 1, 1, 1.0f - Mathf::InverseLerp(fadeOutRange.min, fadeOutRange.max, y)};
+}
+
+void MissionsScreen::HideUp() {
+    if (TextMesh* level = levelText.get()) {
+        FadeOut::FadeOutTransform(level->transform(), 0.7f);
+        for (Transform* child : level->transform()->children()) FadeOut::FadeOutTransform(child, 0.7f);
+    }
+    if (UIButton* cont = continueButton.get())
+        for (Transform* child : cont->transform()->children()) FadeOut::FadeOutTransform(child, 0.7f);
+    if (Transform* sunburst = sunburstTransform.get()) FadeOut::FadeOutTransform(sunburst, 0.7f);
+}
 
 }  // namespace cs

@@ -1,21 +1,38 @@
 #include "menus/PauseScreen.h"
 
+#include "modes/GameManager.h"
 #include "platform/content/Register.h"
+#include "platform/render/Renderer.h"
+#include "simulation/OptionalSingleton.h"
+#include "ui/UIButton.h"
 
 namespace cs {
 
 CS_REGISTER_COMPONENT(PauseScreen)
 
-PauseScreen* PauseScreen::Current() {
-    if (PauseScreen* cached = instance.get()) return cached;
-    instance = ::cs::FindObjectOfType<PauseScreen>();
-    return instance.get();
+void PauseScreen::Messages(MessageMap<PauseScreen>& m) {
+    m.On<&PauseScreen::ResumeButtonPressed>("ResumeButtonPressed")
+        .On<&PauseScreen::RetryButtonPressed>("RetryButtonPressed")
+        .On<&PauseScreen::StatsButtonPressed>("StatsButtonPressed")
+        .On<&PauseScreen::ReplayButtonPressed>("ReplayButtonPressed")
+        .On<&PauseScreen::QuitButtonPressed>("QuitButtonPressed");
 }
 
-PauseScreen* PauseScreen::i() {
-    PauseScreen* found = Current();
-    if (!found) Log::Error("Error: There needs to be exactly one PauseScreen in the scene.");
-    return found;
+PauseScreen* PauseScreen::Current() { return OptionalSingleton<PauseScreen>(); }
+
+void PauseScreen::Show() {
+    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(false)) r->SetEnabled(true);
+    for (UIButton* b : gameObject()->GetComponentsInChildren<UIButton>(false)) b->Show();
+}
+
+void PauseScreen::Hide() {
+    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(false)) r->SetEnabled(false);
+    for (UIButton* b : gameObject()->GetComponentsInChildren<UIButton>(false)) b->Hide(true);
+}
+
+void PauseScreen::Forward(const char* message) {
+    if (GameManager* game = GameManager::Current())
+        ::cs::SendMessage(game->gameObject(), message, {}, SendMessageOptions::DontRequireReceiver);
 }
 
 }  // namespace cs

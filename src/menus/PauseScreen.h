@@ -1,20 +1,32 @@
 #pragma once
-// The pause screen. Here: shown and hidden as a whole (every renderer and button under it).
-#include "platform/core/WorldStatic.h"
-#include "ui/UIScreen.h"
+// The pause screen over a paused game: it switches what lies under its object and hands each of its
+// buttons to the game manager.
+#include "foundation/SingletonScript.h"
 
 namespace cs {
 
-class PauseScreen : public UIScreen {
-    CS_COMPONENT(PauseScreen, UIScreen)
+class PauseScreen : public SingletonScript<PauseScreen> {
+    CS_COMPONENT(PauseScreen, SingletonScript<PauseScreen>)
 public:
-    /// The one PauseScreen, found on first use; none logs "Error: There needs to be exactly one PauseScreen in the scene.".
-    static PauseScreen* i();
-    /// The one in the loaded scenes, or null without a log line.
+    static void Messages(MessageMap<PauseScreen>& m);
+
+    /// Renderers under the object on, buttons under it shown.
+    void Show();
+    /// Renderers off, buttons hidden at once.
+    void Hide();
+
+    void ResumeButtonPressed() { Forward("ResumeButtonPressed"); }
+    void RetryButtonPressed() { Forward("RetryButtonPressed"); }
+    void StatsButtonPressed() { Forward("StatsButtonPressed"); }
+    void ReplayButtonPressed() { Forward("ReplayButtonPressed"); }
+    void QuitButtonPressed() { Forward("QuitButtonPressed"); }
+
+    /// The scene's pause screen, or null without a log line.
     static PauseScreen* Current();
 
 private:
-    static constexpr WorldRef<PauseScreen> instance{};
+    /// Sends the button's own name to the game manager's object; nothing without a game manager.
+    static void Forward(const char* message);
 };
 
 }  // namespace cs

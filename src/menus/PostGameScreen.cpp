@@ -1,13 +1,22 @@
 #include "menus/PostGameScreen.h"
 
 #include "platform/content/Register.h"
+#include "platform/render/TextMesh.h"
 
 namespace cs {
 
 CS_REGISTER_COMPONENT(PostGameScreen)
 
 void PostGameScreen::Describe(Fields<PostGameScreen>& f) {
-    f.Add("startGameViewTransform", &PostGameScreen::startGameViewTransform);
+    f.Add("headerTex", &PostGameScreen::headerTex)
+        .Add("arrowTransforms", &PostGameScreen::arrowTransforms)
+        .Add("challengesTransform", &PostGameScreen::challengesTransform)
+        .Add("coinsEarnedTransform", &PostGameScreen::coinsEarnedTransform)
+        .Add("highScoreTransform", &PostGameScreen::highScoreTransform)
+        .Add("endGameViewTransform", &PostGameScreen::endGameViewTransform)
+        .Add("endGameTransform", &PostGameScreen::endGameTransform)
+        .Add("startGameViewTransform", &PostGameScreen::startGameViewTransform)
+        .Add("arcadeTransform", &PostGameScreen::arcadeTransform);
 }
 
 PostGameScreen* PostGameScreen::Current() {

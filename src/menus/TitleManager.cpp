@@ -8,11 +8,17 @@
 #include "foundation/Utilityx.h"
 #include "menus/MissionsScreen.h"
 #include "menus/Playerboard.h"
+#include "menus/RewardScreen.h"
+#include "menus/StatsScreen.h"
 #include "menus/StoreManager.h"
 #include "menus/TitlePlayer.h"
 #include "menus/TitleWidgets.h"
 #include "modes/GameState.h"
 #include "modes/TutorialManager.h"
+#include "online/AdManager.h"
+#include "online/MultiplayerManager.h"
+#include "online/PushRewardManager.h"
+#include "online/QZVAnalytics.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/content/Register.h"
 #include "platform/content/SceneManager.h"
@@ -40,6 +46,7 @@
 #include "simulation/OptionalSingleton.h"
 #include "ui/BerpIn.h"
 #include "ui/CoinUI.h"
+#include "ui/DialogManager.h"
 #include "ui/Fader.h"
 #include "ui/RotateIn.h"
 #include "ui/Spinnable.h"
@@ -148,9 +155,19 @@ void TitleManager::Start() {
 void TitleManager::ConsumeBackKey() { WorldContext::Current().Get<BackKeyUse>().consumedFrame = Time::frameCount; }
 
 void TitleManager::Update() {
+    // A dialog closes on the back key in its own update, before or after this one: a dialog up now or
+    // at the last frame takes the key.
+    DialogManager* dialogs = OptionalSingleton<DialogManager>();
+    const bool dialogShown = dialogs && dialogs->Visible();
+    const bool dialogTakesBack = dialogShown || dialogShownLastFrame_;
+    dialogShownLastFrame_ = dialogShown;
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
-    if (WorldContext::Current().Get<BackKeyUse>().consumedFrame == Time::frameCount) return;
-    if (state != MenuState::Main)
+    if (WorldContext::Current().Get<BackKeyUse>().consumedFrame == Time::frameCount || dialogTakesBack) return;
+    // Back on the statistics acts as its done button, which returns here to the main menu.
+    StatsScreen* stats = state == MenuState::Scores ? StatsScreen::Current() : nullptr;
+    if (stats && stats->Visible())
+        stats->Hide();
+    else if (state != MenuState::Main)
         SetState(MenuState::Main);
     else
         AppEvents::quitRequested = true;
@@ -204,8 +221,10 @@ void TitleManager::ShowVignette(float fadeLength) {
 Routine TitleManager::LaunchHelper(bool initialLaunch, bool forceChallenge, bool forceMultiplayer) {
     AudioListener::volume = 0.0f;
     co_await WaitForSeconds(0.7f);
+    co_await WaitWhile([] { return AdManager::ShowingInterstitial() || AdManager::ShowingVideo(); });
     AudioListener::volume = 1.0f;
     if (MusicManager* music = OptionalSingleton<MusicManager>()) music->PlayMusic();
+    QZVAnalytics::TrackScreen("Title");
     titleLaunchedEvent.Raise();
 
     if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->ShowTitle();
@@ -237,6 +256,7 @@ Routine TitleManager::LaunchHelper(bool initialLaunch, bool forceChallenge, bool
         ShowVignette(0.6f);
         HideAllMenus();
         if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->ClearAll();
+        if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>()) online->ManualConnect();
     } else if (forceChallenge) {
         reveal();
         PlaceCamera("Missions View", titleFOV);
@@ -244,13 +264,28 @@ Routine TitleManager::LaunchHelper(bool initialLaunch, bool forceChallenge, bool
         if (fader) fader->Show();
         co_await WaitForSeconds(1.0f);
         reveal();
+        GameCamera* rig = OptionalSingleton<GameCamera>();
         if (initialLaunch) {
             static constexpr std::array<std::string_view, 3> kStartViews{"Start Title View", "Start Title 2 View",
                                                                          "Start Title 3 View"};
-            PlaceCamera(kStartViews[static_cast<size_t>(Random::Range(0, 3))], 50.0f);
+            const std::string_view view = kStartViews[static_cast<size_t>(Random::Range(0, 3))];
+            if (rig) rig->SetFOV(50.0f);
+            PlaceCamera(view, 50.0f);
         } else {
-            if (GameCamera* rig = OptionalSingleton<GameCamera>()) rig->SetState(GameCamera::State::Idle, true);
+            if (rig) rig->SetState(GameCamera::State::Idle, true);
             PlaceCamera("Title View", titleFOV);
+        }
+        if (PushRewardManager* push = OptionalSingleton<PushRewardManager>()) push->CheckForLocalNotifications();
+        co_await WaitWhile([] {
+            RewardScreen* reward = OptionalSingleton<RewardScreen>();
+            return reward && reward->Visible();
+        });
+        if (initialLaunch) {
+            if (GameCamera* camera = OptionalSingleton<GameCamera>()) camera->PanForTitle();
+            co_await WaitWhile([] {
+                GameCamera* camera = OptionalSingleton<GameCamera>();
+                return camera && camera->GetState() == GameCamera::State::Action;
+            });
         }
         CountLaunch();
         SetState(MenuState::Main);
@@ -381,6 +416,10 @@ Routine TitleManager::ShowScreenAfterHelper(std::string path, float time) {
 
 void TitleManager::ShowScreen(std::string_view screenPath) {
     if (screenPath == currentScreen) return;
+    // The statistics screen closes itself through its done button; a state change from elsewhere
+    // (an online reset) closes it here, before this screen shows.
+    if (screenPath != kStatsMenu)
+        if (StatsScreen* stats = StatsScreen::Current(); stats && stats->Visible()) stats->Hide();
     for (std::string_view path : kMenuScreens) {
         UIScreen* screen = ShowsItself(path) ? nullptr : QuietScreen(path);
         if (path == screenPath) {
@@ -388,10 +427,6 @@ void TitleManager::ShowScreen(std::string_view screenPath) {
             ShowScreenExtras(path, screen);
         } else if (screen) {
             screen->Hide();
-        } else if (path == kStatsMenu) {
-            // The statistics screen closes itself through its done button; the back key leaves it
-            // open, so the title hides it here.
-            if (UIScreen* stats = QuietScreen(path); stats && stats->Visible()) stats->Hide();
         }
     }
     if (screenPath != kStoreMenu && currentScreen == kStoreMenu)
@@ -424,11 +459,11 @@ void TitleManager::ShowScreenExtras(std::string_view path, UIScreen* screen) {
     } else if (path == kArcadeMenu || path == kMultiplayerMenu || path == kMoreGamesMenu) {
         if (t) BerpIn::ReverseBerpInChildren(t, 0.3f, 0.02f, 0.2f);
         if (ui) ui->showArcadeMenu.Play();
-    } else if (path == kStatsMenu || path == kStoreMenu) {
-        // Their own components show them.
+    } else if (path == kStatsMenu) {
+        if (StatsScreen* stats = StatsScreen::i()) stats->Show();
+    } else if (path == kStoreMenu) {
         if (UIScreen* own = QuietScreen(path)) own->Show();
-        if (path == kStoreMenu)
-            if (CoinUI* coins = CoinCounter()) coins->Show();
+        if (CoinUI* coins = CoinCounter()) coins->Show();
     } else if (path == kHotspotsMenu) {
         if (t) BerpIn::BerpInChildren(t, 0.4f, 0.02f, 0.2f);
     } else if (path == kSettingsMenu) {
@@ -554,6 +589,7 @@ void TitleManager::ShootoutPressed() {
     SignIn& signIn = Services::Get().signIn();
     if (signIn.IsSignedIn()) {
         HideAllMenus();
+        if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>()) online->ShowMatchmaker(GameType::ShootoutMP);
         return;
     }
     Log::Info("authing");

@@ -104,6 +104,9 @@ private:
     void LoadLevel(GameType type);
     Routine LoadLevelHelper(GameType type);
     void CountLaunch();
+
+    /// A dialog was up at this controller's last update (its back key closes the dialog).
+    bool dialogShownLastFrame_ = false;
 };
 
 }  // namespace cs

@@ -3,10 +3,10 @@
 #include "foundation/CloudPrefs.h"
 #include "foundation/TimestampManager.h"
 #include "menus/RewardScreen.h"
+#include "online/AdManager.h"
 #include "platform/content/Register.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
-#include "platform/services/Services.h"
 #include "simulation/OptionalSingleton.h"
 #include "ui/CoinUI.h"
 #include "ui/Dialog.h"
@@ -46,14 +46,6 @@ void TitleWidgets::Awake() {
     for (UIButton* b : gameObject()->GetComponentsInChildren<UIButton>(true)) childButtons.push_back(b);
     Hide();
 }
-
-void TitleWidgets::OnEnable() {
-    paidOut_ = Subscription(Services::Get().adverts().rewardedVideoRewardedEvent, [this](const std::string& placement) {
-        if (placement == kPlacement) finishedVideoCallback();
-    });
-}
-
-void TitleWidgets::OnDisable() { paidOut_.Reset(); }
 
 int TitleWidgets::SecondsSinceVideo() const {
     TimestampManager* stamps = OptionalSingleton<TimestampManager>();
@@ -135,7 +127,14 @@ void TitleWidgets::CloseDialogEvent(Dialog* dialog) {
 
 void TitleWidgets::WatchVideo() {
     MainButtonSound();
-    Services::Get().adverts().ShowRewardedVideo(kPlacement);
+    // The advert rules hold the callback and use it once, when the video pays out.
+    AdManager* ads = OptionalSingleton<AdManager>();
+    if (!ads) return;
+    ads->ShowRewardedVideo(
+        [self = Ref<TitleWidgets>(this)] {
+            if (TitleWidgets* widgets = self.get()) widgets->finishedVideoCallback();
+        },
+        kPlacement);
 }
 
 void TitleWidgets::finishedVideoCallback() {

@@ -32,8 +32,6 @@ public:
     bool Visible() const { return visible; }
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
     virtual void Show();
@@ -53,7 +51,6 @@ private:
     bool BoxOpen(int secondsSinceStamp) const;
     int SecondsSinceVideo() const;
 
-    Subscription paidOut_;
     int shownSeconds_ = -1;
 };
 

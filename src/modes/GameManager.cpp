@@ -44,6 +44,7 @@ void GameManager::Describe(Fields<GameManager>& f) {
 }
 
 void GameManager::Messages(MessageMap<GameManager>& m) {
+    // The title activates this object and sends "Launch" for the games it starts in place.
     m.On<&GameManager::Launch>("Launch")
         .On<&GameManager::Pause>("Pause")
         .On<&GameManager::ResumeButtonPressed>("ResumeButtonPressed")

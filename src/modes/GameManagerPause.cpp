@@ -54,7 +54,7 @@ bool GameManager::CanPause() const {
     CourtManager* court = OptionalSingleton<CourtManager>();
     if (!court || !court->GameOn()) return false;
     MissionsScreen* missions = MissionsScreen::Exists() ? MissionsScreen::i() : nullptr;
-    return !(missions && missions->Visible);
+    return !(missions && missions->Visible());
 }
 
 Routine GameManager::PauseHelper() {

@@ -6,6 +6,7 @@
 #include "menus/EndGameScreen.h"
 #include "menus/PauseScreen.h"
 #include "menus/PostGameScreen.h"
+#include "modes/DailyChallengeManager.h"
 #include "modes/DunkManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerCalls.h"
@@ -162,6 +163,8 @@ void GameManager::NewGameSetup(bool firstGame) {
         if (ShootoutGameManager* m = OptionalSingleton<ShootoutGameManager>()) m->NewGame(type);
     } else if (TutorialGame()) {
         if (TutorialManager* m = OptionalSingleton<TutorialManager>()) m->RunTutorial();
+    } else if (ChallengeGame()) {
+        if (DailyChallengeManager* m = OptionalSingleton<DailyChallengeManager>()) m->NewGame();
     }
     if (!ArcadeGame())
         if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->Show(type);

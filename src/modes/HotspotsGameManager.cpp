@@ -160,6 +160,8 @@ void HotspotsGameManager::StartRound(bool dunking) {
     }
     if (roundNumber != 1) newRoundCrumb.Play();
     if (dunking) {
+        // The last dunk round's watch may still be in its one-second look: one watch per dunk round.
+        StopRoutine("DunkRoundHelper");
         StartRoutine("DunkRoundHelper", DunkRoundHelper());
     } else {
         StartRoutine("SpawnObjectsHelper", SpawnObjectsHelper());

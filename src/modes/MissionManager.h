@@ -36,6 +36,9 @@ public:
     bool isChallengeGame = false;
 
     void Awake() override { UpdateUI(); }
+    /// Enabling and disabling do nothing (no scene-loaded refresh: resolved on access).
+    void OnEnable() override {}
+    void OnDisable() override {}
 
     /// Replaces the missions with the database's records.
     void SetDatabase(std::string_view data);

@@ -92,37 +92,54 @@ void TutorialManager::RunTutorial() {
 }
 
 Routine TutorialManager::TutorialHelper() {
+    co_await StartRoutine(MovementHelper());
+    co_await StartRoutine(ShootingHelper());
+    Tip("Great! Now that the dunk bar is full, run towards the basket and press shoot!");
+    co_await StartRoutine(WaitForTip());
+    canDunk = true;
+    SectionEvent("Start Dunk");
+    co_await StartRoutine(DunkHelper());
+    if (!finishedTutorial) co_await StartRoutine(RewardHelper());
+    AnalyticsParameters finish = HasFinished();
+    finish["GameTime"] = GameTimeText();
+    QZVAnalytics::TrackEvent("Finish Tutorial", finish);
+    CloudPrefs::SetInt("FinishedTutorial", 1);
+    finishedTutorial = true;
+    isActive = false;
+    if (GameManager* gm = GameManager::Current()) gm->Quit();
+}
+
+// From the reveal to the stick and its 10 s of free running.
+Routine TutorialManager::MovementHelper() {
     if (Fader* fader = OptionalSingleton<Fader>()) fader->Hide();
     if (Swiper* swiper = OptionalSingleton<Swiper>()) co_await swiper->SwipeFromBlack();
     canDunk = false;
     Ref<CourtManager> court = OptionalSingleton<CourtManager>();
     co_await WaitUntil([court] { return !court || court->GameOn(); });
     co_await WaitForSeconds(1.0f);
-
-    Controller* controller = OptionalSingleton<Controller>();
-    if (controller) controller->ShowJoystick();
+    if (Controller* controller = OptionalSingleton<Controller>()) controller->ShowJoystick();
     QZVAnalytics::TrackEvent("Start Tutorial", HasFinished());
     if (finishedTutorial)
         if (PauseButton* pause = PauseButton::i()) pause->Show();
     co_await WaitForSeconds(0.5f);
-
     Tip("Use the analog stick to move your character around the gym.");
     SectionEvent("Basic Movement");
     co_await StartRoutine(WaitForTip());
     co_await WaitForSeconds(10.0f);
+}
 
+// The rack and the shoot button, then shots until the made ones fill the dunk bar.
+Routine TutorialManager::ShootingHelper() {
     if (BallRacks* racks = OptionalSingleton<BallRacks>())
         if (BallRack* rack = racks->tutorialRack.get()) {
             rack->Fill(-1);
             rack->SetAutoRefill(true);
         }
-    controller = OptionalSingleton<Controller>();
-    if (controller) controller->ShowRightButton();
+    if (Controller* controller = OptionalSingleton<Controller>()) controller->ShowRightButton();
     Tip("Grab a basketball from that ball rack.");
     co_await StartRoutine(WaitForTip());
     co_await WaitUntil([] { Player* p = MainPlayer(); return p && p->HoldsBall(); });
     co_await WaitForSeconds(0.2f);
-
     Tip(kShootTip);
     SectionEvent("Shooting");
     straightMisses = 0;
@@ -138,20 +155,6 @@ Routine TutorialManager::TutorialHelper() {
     }
     co_await WaitForSeconds(1.0f);
     DunkingEvent();
-
-    Tip("Great! Now that the dunk bar is full, run towards the basket and press shoot!");
-    co_await StartRoutine(WaitForTip());
-    canDunk = true;
-    SectionEvent("Start Dunk");
-    co_await StartRoutine(DunkHelper());
-
-    if (!finishedTutorial) co_await StartRoutine(RewardHelper());
-    QZVAnalytics::TrackEvent("Finish Tutorial", {{"HasFinished", HasFinished().at("HasFinished")},
-                                                 {"GameTime", GameTimeText()}});
-    CloudPrefs::SetInt("FinishedTutorial", 1);
-    finishedTutorial = true;
-    isActive = false;
-    if (GameManager* gm = GameManager::Current()) gm->Quit();
 }
 
 // Until a dunk scores: the runway lights the way, and a missed dunk refills the bar after 3.2 s.

@@ -50,6 +50,8 @@ public:
 
 private:
     Routine TutorialHelper();
+    Routine MovementHelper();
+    Routine ShootingHelper();
     Routine DunkHelper();
     Routine RewardHelper();
     /// Shows a tip; WaitForTip() waits until the player dismisses it.

@@ -151,7 +151,7 @@ void VSScreen::ShowNames() {
     UIScreen* names = UIScreen::Show("VS UI");
     if (!names) return;
     MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
-    const std::string alias = match ? match->Alias : std::string();
+    const std::string alias = match ? match->Alias() : std::string();
     const std::string opponent = match ? match->opponentName : std::string();
     const bool server = ServerSide();
     auto label = [names](const char* side, const std::string& text) {

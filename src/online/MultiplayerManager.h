@@ -1,14 +1,18 @@
 #pragma once
-// The online match manager. For now it only owns the send path: SendPacket has no room to send to
-// and drops every body.
+// The online match manager: matchmaking through the platform's rooms, the handshake with the peer,
+// the agreed start, rematches and leaving, and the queue of received messages handed to their
+// receivers on the main thread.
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "foundation/SingletonScript.h"
-#include "platform/core/Event.h"
 #include "modes/GameType.h"
 #include "online/OnlineMessages.h"
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
 
 namespace cs {
 
@@ -17,9 +21,20 @@ class Player;
 /// Result of the last online match.
 enum class WinType : int { Win = 0, Lose = 1, Draw = 2 };
 
+/// Why the peer is gone.
+enum class DisconnectReason : int { OpponentLeft = 0, Timeout = 1 };
+
 class MultiplayerManager : public SingletonScript<MultiplayerManager> {
     CS_COMPONENT(MultiplayerManager, SingletonScript<MultiplayerManager>)
 public:
+    /// At most this many received messages are handled in one frame.
+    static constexpr int kMessagesPerFrame = 100;
+    /// Longest opponent name kept from the handshake, in characters.
+    static constexpr size_t kMaxNameLength = 24;
+
+    static inline Event<> playerWantsRematchEvent;
+    static inline Event<> opponentWantsRematchEvent;
+    static inline Event<> opponentDisconnectedEvent;
     /// Matchmaking has started (the connecting banner shows its search text).
     static inline Event<> connectingEvent;
     /// The online manager was reset: matchmaking, match set-up, rematch and leave.
@@ -29,29 +44,76 @@ public:
     bool connected = false;
     /// This device serves the online match.
     bool isServer = true;
-    /// The peer's display name from the handshake.
+    /// The peer's display name from the handshake (plain text, at most kMaxNameLength characters).
     std::string opponentName = "Opponent_Name51";
+    /// The peer's OPPONENT_READY has arrived.
+    bool opponentConnected = false;
+    /// The peer's OPPONENT_READY_ACK has arrived.
+    bool opponentReady = false;
+    /// Drawn at every Reset; the larger seed serves.
+    float handshakeSeed = 0.0f;
+    /// The peer's MATCH_START_TIME has arrived.
+    bool opponentMatchReady = false;
+    /// The start time the server proposed (shared clock); -1 for none.
+    float matchStartTime = -1.0f;
     /// A match is being played.
     bool matchActive = false;
+    /// This device asked for a rematch and waits for the peer.
+    bool rematchReady = false;
+    /// The peer asked for a rematch.
+    bool opponentWantsRematch = false;
+    /// The title scene is being reloaded for a match.
+    bool settingUpScene = false;
+    /// Received bodies waiting to be handled.
+    std::deque<std::vector<uint8_t>> packetQueue;
     /// The server's player, the client's player and the remote player of the current online game.
     Ref<Player> serverPlayer, clientPlayer, opponentPlayer;
 
     bool MatchActive() const { return matchActive; }
-    /// Leaves the match. So far only the connection is marked gone (no room exists yet).
-    void LeaveMatch() { connected = false; }
     /// The match start has been agreed.
     bool matchReady = false;
     bool MatchReady() const { return matchReady; }
     /// The result of the last online match, set only by EndMatch.
     WinType winType = WinType::Draw;
-    /// The local player's display name, or empty.
-    std::string Alias;
-    /// Starts agreeing the match start with the peer. No room yet: nothing is agreed.
-    void BeginMatch() {}
+    /// The local player's display name from the game service, or empty.
+    std::string Alias() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    /// Starts matchmaking for a game of that type (signs in first when nobody is).
+    void ShowMatchmaker(GameType gameType);
+    /// Shows the connecting banner.
+    void ManualConnect();
+    /// Starts agreeing the match start with the peer.
+    void BeginMatch();
     /// Records the result of the active match and ends it.
     void EndMatch(EndGameType endReason, Player* winner);
-    /// Asks the peer to play again. No room yet: nothing is asked.
-    void Rematch() {}
+    /// Tells the peer, leaves the room and resets.
+    void LeaveMatch();
+    /// Asks the peer to play again and waits for its request.
+    void Rematch();
+    bool WaitingForRematch() const { return rematchReady && !opponentWantsRematch; }
+    /// The peer is gone: ends a running game and tells the player.
+    void OpponentDisconnect(DisconnectReason reason);
+    /// Clears the match state for a new match (a new seed; messages are handled again).
+    void Reset();
+    /// Handles one received body.
+    void ReceivePacket(std::span<const uint8_t> body);
+    /// Handles the queued bodies, at most kMessagesPerFrame of them.
+    void HandleQueuedPackets();
+
+    // Receivers of the handshake and match messages.
+    void OpponentReadyMessage(const OpponentReadyPacket& message);
+    void OpponentReadyAckMessage(const OpponentReadyAckPacket& message);
+    /// MATCH_START_TIME: the server's proposal (client) or the client's answer (server).
+    void MatchStartTime(ByteStream& body);
+    void OpponentWantsRematch();
+    void ShootingSpot(const ShootingSpotPacket& message);
+    void GameEnd(const GameEndPacket& message);
 
     /// SCORE from the peer: credits the remote side's player with the basket (no ball). A message naming
     /// the local player, an unknown player or shot type, or points no shot is worth is dropped with a log line.
@@ -84,13 +146,27 @@ public:
     /// The player of the game with that number who is played by the peer, or null (never the local player).
     Player* RemotePlayer(int playerNum) const;
 
-    /// Sends one body to the peer (reliable or unreliable). There is no room yet: nothing is sent.
+    /// Sends one body to the peer (reliable or unreliable); nothing is queued or retried.
     static void SendPacket(std::span<const uint8_t> bytes, bool reliable);
     /// Writes the message and sends it with its delivery (only PLAYER_UPDATE goes unreliable).
     template <class M>
     static void SendPacket(const M& message) {
         SendPacket(WritePacket(message), IsReliable<M>());
     }
+
+private:
+    void Subscribe();
+    void MessageReceived(const std::string& sender, std::span<const uint8_t> body);
+    void Dispatch(PacketType type, ByteStream& body);
+    void SendReady();
+    void SendReadyAck();
+    void SendGameStart(GameType gt);
+    Routine SetupMatch();
+    Routine WaitForMatchConnect(GameType gt);
+    Routine BeginMatchHelper();
+    Routine WaitForRematch();
+
+    std::vector<Subscription> subscriptions_;
 };
 
 }  // namespace cs

@@ -11,6 +11,8 @@
 #include "players/Player.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
+#include "simulation/BallRack.h"
+#include "simulation/BallRacks.h"
 #include "simulation/Court.h"
 #include "simulation/CourtManager.h"
 
@@ -25,6 +27,13 @@ bool GameOn() {
     return c && c->GameOn();
 }
 
+// Every worth a basket can have before multipliers: plain shots, and hotspot-priced shots and dunks.
+bool KnownWorth(int points) {
+    for (int p : {0, 1, 2, 3, 10, 25, 50})
+        if (points == p) return true;
+    return false;
+}
+
 Vector3 OnCourt(const Vector3& p) { return Court::ConstrainToCourt(p, 0.0f); }
 
 void PlaceAt(Player* p, const Vector3& position) {
@@ -33,6 +42,33 @@ void PlaceAt(Player* p, const Vector3& position) {
 }
 
 }  // namespace
+
+void MultiplayerManager::Score(const ScorePacket& m) {
+    if (!matchActive) return;
+    Player* scorer = RemotePlayer(m.playerNum);
+    if (!scorer || !KnownWorth(m.points) || !IsKnownShotType(m.shotType)) {
+        Drop("SCORE");
+        return;
+    }
+    if (CourtManager* court = CourtManager::Exists() ? CourtManager::i() : nullptr)
+        court->Score(scorer, nullptr, m.points, static_cast<ShotType>(m.shotType));
+}
+
+void MultiplayerManager::GrabBall(const GrabBallPacket& m) {
+    if (!GameOn()) return;
+    Player* player = RemotePlayer(m.playerNum);
+    BallRacks* racks = BallRacks::Exists() ? BallRacks::i() : nullptr;
+    BallRack* rack = racks ? racks->RackForNum(m.rackNum) : nullptr;
+    const Vector3& at = m.position;
+    const bool finite = std::isfinite(m.sendTime) && std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z);
+    if (!player || !rack || !finite) {
+        Drop("GRAB_BALL");
+        return;
+    }
+    player->transform()->SetPosition(Court::ConstrainToCourt(m.position, 1.0f));
+    player->previousMovementDir = Vector3::zero();
+    rack->GiveBall(player);
+}
 
 void MultiplayerManager::PlayerUpdate(const PlayerUpdatePacket& m) {
     if (!GameOn()) return;

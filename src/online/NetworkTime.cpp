@@ -1,9 +1,134 @@
 #include "online/NetworkTime.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "online/MultiplayerManager.h"
+#include "platform/content/Register.h"
 #include "platform/core/Time.h"
 
 namespace cs {
 
-float NetworkTime::Time() { return static_cast<float>(::cs::Time::realtimeSinceStartup + offset); }
+CS_REGISTER_COMPONENT(NetworkTime)
+
+void NetworkTime::Describe(Fields<NetworkTime>& f) {
+    f.Add("clockSyncIterations", &NetworkTime::clockSyncIterations)
+        .Within(1, 64)
+        .Add("waitTimePerIteration", &NetworkTime::waitTimePerIteration)
+        .Within(0, 10);
+}
+
+float NetworkTime::Time() { return static_cast<float>(::cs::Time::realtimeSinceStartup) + usedClockDeltaF; }
+
+int NetworkTime::TimeMS() {
+    return usedClockDelta + static_cast<int>(::cs::Time::realtimeSinceStartup * 1000.0);
+}
+
+void NetworkTime::Reset() {
+    usedClockDelta = 0;
+    usedClockDeltaF = 0.0f;
+    clockSyncIsComplete = false;
+    if (Exists()) i()->ResetState();
+}
+
+void NetworkTime::ResetState() {
+    StopRoutine("SyncWithPeerHelper");
+    sentTimesCount = recievedTimesCount = 0;
+    sentTimes.clear();
+    recievedTimes.clear();
+    pings.clear();
+    replied_.clear();
+    recievedLastIteration = 0.0f;
+    waitingOnTimeRequest = false;
+}
+
+void NetworkTime::SyncWithPeer() {
+    if (!Exists()) {
+        Log::Error("There is no NetworkTime to synchronise the clock with");
+        return;
+    }
+    NetworkTime* clock = i();
+    clock->StopRoutine("SyncWithPeerHelper");
+    clock->StartRoutine("SyncWithPeerHelper", clock->SyncWithPeerHelper());
+}
+
+Routine NetworkTime::SyncWithPeerHelper() {
+    const size_t n = static_cast<size_t>(clockSyncIterations);
+    sentTimes.assign(n, 0.0f);
+    recievedTimes.assign(n, 0.0f);
+    pings.assign(n, 0.0f);
+    replied_.assign(n, false);
+    while (sentTimesCount < clockSyncIterations) {
+        const float now = static_cast<float>(::cs::Time::realtimeSinceStartup);
+        if (!waitingOnTimeRequest && now - recievedLastIteration > waitTimePerIteration) {
+            const int index = sentTimesCount;
+            sentTimes[static_cast<size_t>(index)] = Time();
+            MultiplayerManager::SendPacket(TimeRequestPacket{index, sentTimes[static_cast<size_t>(index)]});
+            ++sentTimesCount;
+            waitingOnTimeRequest = true;
+        }
+        co_await NextFrame();
+    }
+    while (recievedTimesCount < clockSyncIterations) co_await NextFrame();
+    std::vector<ClockExchange> results;
+    for (size_t k = 0; k < n; ++k) results.push_back({sentTimes[k], recievedTimes[k], pings[k]});
+    const float offset = OffsetFrom(std::move(results));
+    usedClockDeltaF = offset;
+    usedClockDelta = static_cast<int>(std::lround(offset * 1000.0f));
+    clockSyncIsComplete = true;
+    MultiplayerManager::SendPacket(ClockSyncPacket{});
+}
+
+float NetworkTime::OffsetFrom(std::vector<ClockExchange> results) {
+    if (results.empty()) return 0.0f;
+    std::sort(results.begin(), results.end(), PingSorter{});
+    const double count = static_cast<double>(results.size());
+    double mean = 0.0, squares = 0.0;
+    for (const ClockExchange& r : results) mean += r.ping;
+    mean /= count;
+    for (const ClockExchange& r : results) squares += (r.ping - mean) * (r.ping - mean);
+    const double deviation = std::sqrt(squares / count);
+    const double median = results[results.size() / 2].ping;
+    double sum = 0.0;
+    int accepted = 0;
+    for (const ClockExchange& r : results)
+        if (std::fabs(r.ping - median) < deviation) {
+            sum += static_cast<double>(r.serverTime) - r.ping / 2.0 - r.sentTime;
+            ++accepted;
+        }
+    if (accepted == 0)  // every ping alike: no spread to judge by, so every exchange counts
+        for (const ClockExchange& r : results) {
+            sum += static_cast<double>(r.serverTime) - r.ping / 2.0 - r.sentTime;
+            ++accepted;
+        }
+    return static_cast<float>(sum / accepted);
+}
+
+void NetworkTime::recieveTimeRequest(const TimeRequestPacket& packet) {
+    MultiplayerManager* online = MultiplayerManager::Exists() ? MultiplayerManager::i() : nullptr;
+    if (!online || online->isServer) {
+        ++recievedTimesCount;
+        const float now = Time();
+        MultiplayerManager::SendPacket(TimeRequestPacket{packet.exchangeIndex, now});
+        Log::Info("Got and Sent NTTimeRequest: " + std::to_string(packet.exchangeIndex) + ", " + std::to_string(now));
+        return;
+    }
+    const int index = packet.exchangeIndex;
+    // A number outside the exchanges, or a second reply to one, is not counted (it would end the
+    // exchanges early, on times never measured).
+    if (index < 0 || index >= static_cast<int>(pings.size()) || replied_[static_cast<size_t>(index)]) {
+        Log::Warning("Dropped a TIME_REQUEST reply to no exchange waiting for one");
+        return;
+    }
+    replied_[static_cast<size_t>(index)] = true;
+    waitingOnTimeRequest = false;
+    recievedLastIteration = static_cast<float>(::cs::Time::realtimeSinceStartup);
+    ++recievedTimesCount;
+    recievedTimes[static_cast<size_t>(index)] = packet.time;
+    pings[static_cast<size_t>(index)] = Time() - sentTimes[static_cast<size_t>(index)];
+    Log::Info("GOT NTTimeRequest " + std::to_string(index) + ", ping: " +
+              std::to_string(static_cast<int>(pings[static_cast<size_t>(index)] * 1000.0f)));
+}
 
 }  // namespace cs

@@ -85,11 +85,53 @@ void CharacterManager::Awake() {
     auto ensure = [](std::vector<int>& list, int id) {
         if (!Contains(list, id)) list.push_back(id);
     };
+    DropUnknownSaved();
     ensure(unlockedTeams, 1000);
     ensure(unlockedShoes, 1000);
     ensure(unlockedShoes, 1001);
     ensure(unlockedBalls, 1000);
     ensure(unlockedDunks, 1000);
+}
+
+namespace {
+/// Whether a catalogue list holds an item with that id.
+template <class List>
+bool Lists(const List& items, int id) {
+    return std::any_of(items.begin(), items.end(), [id](const auto& item) { return item.id == id; });
+}
+/// Drops saved ids the catalogue does not list (an empty catalogue checks nothing).
+template <class List>
+void KeepListed(std::vector<int>& saved, const List& items, const char* key) {
+    if (items.empty()) return;
+    const auto unknown = [&](int id) { return !Lists(items, id); };
+    if (std::none_of(saved.begin(), saved.end(), unknown)) return;
+    Log::Warning(std::string("Unknown ids dropped from ") + key);
+    saved.erase(std::remove_if(saved.begin(), saved.end(), unknown), saved.end());
+}
+}  // namespace
+
+// Saved selections and unlocks that name no item of the catalogue read as their defaults.
+void CharacterManager::DropUnknownSaved() {
+    const bool knownCharacter = std::any_of(playerPrefabDict.begin(), playerPrefabDict.end(),
+                                            [this](const auto& e) { return e.first == selectedCharacterID; });
+    if (!playerPrefabDict.empty() && !knownCharacter) {
+        Log::Warning("Unknown saved character: " + std::to_string(selectedCharacterID));
+        selectedCharacterID = kDefaultCharacter;
+    }
+    if (!balls.empty() && !Lists(balls, selectedBallID)) {
+        Log::Warning("Unknown saved ball: " + std::to_string(selectedBallID));
+        selectedBallID = 1000;
+    }
+    if (!shoes.empty()) {
+        auto& worn = shoesDict.pairs;
+        const auto unknown = [this](const std::pair<int, int>& e) { return !Lists(shoes, e.second); };
+        if (std::any_of(worn.begin(), worn.end(), unknown)) Log::Warning("Unknown ids dropped from ShoesDict");
+        worn.erase(std::remove_if(worn.begin(), worn.end(), unknown), worn.end());
+    }
+    KeepListed(unlockedTeams, teams, "UnlockedTeams");
+    KeepListed(unlockedShoes, shoes, "UnlockedShoes");
+    KeepListed(unlockedBalls, balls, "UnlockedBalls");
+    KeepListed(unlockedDunks, dunks, "UnlockedDunks");
 }
 
 bool CharacterManager::Contains(const std::vector<int>& list, int id) {

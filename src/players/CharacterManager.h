@@ -111,6 +111,8 @@ public:
     static constexpr int kDefaultCharacter = 1000;
 
 private:
+    /// Saved selections and unlocks naming no catalogue item read as their defaults.
+    void DropUnknownSaved();
     static bool Contains(const std::vector<int>& list, int id);
     static void UnlockInto(std::vector<int>& list, int id, const char* key);
 

@@ -31,6 +31,8 @@ void TimedTrailRenderer::Describe(Fields<TimedTrailRenderer>& f) {
 
 namespace {
 
+constexpr size_t kReservedPoints = 64;
+
 /// The ball manager's root "Ball Trails" (it never moves); the scene root until there is one.
 Transform* TrailParent() {
     GameObject* holder = GameObject::Find("Ball Trails");
@@ -57,13 +59,19 @@ void TimedTrailRenderer::Awake() {
     trail->transform()->SetPosition(Vector3::zero());
     trail->transform()->SetRotation(Quaternion::identity());
     trail->transform()->SetLocalScale(Vector3::one());
-    trail->AddComponent<MeshFilter>()->mesh()->MarkDynamic();
+    Mesh* mesh = trail->AddComponent<MeshFilter>()->mesh();
+    mesh->MarkDynamic();
+    // The band's arrays, grown once for the points reserved below: rebuilding allocates nothing.
+    mesh->MutableVertices().reserve(2 * kReservedPoints);
+    mesh->MutableColors().reserve(2 * kReservedPoints);
+    mesh->MutableUVs().reserve(2 * kReservedPoints);
+    mesh->MutableTriangles().reserve(6 * kReservedPoints);
     MeshRenderer* r = trail->AddComponent<MeshRenderer>();
     r->SetSharedMaterial(material);
     mainRenderer = r;
     o = trail;
     mainCamera = Camera::main();
-    points.reserve(64);
+    points.reserve(kReservedPoints);
 }
 
 void TimedTrailRenderer::OnDestroy() {

@@ -159,7 +159,7 @@ void BallRack::OnTriggerStay(Collider* other) {
 }
 
 void BallRack::GiveBall(Player* p) {
-    if (MissionsScreen::Exists() && MissionsScreen::i() && MissionsScreen::i()->Visible) return;
+    if (MissionsScreen::Exists() && MissionsScreen::i() && MissionsScreen::i()->Visible()) return;
     if (ballList.empty() || (owner && owner.get() != p)) return;
     Ball* ball = ballList.front().get();
     if (!ball) {

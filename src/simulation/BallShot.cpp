@@ -4,6 +4,7 @@
 #include "foundation/Mathfx.h"
 #include "foundation/Utilityx.h"
 #include "modes/GameState.h"
+#include "modes/MultiplayerGameManager.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "players/Player.h"
@@ -145,6 +146,10 @@ void Ball::Score(Basket* basket, int points, cs::ShotType type) {
         if (owner.get() != game->MainPlayer().get()) points = 0;
     }
     Player* o = owner.get();
+    // Online, a basket counts only on its owner's device, which sends it, and only while the game is on:
+    // a peer's ball just shows its flight here, and the peer takes no basket once its match has ended.
+    if (MultiplayerGameManager::IsMultiplayerGame() && (!game->GameActive || (o && o->MirroredFromPeer())))
+        points = 0;
     if (o) o->Score(this, points, type);
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->Score(o, this, points, type);
     if (basket && basket->scoreCollider) transform()->SetPosition(basket->scoreCollider->transform()->position());

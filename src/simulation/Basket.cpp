@@ -73,11 +73,12 @@ void Basket::RebuildAndStopFlames() {
 void Basket::AddNetBall(Ball* ball) {
     Cloth* net = netCloth.get();
     if (!ball || !net) return;
-    std::vector<ClothSphereColliderPair> pairs = net->sphereColliders();
+    std::vector<ClothSphereColliderPair>& pairs = netPairs_;
+    pairs = net->sphereColliderList();
     SphereCollider* body = ball->MainCollider();
     std::erase_if(pairs, [body](const ClothSphereColliderPair& p) { return (!p.first && !p.second) || p.first.get() == body; });
     pairs.emplace_back(body);
-    net->SetSphereColliders(std::move(pairs));
+    net->SetSphereColliders(pairs);
 }
 
 // Pooled balls are never destroyed, so their pairs would never read as empty: a ball going back
@@ -85,11 +86,12 @@ void Basket::AddNetBall(Ball* ball) {
 void Basket::RemoveNetBall(Ball* ball) {
     Cloth* net = netCloth.get();
     if (!ball || !net) return;
-    std::vector<ClothSphereColliderPair> pairs = net->sphereColliders();
+    std::vector<ClothSphereColliderPair>& pairs = netPairs_;
+    pairs = net->sphereColliderList();
     SphereCollider* body = ball->MainCollider();
     const size_t before = pairs.size();
     std::erase_if(pairs, [body](const ClothSphereColliderPair& p) { return p.first.get() == body; });
-    if (pairs.size() != before) net->SetSphereColliders(std::move(pairs));
+    if (pairs.size() != before) net->SetSphereColliders(pairs);
 }
 
 Vector3 Basket::CachedPoint(Vector3& cache, const char* childName) {

@@ -7,6 +7,7 @@
 #include "foundation/Script.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Event.h"
+#include "platform/physics/Cloth.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -91,6 +92,7 @@ private:
     Vector3 rimEdgePos{1, 1, 1};
     Vector3 backboardCenterPos{1, 1, 1};
     Subscription titleLaunched_, newGame_, shoot_, despawn_;
+    std::vector<ClothSphereColliderPair> netPairs_;  ///< kept between shots, so a shot allocates nothing
 };
 
 }  // namespace cs

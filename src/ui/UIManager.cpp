@@ -108,7 +108,7 @@ void UIManager::NewGame(bool /*firstGame*/) {
 void UIManager::ShowControls() {
     MissionsScreen* missions = MissionsScreen::i();
     MissionLevelCompletedUI* levelDone = MissionLevelCompletedUI::i();
-    if ((missions && missions->Visible) || (levelDone && levelDone->Visible())) return;
+    if ((missions && missions->Visible()) || (levelDone && levelDone->Visible())) return;
     const GameType type = GameState::i()->GameType;
     if (type == GameType::AroundTheWorldMP) {
         if (AroundTheWorldGameManager* mode = AroundTheWorldGameManager::i()) mode->UpdateControls();

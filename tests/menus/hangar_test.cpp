@@ -4,11 +4,24 @@
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
+#include "foundation/CloudPrefs.h"
+#include "foundation/LocalHighScoreManager.h"
+#include "menus/Boombox.h"
+#include "menus/HighScoresScreen.h"
+#include "menus/MissionsScreen.h"
 #include "menus/Playerboard.h"
+#include "menus/StatsScreen.h"
+#include "platform/render/TextMesh.h"
+#include "players/Player.h"
+#include "players/PlayerManager.h"
+#include "platform/core/Screen.h"
+#include "ui/DialogManager.h"
+#include "ui/UIButton.h"
 #include "menus/TitleManager.h"
 #include "platform/render/Camera.h"
 #include "support/Pointer.h"
 #include "support/TestWorld.h"
+#include "support/TitlePan.h"
 #include "ui/UIScreen.h"
 
 namespace cs::test {
@@ -22,7 +35,7 @@ public:
         ASSERT_TRUE(world.Load("Start"));
         world.Step();
         ASSERT_TRUE(world.Load("Hangar"));
-        world.StepSeconds(2.5f);
+        LaunchPastTitlePan(world);
         title = TitleManager::i();
         ASSERT_NE(title, nullptr);
         camera = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
@@ -37,6 +50,18 @@ public:
         world.Step(2);
     }
     bool Shown(const std::string& path) { return world.Find(path)->GetComponent<UIScreen>()->Visible(); }
+    void BackKey() {
+        world.Key(KeyCode::Escape, true);
+        world.Step();
+        world.Key(KeyCode::Escape, false);
+        world.Step();
+    }
+    std::string Text(const std::string& statsPath) {
+        return world.Find("Menus/Stats/" + statsPath)->GetComponent<TextMesh>()->text();
+    }
+    UIButton* Button(const std::string& statsPath) {
+        return world.Find("Menus/Stats/" + statsPath)->GetComponent<UIButton>();
+    }
 
     PrefsSandbox sandbox;
     TestWorld world{ContentDir()};
@@ -64,6 +89,120 @@ TEST_F(Hangar, TheTitleOpensOnTheMainMenuAndItsButtonsLeadToTheStoreAndBack) {
     Click("3D Menus/Main/Hotspots");
     world.StepSeconds(0.3f);
     EXPECT_TRUE(Shown("Menus/Hotspots"));
+}
+
+TEST_F(Hangar, TheBackKeyOnADialogOfTheMainMenuClosesItWithoutQuitting) {
+    AppEvents::quitRequested = false;
+    DialogManager::i()->ShowTwoButtonDialog("Scratch Reward", "Watch a video?", "Watch Video", "No Thanks");
+    world.Step(2);
+    ASSERT_TRUE(DialogManager::i()->Visible());
+    BackKey();
+    EXPECT_FALSE(DialogManager::i()->Visible());
+    EXPECT_EQ(title->state, MenuState::Main);
+    EXPECT_FALSE(AppEvents::quitRequested) << "the key closed the dialog only";
+    BackKey();
+    EXPECT_TRUE(AppEvents::quitRequested);
+    AppEvents::quitRequested = false;
+}
+
+TEST_F(Hangar, TheScoresShowTheSavedTotalsResetClearsThemAndDoneReturnsToTheMainMenu) {
+    const std::pair<const char*, int> saved[] = {{"2pt Shots Made", 7}, {"2pt Shots Attempted", 10},
+                                                 {"3pt Shots Made", 1}, {"3pt Shots Attempted", 3},
+                                                 {"Blocks", 4},         {"Steals", 2}};
+    for (const auto& [key, value] : saved) CloudPrefs::SetIntX(key, value);
+    Click("3D Menus/Main/Scores");
+    world.StepSeconds(0.4f);
+    ASSERT_EQ(title->state, MenuState::Scores);
+    ASSERT_TRUE(Shown("Menus/Stats"));
+    const std::pair<const char*, const char*> shown[] = {{"Subheader/Text", "ALL-TIME"},
+                                                         {"Shots", "7 / 10 2pt Shots (70%)"},
+                                                         {"Shots 2", "1 / 3 3pt Shots (33%)"},
+                                                         {"Blocks", "4 Blocks"},
+                                                         {"Steals", "2 Steals"}};
+    for (const auto& [path, text] : shown) EXPECT_EQ(Text(path), text) << path;
+    EXPECT_FALSE(Button("Subheader/Next")->Visible()) << "the title shows only all-time figures";
+    ASSERT_TRUE(Button("Reset")->Visible());
+
+    Click("Menus/Stats/Reset");
+    EXPECT_EQ(Text("Shots"), "0 / 0 2pt Shots (100%)");
+    EXPECT_EQ(Text("Steals"), "0 Steals");
+    for (const auto& [key, value] : saved) EXPECT_EQ(CloudPrefs::GetIntX(key, -1), 0) << key;
+
+    Click("Menus/Stats/Done");
+    EXPECT_FALSE(Shown("Menus/Stats"));
+    EXPECT_EQ(title->state, MenuState::Main);
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(Shown("3D Menus/Main"));
+}
+
+TEST_F(Hangar, StatisticLinesTruncateTheirPercentages) {
+    struct Case {
+        int made, attempted;
+        const char* line;
+    };
+    const Case cases[] = {{0, 0, "0 / 0 3pt Shots (100%)"}, {1, 3, "1 / 3 3pt Shots (33%)"},
+                          {2, 3, "2 / 3 3pt Shots (66%)"},  {3, 3, "3 / 3 3pt Shots (100%)"},
+                          {5, 9, "5 / 9 3pt Shots (55%)"}};
+    StatsScreen* stats = StatsScreen::i();
+    for (const Case& c : cases) {
+        stats->UpdateUI(0, 0, c.made, c.attempted, 0, 0);
+        EXPECT_EQ(Text("Shots 2"), c.line);
+    }
+}
+
+TEST_F(Hangar, TheMissionsCardShowsItsAuthoredChallengeWithoutContinueInTheTitle) {
+    MissionsScreen* missions = MissionsScreen::i();
+    missions->ShowFull();
+    world.Step();
+    EXPECT_TRUE(missions->Visible());
+    EXPECT_TRUE(world.log().Contains("No current mission, bailing"));
+    EXPECT_EQ(missions->headerText->text(), "NEXT CHALLENGE");
+    EXPECT_EQ(missions->levelText->text(), "LEVEL 1:") << "authored";
+    EXPECT_FALSE(missions->continueButton->Visible());
+    missions->Hide();
+    EXPECT_FALSE(missions->Visible());
+}
+
+TEST_F(Hangar, TheHighScoreCardShowsTheBestHotspotsScoreWithSeparators) {
+    GameObject* card = GameObject::Create("High Scores");
+    GameObject* score = GameObject::Create("Score");
+    score->transform()->SetParent(card->transform());
+    score->AddComponent<TextMesh>();
+    HighScoresScreen* screen = card->AddComponent<HighScoresScreen>();
+    screen->highScoreTransform = card->transform();
+    screen->Show();
+    EXPECT_EQ(score->GetComponent<TextMesh>()->text(), "0") << "no saved score";
+    GameObject* board = GameObject::Create("Local Scores");
+    board->SetActive(false);
+    LocalHighScoreManager* scores = board->AddComponent<LocalHighScoreManager>();
+    scores->leaderboardNames = {"HOTSPOTS_SCORE"};
+    board->SetActive(true);
+    scores->ReportScore("Ann", 1234, "", "HOTSPOTS_SCORE");
+    screen->Show();
+    EXPECT_EQ(score->GetComponent<TextMesh>()->text(), "1,234");
+}
+
+TEST_F(Hangar, TheBoomboxStaysInTheTitleCharactersRightHand) {
+    Player* character = title->TitlePlayer();
+    ASSERT_NE(character, nullptr);
+    Transform* box = Boombox::i()->transform();
+    for (float turn : {0.0f, 90.0f, 200.0f}) {
+        character->transform()->SetRotation(Quaternion::Euler(0.0f, turn, 0.0f));
+        world.StepSeconds(0.2f);
+        EXPECT_LT(Vector3::Distance(box->position(), character->HandPosition()), 0.5f) << turn;
+        EXPECT_GT(box->position().y, 1.0f) << "held up, not on the floor";
+    }
+}
+
+TEST_F(Hangar, TheBigHeadsSwitchOfTheStoreLastsAcrossARestart) {
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.5f);
+    ASSERT_EQ(title->state, MenuState::Store);
+    EXPECT_FALSE(PlayerManager::i()->bigHeads);
+    Click("Menus/Store/Header/Big Heads");
+    EXPECT_TRUE(PlayerManager::i()->bigHeads);
+    sandbox.Restart();
+    EXPECT_TRUE(GameObject::Create("Again")->AddComponent<PlayerManager>()->bigHeads);
 }
 
 }  // namespace

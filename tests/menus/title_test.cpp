@@ -5,7 +5,14 @@
 #include "LaunchProbe.h"
 #include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
+#include "menus/RewardScreen.h"
+#include "online/AdManager.h"
+#include "online/PushRewardManager.h"
+#include "platform/services/ScriptedNotifications.h"
 #include "menus/TitleManager.h"
+#include "platform/services/ScriptedAdverts.h"
+#include "platform/services/Services.h"
+#include "simulation/Court.h"
 #include "platform/core/Screen.h"
 #include "players/Controller.h"
 #include "players/Joystick.h"
@@ -20,6 +27,7 @@
 #include "support/Pointer.h"
 #include "ui/FlyingTextManager.h"
 #include "support/TestWorld.h"
+#include "support/TitlePan.h"
 #include "ui/UIScreen.h"
 
 namespace cs::test {
@@ -33,7 +41,7 @@ public:
         ASSERT_TRUE(world.Load("MenusTitle"));
         title = world.Find("Title")->GetComponent<TitleManager>();
         rig = world.Find("Game Camera")->GetComponent<GameCamera>();
-        world.StepSeconds(2.1f);  // the launch: 0.7 s quiet, 1 s black, then the main menu after 0.25 s
+        LaunchPastTitlePan(world);
         AppEvents::quitRequested = false;
     }
     void TearDown() override { AppEvents::quitRequested = false; }
@@ -185,6 +193,60 @@ TEST_F(Title, ALaunchFlagActsOnceAndTheOnlineOneWins) {
     EXPECT_EQ(Following(), "Arcade View");
     EXPECT_EQ(CloudPrefs::GetInt("ForceMultiplayer", -1), 0);
     EXPECT_EQ(CloudPrefs::GetInt("ForceChallenge", -1), 0);
+}
+
+TEST_F(Title, TheFirstLaunchOpensOnAStartViewAndCompletesOnlyAfterTheTitlePan) {
+    const int launches = CloudPrefs::GetInt("AskedForFeedback-Playcount", 0);
+    title->Launch(true);
+    world.StepSeconds(1.8f);
+    EXPECT_EQ(rig->GetState(), GameCamera::State::Action);
+    EXPECT_FLOAT_EQ(Camera::main()->fieldOfView, 50.0f);
+    Court* court = Court::current();
+    const Vector3 at = rig->transform()->position();
+    int onStartView = 0;
+    for (const char* view : {"Start Title View", "Start Title 2 View", "Start Title 3 View"})
+        if (Vector3::Distance(court->CameraView(view)->position(), at) < 0.01f) ++onStartView;
+    EXPECT_EQ(onStartView, 1);
+    world.StepSeconds(2.0f);
+    EXPECT_EQ(CloudPrefs::GetInt("AskedForFeedback-Playcount", 0), launches) << "the launch waits for the pan";
+    world.In([] { Pointer::Press({2.0f, 2.0f}); });
+    world.Step();
+    world.In([] { Pointer::Release({2.0f, 2.0f}); });
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(rig->GetState(), GameCamera::State::Idle);
+    EXPECT_EQ(CloudPrefs::GetInt("AskedForFeedback-Playcount", 0), launches + 1);
+    ExpectOnly("3D Menus/Main");
+}
+
+TEST_F(Title, ALaunchWaitsWhileAnAdvertShowsAndThenWhileTheRewardWindowIsOpen) {
+    auto fake = std::make_unique<ScriptedAdverts>();
+    fake->autoClose = false;
+    ScriptedAdverts* ads = fake.get();
+    Services::Get().SetAdverts(std::move(fake));
+    RewardScreen* reward = GameObject::Create("Rewards")->AddComponent<RewardScreen>();
+    GameObject::Create("Push Rewards")->AddComponent<PushRewardManager>();
+    GameObject::Create("Adverts")->AddComponent<AdManager>();
+    auto notifications = std::make_unique<ScriptedNotifications>();
+    ScriptedNotifications* asked = notifications.get();
+    Services::Get().SetNotifications(std::move(notifications));
+    int launched = 0;
+    Subscription count(TitleManager::titleLaunchedEvent, [&] { ++launched; });
+    Press("SingleplayerPressed");
+    ads->ShowInterstitial();
+    title->Launch(false);
+    world.StepSeconds(3.0f);
+    EXPECT_EQ(launched, 0) << "held while the advert shows";
+    ads->Close();
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(launched, 1);
+    reward->Show();
+    world.StepSeconds(3.0f);
+    EXPECT_EQ(asked->checks, 1) << "the launch asks whether a notification opened the game";
+    EXPECT_EQ(title->state, MenuState::Arcade) << "held while the reward window is open";
+    reward->Hide();
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(title->state, MenuState::Main);
+    ExpectOnly("3D Menus/Main");
 }
 
 TEST_F(Title, TheTenthLaunchAsksForFeedbackOnceAndTheCountGoesOnAfterwards) {

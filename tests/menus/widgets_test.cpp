@@ -7,6 +7,7 @@
 #include "foundation/TimestampManager.h"
 #include "menus/RewardScreen.h"
 #include "menus/TitleWidgets.h"
+#include "online/AdManager.h"
 #include "platform/render/TextMesh.h"
 #include "platform/services/ScriptedAdverts.h"
 #include "platform/services/Services.h"
@@ -31,7 +32,9 @@ class RewardBox : public ::testing::Test {
 public:
     void SetUp() override {
         Services::Get().SetAdverts(std::make_unique<ScriptedAdverts>());
-        GameObject::Create("Stamps")->AddComponent<TimestampManager>();
+        GameObject* stamps = GameObject::Create("Stamps");
+        stamps->AddComponent<TimestampManager>();
+        stamps->AddComponent<AdManager>();
         reward = GameObject::Create("Rewards")->AddComponent<RewardScreen>();
         GameObject* group = GameObject::Create("Widgets");
         group->SetActive(false);
@@ -65,6 +68,18 @@ TEST_F(RewardBox, WithoutAStampTheBoxIsOpenAndThePaidVideoLocksItForFiveMinutes)
     EXPECT_FALSE(widgets->rewardButton->AcceptsInput());
     ASSERT_TRUE(widgets->rewardTimeLeft->gameObject()->activeSelf());
     EXPECT_EQ(widgets->rewardTimeLeft->text(), "5m 0s");
+}
+
+TEST_F(RewardBox, ARepeatedPayoutNotificationGrantsNothingMore) {
+    widgets->Show();
+    CloudPrefs::SetInt("ShownTitleRewardBoxDialog", 1);
+    widgets->WatchVideoPressed(widgets->rewardButton.get());
+    world.Step(3);
+    ASSERT_TRUE(reward->Visible());
+    reward->Hide();
+    static_cast<ScriptedAdverts&>(Services::Get().adverts()).rewardedVideoRewardedEvent.Raise("TitleRewardBox");
+    world.Step();
+    EXPECT_FALSE(reward->Visible());
 }
 
 TEST_F(RewardBox, TheFirstPressAsksOnceWhateverTheAnswer) {

@@ -17,6 +17,7 @@
 #include "platform/render/Texture.h"
 #include "support/Pointer.h"
 #include "support/TestWorld.h"
+#include "support/TitlePan.h"
 #include "ui/UIScreen.h"
 
 namespace cs::test {
@@ -81,7 +82,8 @@ TEST_F(TitlePictures, LogoTitleAndStoreEachDrawTheirOwnPicture) {
     auto logo = Picture("logo");
     world.StepSeconds(4.5f);  // the logo time, then the title's launch
     ASSERT_NE(world.Find("3D Menus/Main"), nullptr);
-    world.StepSeconds(2.5f);
+    LaunchPastTitlePan(world);
+    world.StepSeconds(0.2f);
     ASSERT_TRUE(world.In([] { return TitleManager::i()->state == MenuState::Main; }));
     auto title = Picture("title");
     Click("3D Menus/Main/Store");

@@ -6,13 +6,20 @@
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/LocalHighScoreManager.h"
+#include "foundation/PrefsSandbox.h"
+#include "menus/TitleManager.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/Tutorial.h"
 #include "online/LeaderboardManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
 #include "platform/render/TextMesh.h"
 #include "platform/services/ScriptedLeaderboards.h"
 #include "players/AnimationManager.h"
 #include "players/Player.h"
+#include "presentation/AudioManager.h"
+#include "presentation/AudioPlayer.h"
 #include "simulation/Ball.h"
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
@@ -136,6 +143,34 @@ TEST(HotspotsRounds, RoundOneFillsTheRackDropsItsConesOneAfterAnotherAndShowsIts
     });
 }
 
+TEST(HotspotsRounds, EveryRoundButTheFirstOpensWithTheNewRoundSoundDunkRoundsIncluded) {
+    HotspotsGame g;
+    ASSERT_TRUE(g.w.ok());
+    const std::shared_ptr<AudioClip> cue = AudioClip::Create("new round", 8000, 1, std::vector<int16_t>(800, 0));
+    g.w.In([&] { Mode()->newRoundCrumb.clip = cue; });
+    auto playing = [&] {
+        return g.w.In([&] {
+            int n = 0;
+            for (const Ref<AudioPlayer>& p : AudioManager::i()->audioObjects)
+                n += p && p->gameObject()->activeInHierarchy() && p->AudioSource() && p->AudioSource()->clip == cue &&
+                     p->AudioSource()->isPlaying();
+            return n;
+        });
+    };
+    ASSERT_TRUE(g.Start());
+    g.w.Step();
+    EXPECT_EQ(playing(), 0) << "round 1";
+    g.w.StepSeconds(2.5f);
+    g.w.In([] { Mode()->EndRound(); });
+    g.w.Step();
+    EXPECT_EQ(playing(), 1) << "round 2";
+    g.w.StepSeconds(0.5f);
+    g.w.In([] { Main()->IncreaseDunkPower(1.0f); });
+    g.w.Step();
+    EXPECT_EQ(g.w.In([] { return Mode()->DunkRound(); }), true);
+    EXPECT_EQ(playing(), 1) << "the dunk round";
+}
+
 TEST(HotspotsRounds, EachRoundHasTheBallsConesAndHotspotsOfItsNumber) {
     struct Case {
         int round, balls, cones, hotspots;
@@ -162,6 +197,59 @@ TEST(HotspotsRounds, EachRoundHasTheBallsConesAndHotspotsOfItsNumber) {
             EXPECT_EQ(Mode()->hotspotsList.size(), static_cast<size_t>(c.hotspots));
             EXPECT_EQ(Mode()->hotspots.size(), static_cast<size_t>(c.hotspots));
             EXPECT_FALSE(g.Ended());
+        });
+    }
+}
+
+/// Index of the position in the court's spot list, or -1.
+int SpotIndex(const std::vector<Ref<Transform>>& list, const Vector3& pos) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] && (list[i]->position() - pos).magnitude() < 0.01f) return static_cast<int>(i);
+    return -1;
+}
+
+TEST(HotspotsRounds, HardSpotsAndNeighbouringPairsComeAsOftenAsTheRoundNumberAsks) {
+    struct Case {
+        int round;
+        float hardMin, hardMax;  ///< share of positions from the hard list
+        float pairMin, pairMax;  ///< share of rounds whose first two hotspots stand side by side
+    } cases[] = {
+        {5, 0.0f, 0.0f, 0.0f, 0.2f},      // never hard; two single draws
+        {6, 0.14f, 0.26f, 0.3f, 0.5f},    // 1 in 5; a chain 1 in 3 (and neighbours by chance)
+        {11, 0.34f, 0.46f, 0.3f, 0.5f},   // 1 in 4, else 1 in 5
+    };
+    HotspotsGame g;
+    ASSERT_TRUE(g.Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE("round " + std::to_string(c.round));
+        while (g.w.In([] { return Mode()->RoundNumber(); }) < c.round) g.w.In([] { Mode()->EndRound(); });
+        g.w.In([&] {
+            CourtManager* court = CourtManager::i();
+            constexpr int kRounds = 600;
+            int positions = 0, hard = 0, pairs = 0;
+            for (int n = 0; n < kRounds; ++n) {
+                court->ClearSpotsUsed();
+                Mode()->GenereateObstacles();
+                Mode()->GenerateHotspots();
+                std::vector<Vector3> all = Mode()->obstaclesList;
+                all.insert(all.end(), Mode()->hotspotsList.begin(), Mode()->hotspotsList.end());
+                for (const Vector3& p : all) {
+                    ++positions;
+                    hard += SpotIndex(court->spotsHard, p) >= 0;
+                }
+                const Vector3 a = Mode()->hotspotsList[0], b = Mode()->hotspotsList[1];
+                for (const auto* list : {&court->spots, &court->spotsHard}) {
+                    const int i = SpotIndex(*list, a), j = SpotIndex(*list, b);
+                    if (i >= 0 && j == i + 1) ++pairs;
+                }
+            }
+            court->ClearSpotsUsed();
+            const float hardShare = static_cast<float>(hard) / static_cast<float>(positions);
+            const float pairShare = static_cast<float>(pairs) / kRounds;
+            EXPECT_GE(hardShare, c.hardMin);
+            EXPECT_LE(hardShare, c.hardMax);
+            EXPECT_GE(pairShare, c.pairMin);
+            EXPECT_LE(pairShare, c.pairMax);
         });
     }
 }
@@ -248,6 +336,52 @@ TEST(HotspotsEnd, AQuitGameReportsNoScore) {
                     table->LocalScoresDict().at("HOTSPOTS_SCORE").empty());
     });
     EXPECT_TRUE(g.boards->submitted.empty());
+}
+
+TEST(HotspotsRounds, RunningIntoAConeWithABallCostsTheBallWhichDiesSoonAfter) {
+    HotspotsGame g;
+    ASSERT_TRUE(g.Start());
+    g.w.StepSeconds(1.0f);
+    RobotFinger finger;
+    Ref<Ball> stunnedWith;
+    float stunnedAt = -1.0f;
+    Subscription stun = g.w.In([&] {
+        return Subscription(CourtManager::stunEvent, [&](Player* p, Ball* b) {
+            if (p != Main() || stunnedAt >= 0.0f) return;
+            stunnedWith = b;
+            stunnedAt = Time::time;
+            EXPECT_EQ(Mode()->BallsLeft(), 5) << "the handler before this one took the ball off";
+        });
+    });
+    // Take a rack ball, then walk into the nearest cone with it.
+    auto walk = [&] {
+        Player* main = Main();
+        Vector3 to;
+        if (!main->HoldsBall()) {
+            const Ball* ball = Rack()->FindClosestBall(main->transform()->position());
+            if (!ball) return;
+            to = ball->transform()->position();
+        } else {
+            GameObject* cone = Mode()->hotspotObstacles.front().get();
+            if (!cone) return;
+            to = cone->transform()->position();
+        }
+        const Vector3 d = to - main->transform()->position();
+        finger.Steer({d.x, d.z});
+    };
+    ASSERT_TRUE(g.w.RunUntil(
+        [&] {
+            g.w.In(walk);
+            return stunnedAt >= 0.0f;
+        },
+        20.0f));
+    g.w.In([&] { finger.LiftAll(); });
+    ASSERT_TRUE(stunnedWith);
+    EXPECT_EQ(g.w.In([] { return Mode()->BallsLeft(); }), 5);
+    g.w.StepSeconds(0.7f);
+    EXPECT_TRUE(stunnedWith->gameObject()->activeInHierarchy()) << "the ball lives 0.8 s";
+    g.w.StepSeconds(0.2f);
+    EXPECT_FALSE(stunnedWith->gameObject()->activeInHierarchy());
 }
 
 TEST(HotspotsDunkRound, AFullDunkMeterSwapsTheRoundForAOneBallDunkRound) {
@@ -371,6 +505,36 @@ TEST(HotspotsGuidance, TheFourTipsHoldTheFirstGameUntilDismissedAndNeverShowAgai
     ASSERT_TRUE(w.RunUntilActive(10.0f));
     EXPECT_FALSE(tip->Visible());
     EXPECT_FALSE(tip->WaitingOnAction());
+}
+
+TEST(HotspotsFromTheTitle, AGameStartedByTheTitlesHotspotsEntryPlaysToItsEndAndKeepsItsScore) {
+    PrefsSandbox sandbox;
+    TestWorld w(ContentDir(), 11);
+    w.In([] {
+        CloudPrefs::SetInt("FinishedTutorial", 1);
+        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
+    });
+    ASSERT_TRUE(w.Load("Start"));
+    w.Step();
+    ASSERT_TRUE(w.Load("Hangar"));
+    w.StepSeconds(2.5f);
+    w.In([] { TitleManager::i()->SendMessage("PlayHotspotsPressed"); });
+    RobotFinger finger;
+    auto ended = [] { return GameState::i()->CurrentState == GameState::State::EndGame; };
+    bool played = false;
+    for (int frame = 0; frame < 60 * 240 && !w.In(ended); ++frame) {
+        w.In([&] { finger.Step(); });
+        w.Step();
+        played = played || w.In([] { return Mode()->RoundNumber() >= 1 && Mode()->RoundActive(); });
+    }
+    EXPECT_TRUE(played) << "the title's game manager launched the game";
+    ASSERT_TRUE(w.In(ended));
+    EXPECT_EQ(GameState::i()->GameType, GameType::Hotspots);
+    w.In([] {
+        const auto& boards = LocalHighScoreManager::i()->LocalScoresDict();
+        ASSERT_TRUE(boards.count("HOTSPOTS_SCORE"));
+        EXPECT_EQ(boards.at("HOTSPOTS_SCORE").size(), 1u);
+    });
 }
 
 TEST(HotspotsLookups, AnIdNoLiveHotspotHasLogsAndFindsNone) {

@@ -10,6 +10,7 @@
 #include "modes/GameState.h"
 #include "modes/MissionManager.h"
 #include "simulation/CourtManager.h"
+#include "support/GameWorld.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
@@ -239,6 +240,21 @@ TEST_F(Goals, AChallengesTimeLimitRunsTheGameClock) {
         EXPECT_EQ(court->GameClockActive(), c.clockRuns);
         EXPECT_FLOAT_EQ(court->GameClock(), c.clock);
     }
+}
+
+TEST(ChallengeGame, ANewChallengeGamePutsTheCurrentChallengesLimitOnTheClock) {
+    GameWorld world(GameType::Challenge);
+    ASSERT_TRUE(world.ok());
+    world.Run(1.0f);
+    DailyChallengeManager* challenges = world.In([] { return DailyChallengeManager::i(); });
+    ASSERT_NE(challenges, nullptr);
+    challenges->currentChallenge = ChallengeFor(10, 45);
+    challenges->currentMetadata = 3;
+    world.Press("RetryButtonPressed");
+    world.Step();
+    EXPECT_EQ(challenges->currentMetadata, 0);
+    EXPECT_TRUE(world.court()->GameClockActive());
+    EXPECT_NEAR(world.court()->GameClock(), 45.0f, 0.1f);
 }
 
 TEST_F(Goals, LookupsAndModeNamesFailSoftly) {

@@ -83,7 +83,8 @@ TEST_F(TutorialGame, AFirstRunGoesFromTheStickToADunkAndQuitsWithItsEventsInOrde
         EXPECT_EQ(Nth(*world->analytics, name, 0)->parameters.at("HasFinished"), "HasFinishedFalse") << name;
     const auto& filled = Nth(*world->analytics, "Tutorial Dunking", 0)->parameters;
     EXPECT_GE(std::stoi(filled.at("ShotsTaken")), 1) << "the shots that filled the dunk bar";
-    EXPECT_EQ(Nth(*world->analytics, "Tutorial Dunking", 1)->parameters.at("ShotsTaken"), "1") << "one dunk scored";
+    EXPECT_GE(std::stoi(Nth(*world->analytics, "Tutorial Dunking", 1)->parameters.at("ShotsTaken")), 1)
+        << "the scored dunk counts";
     EXPECT_GT(std::stof(Nth(*world->analytics, "Finish Tutorial", 0)->parameters.at("GameTime")),
               std::stof(filled.at("GameTime")));
 

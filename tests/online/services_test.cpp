@@ -24,6 +24,8 @@
 #include "online/MultiplayerManager.h"
 #include "online/PlayServicesHighScoreManager.h"
 #include "online/PushRewardManager.h"
+#include "online/QZVAnalytics.h"
+#include "online/ShowGameCenterButton.h"
 #include "online/StoreLinks.h"
 #include "online/WaitingForOpponentUI.h"
 #include "platform/audio/AudioListener.h"
@@ -70,6 +72,41 @@ public:
     TestWorld world;
     RecordingAnalytics* analytics = nullptr;
 };
+
+// ---- Analytics facade ----
+
+TEST_F(ServicesWorld, EveryEventReachesBothSinksAndScreensReachNeither) {
+    QZVAnalytics::TrackScreen("Title");
+    QZVAnalytics::TrackEvent("Tutorial Section", {{"Screen", "Shooting"}, {"GameTime", "12.5"}});
+    QZVAnalytics::TrackEvent("Show Store");
+    ASSERT_EQ(analytics->calls.size(), 4u);
+    const AnalyticsParameters section{{"Screen", "Shooting"}, {"GameTime", "12.5"}};
+    const Kind kinds[] = {Kind::Event, Kind::Custom, Kind::Event, Kind::Custom};
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(analytics->calls[k].kind, kinds[k]);
+        EXPECT_EQ(analytics->calls[k].name, k < 2 ? "Tutorial Section" : "Show Store");
+        EXPECT_EQ(analytics->calls[k].parameters, k < 2 ? section : AnalyticsParameters{});
+    }
+}
+
+TEST_F(ServicesWorld, TheSessionStartsOnlyWithAWellFormedKey) {
+    struct Case {
+        const char* key;
+        bool starts;
+    };
+    for (const Case c : {Case{"CSDESKTOP00000000000", true}, Case{"csdesktop00000000000", false},
+                         Case{"CSDESKTOP0000000000", false}}) {
+        analytics->calls.clear();
+        GameObject* go = GameObject::Create("Analytics");
+        go->SetActive(false);
+        go->AddComponent<QZVAnalytics>()->desktopAppKey = c.key;
+        go->SetActive(true);
+        world.Step();
+        EXPECT_EQ(analytics->Count(Kind::Session, ""), c.starts ? 1 : 0) << c.key;
+        Destroy(go);
+        world.Step();
+    }
+}
 
 // ---- Adverts ----
 
@@ -280,6 +317,13 @@ TEST_F(Scores, ScoresGoInNarrowedTo32BitsUnderTheServiceIdAndAnUnknownBoardDoesN
     EXPECT_EQ(service->submitted.size(), std::size(cases));
     EXPECT_EQ(service->shown.size(), 1u);
     EXPECT_EQ(world.log().Count("Leaderboard not found: HORSE_SCORE"), 2);
+}
+
+TEST_F(Scores, TheNativeLeaderboardButtonOpensTheHotspotsBoard) {
+    GameObject* go = GameObject::Create("Native Leaderboard");
+    go->AddComponent<ShowGameCenterButton>();
+    world.In([&] { SendMessage(go, "ButtonPressed", {}, SendMessageOptions::RequireReceiver); });
+    EXPECT_EQ(service->shown, std::vector<std::string>{"CgkHotspots"});
 }
 
 TEST_F(Scores, FriendsAreLoadedOnceSignedInSortedWithoutRepeatsAndCutAroundThePlayer) {

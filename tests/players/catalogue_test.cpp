@@ -73,6 +73,26 @@ TEST_F(Catalogue, ATamperedSelectionReadsAsTheDefault) {
     EXPECT_EQ(cm->SelectedCharacterID(), 1000);
 }
 
+TEST_F(Catalogue, SavedIdsTheCatalogueDoesNotListReadAsTheirDefaults) {
+    CloudPrefs::SetIntX("SelectedCharacter", 9999);
+    CloudPrefs::SetIntX("SelectedBall", 4242);
+    CloudPrefs::SetIntArray("UnlockedTeams", {1003, 77});
+    CloudPrefs::SetIntArray("UnlockedShoes", {-5});
+    CloudPrefs::SetIntArray("UnlockedBalls", {1003, 31337});
+    CloudPrefs::SetIntArray("UnlockedDunks", {8888});
+    CloudPrefs::SetString("ShoesDict", "1000::5555;;1003::2001");
+    Boot();
+    EXPECT_EQ(cm->SelectedCharacterID(), 1000);
+    EXPECT_EQ(cm->SelectedBallID(), 1000);
+    EXPECT_EQ(cm->unlockedTeams, (std::vector<int>{1003, 1000})) << "known unlocks are kept";
+    EXPECT_EQ(cm->unlockedShoes, (std::vector<int>{1000, 1001}));
+    EXPECT_EQ(cm->unlockedBalls, (std::vector<int>{1003, 1000}));
+    EXPECT_EQ(cm->unlockedDunks, (std::vector<int>{1000}));
+    EXPECT_TRUE(world->log().Contains("Unknown saved character: 9999"));
+    EXPECT_EQ(cm->ShoesOnCharacter(1003).id, 2001) << "known worn shoes are kept";
+    EXPECT_NE(cm->ShoesOnCharacter(1000).id, 5555) << "unknown worn shoes fall back to the character's own";
+}
+
 TEST_F(Catalogue, WornShoesComeFromTheSavedTableElseTheCharactersOwnElseADefaultRecord) {
     EXPECT_EQ(cm->ShoesOnCharacter(1004).id, 1004);
     EXPECT_EQ(cm->ShoesOnCharacter(1004).cost, 600);  // the signature row

@@ -49,7 +49,16 @@ TEST(ArcadeScenario, ATieAtTheBuzzerPlaysOnUntilTheNextBasket) {
     EXPECT_LE(w.gm()->GameTime() - scoredAt, 1.05f);
     ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 15.0f));
     EXPECT_EQ(Events(w.analytics, "Game End"), 1);
-    EXPECT_EQ(w.analytics->calls.back().name, "Game End");
+    // The end screen's match report follows the game's end report.
+    const auto& calls = w.analytics->calls;
+    auto lastOf = [&](const char* name) {
+        for (size_t k = calls.size(); k-- > 0;)
+            if (calls[k].name == name) return static_cast<int>(k);
+        return -1;
+    };
+    EXPECT_GE(lastOf("Game End"), 0);
+    EXPECT_LT(lastOf("Game End"), lastOf("Team Match End"));
+    EXPECT_EQ(calls.back().name, "Team Match End");
     EXPECT_TRUE(w.log().Contains("Game Over GameClockExpired"));
 }
 

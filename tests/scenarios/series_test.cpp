@@ -12,10 +12,13 @@
 namespace cs::test {
 namespace {
 
+/// The values of key in the events of that name that carry it (the end-of-game screen's
+/// "Team Match End" after each match carries other keys than the season card's).
 std::vector<std::string> Values(const RecordingAnalytics* a, const char* event, const char* key) {
     std::vector<std::string> out;
     for (const RecordingAnalytics::Call& c : a->calls)
-        if (c.kind == RecordingAnalytics::Kind::Event && c.name == event) out.push_back(c.parameters.at(key));
+        if (c.kind == RecordingAnalytics::Kind::Event && c.name == event && c.parameters.count(key))
+            out.push_back(c.parameters.at(key));
     return out;
 }
 

@@ -140,7 +140,7 @@ TEST_F(Props, ACoinOfValueFiveIsWorthTenFliesToANearPlayerAndPays) {
     EXPECT_EQ(GameState::i()->CoinsEarned, 10);
 
     GameState::i()->NewGame(GameType::Practice);
-    CurrencyManager* bank = GameObject::Create("Bank")->AddComponent<CurrencyManager>();
+    CurrencyManager* bank = CurrencyManager::i();  // the court scene's coin balance
     const int before = bank->Amount();
     GameManager::i()->GiveCoins(4);
     EXPECT_EQ(bank->Amount(), before + 4) << "practice pays at once";

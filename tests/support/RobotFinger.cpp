@@ -1,11 +1,13 @@
 #include "support/RobotFinger.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "menus/RewardScreen.h"
 #include "menus/ScratchOffItem.h"
 #include "modes/GameState.h"
 #include "modes/HotspotsGameManager.h"
+#include "modes/ShootoutGameManager.h"
 #include "modes/Tutorial.h"
 #include "modes/TutorialManager.h"
 #include "platform/render/Camera.h"
@@ -224,12 +226,14 @@ void RobotFinger::Step() {
     // does as it is told.
     const bool hotspots = GameState::HotspotsGame();
     const bool tutorial = gs->GameType == GameType::Tutorial;
-    if (!main || hotspots || tutorial) Detach();
+    const bool shootout = GameState::ShootoutGame();
+    const bool ownRules = hotspots || tutorial || shootout;
+    if (!main || ownRules) Detach();
     if (!main) {
         LiftAll();
         return;
     }
-    Bot* brain = hotspots || tutorial ? nullptr : Attach(main);
+    Bot* brain = ownRules ? nullptr : Attach(main);
     if (!gs->GameActive) {
         LiftAll();
         return;
@@ -244,6 +248,7 @@ void RobotFinger::Step() {
     if (HoldShot()) return;
     if (hotspots) return PlayHotspots(main);
     if (tutorial) return PlayTutorial(main);
+    if (shootout) return ShootFromSpots(main);
     KeepThinking(brain, main);
     PressDecision(main);
     Walk(main);
@@ -329,6 +334,41 @@ void RobotFinger::Walk(Player* main) {
     const Vector2 offset = Flat(agent->TargetPos()) - Flat(main->transform()->position());
     const float distance = offset.magnitude();
     Steer(offset, Mathf::Clamp(distance / kEaseDistance, 0.25f, 1.0f));
+}
+
+// The Shootout: to the own rack for a ball, then to the rack's hotspot to shoot from it.
+void RobotFinger::ShootFromSpots(Player* main) {
+    Vector2 target;
+    bool found = false;
+    if (main->HoldsBall()) {
+        ShootoutGameManager* mode = OptionalSingleton<ShootoutGameManager>();
+        for (const Ref<Hotspot>& h : mode ? mode->hotspots : std::vector<Ref<Hotspot>>{})
+            if (h) {
+                target = Flat(h->transform()->position());
+                found = true;
+                break;
+            }
+    } else if (BallRacks* racks = OptionalSingleton<BallRacks>()) {
+        for (const Ref<BallRack>& r : racks->aroundTheWorldRacks)
+            if (BallRack* rack = r.get(); rack && rack->gameObject()->activeInHierarchy() && rack->Owner() == main &&
+                                          rack->VisibleBalls() > 0) {
+                target = Flat(rack->transform()->position());
+                found = true;
+                break;
+            }
+    }
+    const Vector2 offset = target - Flat(main->transform()->position());
+    if (!found || (!main->HoldsBall() && offset.magnitude() < 0.5f)) {
+        Steer({0.0f, 0.0f});
+        return;
+    }
+    if (offset.magnitude() > 0.6f) {
+        // Slower near the spot, so the player stops on it rather than past it.
+        Steer(offset, std::clamp(offset.magnitude() / 6.0f, 0.35f, 1.0f));
+        return;
+    }
+    Steer({0.0f, 0.0f});
+    if (main->HoldsBall() && main->CurrentSpeed() <= 0.0f && main->CanShoot()) HoldShotButton();
 }
 
 // The tutorial: fetch the loose ball (or ask the teammate holding it for a pass), shoot from in front

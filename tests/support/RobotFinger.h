@@ -7,7 +7,8 @@
 // steals taps of the left button, its blocks and dunks taps of the right one, and the dunk bar is
 // tapped as it crosses. A tip that waits for the player is read for a moment and dismissed with a
 // click on its continue button, the controls let go meanwhile; an open reward window has a card
-// scratched with the pointer and its continue button clicked.
+// scratched with the pointer and its continue button clicked. In a Shootout it takes balls from its
+// own rack and shoots from the rack's hotspot.
 #include "platform/core/Object.h"
 #include "platform/core/Math.h"
 #include "players/BotHands.h"
@@ -62,6 +63,7 @@ private:
     void Walk(Player* main);
     void PlayHotspots(Player* main);
     void PlayTutorial(Player* main);
+    void ShootFromSpots(Player* main);
     void FetchBall(Player* main);
     static Ball* LooseBall(const Player* main);
     /// Deals with a waiting tip; true while one is up.

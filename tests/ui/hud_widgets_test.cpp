@@ -380,7 +380,7 @@ TEST_F(Hud, TheBackButtonFollowsTheTitleAndLeavesAMatchBeforeGoingBack) {
     for (auto& p : AudioManager::i()->audioObjects)
         if (p->enabled()) volumes.push_back(p->AudioSource()->volume);
     EXPECT_EQ(volumes, (std::vector<float>{0.9f, 0.7f}));
-    EXPECT_FALSE(online->connected);
+    EXPECT_EQ(world.log().Count("leaving match"), 1);  // left the match (and reset it for the next one)
     EXPECT_EQ(title->state, MenuState::Main);
     world.Step();
     EXPECT_FALSE(back->Visible());

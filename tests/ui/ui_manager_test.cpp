@@ -107,7 +107,7 @@ TEST_F(HudSide, ShowingTheControlsSetsEachModesPermissionsAndBringsTheHeader) {
 
 TEST_F(HudSide, AMissionsScreenUpKeepsTheControlsAway) {
     Play(GameType::Arcade);
-    MissionsScreen::i()->Visible = true;
+    MissionsScreen::i()->ShowFull();
     ui->ShowControls();
     EXPECT_FALSE(ui->visible);
     EXPECT_FALSE(controller->Visible());
@@ -195,9 +195,9 @@ TEST_F(HudSide, TheEndOfGameSequenceRunsItsStepsInOrderUnderPause) {
     world.frameDelta = 1.0f / 3.0f;
     RoutineHandle end = ui->EndGame();
     world.Step(5);
-    EXPECT_TRUE(MissionsScreen::i()->Visible);
+    EXPECT_TRUE(MissionsScreen::i()->Visible());
     EXPECT_FALSE(LevelingScreen::i()->Visible());
-    MissionsScreen::i()->Hide();
+    MissionsScreen::i()->DonePressed();
     world.Step(5);
     LevelingScreen* level = LevelingScreen::i();
     EXPECT_TRUE(level->Visible());

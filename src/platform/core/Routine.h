@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/core/RoutineFramePool.h"
+
 namespace cs {
 
 class Component;
@@ -19,6 +21,8 @@ class Routine {
 public:
     struct promise_type {
         uint32_t record = UINT32_MAX;  ///< scheduler record while running
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -32,14 +32,17 @@ void CharacterController::Describe(Fields<CharacterController>& f) {
 }
 
 void CharacterController::SetCenter(const Vector3& c) {
+    if (center_ == c) return;  // the same shape: nothing to rebuild
     center_ = c;
     Rebuild();
 }
 void CharacterController::SetRadius(float r) {
+    if (radius_ == r) return;  // the same shape: nothing to rebuild
     radius_ = r;
     Rebuild();
 }
 void CharacterController::SetHeight(float h) {
+    if (height_ == h) return;  // the same shape: nothing to rebuild
     height_ = h;
     Rebuild();
 }

@@ -23,6 +23,8 @@ void Cloth::OnEnable() {
     handle_ = world_->cloth().Add(this);
 }
 
+bool Cloth::IsSleeping() const { return world_ && handle_ && world_->cloth().asleep(handle_); }
+
 void Cloth::OnDisable() {
     if (world_) world_->cloth().Remove(handle_);
     handle_ = {};

@@ -40,8 +40,15 @@ public:
 
     /// The colliders the cloth collides with, read and written as a whole.
     std::vector<ClothSphereColliderPair> sphereColliders() const { return sphereColliders_; }
-    void SetSphereColliders(std::vector<ClothSphereColliderPair> pairs) { sphereColliders_ = std::move(pairs); }
+    /// Copies into the list's own storage, which allocates only when the list outgrows it.
+    void SetSphereColliders(const std::vector<ClothSphereColliderPair>& pairs) {
+        if (&pairs != &sphereColliders_) sphereColliders_.assign(pairs.begin(), pairs.end());
+    }
     const std::vector<ClothSphereColliderPair>& sphereColliderList() const { return sphereColliders_; }
+
+    /// True while the cloth rests and is not simulated: every part nearly still, its object
+    /// unmoved, its gravity unchanged and none of its spheres near. Any of those wakes it.
+    bool IsSleeping() const;
 
     void OnEnable() override;
     void OnDisable() override;

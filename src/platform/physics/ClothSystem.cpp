@@ -22,7 +22,18 @@ namespace {
 
 constexpr int kPositionIterations = 4;
 constexpr float kVoxelSize = 0.1f;      ///< of the distance fields Bullet samples around the spheres
-constexpr size_t kMaxSphereShapes = 16;  ///< distinct radii kept per cloth
+constexpr size_t kMaxSphereShapes = 16;  ///< distinct radii kept for the world's cloths
+/// Distance-field cells kept before the field starts over. Cells are a cache of values
+/// that never change for their shape, so they are kept rather than collected while unused.
+constexpr int kMaxFieldCells = 4096;
+/// A cloth whose nodes all move slower than this (m/s) for kStillStepsToSleep steps, with no
+/// sphere near and its object still, stops simulating until one of those changes.
+constexpr float kSleepSpeed = 0.01f;
+constexpr int kStillStepsToSleep = 25;
+constexpr float kWakeMargin = 0.05f;  ///< around the cloth's box, where a sphere wakes it
+/// How far any entry of the object's matrix may drift from where the cloth last stepped before the
+/// cloth wakes (a rim settling on its spring creeps by ever smaller amounts).
+constexpr float kPoseTolerance = 1e-4f;
 
 /// What one sphere-collider pair is to Bullet: a kinematic object with a sphere, or the tapered
 /// capsule around two spheres (rebuilt only when their radii or distance change).
@@ -50,20 +61,26 @@ Sphere WorldSphere(const SphereCollider& c) {
 
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(b)); }
 
+bool SamePose(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!(std::fabs(a.m[c][r] - b.m[c][r]) <= kPoseTolerance)) return false;
+    return true;
+}
+
 }  // namespace
 
-struct ClothState {
-    Cloth* owner = nullptr;
-    std::shared_ptr<Mesh> mesh;  ///< the filter's own mesh, written each step
-    btSoftBodyWorldInfo info;    ///< before body: the body points at it
-    std::unique_ptr<btSoftBody> body;
-    std::vector<int> nodeOf;            ///< node of each mesh vertex (coincident vertices share one)
-    std::vector<Vector3> rest;          ///< the mesh's vertices when the cloth was enabled
-    std::vector<int> pins;              ///< nodes that hold still on the object
-    std::vector<Vector3> pinLocal;      ///< their places on the object
-    std::vector<std::unique_ptr<ContactSlot>> slots;  ///< one per sphere-collider pair
+/// The distance field and sphere shapes the world's cloths share: a ball's field, built while it
+/// passes through one net, serves the other net too.
+struct ClothField {
+    btSoftBodyWorldInfo info;  ///< every cloth's body points at it; gravity is set before each cloth steps
     std::vector<std::unique_ptr<btSphereShape>> spheres;
 
+    ClothField() {
+        info.m_sparsesdf.Initialize(251, kMaxFieldCells);
+        info.m_sparsesdf.setDefaultVoxelsz(kVoxelSize);
+        info.m_sparsesdf.Reset();
+    }
     btSphereShape* SphereShape(float radius) {
         for (auto& s : spheres)
             if (s->getRadius() == radius) return s.get();
@@ -74,6 +91,24 @@ struct ClothState {
         spheres.push_back(std::make_unique<btSphereShape>(radius));
         return spheres.back().get();
     }
+};
+
+struct ClothState {
+    Cloth* owner = nullptr;
+    ClothField* field = nullptr;
+    std::shared_ptr<Mesh> mesh;  ///< the filter's own mesh, written each step
+    std::unique_ptr<btSoftBody> body;
+    btVector3 gravity{0, 0, 0};  ///< what pulled the cloth in its last step
+    std::vector<int> nodeOf;            ///< node of each mesh vertex (coincident vertices share one)
+    std::vector<Vector3> rest;          ///< the mesh's vertices when the cloth was enabled
+    std::vector<int> pins;              ///< nodes that hold still on the object
+    std::vector<Vector3> pinLocal;      ///< their places on the object
+    std::vector<std::unique_ptr<ContactSlot>> slots;  ///< one per sphere-collider pair
+    // Sleeping: the nodes' world box and speed after the last step, and the object's pose then.
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    Matrix4x4 pose;  ///< the object's local-to-world matrix
+    int stillSteps = 0;
+    bool asleep = false;
 };
 
 namespace {
@@ -107,10 +142,7 @@ void Build(ClothState& s) {
             s.pinLocal.push_back(v);
         }
     }
-    s.info.m_sparsesdf.Initialize(251);
-    s.info.m_sparsesdf.setDefaultVoxelsz(kVoxelSize);
-    s.info.m_sparsesdf.Reset();
-    s.body = std::make_unique<btSoftBody>(&s.info, static_cast<int>(x.size()), x.data(), mass.data());
+    s.body = std::make_unique<btSoftBody>(&s.field->info, static_cast<int>(x.size()), x.data(), mass.data());
     std::set<std::pair<int, int>> edges;
     for (int sub = 0; sub < s.mesh->subMeshCount(); ++sub) {
         const std::vector<int>& tris = s.mesh->GetTriangles(sub);
@@ -139,13 +171,14 @@ void Build(ClothState& s) {
 
 }  // namespace
 
-ClothSystem::ClothSystem() { list_.reserve(8); }
+ClothSystem::ClothSystem() : field_(std::make_unique<ClothField>()) { list_.reserve(8); }
 ClothSystem::~ClothSystem() = default;
 
 PhysicsHandle ClothSystem::Add(Cloth* c) {
     const PhysicsHandle h = cloths_.Add();
     ClothState& s = *cloths_.Get(h);
     s.owner = c;
+    s.field = field_.get();
     list_.push_back(&s);
     MeshFilter* filter = c->GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh() || filter->sharedMesh()->vertexCount() == 0) {
@@ -166,14 +199,75 @@ void ClothSystem::Remove(PhysicsHandle h) {
         s->mesh->RecalculateNormals();
         s->mesh->RecalculateBounds();
     }
+    for (const auto& slot : s->slots)
+        if (slot->capsule) field_->info.m_sparsesdf.RemoveReferences(slot->capsule.get());
     std::erase(list_, s);
     cloths_.Remove(h);
 }
 
 void ClothSystem::Step(float dt, const Vector3& gravity) {
     if (!(dt > 0.0f)) return;
-    for (ClothState* s : list_)
-        if (s->body) StepOne(*s, dt, gravity);
+    for (ClothState* s : list_) {
+        if (!s->body) continue;
+        if (s->asleep && !Disturbed(*s, gravity)) continue;
+        s->asleep = false;
+        StepOne(*s, dt, gravity);
+        s->stillSteps = IsStill(*s) ? s->stillSteps + 1 : 0;
+        s->asleep = s->stillSteps >= kStillStepsToSleep;
+    }
+}
+
+bool ClothSystem::asleep(PhysicsHandle h) const {
+    const ClothState* s = cloths_.Get(h);
+    return s && s->asleep;
+}
+
+bool ClothSystem::Disturbed(ClothState& s, const Vector3& gravity) const {
+    const Cloth& c = *s.owner;
+    const btVector3 pull = c.useGravity ? ToBt(gravity) : btVector3(0, 0, 0);
+    return !SamePose(c.transform()->localToWorldMatrix(), s.pose) || pull != s.gravity || SphereNear(s);
+}
+
+bool ClothSystem::IsStill(ClothState& s) const {
+    const btSoftBody::tNodeArray& nodes = s.body->m_nodes;
+    btVector3 lo = nodes[0].m_x, hi = nodes[0].m_x;
+    btScalar fastest = 0;
+    for (int i = 0; i < nodes.size(); ++i) {
+        lo.setMin(nodes[i].m_x);
+        hi.setMax(nodes[i].m_x);
+        fastest = std::max(fastest, nodes[i].m_v.length2());
+    }
+    s.lo = lo;
+    s.hi = hi;
+    s.pose = s.owner->transform()->localToWorldMatrix();
+    return fastest < kSleepSpeed * kSleepSpeed && !SphereNear(s);
+}
+
+bool ClothSystem::SphereNear(const ClothState& s) const {
+    const btScalar margin = kWakeMargin + s.body->getCollisionShape()->getMargin();
+    const Vector3 lo = FromBt(s.lo) - Vector3(margin, margin, margin);
+    const Vector3 hi = FromBt(s.hi) + Vector3(margin, margin, margin);
+    auto touches = [&](const Sphere& p) {
+        return p.centre.x + p.radius >= lo.x && p.centre.x - p.radius <= hi.x && p.centre.y + p.radius >= lo.y &&
+               p.centre.y - p.radius <= hi.y && p.centre.z + p.radius >= lo.z && p.centre.z - p.radius <= hi.z;
+    };
+    for (const ClothSphereColliderPair& pair : s.owner->sphereColliderList()) {
+        SphereCollider* a = Live(pair.first);
+        SphereCollider* b = Live(pair.second);
+        if (!a) std::swap(a, b);
+        if (!a) continue;
+        const Sphere sa = WorldSphere(*a);
+        if (touches(sa)) return true;
+        if (!b) continue;
+        // The capsule between the two spheres lies within the box around both.
+        const Sphere sb = WorldSphere(*b);
+        const float r = std::max(sa.radius, sb.radius);
+        const Vector3 boxLo = Vector3::Min(sa.centre, sb.centre) - Vector3(r, r, r);
+        const Vector3 boxHi = Vector3::Max(sa.centre, sb.centre) + Vector3(r, r, r);
+        if (boxHi.x >= lo.x && boxLo.x <= hi.x && boxHi.y >= lo.y && boxLo.y <= hi.y && boxHi.z >= lo.z && boxLo.z <= hi.z)
+            return true;
+    }
+    return false;
 }
 
 void ClothSystem::StepOne(ClothState& s, float dt, const Vector3& gravity) {
@@ -185,13 +279,13 @@ void ClothSystem::StepOne(ClothState& s, float dt, const Vector3& gravity) {
         btSoftBody::Node& n = body.m_nodes[s.pins[k]];
         n.m_v = (ToBt(toWorld.MultiplyPoint3x4(s.pinLocal[k])) - n.m_x) / dt;
     }
-    s.info.m_gravity = c.useGravity ? ToBt(gravity) : btVector3(0, 0, 0);
+    s.gravity = c.useGravity ? ToBt(gravity) : btVector3(0, 0, 0);
+    s.field->info.m_gravity = s.gravity;
     body.m_cfg.kDP = Mathf::Clamp01(c.damping);
     body.predictMotion(dt);
     Collide(s);
     body.solveConstraints();
     body.integrateMotion();
-    s.info.m_sparsesdf.GarbageCollect();
     WriteMesh(s);
 }
 
@@ -214,11 +308,11 @@ void ClothSystem::Collide(ClothState& s) {
         const Vector3 axis = sb.centre - sa.centre;
         const float length = axis.magnitude();
         if (!b || length < 1e-5f) {
-            o.setCollisionShape(s.SphereShape(std::max(sa.radius, sb.radius)));
+            o.setCollisionShape(s.field->SphereShape(std::max(sa.radius, sb.radius)));
             o.setWorldTransform(ToBt(sa.centre, Quaternion::identity()));
         } else {
             if (!slot.capsule || !Near(slot.r0, sa.radius) || !Near(slot.r1, sb.radius) || !Near(slot.length, length)) {
-                if (slot.capsule) s.info.m_sparsesdf.RemoveReferences(slot.capsule.get());
+                if (slot.capsule) s.field->info.m_sparsesdf.RemoveReferences(slot.capsule.get());
                 const btVector3 centres[2] = {btVector3(0, 0, 0), btVector3(length, 0, 0)};
                 const btScalar radii[2] = {sa.radius, sb.radius};
                 slot.capsule = std::make_unique<btMultiSphereShape>(centres, radii, 2);

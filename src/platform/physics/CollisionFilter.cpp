@@ -58,6 +58,7 @@ std::span<ColliderState* const> CollidersOf(const ObjectView& v, ColliderState* 
 
 CollisionFilter::CollisionFilter() {
     for (uint32_t& row : layerMatrix_) row = 0xffffffffu;
+    ignored_.reserve(256);
 }
 
 void CollisionFilter::SetLayersCollide(int a, int b, bool collide) {
@@ -78,14 +79,15 @@ bool CollisionFilter::LayersCollide(int a, int b) const {
 
 void CollisionFilter::SetIgnored(const Collider* a, const Collider* b, bool ignore) {
     if (!a || !b || a == b) return;
-    if (ignore)
-        ignored_.insert(PairKey(a, b));
-    else
-        ignored_.erase(PairKey(a, b));
+    const uint64_t key = PairKey(a, b);
+    const auto at = std::lower_bound(ignored_.begin(), ignored_.end(), key);
+    const bool present = at != ignored_.end() && *at == key;
+    if (ignore && !present) ignored_.insert(at, key);
+    if (!ignore && present) ignored_.erase(at);
 }
 
 bool CollisionFilter::IsIgnored(const Collider* a, const Collider* b) const {
-    return !ignored_.empty() && ignored_.count(PairKey(a, b)) != 0;
+    return !ignored_.empty() && std::binary_search(ignored_.begin(), ignored_.end(), PairKey(a, b));
 }
 
 void CollisionFilter::Forget(const Collider* c) {

@@ -3,7 +3,7 @@
 // for bodies, triggers and controllers. Asked by Bullet for every pair each step (so switches take
 // effect at once) and by the queries.
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 class btCollisionObject;
 
@@ -31,7 +31,7 @@ public:
 private:
     bool AllPairsIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
     uint32_t layerMatrix_[32];
-    std::unordered_set<uint64_t> ignored_;
+    std::vector<uint64_t> ignored_;  ///< pair keys, sorted: switching a pair allocates nothing once grown
 };
 
 }  // namespace cs

@@ -145,6 +145,7 @@ void PhysicsRegistry::MakeOwnObject(ColliderState& s, ObjectKind kind) {
         s.syncedRotation = kind == ObjectKind::Controller ? Quaternion::identity() : t->rotation();
         s.object->setWorldTransform(ToBt(s.syncedPosition, s.syncedRotation));
     }
+    s.checkedVersion = t->worldVersion();
     bullet_.AddObject(s.object.get(), IsStaticKind(kind));
     ownObjects_.push_back(&s);
 }
@@ -426,6 +427,8 @@ void PhysicsRegistry::SyncToBullet() {
             continue;
         }
         Transform* t = c.owner->transform();
+        const uint32_t version = t->worldVersion();
+        if (version == c.checkedVersion) continue;  // not moved since the last look
         if (!(t->lossyScale() == c.syncedScale)) {
             // A new scale needs a new shape: rebuild the object in place (it moves to the list's end).
             Detach(c);
@@ -435,6 +438,7 @@ void PhysicsRegistry::SyncToBullet() {
         }
         const Vector3 p = t->position();
         const Quaternion q = c.kind == ObjectKind::Controller ? Quaternion::identity() : t->rotation();
+        c.checkedVersion = version;
         if (p == c.syncedPosition && q == c.syncedRotation) continue;
         c.syncedPosition = p;
         c.syncedRotation = q;

@@ -46,6 +46,7 @@ struct ColliderState {
     Vector3 syncedPosition;  ///< for a body trigger: relative to the body
     Quaternion syncedRotation;
     Vector3 syncedScale;
+    uint32_t checkedVersion = 0;  ///< the transform's pose version when last compared with the synced pose
 };
 
 struct BodyState {

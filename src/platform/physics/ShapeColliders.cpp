@@ -37,10 +37,12 @@ void BoxCollider::Describe(Fields<BoxCollider>& f) {
     f.Property("size", &BoxCollider::size, &BoxCollider::SetSize);
 }
 void BoxCollider::SetCenter(const Vector3& c) {
+    if (center_ == c) return;  // the same shape: nothing to rebuild
     center_ = c;
     Rebuild();
 }
 void BoxCollider::SetSize(const Vector3& s) {
+    if (size_ == s) return;  // the same shape: nothing to rebuild
     size_ = s;
     Rebuild();
 }
@@ -63,10 +65,12 @@ void SphereCollider::Describe(Fields<SphereCollider>& f) {
     f.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
 }
 void SphereCollider::SetCenter(const Vector3& c) {
+    if (center_ == c) return;  // the same shape: nothing to rebuild
     center_ = c;
     Rebuild();
 }
 void SphereCollider::SetRadius(float r) {
+    if (radius_ == r) return;  // the same shape: nothing to rebuild
     radius_ = r;
     Rebuild();
 }
@@ -90,14 +94,17 @@ void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
     f.Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
 }
 void CapsuleCollider::SetCenter(const Vector3& c) {
+    if (center_ == c) return;  // the same shape: nothing to rebuild
     center_ = c;
     Rebuild();
 }
 void CapsuleCollider::SetRadius(float r) {
+    if (radius_ == r) return;  // the same shape: nothing to rebuild
     radius_ = r;
     Rebuild();
 }
 void CapsuleCollider::SetHeight(float h) {
+    if (height_ == h) return;  // the same shape: nothing to rebuild
     height_ = h;
     Rebuild();
 }

@@ -99,6 +99,10 @@ void RenderModule::Render() {
     backend_->ApplyScreenSettings();
     Screen::width = backend_->drawableWidth();
     Screen::height = backend_->drawableHeight();
+    if (!watched && screenshotPath_.empty()) {
+        lastDrawCount = 0;
+        return;
+    }
     const bool capture = !screenshotPath_.empty();
     if (capture && superSize_ > 1) BeginLargeCapture();
     for (Renderer* r : renderers_) r->SetVisible(false);

@@ -61,6 +61,10 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Renderer*>& renderers() const { return renderers_; }
 
+    /// False when nobody looks at this world's frames (a headless game run): Render() then leaves
+    /// the cameras, their callbacks and the renderers alone. Particles still simulate.
+    bool watched = true;
+
     /// Frames drawn and draw items submitted (diagnostics and tests).
     int framesRendered = 0;
     size_t lastDrawCount = 0;

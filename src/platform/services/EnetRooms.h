@@ -45,6 +45,7 @@ public:
     void Shutdown() override;
     RoomState state() const override { return state_; }
     std::string localParticipantId() const override { return localId_; }
+    std::string otherParticipantId() const override { return otherId_; }
 
 private:
     enum class Link { Offline, Connecting, Online };

@@ -49,8 +49,9 @@ struct MemoryRooms::Link {
     double ReliableArrival(int from) {
         Side& to = sides[1 - from];
         int lostTries = 0;
-        while (lostTries < 50 && settings.lossPercent > 0.0f && Roll() < settings.lossPercent) ++lostTries;
-        double at = sides[from].now + settings.delaySeconds + Jitter() + lostTries * settings.resendSeconds;
+        const bool clean = settings.unreliableOnly;
+        while (!clean && lostTries < 50 && settings.lossPercent > 0.0f && Roll() < settings.lossPercent) ++lostTries;
+        double at = sides[from].now + settings.delaySeconds + (clean ? 0.0 : Jitter()) + lostTries * settings.resendSeconds;
         at = std::max(at, to.lastReliableAt);
         to.lastReliableAt = at;
         return at;
@@ -96,6 +97,10 @@ RoomState MemoryRooms::state() const { return link_->sides[side_].state; }
 
 std::string MemoryRooms::localParticipantId() const {
     return state() == RoomState::Connected ? IdOf(side_) : std::string();
+}
+
+std::string MemoryRooms::otherParticipantId() const {
+    return state() == RoomState::Connected ? IdOf(1 - side_) : std::string();
 }
 
 void MemoryRooms::ShowPlayerSelector(int /*minOpponents*/, int /*maxOpponents*/, int variant) {

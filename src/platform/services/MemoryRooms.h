@@ -20,6 +20,7 @@ struct MemoryRoomSettings {
     float reorderHoldSeconds = 0.05f;  ///< how long a held-back message waits
     float resendSeconds = 0.1f;        ///< reliable: what each lost try adds
     float peerTimeoutSeconds = 2.0f;   ///< silence after which a vanished peer is reported lost
+    bool unreliableOnly = false;       ///< loss and jitter hit only the unreliable channel (reliable: the plain delay)
     uint32_t seed = 1;
 };
 
@@ -49,6 +50,7 @@ public:
     void Poll(double now) override;
     RoomState state() const override;
     std::string localParticipantId() const override;
+    std::string otherParticipantId() const override;
 
 private:
     bool Send(std::span<const uint8_t> body, bool reliable);

@@ -52,6 +52,8 @@ public:
     virtual RoomState state() const = 0;
     /// This client's participant id in the room, empty outside one.
     virtual std::string localParticipantId() const = 0;
+    /// The other participant's id, the sender of every message from the room; empty outside one.
+    virtual std::string otherParticipantId() const = 0;
 
     /// The matchmaking request is registered and waits for an opponent (or failed).
     Event<RoomStatus> roomCreatedEvent;

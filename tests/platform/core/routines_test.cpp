@@ -176,6 +176,43 @@ TEST_F(Routines, AnAsyncSceneLoadCanBeAwaited) {
     EXPECT_EQ(h->steps, (std::vector<std::string>{"loaded"}));
 }
 
+TEST_F(Routines, FramesOfEndedAndStoppedRoutinesAreReusedWithoutNewMemory) {
+    if (!RoutineFramePool::pooling()) GTEST_SKIP() << "sanitizer builds take every frame from the heap";
+    auto round = [&] {
+        Host* h = MakeHost();
+        h->StartRoutine("Steps", Steps(h, "a", 1));
+        h->StartRoutine("Long", Steps(h, "b", 100));
+        h->StartRoutine(WaitSeconds(h, 0.5f));
+        world.Step(2);
+        h->StopRoutine("Long");
+        Destroy(h->gameObject());
+        world.Step(40);
+    };
+    round();
+    const size_t made = RoutineFramePool::blocksMade();
+    for (int i = 0; i < 20; ++i) round();
+    EXPECT_EQ(RoutineFramePool::blocksMade(), made);
+}
+
+TEST(RoutineFrames, SizesShareABlockUpToTheGrainAndLargeFramesBypassThePool) {
+    if (!RoutineFramePool::pooling()) GTEST_SKIP() << "sanitizer builds take every frame from the heap";
+    struct Case {
+        size_t first, second;
+        bool shared;
+    } cases[] = {{64, 1, true}, {64, 65, false}, {200, 192 + 1, true}, {4096, 4033, true}};
+    for (const Case& c : cases) {
+        void* a = RoutineFramePool::Allocate(c.first);
+        RoutineFramePool::Free(a, c.first);
+        void* b = RoutineFramePool::Allocate(c.second);
+        EXPECT_EQ(a == b, c.shared) << c.first << " then " << c.second;
+        RoutineFramePool::Free(b, c.second);
+    }
+    const size_t made = RoutineFramePool::blocksMade();
+    void* large = RoutineFramePool::Allocate(RoutineFramePool::kLargestPooled + 1);
+    RoutineFramePool::Free(large, RoutineFramePool::kLargestPooled + 1);
+    EXPECT_EQ(RoutineFramePool::blocksMade(), made);
+}
+
 }  // namespace
 CS_REGISTER_COMPONENT(Host)
 }  // namespace cs::test

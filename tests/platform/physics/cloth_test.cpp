@@ -111,5 +111,47 @@ TEST(ClothNet, ATwoSpherePairCollidesAlongTheCapsuleBetweenItsSpheres) {
     EXPECT_GT(moved, 0.1f) << "the capsule between the spheres pushes the wall";
 }
 
+/// Steps until both nets of the fixture rest; false when they do not within ten seconds.
+bool SettleNets(TestWorld& world) {
+    Cloth* a = world.Find("Net")->GetComponent<Cloth>();
+    Cloth* b = world.Find("Other Net")->GetComponent<Cloth>();
+    for (int i = 0; i < 500 && !(a->IsSleeping() && b->IsSleeping()); ++i) world.Step();
+    return a->IsSleeping() && b->IsSleeping();
+}
+
+TEST(ClothNet, SleepsOnceStillAndStaysPutUntilItsObjectItsGravityOrOneOfItsSpheresChanges) {
+    struct Case {
+        const char* what;
+        const char* net;
+        void (*disturb)(TestWorld&);
+        bool wakes;
+    } cases[] = {
+        {"a listed sphere comes near", "Net", [](TestWorld& w) { w.Find("Ball")->transform()->SetPosition({0, 9.6f, 0}); }, true},
+        {"its object moves", "Net", [](TestWorld& w) { w.Find("Net")->transform()->SetPosition({0.5f, 10, 0}); }, true},
+        {"its gravity goes", "Net", [](TestWorld& w) { w.Find("Net")->GetComponent<Cloth>()->useGravity = false; }, true},
+        {"an unlisted sphere comes near", "Other Net",
+         [](TestWorld& w) { w.Find("Other Ball")->transform()->SetPosition({5, 9.6f, 0}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        ASSERT_TRUE(world.Load("ClothNets"));
+        world.frameDelta = 0.02f;
+        for (const char* ball : {"Ball", "Other Ball"}) world.Find(ball)->GetComponent<Rigidbody>()->SetKinematic(true);
+        Cloth* cloth = world.Find(c.net)->GetComponent<Cloth>();
+        world.Step();
+        EXPECT_FALSE(cloth->IsSleeping()) << "a new net first sags under its own weight";
+        ASSERT_TRUE(SettleNets(world));
+        const Mesh* mesh = world.Find(c.net)->GetComponent<MeshFilter>()->sharedMesh().get();
+        const std::vector<Vector3> resting = mesh->vertices();
+        world.Step(10);
+        EXPECT_EQ(mesh->vertices(), resting) << "asleep, the net is not simulated";
+        c.disturb(world);
+        world.Step();
+        EXPECT_EQ(!cloth->IsSleeping(), c.wakes);
+        EXPECT_EQ(mesh->vertices() != resting, c.wakes);
+    }
+}
+
 }  // namespace
 }  // namespace cs::test

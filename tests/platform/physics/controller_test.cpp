@@ -61,6 +61,27 @@ TEST_F(Controller, GrowingTheCapsuleMakesItHitALowCeiling) {
     EXPECT_EQ(rec->hits.back().gameObject->name(), "Ceiling");
 }
 
+TEST_F(Controller, SettingTheShapeItAlreadyHasRebuildsNothing) {
+    struct Case {
+        const char* what;
+        void (*set)(CharacterController&, float);
+    } cases[] = {
+        {"height", [](CharacterController& c, float k) { c.SetHeight(c.height() * k); }},
+        {"radius", [](CharacterController& c, float k) { c.SetRadius(c.radius() * k); }},
+        {"center", [](CharacterController& c, float k) { c.SetCenter(c.center() * k + Vector3(0, k - 1, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t before = cc->physicsHandle().serial;
+        c.set(*cc, 1.0f);
+        EXPECT_EQ(cc->physicsHandle().serial, before) << "the same value keeps the built shape";
+        c.set(*cc, 1.5f);
+        EXPECT_NE(cc->physicsHandle().serial, before) << "a new value builds a new one";
+    }
+    cc->Move({0, -1, 0});
+    EXPECT_TRUE(cc->isGrounded()) << "and the rebuilt capsule still stands on the floor";
+}
+
 TEST_F(Controller, IgnoredCollidersAndDisabledControllersDoNotBlock) {
     GameObject* wall = MakeBox("Wall", {3, 1, 0}, {1, 4, 10});
     Physics::IgnoreCollision(cc, wall->GetComponent<BoxCollider>(), true);

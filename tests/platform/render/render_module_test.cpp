@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderModule.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace cs {
@@ -148,6 +149,29 @@ TEST_F(RenderFrame, RenderOnDemandDrawsADisabledCameraInsideACallback) {
                                                        "Box.WillRender@Mirror", "Mirror.PostRender@Mirror",
                                                        "Main.PostRender@Main"}));
     (void)main;
+}
+
+TEST_F(RenderFrame, AnUnwatchedWorldLeavesCamerasAloneUntilAFrameIsAskedFor) {
+    MakeCamera("Cam", 0);
+    MeshRenderer* box = MakeCube("Box", {0, 0, 0});
+    auto& module = RenderModule::Get();
+    module.watched = false;
+    world.Step(2);
+    EXPECT_TRUE(RenderTrace().empty());
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(module.framesRendered, 0);
+    TempFolder folder;
+    module.RequestScreenshot(folder.path() + "/unwatched.png");
+    world.Step();
+    EXPECT_EQ(RenderTrace(), (std::vector<std::string>{"Cam.PreRender@Cam", "Box.WillRender@Cam", "Cam.PostRender@Cam"}))
+        << "a screenshot draws its frame";
+    RenderTrace().clear();
+    world.Step();
+    EXPECT_TRUE(RenderTrace().empty());
+    module.watched = true;
+    world.Step();
+    EXPECT_EQ(RenderTrace().size(), 3u);
+    EXPECT_TRUE(box->isVisible());
 }
 
 TEST_F(RenderFrame, HeadlessRunsUseTheNullBackendAtTheScreenSize) {

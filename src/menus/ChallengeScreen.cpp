@@ -1,0 +1,66 @@
+#include "menus/ChallengeScreen.h"
+
+#include "foundation/Utilityx.h"
+#include "menus/TitleManager.h"
+#include "platform/content/Register.h"
+#include "simulation/OptionalSingleton.h"
+#include "ui/SceneInstance.h"
+#include "ui/SlideInScreen.h"
+#include "ui/UIManager.h"
+
+namespace cs {
+
+CS_REGISTER_COMPONENT(ChallengeScreen)
+
+namespace {
+void MainButtonSound() {
+    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(UISound::MainButton);
+}
+}  // namespace
+
+void ChallengeScreen::Messages(MessageMap<ChallengeScreen>& m) {
+    m.On<&ChallengeScreen::LocalGamePressed>("LocalGamePressed")
+        .On<&ChallengeScreen::FacebookPressed>("FacebookPressed")
+        .On<&ChallengeScreen::GameCenterPressed>("GameCenterPressed")
+        .On<&ChallengeScreen::RandomPressed>("RandomPressed");
+}
+
+ChallengeScreen* ChallengeScreen::i() { return SceneInstance<ChallengeScreen>::Get(); }
+void ChallengeScreen::OnEnable() { SceneInstance<ChallengeScreen>::Set(this); }
+void ChallengeScreen::OnDisable() { SceneInstance<ChallengeScreen>::Clear(this); }
+
+void ChallengeScreen::Show(GameType gameType) {
+    targetGameType = gameType;
+    Show();
+}
+
+void ChallengeScreen::Show() {
+    UIScreen::Show();
+    SlideInScreen* slide = Utilityx::ReplaceComponent<SlideInScreen>(gameObject());
+    slide->length = 0.4f;
+    slide->startOffset = {TitleManager::Exists() ? 0.6f : -0.6f, 0.0f, 0.0f};
+}
+
+void ChallengeScreen::LocalGamePressed() {
+    MainButtonSound();
+    Hide();
+    if (TitleManager::Exists())
+        if (TitleManager* title = TitleManager::i()) title->LoadGameLevel(targetGameType);
+}
+
+void ChallengeScreen::FacebookPressed() {
+    MainButtonSound();
+    Hide();
+}
+
+void ChallengeScreen::GameCenterPressed() {
+    MainButtonSound();
+    Hide();
+}
+
+void ChallengeScreen::RandomPressed() {
+    MainButtonSound();
+    GameCenterPressed();
+}
+
+}  // namespace cs

@@ -1,0 +1,220 @@
+// MultiplayerManager: the queue of received bodies and the receivers of the handshake and match
+// messages. A body is taken only from the room's other participant and only up to the room's size
+// limit; its fields are read whole (a body that ends early, carries a count past its end or a float
+// that is not a number is dropped with one log line) before any receiver acts on it.
+#include <string>
+
+#include "modes/GameManager.h"
+#include "modes/MultiplayerGameManager.h"
+#include "modes/ShootoutGameManager.h"
+#include "online/MultiplayerManager.h"
+#include "online/NetworkTime.h"
+#include "platform/services/Services.h"
+#include "players/CharacterManager.h"
+#include "players/Player.h"
+#include "simulation/CourtManager.h"
+#include "simulation/OptionalSingleton.h"
+
+namespace cs {
+
+namespace {
+
+const char* const kTypeNames[kPacketTypeCount] = {
+    "DISCONNECT", "OPPONENT_READY", "OPPONENT_READY_ACK", "MATCH_START_TIME", "TIME_REQUEST", "CLOCK_SYNC",
+    "OPPONENT_WANTS_REMATCH", "PLAYER_UPDATE", "START_ROUND", "END_ROUND", "START_TURN", "END_TURN",
+    "SHOOTING_SPOT", "GRAB_BALL", "SHOOT_JUMP", "SHOOT_RELEASE", "DUNK", "DUNK_RELEASE", "SCORE", "STUN",
+    "TAUNT", "PASS", "STEAL", "BLOCK", "SHOT_CLOCK", "GAME_END"};
+
+/// Reads the fields of M and hands them to receive; a body that does not read is dropped with a log line.
+template <class M, class F>
+void Read(ByteStream& body, F&& receive) {
+    M message;
+    if (!ReadPacketFields(body, message)) {
+        Log::Warning(std::string("Dropped a malformed ") + kTypeNames[static_cast<int>(M::kType)] + " message");
+        return;
+    }
+    receive(message);
+}
+
+/// A display name as plain text: control characters become spaces, and it is cut to max characters.
+std::string CleanName(const std::string& name, size_t max) {
+    std::string out;
+    size_t characters = 0;
+    for (size_t i = 0; i < name.size() && characters < max;) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;  // the text is valid UTF-8
+        if (c < 0x20 || c == 0x7F)
+            out += ' ';
+        else
+            out.append(name, i, n);
+        i += n;
+        ++characters;
+    }
+    return out;
+}
+
+/// The ball the opponent picked when the catalogue has it, else the default ball.
+int KnownBall(int id) {
+    CharacterManager* catalogue = OptionalSingleton<CharacterManager>();
+    if (catalogue && catalogue->BallForID(id)) return id;
+    Log::Warning("The opponent's ball " + std::to_string(id) + " is not in the catalogue; using the default ball");
+    return 1000;
+}
+
+}  // namespace
+
+void MultiplayerManager::MessageReceived(const std::string& sender, std::span<const uint8_t> body) {
+    const std::string opponent = Services::Get().rooms().otherParticipantId();
+    if (opponent.empty() || sender != opponent) {
+        Log::Warning("Dropped a message from " + sender + ", who is not the opponent in this room");
+        return;
+    }
+    if (body.size() > ByteStream::kMaxMessageSize) {
+        Log::Warning("Dropped a message of " + std::to_string(body.size()) + " bytes, over the limit");
+        return;
+    }
+    packetQueue.emplace_back(body.begin(), body.end());
+}
+
+void MultiplayerManager::HandleQueuedPackets() {
+    for (int handled = 0; handled < kMessagesPerFrame && !packetQueue.empty(); ++handled) {
+        const std::vector<uint8_t> body = std::move(packetQueue.front());
+        packetQueue.pop_front();
+        ReceivePacket(body);
+    }
+}
+
+void MultiplayerManager::ReceivePacket(std::span<const uint8_t> bytes) {
+    if (!connected) return;
+    ByteStream body(bytes);
+    int value = 0;
+    if (!body.Deserialize(value)) {
+        Log::Warning("Dropped a message too short for its type");
+        return;
+    }
+    const std::optional<PacketType> type = PacketTypeFromInt(value);
+    if (!type) {
+        Log::Warning("Dropped a message of unknown type " + std::to_string(value));
+        return;
+    }
+    Dispatch(*type, body);
+}
+
+void MultiplayerManager::Dispatch(PacketType type, ByteStream& body) {
+    NetworkTime* clock = NetworkTime::Exists() ? NetworkTime::i() : nullptr;
+    switch (type) {
+        case PacketType::DISCONNECT: OpponentDisconnect(DisconnectReason::OpponentLeft); break;
+        case PacketType::OPPONENT_READY:
+            Read<OpponentReadyPacket>(body, [this](const auto& m) { OpponentReadyMessage(m); });
+            break;
+        case PacketType::OPPONENT_READY_ACK:
+            Read<OpponentReadyAckPacket>(body, [this](const auto& m) { OpponentReadyAckMessage(m); });
+            break;
+        case PacketType::MATCH_START_TIME: MatchStartTime(body); break;
+        case PacketType::TIME_REQUEST:
+            Read<TimeRequestPacket>(body, [clock](const auto& m) {
+                if (clock) clock->recieveTimeRequest(m);
+            });
+            break;
+        case PacketType::CLOCK_SYNC:
+            if (clock) clock->clockSyncComplete();
+            break;
+        case PacketType::OPPONENT_WANTS_REMATCH: OpponentWantsRematch(); break;
+        case PacketType::PLAYER_UPDATE: Read<PlayerUpdatePacket>(body, [this](const auto& m) { PlayerUpdate(m); }); break;
+        case PacketType::SHOOTING_SPOT:
+            Read<ShootingSpotPacket>(body, [this](const auto& m) { ShootingSpot(m); });
+            break;
+        case PacketType::GRAB_BALL: Read<GrabBallPacket>(body, [this](const auto& m) { GrabBall(m); }); break;
+        case PacketType::SHOOT_JUMP: Read<ShootJumpPacket>(body, [this](const auto& m) { ShootBall(m); }); break;
+        case PacketType::SHOOT_RELEASE:
+            Read<ShootReleasePacket>(body, [this](const auto& m) { ShootReleaseBall(m); });
+            break;
+        case PacketType::DUNK: Read<DunkPacket>(body, [this](const auto& m) { Dunk(m); }); break;
+        case PacketType::DUNK_RELEASE: Read<DunkReleasePacket>(body, [this](const auto& m) { DunkRelease(m); }); break;
+        case PacketType::SCORE: Read<ScorePacket>(body, [this](const auto& m) { Score(m); }); break;
+        case PacketType::STUN: Read<StunPacket>(body, [this](const auto& m) { Stun(m); }); break;
+        case PacketType::TAUNT: Read<TauntPacket>(body, [this](const auto& m) { Taunt(m); }); break;
+        case PacketType::PASS: Read<PassPacket>(body, [this](const auto& m) { PassBall(m); }); break;
+        case PacketType::GAME_END: Read<GameEndPacket>(body, [this](const auto& m) { GameEnd(m); }); break;
+        // No online game here plays Hotspots rounds or Around the World turns; these and the three
+        // that nothing writes change nothing.
+        case PacketType::START_ROUND:
+        case PacketType::END_ROUND:
+        case PacketType::START_TURN:
+        case PacketType::END_TURN:
+        case PacketType::STEAL:
+        case PacketType::BLOCK:
+        case PacketType::SHOT_CLOCK: break;
+    }
+}
+
+void MultiplayerManager::OpponentReadyMessage(const OpponentReadyPacket& m) {
+    opponentName = CleanName(m.displayName, kMaxNameLength);
+    if (MultiplayerGameManager* game = OptionalSingleton<MultiplayerGameManager>()) {
+        game->opponentSelectedCharacter = m.characterId;
+        game->opponentSelectedShoes = m.shoesId;
+        game->opponentSelectedBall = KnownBall(m.ballId);
+    }
+    Log::Info(">>>>>>>>> Received Opponent Ready!");
+    opponentConnected = true;
+    SendReadyAck();
+    isServer = handshakeSeed > m.handshakeSeed;
+    Log::Info(isServer ? "we're the server" : "we're not the server");
+}
+
+void MultiplayerManager::OpponentReadyAckMessage(const OpponentReadyAckPacket& m) {
+    opponentReady = true;
+    opponentName = CleanName(m.displayName, kMaxNameLength);
+    if (MultiplayerGameManager* game = OptionalSingleton<MultiplayerGameManager>()) {
+        game->opponentSelectedCharacter = m.characterId;
+        game->opponentSelectedShoes = m.shoesId;
+    }
+    Log::Info(">>>>>>>>> Got Opponent Ack Message");
+}
+
+void MultiplayerManager::MatchStartTime(ByteStream& body) {
+    if (isServer) {
+        opponentMatchReady = true;
+        Log::Info(">>>>>>>>> Opponent (client) ready to begin match " + std::to_string(matchStartTime));
+        return;
+    }
+    Read<MatchStartTimePacket>(body, [this](const MatchStartTimePacket& m) {
+        matchStartTime = m.startTime;
+        opponentMatchReady = true;
+        Log::Info(">>>>>>>>> Opponent (server) ready to begin match " + std::to_string(m.startTime));
+        SendPacket(MatchStartTimeAnswerPacket{});
+    });
+}
+
+void MultiplayerManager::OpponentWantsRematch() {
+    opponentWantsRematch = true;
+    Log::Info(">>>>>>>>> Other player wants rematch");
+    opponentWantsRematchEvent.Raise();
+}
+
+void MultiplayerManager::ShootingSpot(const ShootingSpotPacket& m) {
+    if (!matchActive) return;
+    // The peer's racks stand on its own half of the spots: 3 to 5 when we serve, else 0 to 2.
+    const int first = isServer ? 3 : 0;
+    if (m.spotNum < first || m.spotNum >= first + 3) {
+        Log::Warning("Dropped a SHOOTING_SPOT message that does not fit the match");
+        return;
+    }
+    if (ShootoutGameManager* mode = OptionalSingleton<ShootoutGameManager>()) mode->ShowOpponentSpot(m.spotNum);
+}
+
+void MultiplayerManager::GameEnd(const GameEndPacket& m) {
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    if (!matchActive || !court || !court->GameOn()) return;
+    if (m.endType < 0 || m.endType > static_cast<int>(EndGameType::Reset)) {
+        Log::Warning("Dropped a GAME_END message that does not fit the match");
+        return;
+    }
+    EndGameType type = static_cast<EndGameType>(m.endType);
+    if (type == EndGameType::Quit) type = EndGameType::OpponentQuit;
+    if (GameManager* gm = GameManager::Current()) gm->EndGame(type, opponentPlayer.get());
+    EndMatch(type, opponentPlayer.get());
+    Log::Info(">>>>>>>>> Game Ending");
+}
+
+}  // namespace cs

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/CloudPrefs.h"
+#include "menus/PauseScreen.h"
+#include "menus/StatsScreen.h"
+#include "menus/TitleManager.h"
+#include "platform/core/Time.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
+#include "players/Player.h"
+#include "support/GameWorld.h"
+#include "support/UiClick.h"
+#include "ui/UIButton.h"
+
+namespace cs::test {
+namespace {
+
+// A team-match game paused and driven through the pause and statistics screens' buttons.
+class PauseButtons : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(w.RunUntilActive());
+        w.Run(1.0f);
+        Pause();
+    }
+    void Pause() {
+        w.In([this] { w.gm()->Pause(); });
+        w.Run(0.3f);  // the screen shows a frame later; its buttons listen 0.2 s after
+        ASSERT_TRUE(w.gm()->Paused());
+    }
+    bool PauseShown() { return w.Find("Pause/Resume")->GetComponent<UIButton>()->Visible(); }
+    std::string Text(const char* path) { return w.Find(path)->GetComponent<TextMesh>()->text(); }
+
+    GameWorld w{GameType::Arcade, 6, [] {
+                    CloudPrefs::SetInt("FinishedTutorial", 1);
+                    CloudPrefs::SetIntX("2pt Shots Made", 7);
+                    CloudPrefs::SetIntX("2pt Shots Attempted", 10);
+                }};
+};
+
+TEST_F(PauseButtons, ResumeLetsPlayGoOnAtFullSpeed) {
+    EXPECT_TRUE(PauseShown());
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
+    ASSERT_TRUE(ClickUi(w, "Pause/Resume"));
+    w.Run(0.1f);
+    EXPECT_FALSE(w.gm()->Paused());
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    EXPECT_FALSE(PauseShown());
+    EXPECT_FALSE(w.Find("Pause/Plate")->GetComponent<Renderer>()->enabled());
+}
+
+TEST_F(PauseButtons, StatsReplaceThePauseScreenAndDoneBringsItBackStillPaused) {
+    ASSERT_TRUE(ClickUi(w, "Pause/Stats"));
+    w.Run(0.3f);
+    StatsScreen* stats = StatsScreen::i();
+    ASSERT_TRUE(stats->Visible());
+    EXPECT_FALSE(PauseShown());
+    EXPECT_EQ(Text("Stats/Subheader/Text"), "CURRENT GAME");
+    EXPECT_TRUE(w.Find("Stats/Subheader/Next")->GetComponent<UIButton>()->Visible());
+    EXPECT_FALSE(w.Find("Stats/Reset")->GetComponent<UIButton>()->Visible());
+    ASSERT_TRUE(ClickUi(w, "Stats/Subheader/Next"));
+    EXPECT_EQ(Text("Stats/Subheader/Text"), "ALL-TIME");
+    const Player* main = w.state()->MainPlayer().get();
+    const int made = 7 + main->ShotsMade(), attempted = 10 + main->ShotsAttempted();
+    EXPECT_EQ(Text("Stats/Shots"), std::to_string(made) + " / " + std::to_string(attempted) + " 2pt Shots (" +
+                                       std::to_string(made * 100 / attempted) + "%)")
+        << "the saved totals plus this game";
+    ASSERT_TRUE(ClickUi(w, "Stats/Done"));
+    EXPECT_FALSE(stats->Visible());
+    w.Run(0.3f);
+    EXPECT_TRUE(PauseShown());
+    EXPECT_TRUE(w.gm()->Paused());
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
+}
+
+TEST_F(PauseButtons, RetryStartsTheMatchAgainAndQuitLeavesForTheTitle) {
+    Ref<GameManager> first = w.gm();
+    ASSERT_TRUE(ClickUi(w, "Pause/Retry"));
+    ASSERT_TRUE(w.RunUntil([&] { return !first && w.gm(); }, 5.0f)) << "the court scene loads again";
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    ASSERT_TRUE(w.RunUntilActive());
+    w.Run(1.0f);
+    Pause();
+    ASSERT_TRUE(ClickUi(w, "Pause/Quit"));
+    ASSERT_TRUE(w.RunUntil([&] { return w.In([] { return TitleManager::Exists(); }); }, 5.0f));
+    EXPECT_FALSE(w.state()->GameActive);
+}
+
+}  // namespace
+}  // namespace cs::test

@@ -1,0 +1,236 @@
+// The Hotspots scoreboard: the Local tab from the device's table, the Friends tab from the game
+// service by pages of four, and the names and numbers as the rows show them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/LocalHighScoreManager.h"
+#include "foundation/PrefsSandbox.h"
+#include "menus/Scoreboard.h"
+#include "online/LeaderboardManager.h"
+#include "online/PlayServicesHighScoreManager.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/services/ScriptedLeaderboards.h"
+#include "platform/services/ScriptedSignIn.h"
+#include "platform/services/Services.h"
+#include "ui/UIButton.h"
+#include "ui/UIEditableText.h"
+#include "support/TestWorld.h"
+
+namespace cs::test {
+namespace {
+
+/// A board of four rows beside the managers it reads, with scripted sign-in and leaderboards.
+struct BoardWorld {
+    PrefsSandbox prefs;
+    TestWorld w;
+    ScriptedSignIn* signIn = nullptr;
+    ScriptedLeaderboards* boards = nullptr;
+    Scoreboard* board = nullptr;
+
+    BoardWorld() {
+        w.In([this] {
+            auto s = std::make_unique<ScriptedSignIn>();
+            signIn = s.get();
+            Services::Get().SetSignIn(std::move(s));
+            auto b = std::make_unique<ScriptedLeaderboards>();
+            boards = b.get();
+            Services::Get().SetLeaderboards(std::move(b));
+        });
+        w.Load("FoundationRecords");
+        w.In([this] { Build(); });
+    }
+
+    void Build() {
+        GameObject* managers = GameObject::Create("Services");
+        LeaderboardManager* names = managers->AddComponent<LeaderboardManager>();
+        names->leaderboards.push_back({"HOTSPOTS_SCORE", "hotspots-id", "", 0});
+        managers->AddComponent<PlayServicesHighScoreManager>();
+        GameObject* root = GameObject::Create("Scoreboard");
+        std::vector<Score> rows;
+        for (int r = 0; r < Scoreboard::kRows; ++r) {
+            GameObject* row = GameObject::Create("Row " + std::to_string(r));
+            row->transform()->SetParent(root->transform());
+            Score s;
+            s.playerName = Label(row, "Name");
+            s.score = Label(row, "Value");
+            s.icon = Quad(row, "Icon");
+            s.iconOverlay = Quad(row, "Overlay");
+            s.editableText = row->AddComponent<UIEditableText>();
+            rows.push_back(s);
+        }
+        auto button = [root](const char* name) {
+            GameObject* go = GameObject::Create(name);
+            go->transform()->SetParent(root->transform());
+            return go->AddComponent<UIButton>();
+        };
+        UIButton* signInButton = button("Sign In");
+        UIButton* native = button("Leaderboard");
+        UIButton* left = button("Left");
+        UIButton* right = button("Right");
+        GameObject* pages = GameObject::Create("Pages");
+        pages->transform()->SetParent(root->transform());
+        Quad(pages, "Dots");
+        board = root->AddComponent<Scoreboard>();
+        board->scoreEntries = rows;
+        board->signInButton = signInButton;
+        board->showNativeLeaderboard = native;
+        board->leftArrowButton = left;
+        board->rightArrowButton = right;
+        board->pagesTransform = pages->transform();
+        board->mainFontMat = std::make_shared<Material>();
+        board->altFontMat = std::make_shared<Material>();
+    }
+    static TextMesh* Label(GameObject* parent, const char* name) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(parent->transform());
+        return go->AddComponent<TextMesh>();
+    }
+    static Renderer* Quad(GameObject* parent, const char* name) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(parent->transform());
+        return go->AddComponent<MeshRenderer>();
+    }
+
+    /// Friends' scores the service delivers: names F1, F2, ... with falling values.
+    void Friends(int count) {
+        std::vector<LeaderboardEntry>& list = boards->entries["hotspots-id"];
+        for (int i = 1; i <= count; ++i) {
+            char id[32], name[32];
+            std::snprintf(id, sizeof id, "friend-%d", i);
+            std::snprintf(name, sizeof name, "F%d", i);
+            list.push_back({"hotspots-id", id, name, 1000 - i});
+        }
+    }
+    void SignedIn() {
+        w.In([this] { signIn->SetSignedIn(true); });
+    }
+    void Show() {
+        w.In([this] { board->Show(); });
+        w.StepSeconds(0.5f);
+    }
+    void Press(const char* message) {
+        w.In([&] { board->SendMessage(message); });
+        w.Step();
+    }
+    /// The names the rows show, empty for a hidden row.
+    std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (const Score& row : board->scoreEntries) {
+            TextMesh* t = row.playerName.get();
+            out.push_back(t && t->renderer() && t->renderer()->enabled() ? t->text() : "");
+        }
+        return out;
+    }
+    bool Shown(const Ref<UIButton>& b) const { return b && b->Visible(); }
+};
+
+TEST(Scoreboard, FriendsScoresArePagedByFourAndThePageArrowsWrapAround) {
+    struct Case {
+        int friends, pages;
+        std::vector<std::string> lastPage;
+    } cases[] = {
+        {9, 3, {"F9", "", "", ""}},
+        {5, 2, {"F5", "", "", ""}},
+        {4, 1, {"F1", "F2", "F3", "F4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.friends) + " friends");
+        BoardWorld b;
+        b.SignedIn();
+        b.Friends(c.friends);
+        b.Show();
+        b.Press("Category2Pressed");
+        EXPECT_EQ(b.board->globalScorePages, c.pages);
+        EXPECT_EQ(b.Names(), (std::vector<std::string>{"F1", "F2", "F3", "F4"}));
+        EXPECT_EQ(b.Shown(b.board->leftArrowButton), c.pages > 1);
+        EXPECT_EQ(b.Shown(b.board->rightArrowButton), c.pages > 1);
+        EXPECT_TRUE(b.Shown(b.board->showNativeLeaderboard));
+        b.Press("PreviousPagePressed");
+        EXPECT_EQ(b.board->currentPageNum, c.pages) << "back from page 1 is the last page";
+        EXPECT_EQ(b.Names(), c.lastPage);
+        b.Press("NextPagePressed");
+        EXPECT_EQ(b.board->currentPageNum, 1) << "on from the last page is page 1";
+    }
+}
+
+TEST(Scoreboard, RowsCutNamesAndShowThousandsSeparators) {
+    BoardWorld b;
+    b.SignedIn();
+    b.boards->entries["hotspots-id"].push_back({"hotspots-id", "f", "FifteenLetters!", 12345});
+    b.w.In([] { LocalHighScoreManager::i()->ReportScore("ElevenChars", 2500, "", "HOTSPOTS_SCORE"); });
+    b.Show();
+    const Score& top = b.board->scoreEntries[0];
+    EXPECT_EQ(top.playerName->text(), "ElevenCha");
+    EXPECT_EQ(top.score->text(), "2,500");
+    EXPECT_TRUE(top.editableText->Editable()) << "the latest score can be renamed";
+    EXPECT_EQ(top.score->renderer()->sharedMaterial(), b.board->altFontMat);
+    b.Press("Category2Pressed");
+    EXPECT_EQ(top.playerName->text(), "FifteenLette");
+    EXPECT_EQ(top.score->text(), "12,345");
+    EXPECT_FALSE(top.editableText->Editable());
+    EXPECT_EQ(top.score->renderer()->sharedMaterial(), b.board->mainFontMat);
+}
+
+TEST(Scoreboard, EveryLocalRowWithTheLatestScoreIsDrawnAsTheLatestAndCanBeRenamed) {
+    BoardWorld b;
+    b.w.In([] { LocalHighScoreManager::i()->ReportScore("Me", 400, "", "HOTSPOTS_SCORE"); });
+    b.Show();
+    b.w.In([&] {
+        b.board->topLocalScorersDict["HOTSPOTS_SCORE"] = {{"Me", 400, ""}, {"Again", 400, ""}, {"Other", 300, ""}};
+        b.board->SetType(ScoreboardType::Local);
+    });
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        const Score& row = b.board->scoreEntries[static_cast<size_t>(r)];
+        const bool latest = r < 2;
+        EXPECT_EQ(row.editableText->Editable(), latest);
+        EXPECT_EQ(row.playerName->renderer()->sharedMaterial(), latest ? b.board->altFontMat : b.board->mainFontMat);
+    }
+    EXPECT_EQ(b.Names(), (std::vector<std::string>{"Me", "Again", "Other", ""}));
+}
+
+TEST(Scoreboard, RenamingTheLatestScoreKeepsTheNewNameInTheTable) {
+    BoardWorld b;
+    b.w.In([] { LocalHighScoreManager::i()->ReportScore("Player", 640, "", "HOTSPOTS_SCORE"); });
+    b.Show();
+    b.w.In([&] { b.board->SendMessage("ScoreNameEdited", std::string("Ada")); });
+    b.w.In([&] {
+        EXPECT_EQ(LocalHighScoreManager::i()->GetScoreName("HOTSPOTS_SCORE"), "Ada");
+        EXPECT_EQ(b.board->topLocalScorersDict.at("HOTSPOTS_SCORE").front().name, "Ada");
+    });
+}
+
+TEST(Scoreboard, SignedOutTheFriendsTabOffersOnlySigningIn) {
+    BoardWorld b;
+    b.Friends(6);
+    b.Show();
+    b.Press("Category2Pressed");
+    EXPECT_TRUE(b.Shown(b.board->signInButton));
+    EXPECT_FALSE(b.Shown(b.board->showNativeLeaderboard));
+    EXPECT_FALSE(b.Shown(b.board->leftArrowButton));
+    EXPECT_EQ(b.Names(), (std::vector<std::string>{"", "", "", ""}));
+    b.Press("FacebookLoginPressed");
+    EXPECT_EQ(b.signIn->authenticateCalls, 1);
+    EXPECT_EQ(b.w.log().Count("authing"), 1);
+}
+
+TEST(Scoreboard, ScoresArrivingWhileTheFriendsTabIsShownFillIt) {
+    BoardWorld b;
+    b.Show();
+    b.Press("Category2Pressed");
+    EXPECT_EQ(b.Names(), (std::vector<std::string>{"", "", "", ""}));
+    b.SignedIn();
+    b.Friends(6);
+    b.w.In([&] { PlayServicesHighScoreManager::i()->UpdateScores({"hotspots-id"}); });
+    b.w.StepSeconds(0.2f);
+    EXPECT_EQ(b.w.log().Count("scores updated"), 1);
+    EXPECT_EQ(b.board->globalScorePages, 2);
+    EXPECT_EQ(b.Names(), (std::vector<std::string>{"F1", "F2", "F3", "F4"}));
+}
+
+}  // namespace
+}  // namespace cs::test

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "modes/GameState.h"
+#include "players/Player.h"
+#include "simulation/Ball.h"
+#include "simulation/BallManager.h"
+#include "simulation/CourtManager.h"
+#include "support/PeerWorld.h"
+
+namespace cs::test {
+namespace {
+
+// One copy of the game serving a Shootout (its player is number 0) against a scripted peer (number 2).
+// A basket must count the same on both devices: on the shooter's own, which sends it, and here by
+// that message alone.
+class OnlineBaskets : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(game.OpenTitle());
+        ASSERT_TRUE(game.PlayShootout(-1000.0f));
+        side = game.side.get();
+        side->In([&] {
+            baskets_ = Subscription(CourtManager::scoreEvent, [this](Player*, Ball*, int, ShotType) { ++baskets; });
+        });
+    }
+    struct Scores {
+        int ours = 0, theirs = 0;
+        bool operator==(const Scores&) const = default;
+        friend std::ostream& operator<<(std::ostream& o, const Scores& s) { return o << s.ours << "-" << s.theirs; }
+    };
+    Scores Take() {
+        return side->In([] { return Scores{CourtManager::i()->OurScore(), CourtManager::i()->OpponentScore()}; });
+    }
+    /// Balls from the pool in the hands of these players, shot to score from above their heads (clear of
+    /// their bodies); runs until all have dropped through.
+    void ShootToScore(std::initializer_list<int> playerNums) {
+        std::vector<Ball*> balls;
+        for (int num : playerNums)
+            balls.push_back(side->In([num] {
+                Player* p = GameState::i()->Players[static_cast<size_t>(num == 0 ? 0 : 1)].get();
+                EXPECT_EQ(p->PlayerNum(), num);
+                Ball* b = BallManager::i()->CreateBall(p->transform()->position() + Vector3{0.0f, 9.0f, 0.0f}, 1000);
+                b->Follow(p);
+                b->Shoot(true, 0.0f);
+                return b;
+            }));
+        ASSERT_TRUE(game.RunUntil(
+            [&] {
+                return side->In([&] {
+                    return std::none_of(balls.begin(), balls.end(), [](Ball* b) { return b->IsShooting(); });
+                });
+            },
+            3.0f));
+    }
+    /// The points of the SCORE messages the peer has had since the first `from` of them.
+    std::vector<int> SentPoints(size_t from) {
+        std::vector<int> points;
+        const std::vector<ScorePacket> sent = game.peer->Received<ScorePacket>();
+        for (size_t k = from; k < sent.size(); ++k) points.push_back(sent[k].points);
+        return points;
+    }
+
+    PeerWorld game;
+    OnlineSide* side = nullptr;
+    int baskets = 0;
+
+private:
+    Subscription baskets_;
+};
+
+TEST_F(OnlineBaskets, APeersBasketCountsHereOnlyByItsMessageAndNoBasketCountsOnceTheGameHasEnded) {
+    // In play: the peer's ball (a plain one from the pool, as the peer's shot without a ball in hand
+    // gets) drops through here and its SCORE arrives; the basket counts once, by the message.
+    ShootToScore({2});
+    game.peer->Send(ScorePacket{2, 10, 0});
+    game.Step(2);
+    EXPECT_EQ(baskets, 2);
+    EXPECT_EQ(Take(), (Scores{0, 10}));
+
+    // The buzzer.
+    side->In([] { CourtManager::i()->SetGameClock(0.05f); });
+    ASSERT_TRUE(game.RunUntil([&] { return !side->state()->GameActive; }, 5.0f));
+    // Our own ball and the peer's, both dropping through after the end: neither counts, and the
+    // peer, whose match has ended as well and takes no more points, is sent none.
+    const Scores atEnd = Take();
+    const int before = baskets;
+    const size_t sent = game.peer->Received<ScorePacket>().size();
+    ShootToScore({0, 2});
+    EXPECT_EQ(baskets, before + 2);
+    EXPECT_EQ(Take(), atEnd);
+    for (int points : SentPoints(sent)) EXPECT_EQ(points, 0);
+}
+
+}  // namespace
+}  // namespace cs::test

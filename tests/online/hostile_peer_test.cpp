@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "modes/MultiplayerGameManager.h"
+#include "online/NetworkTime.h"
+#include "players/Player.h"
+#include "simulation/CourtManager.h"
+#include "support/OnlinePair.h"
+#include "support/PeerWorld.h"
+
+namespace cs::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Raw(std::initializer_list<int> values) {
+    Bytes out;
+    for (int v : values) out.push_back(static_cast<uint8_t>(v));
+    return out;
+}
+
+// One copy of the game in a Shootout against a peer the test scripts byte by byte. The game serves
+// (the peer's seed is below any the game draws), so its player is number 0 and the peer's number 2.
+class HostilePeer : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(game.OpenTitle());
+        ASSERT_TRUE(game.PlayShootout(-1000.0f));
+        side = game.side.get();
+        peer = game.peer.get();
+        online = side->online();
+        ASSERT_TRUE(online->isServer && online->MatchActive());
+    }
+    void Step(int frames = 1) { game.Step(frames); }
+    void Run(float seconds) { game.Run(seconds); }
+
+    /// What a hostile message must not change on this device.
+    struct Snapshot {
+        int ours = 0, theirs = 0;
+        Vector3 mainAt;
+        float mainDunkPower = 0.0f;
+        bool gameOn = false, matchActive = false;
+        int players = 0;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Take() {
+        return side->In([&] {
+            Snapshot s;
+            CourtManager* court = CourtManager::i();
+            Player* main = GameState::i()->MainPlayer().get();
+            s.ours = court->OurScore();
+            s.theirs = court->OpponentScore();
+            s.mainAt = main->transform()->position();
+            s.mainDunkPower = main->DunkPower();
+            s.gameOn = court->GameOn();
+            s.matchActive = online->MatchActive();
+            s.players = static_cast<int>(GameState::i()->Players.size());
+            return s;
+        });
+    }
+    LogCapture& log() { return side->world->log(); }
+
+    PeerWorld game;
+    OnlineSide* side = nullptr;
+    ScriptedPeer* peer = nullptr;
+    MultiplayerManager* online = nullptr;
+};
+
+TEST_F(HostilePeer, MessagesThatDoNotFitTheMatchChangeNothingHereAndEachLogsOnce) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Vector3 o{0, 0, 0};
+    struct Case {
+        const char* what;
+        Bytes body;
+        const char* logged;  ///< the one line it leaves
+    };
+    const Case cases[] = {
+        {"a score for the local player", WritePacket(ScorePacket{0, 10, 0}), "Dropped a SCORE message that does not fit the match"},
+        {"a score for nobody", WritePacket(ScorePacket{7, 10, 0}), "Dropped a SCORE message that does not fit the match"},
+        {"a score no shot is worth", WritePacket(ScorePacket{2, 5000, 0}), "Dropped a SCORE message that does not fit the match"},
+        {"a score of an unknown shot type", WritePacket(ScorePacket{2, 10, 9}), "Dropped a SCORE message that does not fit the match"},
+        {"the local player stunned", WritePacket(StunPacket{1.0f, 0, o, {5, 0, 5}}), "Dropped a STUN message that does not fit the match"},
+        {"the local player moved", WritePacket(PlayerUpdatePacket{99.0f, 0, 3.0f, {9, 0, 9}, {0, 0, 0, 1}, o}),
+         "Dropped a PLAYER_UPDATE message that does not fit the match"},
+        {"the local player dunking", WritePacket(DunkPacket{1.0f, 0, o, 1000, 1}), "Dropped a DUNK message that does not fit the match"},
+        {"an unknown dunk", WritePacket(DunkPacket{1.0f, 2, o, 987654, 1}), "Dropped a DUNK message that does not fit the match"},
+        {"a NaN position", WritePacket(PlayerUpdatePacket{99.0f, 2, 3.0f, {nan, 0, 0}, {0, 0, 0, 1}, o}),
+         "Dropped a malformed PLAYER_UPDATE message"},
+        {"an infinite send time", WritePacket(ShootJumpPacket{inf, 2, o, {0, 5, 0}}), "Dropped a malformed SHOOT_JUMP message"},
+        {"a huge hotspot count", Raw({15, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0}),
+         "Dropped a malformed SHOOT_RELEASE message"},
+        {"a truncated score", Raw({18, 0, 0, 0, 2, 0, 0, 0, 10}), "Dropped a malformed SCORE message"},
+        {"a truncated type", Raw({18, 0}), "Dropped a message too short for its type"},
+        {"an unknown type", Raw({26, 0, 0, 0}), "Dropped a message of unknown type 26"},
+        {"a negative type", Raw({0xFF, 0xFF, 0xFF, 0xFF}), "Dropped a message of unknown type -1"},
+        {"a rack spot of our own half", WritePacket(ShootingSpotPacket{1}), "Dropped a SHOOTING_SPOT message that does not fit the match"},
+        {"a spot off the court", WritePacket(ShootingSpotPacket{600}), "Dropped a SHOOTING_SPOT message that does not fit the match"},
+        {"an end type that does not exist", WritePacket(GameEndPacket{99}), "Dropped a GAME_END message that does not fit the match"},
+        {"a taunt that does not exist", WritePacket(TauntPacket{1.0f, 2, 40}), "Dropped a TAUNT message that does not fit the match"},
+    };
+    Run(0.5f);
+    const Snapshot before = Take();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int already = log().Count(c.logged);
+        peer->SendRaw(c.body);
+        Step(2);
+        EXPECT_EQ(log().Count(c.logged), already + 1);
+        EXPECT_EQ(Take(), before);
+    }
+}
+
+TEST_F(HostilePeer, TenThousandMessagesInOneFrameAreHandledAHundredAFrame) {
+    for (int i = 0; i < 10000; ++i) peer->Send(StealPacket{});
+    peer->Send(ScorePacket{2, 10, 0});  // behind all of them: it scores on the 101st frame
+    Step();
+    EXPECT_EQ(online->packetQueue.size(), 10001u - 100u);
+    Step(99);
+    EXPECT_EQ(online->packetQueue.size(), 1u);
+    EXPECT_EQ(side->In([] { return CourtManager::i()->OpponentScore(); }), 0);
+    Step();
+    EXPECT_TRUE(online->packetQueue.empty());
+    EXPECT_EQ(side->In([] { return CourtManager::i()->OpponentScore(); }), 10);
+}
+
+TEST_F(HostilePeer, OnlyTheRoomsOpponentIsHeardAndBodiesOver4KBAreRefused) {
+    Rooms* rooms = side->In([] { return &Services::Get().rooms(); });
+    const Bytes score = WritePacket(ScorePacket{2, 10, 0});
+    side->In([&] {
+        rooms->messageReceivedEvent.Raise("someone-else", std::span<const uint8_t>(score));
+        Bytes huge = score;
+        huge.resize(4097, 0);
+        rooms->messageReceivedEvent.Raise(rooms->otherParticipantId(), std::span<const uint8_t>(huge));
+    });
+    EXPECT_TRUE(online->packetQueue.empty());
+    EXPECT_EQ(log().Count("Dropped a message from someone-else, who is not the opponent in this room"), 1);
+    EXPECT_EQ(log().Count("Dropped a message of 4097 bytes, over the limit"), 1);
+    peer->SendRaw(score);
+    Step(2);
+    EXPECT_EQ(side->In([] { return CourtManager::i()->OpponentScore(); }), 10);
+}
+
+TEST_F(HostilePeer, TheHandshakeKeepsANameAsShortPlainTextAndAnUnknownBallAsTheDefault) {
+    std::string name = "\x1B[31mEve\n";
+    name += std::string(300, 'x');
+    peer->Send(OpponentReadyPacket{-1000.0f, name, 1000, 1000, 424242});
+    Step(2);
+    EXPECT_EQ(online->opponentName.size(), MultiplayerManager::kMaxNameLength);
+    EXPECT_EQ(online->opponentName.substr(0, 9), " [31mEve ");
+    EXPECT_EQ(side->In([] { return MultiplayerGameManager::i()->opponentSelectedBall; }), 1000);
+    peer->Send(OpponentReadyPacket{-1000.0f, "Zoë", 1000, 1000, 1001});
+    Step(2);
+    EXPECT_EQ(online->opponentName, "Zoë");
+    Bytes cut = WritePacket(OpponentReadyAckPacket{"Trudy", 1001, 1001, 1001});
+    cut.resize(cut.size() - 2);  // the name arrived, the ids did not: nothing of it is kept
+    peer->SendRaw(cut);
+    Step(2);
+    EXPECT_EQ(online->opponentName, "Zoë");
+    EXPECT_EQ(log().Count("Dropped a malformed OPPONENT_READY_ACK message"), 1);
+    EXPECT_EQ(side->In([] { return MultiplayerGameManager::i()->opponentSelectedBall; }), 1001);
+}
+
+TEST_F(HostilePeer, AfterTheOpponentLeavesNothingMoreIsHeard) {
+    peer->Send(DisconnectPacket{});
+    Step(2);
+    EXPECT_FALSE(online->connected);
+    peer->Send(ScorePacket{2, 10, 0});
+    peer->Send(DisconnectPacket{});
+    Step(3);
+    EXPECT_EQ(log().Count("opponent disconnected"), 1);
+    EXPECT_EQ(side->In([] { return CourtManager::i()->OpponentScore(); }), 0);
+}
+
+TEST_F(HostilePeer, PausingTheApplicationDuringAMatchLeavesItSoThePeerLearnsOfIt) {
+    side->In([] { Engine::Current().SendApplicationPause(true); });
+    Step(2);
+    EXPECT_EQ(peer->Received<DisconnectPacket>().size(), 1u);
+    EXPECT_FALSE(online->MatchActive());
+    EXPECT_EQ(log().Count("leaving match"), 1);
+    side->In([] { Engine::Current().SendApplicationPause(false); });
+    Step(2);
+    EXPECT_EQ(peer->Received<DisconnectPacket>().size(), 1u);  // not again when it comes back
+}
+
+TEST_F(HostilePeer, EndMatchDecidesFromTheScoresOnlyForFinishedGamesAndOnlyOnce) {
+    struct Case {
+        EndGameType end;
+        int ours, theirs;
+        WinType before, after;
+    };
+    const Case cases[] = {
+        {EndGameType::FinishedShootout, 12, 12, WinType::Win, WinType::Draw},
+        {EndGameType::FinishedShootout, 10, 12, WinType::Win, WinType::Lose},
+        {EndGameType::FinishedShootout, 12, 10, WinType::Lose, WinType::Win},
+        {EndGameType::FinishedHotspots, 0, 30, WinType::Draw, WinType::Lose},
+        {EndGameType::OpponentQuit, 50, 0, WinType::Lose, WinType::Lose},
+        {EndGameType::ConnectionLost, 50, 0, WinType::Draw, WinType::Draw},
+        {EndGameType::Quit, 0, 50, WinType::Win, WinType::Win},
+        {EndGameType::Reset, 0, 50, WinType::Win, WinType::Win},
+    };
+    side->In([&] {
+        CourtManager* court = CourtManager::i();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.end));
+            court->SetLeftScore(c.ours);  // the serving device's player is team 0
+            court->SetRightScore(c.theirs);
+            online->winType = c.before;
+            online->matchActive = true;
+            online->rematchReady = true;
+            online->EndMatch(c.end, nullptr);
+            EXPECT_EQ(online->winType, c.after);
+            EXPECT_FALSE(online->matchActive || online->rematchReady);
+            online->winType = c.before;
+            online->EndMatch(EndGameType::FinishedShootout, nullptr);  // no match active: nothing
+            EXPECT_EQ(online->winType, c.before);
+        }
+    });
+}
+
+}  // namespace
+}  // namespace cs::test
