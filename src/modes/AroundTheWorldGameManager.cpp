@@ -323,7 +323,10 @@ bool AroundTheWorldGameManager::ValidSpots(const std::vector<int>& spots) const 
     if (spots.empty() || spots.size() > static_cast<size_t>(kSpotCount)) return false;
     for (size_t i = 0; i < spots.size(); ++i) {
         const int s = spots[i];
-        if (s < 0 || static_cast<size_t>(s) >= hotspotsList.size() || static_cast<size_t>(s) >= rackCount) return false;
+        // The mode plays spots 0 to 4 (a court may carry more for other modes).
+        if (s < 0 || s >= kSpotCount || static_cast<size_t>(s) >= hotspotsList.size() ||
+            static_cast<size_t>(s) >= rackCount)
+            return false;
         if (std::find(spots.begin(), spots.begin() + static_cast<std::ptrdiff_t>(i), s) != spots.begin() + static_cast<std::ptrdiff_t>(i))
             return false;
     }

@@ -33,9 +33,11 @@ struct Device {
     /// seated runs once the game's players exist, before play begins.
     Device(GameType type, bool server, const std::function<void(Device&)>& seated = {}) : w(type, 7) {
         w.In([&] {
-            mm = GameObject::Create("Online")->AddComponent<MultiplayerManager>();
+            mm = FindObjectOfType<MultiplayerManager>();
+            if (!mm) mm = GameObject::Create("Online")->AddComponent<MultiplayerManager>();
             mm->isServer = server;
-            mm->connected = mm->matchReady = mm->matchActive = true;
+            // The peer has agreed the start already.
+            mm->connected = mm->opponentMatchReady = mm->matchReady = mm->matchActive = true;
             MultiplayerGameManager* mg = FindObjectOfType<MultiplayerGameManager>();
             mg->opponentSelectedCharacter = 1004;
             mg->opponentSelectedBall = CharacterManager::i()->SelectedBallID();
