@@ -217,21 +217,9 @@ bool AroundTheWorldGameManager::IsMainPlayer(const Player* player) const {
     return player && player == GameState::i()->MainPlayer().get();
 }
 
-Player* AroundTheWorldGameManager::CurrentActivePlayer() const {
-    if (GameState::SingleplayerGame()) return GameState::i()->MainPlayer().get();
-    MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
-    if (!match) return nullptr;
-    const bool server = roundNumber <= 1 || roundNumber == 3;
-    return server ? match->serverPlayer.get() : match->clientPlayer.get();
-}
+Player* AroundTheWorldGameManager::CurrentActivePlayer() const { return turnwalk::TurnPlayer(roundNumber <= 1 || roundNumber == 3, true); }
 
-Player* AroundTheWorldGameManager::OtherPlayer() const {
-    if (GameState::SingleplayerGame()) return GameState::i()->MainPlayer().get();
-    MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
-    if (!match) return nullptr;
-    const bool server = roundNumber <= 1 || roundNumber == 3;
-    return server ? match->clientPlayer.get() : match->serverPlayer.get();
-}
+Player* AroundTheWorldGameManager::OtherPlayer() const { return turnwalk::TurnPlayer(roundNumber <= 1 || roundNumber == 3, false); }
 
 void AroundTheWorldGameManager::UpdateControls() {
     Controller* controller = OptionalSingleton<Controller>();

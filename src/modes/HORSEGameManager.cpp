@@ -188,19 +188,9 @@ bool HORSEGameManager::IsMainPlayer(const Player* player) const {
     return player && player == GameState::i()->MainPlayer().get();
 }
 
-Player* HORSEGameManager::CurrentActivePlayer() const {
-    if (GameState::SingleplayerGame()) return GameState::i()->MainPlayer().get();
-    MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
-    if (!match) return nullptr;
-    return roundNumber % 2 != 0 ? match->serverPlayer.get() : match->clientPlayer.get();
-}
+Player* HORSEGameManager::CurrentActivePlayer() const { return turnwalk::TurnPlayer(roundNumber % 2 != 0, true); }
 
-Player* HORSEGameManager::OtherPlayer() const {
-    if (GameState::SingleplayerGame()) return GameState::i()->MainPlayer().get();
-    MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
-    if (!match) return nullptr;
-    return roundNumber % 2 != 0 ? match->clientPlayer.get() : match->serverPlayer.get();
-}
+Player* HORSEGameManager::OtherPlayer() const { return turnwalk::TurnPlayer(roundNumber % 2 != 0, false); }
 
 void HORSEGameManager::SwapPlayers() {
     turnwalk::Start(IsMainPlayer(CurrentActivePlayer()), turnwalk::CourtPoint("Title Character Transform"),

@@ -448,19 +448,9 @@ void HotspotsGameManager::RemoveHotspot(Hotspot* spot) {
 
 // ---- Online rounds ----
 
-Player* HotspotsGameManager::CurrentActivePlayer() const {
-    if (GameState::SingleplayerGame()) return GameState::i()->MainPlayer().get();
-    MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
-    if (!match) return nullptr;
-    return roundNumber % 2 != 0 ? match->serverPlayer.get() : match->clientPlayer.get();
-}
+Player* HotspotsGameManager::CurrentActivePlayer() const { return turnwalk::TurnPlayer(roundNumber % 2 != 0, true); }
 
-Player* HotspotsGameManager::OtherPlayer() const {
-    if (GameState::SingleplayerGame()) return GameState::i()->MainPlayer().get();
-    MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
-    if (!match) return nullptr;
-    return roundNumber % 2 != 0 ? match->clientPlayer.get() : match->serverPlayer.get();
-}
+Player* HotspotsGameManager::OtherPlayer() const { return turnwalk::TurnPlayer(roundNumber % 2 != 0, false); }
 
 void HotspotsGameManager::UpdateControls() {
     Controller* controller = OptionalSingleton<Controller>();

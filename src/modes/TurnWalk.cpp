@@ -1,10 +1,12 @@
 #include "modes/TurnWalk.h"
 
 #include "modes/GameState.h"
+#include "online/MultiplayerManager.h"
 #include "players/Player.h"
 #include "players/PlayerAgent.h"
 #include "players/PlayerAnimator.h"
 #include "simulation/Court.h"
+#include "simulation/OptionalSingleton.h"
 
 namespace cs::turnwalk {
 
@@ -58,6 +60,13 @@ bool Walking() {
     for (size_t i = 0; i < 2; ++i)
         if (Player* p = WalkerAt(i); p && p->GetPlayerAgent() && p->GetPlayerAgent()->Locked()) return true;
     return false;
+}
+
+Player* TurnPlayer(bool serverShoots, bool shooter) {
+    if (GameState::SingleplayerGame()) return GameState::i()->MainPlayer().get();
+    MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
+    if (!match) return nullptr;
+    return serverShoots == shooter ? match->serverPlayer.get() : match->clientPlayer.get();
 }
 
 }  // namespace cs::turnwalk

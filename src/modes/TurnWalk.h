@@ -22,6 +22,9 @@ void Start(bool mainShot, Vector3 shootingPoint, const std::function<void(Player
 void Arrive(Player* player);
 /// Either of players 0 and 1 is still walking under game control.
 bool Walking();
+/// Of a turn the server's player shoots when serverShoots: its shooter (shooter true) or the player
+/// who waits. The main player in a single-player game; none without a match.
+Player* TurnPlayer(bool serverShoots, bool shooter);
 
 }  // namespace turnwalk
 }  // namespace cs

@@ -104,6 +104,18 @@ void MultiplayerManager::ReceivePacket(std::span<const uint8_t> bytes) {
     Dispatch(*type, body);
 }
 
+namespace {
+/// Rounds belong to HORSE in a HORSE game, else to Hotspots; each receiver checks its own mode.
+template <class F>
+void ToRoundMode(F&& receive) {
+    if (GameState::i()->GameType == GameType::HorseMP) {
+        if (HORSEGameManager* horse = OptionalSingleton<HORSEGameManager>()) receive(*horse);
+    } else if (HotspotsGameManager* hotspots = OptionalSingleton<HotspotsGameManager>()) {
+        receive(*hotspots);
+    }
+}
+}  // namespace
+
 void MultiplayerManager::Dispatch(PacketType type, ByteStream& body) {
     NetworkTime* clock = NetworkTime::Exists() ? NetworkTime::i() : nullptr;
     switch (type) {
@@ -140,24 +152,11 @@ void MultiplayerManager::Dispatch(PacketType type, ByteStream& body) {
         case PacketType::TAUNT: Read<TauntPacket>(body, [this](const auto& m) { Taunt(m); }); break;
         case PacketType::PASS: Read<PassPacket>(body, [this](const auto& m) { PassBall(m); }); break;
         case PacketType::GAME_END: Read<GameEndPacket>(body, [this](const auto& m) { GameEnd(m); }); break;
-        // Rounds belong to HORSE in a HORSE game, else to Hotspots; each receiver checks its own mode.
         case PacketType::START_ROUND:
-            Read<StartRoundPacket>(body, [](const auto& m) {
-                if (GameState::i()->GameType == GameType::HorseMP) {
-                    if (HORSEGameManager* horse = OptionalSingleton<HORSEGameManager>()) horse->StartRound(m);
-                } else if (HotspotsGameManager* hotspots = OptionalSingleton<HotspotsGameManager>()) {
-                    hotspots->StartRound(m);
-                }
-            });
+            Read<StartRoundPacket>(body, [](const auto& m) { ToRoundMode([&](auto& mode) { mode.StartRound(m); }); });
             break;
         case PacketType::END_ROUND:
-            Read<EndRoundPacket>(body, [](const auto& m) {
-                if (GameState::i()->GameType == GameType::HorseMP) {
-                    if (HORSEGameManager* horse = OptionalSingleton<HORSEGameManager>()) horse->EndRound(m);
-                } else if (HotspotsGameManager* hotspots = OptionalSingleton<HotspotsGameManager>()) {
-                    hotspots->EndRound(m);
-                }
-            });
+            Read<EndRoundPacket>(body, [](const auto& m) { ToRoundMode([&](auto& mode) { mode.EndRound(m); }); });
             break;
         case PacketType::START_TURN:
             Read<StartTurnPacket>(body, [](const auto& m) {
