@@ -448,7 +448,8 @@ def dressing(team, floor, paint):
     paint_mat = material("Paint-%d" % team, "Toon/Basic", paint)
     hw = COURT_W / 2
     views = [
-        view("Main", [0, 50, -118], [0, 0, 0]),
+        # The follow camera keeps this height at z = -50, pitched 8 to 16 degrees down.
+        view("Main", [0, 14, -50], [0, 0, 0]),
         view("Main Alt", [0, 60, -80], [0, 0, 0]),
         view("Replay View", [30, 18, -40], [RIM_X, RIM_HEIGHT * 0.6, 0]),
         view("Title View", [22, 9, -30], [30, 6, 0]),

@@ -202,10 +202,14 @@ Routine GameManager::VersusHelper(bool firstGame) {
     Ref<Transform> view = post ? post->startGameViewTransform.get() : nullptr;
     PlayerManager* roster = OptionalSingleton<PlayerManager>();
     if (roster) roster->HidePlayers();
-    if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->SetState(GameCamera::State::Idle, true);
+    GameCamera* cam = OptionalSingleton<GameCamera>();
+    if (cam) cam->SetState(GameCamera::State::Idle, true);
     if (Camera* main = Camera::main()) {
         main->fieldOfView = 42.0f;
-        if (Transform* v = view.get()) main->transform()->SetPositionAndRotation(v->position(), v->rotation());
+        // The rig takes the view: the camera inside keeps its place in the rig, or every later pose of
+        // the rig would carry the view's offset.
+        Transform* placed = cam ? cam->transform() : main->transform();
+        if (Transform* v = view.get()) placed->SetPositionAndRotation(v->position(), v->rotation());
     }
     co_await WaitForSeconds(3.2f);
     if (PlayerManager* r = OptionalSingleton<PlayerManager>()) r->ShowPlayers();

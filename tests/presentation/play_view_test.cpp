@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "foundation/CloudPrefs.h"
+#include "modes/GameState.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "players/Player.h"
+#include "presentation/GameCamera.h"
+#include "support/GameWorld.h"
+
+namespace cs::test {
+namespace {
+
+bool InView(const Camera& cam, const Vector3& at) {
+    const Vector3 v = cam.WorldToViewportPoint(at);
+    return v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
+}
+
+// The launched arcade game after its start banner, versus sequence and new-game pan: the rig follows
+// the main player, the camera inside still sits at the rig's origin, and the player and the centre of
+// the court are in the picture.
+TEST(PlayView, AfterTheVersusSequenceTheMainCameraWatchesTheCourtAndTheMainPlayer) {
+    GameWorld world(GameType::Arcade, 1, [] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+    ASSERT_TRUE(world.ok());
+    ASSERT_TRUE(world.RunUntilActive());
+    for (int second = 0; second < 4; ++second) {
+        world.Run(1.0f);
+        world.In([&] {
+            GameCamera* rig = GameCamera::i();
+            Camera* cam = Camera::main();
+            Player* main = GameState::i()->MainPlayer().get();
+            ASSERT_TRUE(rig && cam && main);
+            EXPECT_EQ(rig->GetState(), GameCamera::State::FollowingPlayer);
+            EXPECT_LT(cam->transform()->localPosition().magnitude(), 0.01f) << "second " << second;
+            EXPECT_TRUE(InView(*cam, main->transform()->position() + Vector3::up() * 3.0f)) << "second " << second;
+            EXPECT_TRUE(InView(*cam, Vector3{0.0f, 0.0f, 0.0f})) << "second " << second;
+        });
+    }
+}
+
+}  // namespace
+}  // namespace cs::test
