@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Soak: N whole headless games of every type the game plays to an end (default 200 each), under the
-# sanitizer build. Fails on a sanitizer report, a game that does not end, or resident memory growing
-# by more than 1 MB between game 10 (or the first game, for N < 10) and game N.
+# Soak: N whole headless games of every type one copy plays alone (default 200 each), under the
+# sanitizer build. Fails on a sanitizer report, a game that does not end, or the memory the game holds
+# growing by more than 1 MB between game 10 (or the first game, for N < 10) and game N. The memory
+# held is the sanitizer allocator's count of live bytes: its resident size moves by megabytes with
+# its quarantine and free lists from game to game, so it is printed beside it but not judged.
 #   tools/soak.sh [N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,12 +39,13 @@ for type in Arcade ArcadeOneOnOne Practice Hotspots Tutorial Challenge; do
     continue
   fi
   from=$((games < 10 ? 1 : 10))
-  first=$(sed -n "s/^courtside: game $from rss_kb=\([0-9]*\)$/\1/p" "$log/err")
-  last=$(sed -n "s/^courtside: game $games rss_kb=\([0-9]*\)$/\1/p" "$log/err")
-  growth=$((last - first))
-  echo "soak: $type $games games, rss game $from ${first} kB, game $games ${last} kB (growth ${growth} kB)"
+  heap() { sed -n "s/^courtside: game $1 rss_kb=[0-9]* heap_kb=\([0-9]*\)$/\1/p" "$log/err"; }
+  rss() { sed -n "s/^courtside: game $1 rss_kb=\([0-9]*\) .*$/\1/p" "$log/err"; }
+  growth=$(($(heap "$games") - $(heap "$from")))
+  echo "soak: $type $games games, heap game $from $(heap "$from") kB, game $games $(heap "$games") kB" \
+       "(growth ${growth} kB; resident $(rss "$from") -> $(rss "$games") kB)"
   if [ "$growth" -gt 1024 ]; then
-    echo "soak: $type grew by ${growth} kB between game $from and game $games" >&2
+    echo "soak: $type's heap grew by ${growth} kB between game $from and game $games" >&2
     failed=1
   fi
 done

@@ -7,7 +7,13 @@
 #include <memory>
 #include <thread>
 
+#include <malloc.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes held (its header does not ship with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "app/Runner.h"
 #include "foundation/CloudPrefs.h"
@@ -121,6 +127,16 @@ long ResidentKilobytes() {
     const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
     std::fclose(f);
     return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+/// Bytes the program holds on its heap now: the sanitizer allocator's own count in sanitizer builds
+/// (whose resident size is mostly its quarantine), else the C library's.
+long HeapKilobytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+#endif
 }
 
 std::string LastState() {
@@ -295,7 +311,7 @@ int RunGames(const RunOptions& options) {
             result.gameTime = watch.time;
             std::printf("%s\n", result.Line().c_str());
             std::fflush(stdout);
-            if (options.reportMemory) std::fprintf(stderr, "courtside: game %d rss_kb=%ld\n", game + 1, ResidentKilobytes());
+            if (options.reportMemory) std::fprintf(stderr, "courtside: game %d rss_kb=%ld heap_kb=%ld\n", game + 1, ResidentKilobytes(), HeapKilobytes());
         }
         finger.LiftAll();
         engine.SendApplicationQuit();

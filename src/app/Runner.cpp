@@ -42,7 +42,7 @@ const char* const kUsage =
     "       courtside --headless --game TYPE [--games N] [--seed S] [--data DIR] [--rss]\n"
     "  --game TYPE        play whole games of TYPE by bots and print one line per game\n"
     "  --games N          how many games (default 1)\n"
-    "  --rss              print the peak memory after each game\n";
+    "  --rss              print the resident size and the heap held after each game\n";
 
 namespace {
 template <class T>

@@ -40,32 +40,7 @@ CS_REGISTER_COMPONENT(EndGameScreen)
 
 namespace {
 
-// The online manager's rematch events and matchmaker, once it has them.
-template <class M, class F>
-Subscription OnDisconnect(F&& f) {
-    if constexpr (requires { M::opponentDisconnectedEvent; })
-        return Subscription(M::opponentDisconnectedEvent, std::forward<F>(f));
-    else
-        return {};
-}
-template <class M, class F>
-Subscription OnRematch(F&& f) {
-    if constexpr (requires { M::playerWantsRematchEvent; })
-        return Subscription(M::playerWantsRematchEvent, std::forward<F>(f));
-    else
-        return {};
-}
-template <class M>
-void ShowMatchmaker(M* online, GameType type) {
-    if constexpr (requires { online->ShowMatchmaker(type); }) online->ShowMatchmaker(type);
-}
-template <class H>
-int RoundOf(const H* h) {
-    if constexpr (requires { h->RoundNumber(); })
-        return h ? h->RoundNumber() : 0;
-    else
-        return 0;
-}
+int RoundOf(const HotspotsGameManager* h) { return h ? h->RoundNumber() : 0; }
 
 void PlaySound(UISound sound) {
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(sound);
@@ -128,8 +103,8 @@ EndGameScreen* EndGameScreen::i() {
 
 void EndGameScreen::OnEnable() {
     instance = this;
-    disconnected_ = OnDisconnect<MultiplayerManager>([this] { OpponentDisconnected(); });
-    rematch_ = OnRematch<MultiplayerManager>([this] { PlayerWantsRematch(); });
+    disconnected_ = Subscription(MultiplayerManager::opponentDisconnectedEvent, [this] { OpponentDisconnected(); });
+    rematch_ = Subscription(MultiplayerManager::playerWantsRematchEvent, [this] { PlayerWantsRematch(); });
 }
 
 void EndGameScreen::OnDisable() {
@@ -341,7 +316,7 @@ void EndGameScreen::NewOpponentButtonPressed() {
     if (UIButton* button = rematchButton.get()) button->Hide(true);
     if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>()) {
         online->LeaveMatch();
-        ShowMatchmaker(online, GameState::i()->GameType);
+        online->ShowMatchmaker(GameState::i()->GameType);
     }
 }
 

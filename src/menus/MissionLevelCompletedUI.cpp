@@ -11,19 +11,6 @@ namespace cs {
 
 CS_REGISTER_COMPONENT(MissionLevelCompletedUI)
 
-namespace {
-template <class M>
-void PutAwayMission(M* missions) {
-    if (!missions) return;
-    if constexpr (requires { missions->currentMission = {}; }) missions->currentMission = {};
-    missions->completedMission = false;
-    if constexpr (requires { missions->currentVisibleLevel = missions->currentLevel; }) {
-        missions->currentVisibleLevel = missions->currentLevel;
-        missions->currentVisibleSublevel = missions->currentSublevel;
-    }
-}
-}  // namespace
-
 void MissionLevelCompletedUI::Messages(MessageMap<MissionLevelCompletedUI>& m) {
     m.On<&MissionLevelCompletedUI::DonePressed>("DonePressed");
 }
@@ -34,7 +21,7 @@ void MissionLevelCompletedUI::OnDisable() { SceneInstance<MissionLevelCompletedU
 
 void MissionLevelCompletedUI::DonePressed() {
     Hide();
-    PutAwayMission(OptionalSingleton<MissionManager>());
+    if (MissionManager* missions = OptionalSingleton<MissionManager>()) missions->UpdateUI();
     CloudPrefs::SetInt("ForceChallenge", 1);
     if (GameManager* game = GameManager::Current()) game->Quit();
 }

@@ -24,67 +24,24 @@ CS_REGISTER_COMPONENT(MissionsScreen)
 
 namespace {
 
-// The mission bookkeeping's current mission and levels, once it keeps them; until then there is
-// never a current mission.
-template <class M>
-bool HasCurrentMission(const M* missions) {
-    if constexpr (requires { static_cast<bool>(missions->currentMission); })
-        return missions && static_cast<bool>(missions->currentMission);
-    else
-        return false;
-}
+bool HasCurrentMission(const MissionManager* missions) { return missions && missions->currentMission; }
 
-template <class M>
-bool IsChallengeGame(const M* missions) {
-    if constexpr (requires { missions->IsChallengeGame(); })
-        return missions && missions->IsChallengeGame();
-    else
-        return false;
-}
-
-/// The reset the bookkeeping does when a completed mission is put away.
-template <class M>
-void PutAwayMission(M* missions) {
-    if (!missions) return;
-    if constexpr (requires { missions->currentMission = {}; }) missions->currentMission = {};
-    missions->completedMission = false;
-    if constexpr (requires {
-                      missions->currentVisibleLevel = missions->currentLevel;
-                      missions->currentVisibleSublevel = missions->currentSublevel;
-                  }) {
-        missions->currentVisibleLevel = missions->currentLevel;
-        missions->currentVisibleSublevel = missions->currentSublevel;
-    }
-}
-
-template <class M>
-void FillMission(MissionsScreen& screen, const M* missions, bool showPointsLeft) {
-    if constexpr (requires {
-                      missions->currentMission->description;
-                      missions->currentVisibleLevel;
-                      missions->currentVisibleSublevel;
-                      missions->GetPointsLeftForCurrentMission();
-                  }) {
-        if (TextMesh* level = screen.levelText.get())
-            level->SetText("LEVEL " + std::to_string(missions->currentVisibleLevel) + ":");
-        std::string description = missions->currentMission->description;
-        const int left = missions->GetPointsLeftForCurrentMission();
-        if (showPointsLeft && left != -1) description += " " + std::to_string(left) + " to go.";
-        for (const Ref<TextMesh>& copy : screen.descriptionText)
-            if (TextMesh* live = copy.get()) live->SetText(description);
-        for (size_t k = 0; k < screen.levelIcons.size(); ++k) {
-            Material* m = screen.levelIcons[k] ? screen.levelIcons[k]->material() : nullptr;
-            if (!m) continue;
-            m->SetColor("_Color", screen.dimColor);
-            if (k < screen.levelIconTex.size()) m->SetMainTexture(screen.levelIconTex[k]);
-            const int current = missions->currentVisibleSublevel - 1;
-            if (static_cast<int>(k) < current) m->SetMainTexture(screen.finishedTex);
-            if (static_cast<int>(k) == current) m->SetColor("_Color", Color::white());
-        }
-    } else {
-        (void)screen;
-        (void)missions;
-        (void)showPointsLeft;
+void FillMission(MissionsScreen& screen, const MissionManager& missions, bool showPointsLeft) {
+    if (TextMesh* level = screen.levelText.get())
+        level->SetText("LEVEL " + std::to_string(missions.currentVisibleLevel) + ":");
+    std::string description = missions.currentMission->description;
+    const int left = missions.GetPointsLeftForCurrentMission();
+    if (showPointsLeft && left != -1) description += " " + std::to_string(left) + " to go.";
+    for (const Ref<TextMesh>& copy : screen.descriptionText)
+        if (TextMesh* live = copy.get()) live->SetText(description);
+    const int current = missions.currentVisibleSublevel - 1;
+    for (size_t k = 0; k < screen.levelIcons.size(); ++k) {
+        Material* m = screen.levelIcons[k] ? screen.levelIcons[k]->material() : nullptr;
+        if (!m) continue;
+        m->SetColor("_Color", screen.dimColor);
+        if (k < screen.levelIconTex.size()) m->SetMainTexture(screen.levelIconTex[k]);
+        if (static_cast<int>(k) < current) m->SetMainTexture(screen.finishedTex);
+        if (static_cast<int>(k) == current) m->SetColor("_Color", Color::white());
     }
 }
 
@@ -134,7 +91,7 @@ void MissionsScreen::UpdateUI(bool showPointsLeft) {
         Log::Info("No current mission, bailing");
         return;
     }
-    FillMission(*this, missions, showPointsLeft);
+    FillMission(*this, *missions, showPointsLeft);
 }
 
 void MissionsScreen::ShowFull() {
@@ -154,7 +111,7 @@ void MissionsScreen::ShowFull() {
 
 void MissionsScreen::ShowCompact() {
     const MissionManager* missions = OptionalSingleton<MissionManager>();
-    if (!HasCurrentMission(missions) || !IsChallengeGame(missions)) return;
+    if (!HasCurrentMission(missions) || !MissionManager::IsChallengeGame()) return;
     UIScreen::Show();
     UpdateUI(true);
     SetGroup(compactTransform, true);
@@ -176,7 +133,7 @@ Routine MissionsScreen::ShowCompletedHelper() {
     SetGroup(backgroundTransform, true);
     SetGroup(sunburstTransform, true);
     co_await NextFrame();
-    PutAwayMission(OptionalSingleton<MissionManager>());
+    if (MissionManager* missions = OptionalSingleton<MissionManager>()) missions->UpdateUI();
     co_await WaitUntil([this] { return continuePressed; });
     Hide();
 }

@@ -8,6 +8,8 @@
 #include "foundation/LocalHighScoreManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerCalls.h"
+#include "modes/AroundTheWorldGameManager.h"
+#include "modes/HORSEGameManager.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/ShootoutGameManager.h"
 #include "modes/TeamMatchManager.h"
@@ -63,6 +65,11 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
     if (Controller* controller = OptionalSingleton<Controller>()) controller->SetAcceptsInput(false);
     if (HotspotsGame()) {
         if (HotspotsGameManager* m = OptionalSingleton<HotspotsGameManager>()) m->EndGame(endType);
+    } else if (AroundTheWorldGame()) {
+        // The turn modes' loops end with the game: no turn or round starts after it.
+        if (AroundTheWorldGameManager* m = OptionalSingleton<AroundTheWorldGameManager>()) m->EndGame();
+    } else if (HorseGame()) {
+        if (HORSEGameManager* m = OptionalSingleton<HORSEGameManager>()) m->Reset();
     } else if (ShootoutGame()) {
         if (ShootoutGameManager* m = OptionalSingleton<ShootoutGameManager>()) m->EndGame(endType);
     }

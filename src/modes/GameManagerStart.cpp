@@ -10,6 +10,8 @@
 #include "modes/DunkManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerCalls.h"
+#include "modes/AroundTheWorldGameManager.h"
+#include "modes/HORSEGameManager.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/MultiplayerGameManager.h"
 #include "modes/ShootoutGameManager.h"
@@ -153,6 +155,10 @@ void GameManager::NewGameSetup(bool firstGame) {
     newGameEvent.Raise(type);
     if (HotspotsGame()) {
         if (HotspotsGameManager* m = OptionalSingleton<HotspotsGameManager>()) m->NewGame(type);
+    } else if (AroundTheWorldGame()) {
+        if (AroundTheWorldGameManager* m = OptionalSingleton<AroundTheWorldGameManager>()) m->NewGame(type);
+    } else if (HorseGame()) {
+        if (HORSEGameManager* m = OptionalSingleton<HORSEGameManager>()) m->NewGame(type);
     } else if (ShootoutGame()) {
         if (ShootoutGameManager* m = OptionalSingleton<ShootoutGameManager>()) m->NewGame(type);
     } else if (TutorialGame()) {

@@ -1,23 +1,27 @@
 #include "modes/HotspotsGameManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/LocalHighScoreManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
+#include "modes/TurnWalk.h"
 #include "modes/Tutorial.h"
 #include "online/LeaderboardManager.h"
 #include "online/MultiplayerManager.h"
 #include "platform/content/Register.h"
 #include "platform/core/Random.h"
+#include "players/Controller.h"
 #include "players/Player.h"
 #include "presentation/GameCamera.h"
 #include "simulation/Ball.h"
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
 #include "simulation/Coin.h"
+#include "simulation/Court.h"
 #include "simulation/Cone.h"
 #include "simulation/CourtManager.h"
 #include "simulation/DunkRunway.h"
@@ -48,6 +52,23 @@ BallRack* HotspotRack() {
 bool OnlineGame() {
     MultiplayerGameManager* online = OptionalSingleton<MultiplayerGameManager>();
     return online && online->multiplayerGame;
+}
+
+// The peer writes three cones and three hotspots a round; far more is no round of this game.
+constexpr size_t kMaxPeerPositions = 16;
+// How far inside the court's edge a peer's position is kept.
+constexpr float kCourtPadding = 1.0f;
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool FitPositions(const std::vector<Vector3>& in, std::vector<Vector3>& out) {
+    if (in.size() > kMaxPeerPositions) return false;
+    out.clear();
+    for (const Vector3& v : in) {
+        if (!Finite(v)) return false;
+        out.push_back(Court::ConstrainToCourt(v, kCourtPadding));
+    }
+    return true;
 }
 }  // namespace
 
@@ -121,11 +142,22 @@ void HotspotsGameManager::StartRound(bool dunking) {
     if (!dunking) {
         GenereateObstacles();
         GenerateHotspots();
+        // The peer runs every round too: the shooter's device tells it one has begun.
+        if (OnlineGame() && IsMainPlayer(CurrentActivePlayer()))
+            MultiplayerManager::SendPacket(StartRoundPacket{obstaclesList, hotspotsList});
     }
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
     ballsLeft = dunking ? 1 : BallsPerRound();
     if (BallRack* rack = HotspotRack()) rack->Fill(ballsLeft);
     if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->FollowingPlayer = CurrentActivePlayer();
+    if (GameState::i()->GameType == GameType::HotspotsMP) {
+        // Online play opens with the header only and every round end hides the controls: each round
+        // gives them to its shooter.
+        UpdateControls();
+        // A round that ended on the clock stopped it: every online round runs on its own clock.
+        if (CourtManager* court = OptionalSingleton<CourtManager>(); court && court->GameOn())
+            court->SetGameClockActive(true);
+    }
     if (roundNumber != 1) newRoundCrumb.Play();
     if (dunking) {
         // The last dunk round's watch may still be in its one-second look: one watch per dunk round.
@@ -146,8 +178,29 @@ Routine HotspotsGameManager::EndRoundHelper() {
     StopRoutine("RoundHelper");
     StopSpawning();
     ClearCourt();
+    const bool online = OnlineGame();
+    if (GameState::i()->GameType == GameType::HotspotsMP) {
+        if (Controller* controller = OptionalSingleton<Controller>(); controller && controller->Visible())
+            controller->Hide(false);
+        if (online && IsMainPlayer(CurrentActivePlayer())) MultiplayerManager::SendPacket(EndRoundPacket{});
+        SwapPlayers();
+        if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->FollowingPlayer = OtherPlayer();
+        co_await WaitWhile([] { return turnwalk::Walking(); });
+    }
+    if (!online) {
+        StartRound(false);
+        co_return;
+    }
+    // The device of the round's shooter is done; the other one carries on with its own round.
+    if (IsMainPlayer(CurrentActivePlayer())) co_return;
+    Log::Info("auto starting round");
+    if (roundNumber > 6) {
+        if (GameManager* gm = GameManager::Current())
+            gm->EndGame(EndGameType::FinishedHotspots, GameState::i()->MainPlayer().get());
+        MultiplayerManager::SendPacket(GameEndPacket{static_cast<int>(EndGameType::FinishedHotspots)});
+        co_return;
+    }
     StartRound(false);
-    co_return;
 }
 
 Routine HotspotsGameManager::RoundHelper() {
@@ -393,9 +446,51 @@ void HotspotsGameManager::RemoveHotspot(Hotspot* spot) {
     if (it != hotspots.end()) hotspots.erase(it);
 }
 
-Player* HotspotsGameManager::CurrentActivePlayer() const { return GameState::i()->MainPlayer().get(); }
+// ---- Online rounds ----
 
-Player* HotspotsGameManager::OtherPlayer() const { return GameState::i()->MainPlayer().get(); }
+Player* HotspotsGameManager::CurrentActivePlayer() const { return turnwalk::TurnPlayer(roundNumber % 2 != 0, true); }
+
+Player* HotspotsGameManager::OtherPlayer() const { return turnwalk::TurnPlayer(roundNumber % 2 != 0, false); }
+
+void HotspotsGameManager::UpdateControls() {
+    Controller* controller = OptionalSingleton<Controller>();
+    if (!controller) return;
+    if (IsMainPlayer(CurrentActivePlayer()))
+        controller->Show(false);
+    else
+        controller->Hide(false);
+}
+
+void HotspotsGameManager::SwapPlayers() {
+    turnwalk::Start(IsMainPlayer(CurrentActivePlayer()), turnwalk::CourtPoint("Title Character Transform"),
+                    [this](Player* p) { playerAtPointCallback2(p); });
+}
+
+void HotspotsGameManager::playerAtPointCallback2(Player* player) { turnwalk::Arrive(player); }
+
+void HotspotsGameManager::StartRound(const StartRoundPacket& message) {
+    std::vector<Vector3> obstacles, spots;
+    if (!GameState::HotspotsGame() || GameState::i()->CurrentState == GameState::State::EndGame ||
+        !FitPositions(message.obstacles, obstacles) ||
+        !FitPositions(message.hotspots, spots)) {
+        Log::Warning("Dropped a START_ROUND message that does not fit the game");
+        return;
+    }
+    // A running round keeps its own positions (the start below is refused with its line).
+    if (!roundActive) {
+        obstaclesList = std::move(obstacles);
+        hotspotsList = std::move(spots);
+    }
+    StartRound(false);
+}
+
+void HotspotsGameManager::EndRound(const EndRoundPacket&) {
+    if (!GameState::HotspotsGame()) {
+        Log::Warning("Dropped an END_ROUND message outside a Hotspots game");
+        return;
+    }
+    EndRound();
+}
 
 // ---- First-game guidance ----
 

@@ -7,6 +7,7 @@
 
 #include "foundation/SingletonScript.h"
 #include "modes/GameType.h"
+#include "online/OnlineMessages.h"
 #include "platform/core/Event.h"
 #include "presentation/AudioCrumb.h"
 #include "simulation/ShotType.h"
@@ -73,9 +74,23 @@ public:
     void RemoveHotspot(Hotspot* spot);
     /// The live hotspot with that number; logs and gives null when none has it.
     Hotspot* HotspotForID(int id) const;
-    /// The shooter of the current round.
+    /// The shooter of the current round: the main player in a single-player game, else the server's
+    /// player in odd rounds (and before the first) and the client's in even ones.
     Player* CurrentActivePlayer() const;
+    /// The main player in a single-player game, else the one who is not shooting.
     Player* OtherPlayer() const;
+    /// Slides the controls in on the main player's rounds and hides them on the peer's.
+    void UpdateControls();
+    /// The walk between rounds: the shooter who is done to the waiting point, the next one to the shooting point.
+    void SwapPlayers();
+    /// A walker of SwapPlayers arrived.
+    void playerAtPointCallback2(Player* player);
+
+    // The peer's round messages, dropped with one log line when they do not fit.
+    /// START_ROUND: the peer's positions replace the lists, then a normal round starts here.
+    void StartRound(const StartRoundPacket& message);
+    /// END_ROUND: ends the round here, in a hotspots game.
+    void EndRound(const EndRoundPacket& message);
 
     int BallsPerRound() const;
     int ObstaclesPerRound() const;

@@ -5,6 +5,7 @@
 #include "modes/GameManager.h"
 #include "modes/GameManagerCalls.h"
 #include "modes/MultiplayerGameManager.h"
+#include "modes/TurnWalk.h"
 #include "online/MultiplayerManager.h"
 #include "platform/content/Register.h"
 #include "platform/core/Random.h"
@@ -175,7 +176,7 @@ void VSScreen::WalkIn(GameType type) {
         return;
     }
     Vector3 a = LocationPosition("Title Character Transform", nullptr);
-    Vector3 b = LocationPosition("Free Throw Transform", nullptr) + Vector3{13.0f, 0.0f, 33.0f};
+    Vector3 b = turnwalk::WaitingPoint();
     if (type == GameType::AroundTheWorldMP) a = LocationPosition("Around The World", "1");
     if (type == GameType::ShootoutMP) {
         a = LocationPosition("Shootout", "1");

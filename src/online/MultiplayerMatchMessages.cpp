@@ -4,7 +4,11 @@
 // that is not a number is dropped with one log line) before any receiver acts on it.
 #include <string>
 
+#include "modes/AroundTheWorldGameManager.h"
 #include "modes/GameManager.h"
+#include "modes/GameState.h"
+#include "modes/HORSEGameManager.h"
+#include "modes/HotspotsGameManager.h"
 #include "modes/MultiplayerGameManager.h"
 #include "modes/ShootoutGameManager.h"
 #include "online/MultiplayerManager.h"
@@ -100,6 +104,18 @@ void MultiplayerManager::ReceivePacket(std::span<const uint8_t> bytes) {
     Dispatch(*type, body);
 }
 
+namespace {
+/// Rounds belong to HORSE in a HORSE game, else to Hotspots; each receiver checks its own mode.
+template <class F>
+void ToRoundMode(F&& receive) {
+    if (GameState::i()->GameType == GameType::HorseMP) {
+        if (HORSEGameManager* horse = OptionalSingleton<HORSEGameManager>()) receive(*horse);
+    } else if (HotspotsGameManager* hotspots = OptionalSingleton<HotspotsGameManager>()) {
+        receive(*hotspots);
+    }
+}
+}  // namespace
+
 void MultiplayerManager::Dispatch(PacketType type, ByteStream& body) {
     NetworkTime* clock = NetworkTime::Exists() ? NetworkTime::i() : nullptr;
     switch (type) {
@@ -136,12 +152,23 @@ void MultiplayerManager::Dispatch(PacketType type, ByteStream& body) {
         case PacketType::TAUNT: Read<TauntPacket>(body, [this](const auto& m) { Taunt(m); }); break;
         case PacketType::PASS: Read<PassPacket>(body, [this](const auto& m) { PassBall(m); }); break;
         case PacketType::GAME_END: Read<GameEndPacket>(body, [this](const auto& m) { GameEnd(m); }); break;
-        // No online game here plays Hotspots rounds or Around the World turns; these and the three
-        // that nothing writes change nothing.
         case PacketType::START_ROUND:
+            Read<StartRoundPacket>(body, [](const auto& m) { ToRoundMode([&](auto& mode) { mode.StartRound(m); }); });
+            break;
         case PacketType::END_ROUND:
+            Read<EndRoundPacket>(body, [](const auto& m) { ToRoundMode([&](auto& mode) { mode.EndRound(m); }); });
+            break;
         case PacketType::START_TURN:
+            Read<StartTurnPacket>(body, [](const auto& m) {
+                if (AroundTheWorldGameManager* atw = OptionalSingleton<AroundTheWorldGameManager>()) atw->StartTurn(m);
+            });
+            break;
         case PacketType::END_TURN:
+            Read<EndTurnPacket>(body, [](const auto& m) {
+                if (AroundTheWorldGameManager* atw = OptionalSingleton<AroundTheWorldGameManager>()) atw->EndTurn(m);
+            });
+            break;
+        // Nothing writes these three: they change nothing.
         case PacketType::STEAL:
         case PacketType::BLOCK:
         case PacketType::SHOT_CLOCK: break;

@@ -24,14 +24,7 @@ CS_REGISTER_COMPONENT(FloatingDunkBar)
 
 namespace {
 
-// The Hotspots round counter, once the mode manager keeps one (round 0 until then).
-template <class H>
-int RoundOf(const H* h) {
-    if constexpr (requires { h->RoundNumber(); })
-        return h ? h->RoundNumber() : 0;
-    else
-        return 0;
-}
+int RoundOf(const HotspotsGameManager* h) { return h ? h->RoundNumber() : 0; }
 
 }  // namespace
 

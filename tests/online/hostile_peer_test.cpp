@@ -100,6 +100,14 @@ TEST_F(HostilePeer, MessagesThatDoNotFitTheMatchChangeNothingHereAndEachLogsOnce
         {"a spot off the court", WritePacket(ShootingSpotPacket{600}), "Dropped a SHOOTING_SPOT message that does not fit the match"},
         {"an end type that does not exist", WritePacket(GameEndPacket{99}), "Dropped a GAME_END message that does not fit the match"},
         {"a taunt that does not exist", WritePacket(TauntPacket{1.0f, 2, 40}), "Dropped a TAUNT message that does not fit the match"},
+        // The turn modes' messages reach their managers, which refuse them outside their own games.
+        {"a Hotspots round in a Shootout", WritePacket(StartRoundPacket{{{1, 0, 1}}, {{2, 0, 2}}}),
+         "Dropped a START_ROUND message that does not fit the game"},
+        {"a Hotspots round's end in a Shootout", WritePacket(EndRoundPacket{}), "Dropped an END_ROUND message outside a Hotspots game"},
+        {"an Around the World turn in a Shootout", WritePacket(StartTurnPacket{{0, 1, 2}}),
+         "Dropped a START_TURN message that does not fit the game"},
+        {"an Around the World turn's end in a Shootout", WritePacket(EndTurnPacket{}),
+         "Dropped an END_TURN message outside an Around the World game"},
     };
     Run(0.5f);
     const Snapshot before = Take();
