@@ -77,6 +77,14 @@ public:
         }
         return world.In(done);
     }
+    /// Steps the world until done() or the seconds run out.
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (world.In(done)) return true;
+            world.Step();
+        }
+        return world.In(done);
+    }
     static bool Shown(const char* path) {
         GameObject* go = GameObject::Find(path);
         return go && go->GetComponent<UIScreen>() && go->GetComponent<UIScreen>()->Visible();
@@ -143,11 +151,9 @@ TEST_F(TitlePictures, LogoTitleStoreAHotspotsGameAndItsEndScreenEachDrawTheirOwn
         LevelingScreen* level = LevelingScreen::i();
         return level && level->Visible() && level->continueButton && level->continueButton->Visible();
     };
-    ASSERT_TRUE(PlayUntil(finger, [&] { return ended() || levelAsks(); }, 30.0f)) << "the game runs out of time";
-    if (world.In(levelAsks)) {
-        world.StepSeconds(0.3f);
-        Click("LevelingScreen/Continue");
-    }
+    ASSERT_TRUE(PlayUntil(finger, levelAsks, 40.0f)) << "the game runs out of time and the level bar fills";
+    world.StepSeconds(0.3f);
+    Click("LevelingScreen/Continue");
     ASSERT_TRUE(PlayUntil(finger, ended, 10.0f)) << "the end-of-game screen shows";
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(2.0f);  // the screen's coins count up
@@ -162,9 +168,9 @@ TEST_F(TitlePictures, LogoTitleStoreAHotspotsGameAndItsEndScreenEachDrawTheirOwn
 
     // Quit goes back to the title's main menu.
     Click("End Game/Challenges/Quit");
-    world.StepSeconds(3.0f);
-    ASSERT_TRUE(world.In([] { return TitleManager::i() && TitleManager::i()->state == MenuState::Main; }));
-    EXPECT_TRUE(world.In([] { return Shown("3D Menus/Main"); }));
+    LaunchPastTitlePan(world);  // the Hangar loads again and its title pans in; a tap skips it
+    ASSERT_TRUE(StepUntil([] { return Shown("3D Menus/Main"); }, 3.0f)) << "the title's main menu shows";
+    EXPECT_TRUE(world.In([] { return TitleManager::i() && TitleManager::i()->state == MenuState::Main; }));
     EXPECT_FALSE(world.In([] { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }));
 }
 
