@@ -1,23 +1,30 @@
-// The logo, the title menu and the store drawn on a real GL picture (under Xvfb) as a player clicks
-// through them. Set CS_PICTURES_DIR to keep the pictures.
+// The logo, the title menu, the store, a Hotspots game and its end screen drawn on a real GL picture
+// (under Xvfb) as a player clicks through them. Set CS_PICTURES_DIR to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
+#include "menus/EndGameScreen.h"
+#include "menus/LevelingScreen.h"
 #include "menus/Playerboard.h"
 #include "menus/TitleManager.h"
+#include "modes/GameState.h"
+#include "modes/HotspotsGameManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
 #include "support/Pointer.h"
+#include "support/RobotFinger.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
+#include "ui/UIButton.h"
 #include "ui/UIScreen.h"
 
 namespace cs::test {
@@ -61,6 +68,27 @@ public:
         });
         world.Step(2);
     }
+    /// Plays with the robot finger, a frame at a time, until done() or the seconds run out.
+    bool PlayUntil(RobotFinger& finger, const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (world.In(done)) return true;
+            world.In([&] { finger.Step(); });
+            world.Step();
+        }
+        return world.In(done);
+    }
+    /// Steps the world until done() or the seconds run out.
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (world.In(done)) return true;
+            world.Step();
+        }
+        return world.In(done);
+    }
+    static bool Shown(const char* path) {
+        GameObject* go = GameObject::Find(path);
+        return go && go->GetComponent<UIScreen>() && go->GetComponent<UIScreen>()->Visible();
+    }
     static double Difference(const Texture2D& a, const Texture2D& b) {
         int differ = 0;
         for (int y = 0; y < a.height(); y += 4)
@@ -75,8 +103,11 @@ public:
     TestWorld world{ContentDir()};
 };
 
-TEST_F(TitlePictures, LogoTitleAndStoreEachDrawTheirOwnPicture) {
-    world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });  // the title, not the first run's tutorial
+TEST_F(TitlePictures, LogoTitleStoreAHotspotsGameAndItsEndScreenEachDrawTheirOwnPicture) {
+    world.In([] {
+        CloudPrefs::SetInt("FinishedTutorial", 1);  // the title, not the first run's tutorial
+        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
+    });
     ASSERT_TRUE(world.Load("Start"));
     world.StepSeconds(1.6f);
     auto logo = Picture("logo");
@@ -93,6 +124,54 @@ TEST_F(TitlePictures, LogoTitleAndStoreEachDrawTheirOwnPicture) {
     ASSERT_TRUE(logo && title && store);
     EXPECT_GT(Difference(*logo, *title), 0.05);
     EXPECT_GT(Difference(*title, *store), 0.02);
+
+    // Back from the store, into the Hotspots entry and its game, shortened to a few seconds.
+    world.Key(KeyCode::Escape, true);
+    world.Step();
+    world.Key(KeyCode::Escape, false);
+    world.StepSeconds(0.7f);
+    ASSERT_TRUE(world.In([] { return TitleManager::i()->state == MenuState::Main; }));
+    Click("3D Menus/Main/Hotspots");
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(world.In([] { return Shown("Menus/Hotspots"); }));
+    world.In([] { HotspotsGameManager::i()->hotspotsGameTime = 6.0f; });
+    Click("Menus/Hotspots/Play Hotspots");
+    RobotFinger finger;
+    auto playing = [] {
+        return HotspotsGameManager::i()->RoundActive() && GameState::i()->CurrentState == GameState::State::Playing;
+    };
+    ASSERT_TRUE(PlayUntil(finger, playing, 15.0f)) << "the game begins after its camera pan";
+    world.In([&] { EXPECT_EQ(GameState::i()->GameType, GameType::Hotspots); });
+    PlayUntil(finger, [] { return false; }, 2.0f);
+    auto hotspots = Picture("hotspots");
+
+    auto ended = [] { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; };
+    // The level bar fills after the game; its continue button leads on to the results.
+    auto levelAsks = [] {
+        LevelingScreen* level = LevelingScreen::i();
+        return level && level->Visible() && level->continueButton && level->continueButton->Visible();
+    };
+    ASSERT_TRUE(PlayUntil(finger, levelAsks, 40.0f)) << "the game runs out of time and the level bar fills";
+    world.StepSeconds(0.3f);
+    Click("LevelingScreen/Continue");
+    ASSERT_TRUE(PlayUntil(finger, ended, 10.0f)) << "the end-of-game screen shows";
+    world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(2.0f);  // the screen's coins count up
+    world.In([] {
+        EXPECT_EQ(EndGameScreen::Current()->gameType, GameType::Hotspots);
+        EXPECT_TRUE(EndGameScreen::Current()->challengesScreen->Visible());
+    });
+    auto endScreen = Picture("end-screen");
+    ASSERT_TRUE(hotspots && endScreen);
+    EXPECT_GT(Difference(*store, *hotspots), 0.05);
+    EXPECT_GT(Difference(*hotspots, *endScreen), 0.02);
+
+    // Quit goes back to the title's main menu.
+    Click("End Game/Challenges/Quit");
+    LaunchPastTitlePan(world);  // the Hangar loads again and its title pans in; a tap skips it
+    ASSERT_TRUE(StepUntil([] { return Shown("3D Menus/Main"); }, 3.0f)) << "the title's main menu shows";
+    EXPECT_TRUE(world.In([] { return TitleManager::i() && TitleManager::i()->state == MenuState::Main; }));
+    EXPECT_FALSE(world.In([] { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }));
 }
 
 }  // namespace
