@@ -10,17 +10,10 @@
 #include "simulation/CourtManager.h"
 #include "support/OnlinePair.h"
 #include "support/PeerWorld.h"
+#include "support/RawBytes.h"
 
 namespace cs::test {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes Raw(std::initializer_list<int> values) {
-    Bytes out;
-    for (int v : values) out.push_back(static_cast<uint8_t>(v));
-    return out;
-}
 
 // One copy of the game in a Shootout against a peer the test scripts byte by byte. The game serves
 // (the peer's seed is below any the game draws), so its player is number 0 and the peer's number 2.

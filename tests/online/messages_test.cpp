@@ -8,17 +8,10 @@
 
 #include "online/MultiplayerManager.h"
 #include "online/OnlineMessages.h"
+#include "support/RawBytes.h"
 
 namespace cs::test {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes Hex(std::initializer_list<int> values) {
-    Bytes out;
-    for (int v : values) out.push_back(static_cast<uint8_t>(v));
-    return out;
-}
 
 // One sample of every layout with the size its table gives.
 template <class M>
@@ -65,9 +58,9 @@ void ForEachSample(F&& f) {
 
 TEST(OnlineMessages, KnownBodiesMatchTheWireFormatByteForByte) {
     EXPECT_EQ(WritePacket(TauntPacket{12.5f, 2, 3}),
-              Hex({0x14, 0, 0, 0, 0x00, 0x00, 0x48, 0x41, 0x02, 0, 0, 0, 0x03, 0, 0, 0}));
+              Raw({0x14, 0, 0, 0, 0x00, 0x00, 0x48, 0x41, 0x02, 0, 0, 0, 0x03, 0, 0, 0}));
     EXPECT_EQ(WritePacket(OpponentReadyAckPacket{"Ann", 4, 7, 1}),
-              Hex({0x02, 0, 0, 0, 0x03, 0x41, 0x6E, 0x6E, 0x04, 0, 0, 0, 0x07, 0, 0, 0, 0x01, 0, 0, 0}));
+              Raw({0x02, 0, 0, 0, 0x03, 0x41, 0x6E, 0x6E, 0x04, 0, 0, 0, 0x07, 0, 0, 0, 0x01, 0, 0, 0}));
     struct Case {
         size_t length;
         Bytes prefix;
@@ -83,9 +76,9 @@ TEST(OnlineMessages, KnownBodiesMatchTheWireFormatByteForByte) {
     ByteStream flags;
     flags.Serialize(true);
     flags.Serialize(false);
-    EXPECT_EQ(flags.Bytes(), Hex({1, 0}));
+    EXPECT_EQ(flags.Bytes(), Raw({1, 0}));
     bool b = false;
-    ByteStream reader(Hex({0x7E}));
+    ByteStream reader(Raw({0x7E}));
     ASSERT_TRUE(reader.Deserialize(b));
     EXPECT_TRUE(b);  // any non-zero byte reads as true
 }
@@ -151,12 +144,12 @@ TEST(OnlineMessages, CountsAndStringLengthsAreCheckedAgainstTheBytesLeft) {
         Bytes body;
     };
     const Case cases[] = {
-        {"huge hotspot count", Hex({15, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0})},
-        {"negative spot count", Hex({10, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
-        {"obstacles past the end", Hex({8, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
-        {"name longer than the body", Hex({2, 0, 0, 0, 0x90, 0x4E, 'A', 'n', 'n', 4, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0})},
-        {"length prefix of six groups", Hex({2, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
-        {"length prefix beyond 31 bits", Hex({2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"huge hotspot count", Raw({15, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0})},
+        {"negative spot count", Raw({10, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {"obstacles past the end", Raw({8, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"name longer than the body", Raw({2, 0, 0, 0, 0x90, 0x4E, 'A', 'n', 'n', 4, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0})},
+        {"length prefix of six groups", Raw({2, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"length prefix beyond 31 bits", Raw({2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
