@@ -1,0 +1,225 @@
+// A new player's tour of the game in a real window (under Xvfb): each test starts at the title and
+// goes through one road of the game by clicks, keys and the robot finger, taking a picture on the
+// way. Frames are drawn only just before a picture; CS_PICTURES_DIR keeps the pictures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "foundation/CloudPrefs.h"
+#include "foundation/PrefsSandbox.h"
+#include "menus/EndGameScreen.h"
+#include "menus/LevelingScreen.h"
+#include "menus/TitleManager.h"
+#include "modes/GameManager.h"
+#include "modes/GameState.h"
+#include "modes/TeamMatchManager.h"
+#include "modes/TeamMatchMap.h"
+#include "modes/TeamMatchScreen.h"
+#include "platform/content/SceneManager.h"
+#include "platform/render/TextMesh.h"
+#include "simulation/CourtManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Texture.h"
+#include "support/Pointer.h"
+#include "support/RobotFinger.h"
+#include "support/TestWorld.h"
+#include "support/TitlePan.h"
+#include "ui/UIButton.h"
+#include "ui/UIScreen.h"
+
+namespace cs::test {
+namespace {
+
+class Tour : public ::testing::Test {
+public:
+    void SetUp() override {
+        WindowOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.vsync = false;
+        std::string error;
+        auto gl = world.In([&] { return GlRenderer::Create(o, error); });
+        if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+        ASSERT_NE(gl, nullptr) << error;
+        world.In([&] {
+            RenderModule::Get().SetBackend(std::move(gl));
+            RenderModule::Get().watched = std::getenv("TOUR_WATCH") != nullptr;
+        });
+    }
+
+    /// Opens the game through its start scene onto the title's main menu.
+    void OpenTitle() {
+        ASSERT_TRUE(world.Load("Start"));
+        world.StepSeconds(6.1f);  // the logo, then the title's launch
+        LaunchPastTitlePan(world);
+        world.StepSeconds(0.2f);
+        ASSERT_TRUE(world.In([] { return TitleManager::Exists() && TitleManager::i()->state == MenuState::Main; }));
+    }
+
+    /// Draws a few frames, then takes a picture of the next one; false when none was written.
+    bool Picture(const std::string& name) {
+        const char* keep = std::getenv("CS_PICTURES_DIR");
+        const std::filesystem::path dir = keep ? keep : std::filesystem::temp_directory_path();
+        const std::string path = (dir / (name + ".png")).string();
+        std::remove(path.c_str());
+        world.In([] { RenderModule::Get().watched = true; });
+        world.Step(3);
+        world.In([&] { RenderModule::Get().RequestScreenshot(path); });
+        world.Step();
+        const bool written = world.In([&] { return RenderModule::Get().FinishScreenshots(); });
+        world.In([] { RenderModule::Get().watched = false; });
+        std::string error;
+        return written && Texture2D::LoadImage(path, error) != nullptr;
+    }
+    void Click(const std::string& path) {
+        world.In([&] {
+            GameObject* go = GameObject::Find(path);
+            GameObject* rig = GameObject::FindWithTag("UICamera");
+            ASSERT_TRUE(go && rig) << path;
+            const Vector2 at = Pointer::On(rig->GetComponent<Camera>(), go);
+            Pointer::Press(at);
+            world.Step(2);
+            Pointer::Release(at);
+        });
+        world.Step(2);
+    }
+    void BackKey() {
+        world.Key(KeyCode::Escape, true);
+        world.Step();
+        world.Key(KeyCode::Escape, false);
+        world.Step();
+    }
+    /// Plays with the robot finger, a frame at a time, until done() or the seconds run out.
+    bool PlayUntil(const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (world.In(done)) return true;
+            world.In([&] { finger.Step(); });
+            world.Step();
+        }
+        return world.In(done);
+    }
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (world.In(done)) return true;
+            world.Step();
+        }
+        return world.In(done);
+    }
+    static bool Shown(const char* path) {
+        GameObject* go = GameObject::Find(path);
+        return go && go->GetComponent<UIScreen>() && go->GetComponent<UIScreen>()->Visible();
+    }
+    /// The level bar waits for its continue button (the court scene may not have one yet: then the
+    /// results come at once).
+    static bool LevelBarAsks() {
+        LevelingScreen* level = LevelingScreen::Exists() ? LevelingScreen::i() : nullptr;
+        return level && level->Visible() && level->continueButton && level->continueButton->Visible();
+    }
+    static bool EndScreenShown() { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }
+    /// Plays to the end screen, through the level bar's continue button when it asks.
+    bool PlayToTheEndScreen(float seconds) {
+        if (!PlayUntil([] { return LevelBarAsks() || EndScreenShown(); }, seconds)) return false;
+        if (world.In(LevelBarAsks)) {
+            world.StepSeconds(0.3f);
+            Click("LevelingScreen/Continue");
+        }
+        return PlayUntil(EndScreenShown, 10.0f);
+    }
+    static std::string Text(const char* path) { return GameObject::Find(path)->GetComponent<TextMesh>()->text(); }
+    static bool Playing() {
+        return GameState::i()->GameActive && GameState::i()->CurrentState == GameState::State::Playing;
+    }
+    static bool BackAtTitle() {
+        return TitleManager::Exists() && TitleManager::i()->state == MenuState::Main && Shown("3D Menus/Main");
+    }
+
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+    RobotFinger finger;
+};
+
+TEST_F(Tour, PracticeFromTheTitlePlaysAWhileAndQuitsBackToTheTitle) {
+    world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+    OpenTitle();
+    Click("3D Menus/Main/Singleplayer");
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(world.In([] { return Shown("Menus/Arcade"); }));
+    Click("Menus/Arcade/Practice");
+    ASSERT_TRUE(PlayUntil(Playing, 15.0f)) << "practice begins after its camera pan";
+    world.In([] { EXPECT_EQ(GameState::i()->GameType, GameType::Practice); });
+    PlayUntil([] { return false; }, 8.0f);
+    EXPECT_TRUE(Picture("practice"));
+    world.In([&] { finger.LiftAll(); });
+    BackKey();  // pauses the game
+    world.StepSeconds(0.4f);
+    ASSERT_TRUE(world.In([] { return GameManager::Current() && GameManager::Current()->Paused(); }));
+    Click("Pause/Quit");
+    LaunchPastTitlePan(world);
+    EXPECT_TRUE(StepUntil(BackAtTitle, 4.0f)) << "the title's main menu shows again";
+    EXPECT_FALSE(world.In(Playing));
+}
+
+TEST_F(Tour, ATeamMatchFromTheTitleMapIsWonAndCountsOnTheMap) {
+    constexpr const char* kMap = "Team Match UI/Screens/Team Match Screen";
+    world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+    OpenTitle();
+    Click("3D Menus/Main/Singleplayer");
+    world.StepSeconds(0.5f);
+    Click("Menus/Arcade/Team Match");
+    world.StepSeconds(1.5f);  // the map zooms onto the first opponent
+    int opponent = -1;
+    world.In([&] {
+        ASSERT_TRUE(TeamMatchScreen::i() && TeamMatchScreen::i()->Visible());
+        EXPECT_EQ(TeamMatchScreen::i()->teamMatchMap->matchPins.size(), 5u);
+        EXPECT_EQ(Text("Team Match UI/Screens/Team Match Screen/Header"), "FIRST MATCH OF 5");
+        EXPECT_EQ(Text("Team Match UI/Screens/Team Match Screen/Record"), "0 - 0");
+        opponent = TeamMatchManager::i()->NextOpponent();
+    });
+    EXPECT_TRUE(Picture("map"));
+
+    Click(std::string(kMap) + "/Play");
+    ASSERT_TRUE(StepUntil([] { return !TitleManager::Exists() && GameManager::Current(); }, 5.0f))
+        << "the court scene replaces the title";
+    world.In([] { GameManager::Current()->arcadeGameLength = 20.0f; });
+    ASSERT_TRUE(PlayUntil(Playing, 25.0f)) << "the match begins after the versus screen and the jump ball";
+    world.In([&] {
+        EXPECT_EQ(GameState::i()->GameType, GameType::Arcade);
+        EXPECT_NE(SceneManager::Get().GetSceneByName("Court-" + std::to_string(opponent)), nullptr)
+            << "the opponent's court dressing";
+    });
+    PlayUntil([] { return false; }, 4.0f);
+    EXPECT_TRUE(Picture("hud-arcade"));
+
+    // The robot's side leads at the buzzer, whatever the bots made of the match.
+    ASSERT_TRUE(PlayUntil([] { return CourtManager::i()->GameClock() < 0.3f; }, 25.0f));
+    world.In([] {
+        CourtManager::i()->SetLeftScore(CourtManager::i()->RightScore() + 10);
+    });
+    ASSERT_TRUE(PlayToTheEndScreen(30.0f)) << "the match ends and its results show";
+    world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(2.0f);
+    Click("End Game/Arcade/Continue");
+    world.StepSeconds(1.5f);
+    world.In([] {
+        ASSERT_TRUE(TeamMatchScreen::i() && TeamMatchScreen::i()->Visible()) << "the map again";
+        EXPECT_EQ(TeamMatchManager::i()->GetWins(), 1);
+        EXPECT_EQ(Text("Team Match UI/Screens/Team Match Screen/Record"), "1 - 0");
+        EXPECT_EQ(Text("Team Match UI/Screens/Team Match Screen/Header"), "NEXT MATCH");
+        EXPECT_NE(TeamMatchManager::i()->NextOpponent(), -1);
+    });
+    EXPECT_NE(world.In([] { return TeamMatchManager::i()->NextOpponent(); }), opponent) << "the series moved on";
+
+    Click(std::string(kMap) + "/Back");
+    LaunchPastTitlePan(world);
+    EXPECT_TRUE(StepUntil(BackAtTitle, 6.0f)) << "back leaves the series for the title";
+    EXPECT_EQ(world.In([] { return TeamMatchManager::i()->GetMatchesPlayed(); }), 1) << "the win is kept";
+}
+
+}  // namespace
+}  // namespace cs::test
