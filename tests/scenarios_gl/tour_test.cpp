@@ -3,6 +3,7 @@
 // way. Frames are drawn only just before a picture; CS_PICTURES_DIR keeps the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,17 @@
 #include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
 #include "menus/EndGameScreen.h"
+#include "menus/CurrencyManager.h"
 #include "menus/LevelingScreen.h"
+#include "menus/Playerboard.h"
+#include "menus/RewardScreen.h"
+#include "menus/TeamsScreen.h"
+#include "menus/FloatingTeam.h"
+#include "modes/HotspotsGameManager.h"
+#include "modes/Tutorial.h"
+#include "players/CharacterManager.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
 #include "menus/TitleManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
@@ -78,10 +89,15 @@ public:
         return written && Texture2D::LoadImage(path, error) != nullptr;
     }
     void Click(const std::string& path) {
+        GameObject* go = world.Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        Click(go);
+    }
+    /// Presses and lets go over the object through the interface camera, two frames each.
+    void Click(GameObject* go) {
         world.In([&] {
-            GameObject* go = GameObject::Find(path);
             GameObject* rig = GameObject::FindWithTag("UICamera");
-            ASSERT_TRUE(go && rig) << path;
+            ASSERT_NE(rig, nullptr);
             const Vector2 at = Pointer::On(rig->GetComponent<Camera>(), go);
             Pointer::Press(at);
             world.Step(2);
@@ -219,6 +235,82 @@ TEST_F(Tour, ATeamMatchFromTheTitleMapIsWonAndCountsOnTheMap) {
     LaunchPastTitlePan(world);
     EXPECT_TRUE(StepUntil(BackAtTitle, 6.0f)) << "back leaves the series for the title";
     EXPECT_EQ(world.In([] { return TeamMatchManager::i()->GetMatchesPlayed(); }), 1) << "the win is kept";
+}
+
+TEST_F(Tour, TheTutorialRunsFromAFreshStartToItsEndAndLeavesForTheTitle) {
+    ASSERT_TRUE(world.Load("Start"));
+    world.StepSeconds(6.1f);  // the logo; the title finds the tutorial unfinished and starts it
+    auto tipWaits = [] { return Tutorial::Exists() && Tutorial::i()->WaitingOnAction(); };
+    ASSERT_TRUE(PlayUntil(tipWaits, 20.0f)) << "the tutorial's first tip";
+    world.In([] { EXPECT_EQ(GameState::i()->GameType, GameType::Tutorial); });
+    world.StepSeconds(0.6f);  // the tip grows in while the player reads it
+    EXPECT_TRUE(Picture("tutorial"));
+    ASSERT_TRUE(PlayUntil([] { return CloudPrefs::GetInt("FinishedTutorial", 0) == 1; }, 150.0f))
+        << "the robot finger follows the tips to the tutorial's end";
+    world.In([&] { finger.LiftAll(); });
+    LaunchPastTitlePan(world);
+    EXPECT_TRUE(StepUntil(BackAtTitle, 8.0f)) << "the title's main menu follows the tutorial";
+    EXPECT_FALSE(world.In(Playing));
+}
+
+TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATeam) {
+    constexpr int kTeam = 1001, kPrice = 1000;
+    world.In([] {
+        CloudPrefs::SetInt("FinishedTutorial", 1);
+        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
+        CloudPrefs::SetIntX("LevelProgress", 96);  // this game's progress fills the bar
+        CloudPrefs::SetIntX("Currency", kPrice - 1);
+    });
+    OpenTitle();
+    const int level = world.In([] { return CloudPrefs::GetIntX("CurrentLevel", 1); });
+    Click("3D Menus/Main/Hotspots");
+    world.StepSeconds(0.5f);
+    world.In([] { HotspotsGameManager::i()->hotspotsGameTime = 6.0f; });
+    Click("Menus/Hotspots/Play Hotspots");
+    ASSERT_TRUE(PlayUntil(Playing, 15.0f));
+    ASSERT_TRUE(PlayUntil(LevelBarAsks, 40.0f)) << "the game runs out of time and the level bar fills";
+    EXPECT_EQ(world.In([] { return CloudPrefs::GetIntX("CurrentLevel", 1); }), level + 1);
+    EXPECT_TRUE(Picture("level-up"));
+    world.StepSeconds(0.3f);
+    Click("LevelingScreen/Continue");
+    ASSERT_TRUE(StepUntil([] { return RewardScreen::i()->Visible(); }, 3.0f)) << "the level-up's reward window";
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(Picture("reward"));
+    ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger scratches a card and goes on to the results";
+    world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(2.0f);
+    const int coins = world.In([] { return CurrencyManager::i()->Amount(); });
+    EXPECT_GE(coins, kPrice) << "the game and the reward paid coins";
+
+    Click("End Game/Challenges/Quit");
+    LaunchPastTitlePan(world);
+    ASSERT_TRUE(StepUntil(BackAtTitle, 4.0f));
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.5f);
+    ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));
+    world.In([&] {
+        auto* teams = static_cast<TeamsScreen*>(Playerboard::i()->teamsScreen.get());
+        for (const Ref<FloatingTeam>& tile : teams->teamList)
+            if (tile && tile->teamNum == kTeam) return Click(tile->gameObject());
+        FAIL() << "no tile for team " << kTeam;
+    });
+    world.StepSeconds(0.25f);
+    Click("Menus/Store/Unlock Panel/Unlock Button");
+    world.StepSeconds(0.5f);
+    world.In([&] {
+        DialogManager* dialogs = DialogManager::i();
+        ASSERT_TRUE(dialogs->twoButtonDialog && dialogs->twoButtonDialog->Visible()) << "the store asks to confirm";
+        Click(dialogs->twoButtonDialog->transform()->Find("Panel/Button 1")->gameObject());
+    });
+    world.StepSeconds(0.5f);
+    world.In([&] {
+        EXPECT_TRUE(CharacterManager::i()->TeamUnlocked(kTeam));
+        EXPECT_EQ(CurrencyManager::i()->Amount(), coins - kPrice);
+    });
+    sandbox.Restart();
+    const std::vector<int> saved = CloudPrefs::GetIntArray("UnlockedTeams");
+    EXPECT_NE(std::find(saved.begin(), saved.end(), kTeam), saved.end()) << "the unlock is saved";
+    EXPECT_EQ(CloudPrefs::GetIntX("Currency", 0), coins - kPrice);
 }
 
 }  // namespace
