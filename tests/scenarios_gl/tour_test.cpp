@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -30,7 +38,12 @@
 #include "modes/TeamMatchManager.h"
 #include "modes/TeamMatchMap.h"
 #include "modes/TeamMatchScreen.h"
+#include "online/MultiplayerManager.h"
+#include "online/NetworkTime.h"
 #include "platform/content/SceneManager.h"
+#include "platform/services/EnetRooms.h"
+#include "platform/services/Services.h"
+#include "players/Player.h"
 #include "platform/render/TextMesh.h"
 #include "simulation/CourtManager.h"
 #include "platform/render/Camera.h"
@@ -44,8 +57,57 @@
 #include "ui/UIButton.h"
 #include "ui/UIScreen.h"
 
+extern char** environ;
+
 namespace cs::test {
 namespace {
+
+/// Another copy of the game, headless, started by the test and ended by it if it outlives it.
+class PeerProcess {
+public:
+    /// Starts courtside with args; stdout goes to a file read by Output().
+    explicit PeerProcess(const std::vector<std::string>& args) {
+        out_ = (std::filesystem::temp_directory_path() / ("tour-peer-" + std::to_string(::getpid()) + ".out")).string();
+        std::string command = "exec '" + std::string(CS_APP_PATH) + "'";
+        for (const std::string& a : args) command += " '" + a + "'";
+        command += " >'" + out_ + "' 2>&1";
+        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    }
+    ~PeerProcess() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::remove(out_.c_str());
+    }
+    bool started() const { return pid_ > 0; }
+    /// Waits up to the wall-clock seconds for the copy to exit; its exit code, or -1.
+    int Wait(double seconds) {
+        for (int k = 0; k < static_cast<int>(seconds * 20) && !exited_; ++k) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        return exited_ ? code_ : -1;
+    }
+    std::string Output() const {
+        std::ifstream in(out_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int code_ = -1;
+    std::string out_;
+};
 
 class Tour : public ::testing::Test {
 public:
@@ -119,6 +181,29 @@ public:
             world.Step();
         }
         return world.In(done);
+    }
+    /// PlayUntil with each frame held to a fixed multiple of real time (and a wait while the online
+    /// peer's clock is behind ours), so a copy of the game in another process keeps pace.
+    bool PlayPaced(const std::function<bool()>& done, float seconds) {
+        using Clock = std::chrono::steady_clock;
+        constexpr double kPace = 2.5;
+        const Clock::time_point start = Clock::now();
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (world.In(done)) return true;
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(frame * world.frameDelta / kPace)));
+            world.In([] { WaitForTheOnlinePeer(); });
+            world.In([&] { finger.Step(); });
+            world.Step();
+        }
+        return world.In(done);
+    }
+    static void WaitForTheOnlinePeer() {
+        MultiplayerManager* online = MultiplayerManager::Exists() ? MultiplayerManager::i() : nullptr;
+        Player* peer = online ? online->opponentPlayer.get() : nullptr;
+        if (!peer || !GameState::i()->GameActive) return;
+        const float ahead = NetworkTime::Time() - peer->LastPlayerUpdateTime();
+        if (ahead > 0.1f && ahead < 5.0f) std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
     bool StepUntil(const std::function<bool()>& done, float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
@@ -311,6 +396,49 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     const std::vector<int> saved = CloudPrefs::GetIntArray("UnlockedTeams");
     EXPECT_NE(std::find(saved.begin(), saved.end(), kTeam), saved.end()) << "the unlock is saved";
     EXPECT_EQ(CloudPrefs::GetIntX("Currency", 0), coins - kPrice);
+}
+
+// Two copies on one machine meet in a room this process hosts. Both keep their frames at a fixed
+// multiple of real time, as the headless copy does, so their shared clock agrees.
+TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScreen) {
+    uint16_t port = 0;
+    world.In([&] {
+        CloudPrefs::SetInt("FinishedTutorial", 1);
+        auto rooms = std::make_unique<EnetRooms>();
+        std::string error;
+        ASSERT_TRUE(rooms->StartHosting(0, error, "127.0.0.1")) << error;
+        port = rooms->settings().port;
+        Services::Get().SetRooms(std::move(rooms));
+    });
+    ASSERT_NE(port, 0);
+    OpenTitle();
+    PeerProcess peer({"--headless", "--game", "ShootoutMP", "--rooms", "127.0.0.1:" + std::to_string(port), "--seed", "2"});
+    ASSERT_TRUE(peer.started());
+    Click("3D Menus/Main/Multiplayer");
+    world.StepSeconds(0.6f);
+    Click("Menus/Multiplayer/Shootout");
+    auto shootout = [] { return Playing() && GameState::ShootoutGame(); };
+    ASSERT_TRUE(PlayPaced(shootout, 30.0f)) << "the copies meet, agree on a start and the Shootout begins";
+    PlayPaced([] { return false; }, 3.0f);
+    EXPECT_TRUE(Picture("shootout"));
+    ASSERT_TRUE(PlayPaced([] { return LevelBarAsks() || EndScreenShown(); }, 120.0f)) << "the Shootout ends";
+    if (world.In(LevelBarAsks)) {
+        world.StepSeconds(0.3f);
+        Click("LevelingScreen/Continue");
+        ASSERT_TRUE(PlayPaced(EndScreenShown, 10.0f));
+    }
+    int ours = 0, theirs = 0;
+    world.In([&] {
+        EXPECT_EQ(EndGameScreen::Current()->gameType, GameType::ShootoutMP);
+        ours = CourtManager::i()->OurScore();
+        theirs = CourtManager::i()->OpponentScore();
+    });
+    // The other copy plays its last seconds, prints its result and leaves.
+    PlayPaced([] { return false; }, 4.0f);
+    EXPECT_EQ(peer.Wait(20.0), 0) << peer.Output();
+    EXPECT_NE(peer.Output().find("score=" + std::to_string(theirs) + "-" + std::to_string(ours) + " end=FinishedShootout"),
+              std::string::npos)
+        << "the copies agree on the score " << ours << "-" << theirs << ": " << peer.Output();
 }
 
 }  // namespace
