@@ -287,18 +287,19 @@ TEST_F(Tour, ATeamMatchFromTheTitleMapIsWonAndCountsOnTheMap) {
     Click(std::string(kMap) + "/Play");
     ASSERT_TRUE(StepUntil([] { return !TitleManager::Exists() && GameManager::Current(); }, 5.0f))
         << "the court scene replaces the title";
-    world.In([] { GameManager::Current()->arcadeGameLength = 20.0f; });
+    world.In([] { GameManager::Current()->arcadeGameLength = 40.0f; });
     ASSERT_TRUE(PlayUntil(Playing, 25.0f)) << "the match begins after the versus screen and the jump ball";
     world.In([&] {
         EXPECT_EQ(GameState::i()->GameType, GameType::Arcade);
         EXPECT_NE(SceneManager::Get().GetSceneByName("Court-" + std::to_string(opponent)), nullptr)
             << "the opponent's court dressing";
     });
-    PlayUntil([] { return false; }, 4.0f);
+    PlayUntil([] { return CourtManager::i()->LeftScore() + CourtManager::i()->RightScore() > 0; }, 30.0f);
+    PlayUntil([] { return false; }, 2.0f);  // play picks up again after the basket
     EXPECT_TRUE(Picture("hud-arcade"));
 
     // The robot's side leads at the buzzer, whatever the bots made of the match.
-    ASSERT_TRUE(PlayUntil([] { return CourtManager::i()->GameClock() < 0.3f; }, 25.0f));
+    ASSERT_TRUE(PlayUntil([] { return CourtManager::i()->GameClock() < 0.3f; }, 45.0f));
     world.In([] {
         CourtManager::i()->SetLeftScore(CourtManager::i()->RightScore() + 10);
     });
