@@ -21,6 +21,8 @@ obj, r3, look, write = court.obj, court.r3, court.look, court.write
 STAGE_Z = -12.0          # the players' line, on the near side of the centre circle
 POSE_X = [-9.0, -3.5, 3.5, 9.0]   # main, teammate, opponent 1, opponent 2 (online: poses 0 and 2)
 EMBLEM_HEIGHT = 9.0
+LAYER_UI = 5             # drawn by the interface camera (tools/make_hud.py)
+INTERFACE_Y = 500.0      # the interface camera's rig height (tools/make_hud.py)
 
 
 def material(name, shader, **props):
@@ -97,21 +99,29 @@ def team_match_ui():
     for i, team in enumerate(teams):
         col, row = i % 4, i // 4
         markers.append(obj(team["name"], [-6 + col * 4, -3 + row * 3, 0]))
+    # The land reaches well past the markers, so the map zoomed onto any of them still fills the view.
     map_ = obj("Map", children=[
-        quad("Land", [0, 0, 0.5], [20, 12, 1], land),
+        quad("Land", [0, 0, 0.5], [44, 26, 1], land),
         obj("Locations", children=markers),
         quad("Pin", [0, 0, -0.1], [0.6, 0.6, 1], pin),
-        obj("Popup", [0, 0, -0.5], children=[label("Team Text", [0, 0.6, 0], ""), label("Location Text", [0, 0, 0], ""),
-                                             quad("Team Header", [0, 1.4, 0], [1.5, 1.5, 1], land)]),
+        obj("Popup", [0, 0, -0.5], children=[label("Team Text", [0, 1.6, 0], "", 0.3),
+                                             label("Location Text", [0, 1.0, 0], "", 0.3),
+                                             quad("Team Header", [0, 2.8, 0], [1.2, 1.2, 1], land)]),
     ], components=[{"type": "TeamMatchMap", "mapLocations": MAP + "/Locations", "matchPin": MAP + "/Pin",
                    "popupTransform": MAP + "/Popup"}])
-    prematch = obj("Team Match Screen", components=[{
+    PREMATCH = SCREENS + "/Team Match Screen"
+    button_mat = material("MapButton", "Unlit/Transparent", _Color=[0.95, 0.63, 0.03, 1])
+    buttons = [map_button("Play", [6.5, -8, -1], "PLAY", PREMATCH, "PlayTeamMatchPressed", button_mat),
+               map_button("Back", [-6.5, -8, -1], "BACK", PREMATCH, "BackPressed", button_mat)]
+    # Drawn at 0.45 of its content size: the whole map, the texts and the buttons fit the interface view.
+    prematch = obj("Team Match Screen", scale=[0.45, 0.45, 0.45], components=[{
         "type": "TeamMatchScreen", "map": MAP,
-        "recordText": {"object": SCREENS + "/Team Match Screen/Record", "component": "TextMesh"},
-        "headerText": {"object": SCREENS + "/Team Match Screen/Header", "component": "TextMesh"},
-        "teamMatchMap": {"object": SCREENS + "/Team Match Screen/Map", "component": "TeamMatchMap"},
+        "recordText": {"object": PREMATCH + "/Record", "component": "TextMesh"},
+        "headerText": {"object": PREMATCH + "/Header", "component": "TextMesh"},
+        "teamMatchMap": {"object": PREMATCH + "/Map", "component": "TeamMatchMap"},
+        "backButton": {"object": PREMATCH + "/Back", "component": "UIButton"},
         "slideInCurve": [[0, 0], [1, 1]]}],
-        children=[map_, label("Record", [0, -7, 0], "0 - 0", 0.8), label("Header", [0, 7, 0], "", 0.8)])
+        children=[map_, label("Record", [0, -8, -1], "0 - 0", 0.8), label("Header", [0, 8, -1], "", 0.8)] + buttons)
     card = obj("Team Match End Screen", [0, 0, -1], components=[{
         "type": "TeamMatchEndScreen",
         "headerText": {"object": SCREENS + "/Team Match End Screen/Header", "component": "TextMesh"},
@@ -132,10 +142,28 @@ def team_match_ui():
                       {"type": "ParticleSystem", "materials": ["materials/court/Flames.json"], "emissionRate": 60,
                        "startLifetime": 1.2, "startSpeed": 12, "startSize": 0.8, "spread": 60, "maxParticles": 200,
                        "loop": True}])])
-    # The screens hang far above the court; the stage stands on the near apron.
-    write("templates/TeamMatchUI.json", obj("TeamMatchUI", children=[
-        obj("Screens", [0, 200, 0], children=[prematch, card]),
-        obj("Stage", [0, 0, -40], children=[scene])]))
+    # The screens stand on the interface camera's plane, behind the HUD; the stage stands on the near apron.
+    screens = on_interface_layer(obj("Screens", [0, INTERFACE_Y, 2], children=[prematch, card]))
+    write("templates/TeamMatchUI.json", obj("TeamMatchUI", children=[screens, obj("Stage", [0, 0, -40], children=[scene])]))
+
+
+def map_button(name, position, text, target, message, mat):
+    """A button of the pre-match screen with its label."""
+    return obj(name, position, scale=[5, 1.4, 1], components=[
+        {"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "materials": [mat]},
+        {"type": "BoxCollider", "size": [1, 1, 0.2]},
+        {"type": "UIButton", "target": target, "messageName": message, "colors": ["#FFFFFF", "#808080", "#606060"]}],
+        children=[obj("Label", [0, 0, -0.05], scale=[0.2, 0.714, 1], components=[
+            {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+            {"type": "TextMesh", "text": text, "characterSize": 0.7, "anchor": "MiddleCenter", "color": "#0E1A2B"}])])
+
+
+def on_interface_layer(o):
+    """The object and its subtree on the layer the interface camera draws."""
+    o["layer"] = LAYER_UI
+    for child in o.get("children", []):
+        on_interface_layer(child)
+    return o
 
 
 # ---------------------------------------------------------------- court dressings

@@ -446,8 +446,9 @@ def hangar(m):
     the interface rig, the menus, the store, progression and the title controller."""
     base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
     dressing = json.load(open(os.path.join(ROOT, "scenes/Court-1000.json")))["objects"]
-    # The title keeps its own interface, music, statistics and missions screens (under "Menus") and coin balance.
-    kept_elsewhere = ("Global Managers", "Team Match UI", "HUD", "Audio", "Stats", "Missions", "Progression")
+    # The title keeps its own interface, music, statistics and missions screens (under "Menus") and coin balance;
+    # the team-match screens come along (the title menu shows the map before the first match).
+    kept_elsewhere = ("Global Managers", "HUD", "Audio", "Stats", "Missions", "Progression")
     objects = [o for o in base if o["name"] not in kept_elsewhere]
     managers = next(o for o in objects if o["name"] == "Managers")
     game = [c for c in managers["components"] if c["type"] == "GameManager"]

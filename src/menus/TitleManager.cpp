@@ -14,6 +14,7 @@
 #include "menus/TitlePlayer.h"
 #include "menus/TitleWidgets.h"
 #include "modes/GameState.h"
+#include "modes/TeamMatchScreen.h"
 #include "modes/TutorialManager.h"
 #include "online/AdManager.h"
 #include "online/MultiplayerManager.h"
@@ -338,6 +339,7 @@ void TitleManager::SetState(MenuState st) {
             // shows the main menu again.
             HideAllMenus();
             currentScreen.clear();
+            if (TeamMatchScreen* map = ::cs::FindObjectOfType<TeamMatchScreen>()) map->Show();
             break;
         case MenuState::Store:
             FollowView("Customize View", 3.0f, false);
@@ -400,6 +402,7 @@ void TitleManager::HideAllMenus() {
         if (UIScreen* screen = QuietScreen(path)) screen->Hide();
     if (Playerboard* store = ::cs::FindObjectOfType<Playerboard>()) store->Hide();
     if (MissionsScreen* missions = ::cs::FindObjectOfType<MissionsScreen>()) missions->Hide();
+    if (TeamMatchScreen* map = ::cs::FindObjectOfType<TeamMatchScreen>()) map->Hide();
 }
 
 void TitleManager::ShowScreen(std::string_view screenPath, float time) {

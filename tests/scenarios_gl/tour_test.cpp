@@ -1,0 +1,446 @@
+// A new player's tour of the game in a real window (under Xvfb): each test starts at the title and
+// goes through one road of the game by clicks, keys and the robot finger, taking a picture on the
+// way. Frames are drawn only just before a picture; CS_PICTURES_DIR keeps the pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "foundation/CloudPrefs.h"
+#include "foundation/PrefsSandbox.h"
+#include "menus/EndGameScreen.h"
+#include "menus/CurrencyManager.h"
+#include "menus/LevelingScreen.h"
+#include "menus/Playerboard.h"
+#include "menus/RewardScreen.h"
+#include "menus/TeamsScreen.h"
+#include "menus/FloatingTeam.h"
+#include "modes/HotspotsGameManager.h"
+#include "modes/Tutorial.h"
+#include "players/CharacterManager.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
+#include "menus/TitleManager.h"
+#include "modes/GameManager.h"
+#include "modes/GameState.h"
+#include "modes/TeamMatchManager.h"
+#include "modes/TeamMatchMap.h"
+#include "modes/TeamMatchScreen.h"
+#include "online/MultiplayerManager.h"
+#include "online/NetworkTime.h"
+#include "platform/content/SceneManager.h"
+#include "platform/services/EnetRooms.h"
+#include "platform/services/Services.h"
+#include "players/Player.h"
+#include "platform/render/TextMesh.h"
+#include "simulation/CourtManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Texture.h"
+#include "support/Pointer.h"
+#include "support/RobotFinger.h"
+#include "support/TestWorld.h"
+#include "support/TitlePan.h"
+#include "ui/UIButton.h"
+#include "ui/UIScreen.h"
+
+extern char** environ;
+
+namespace cs::test {
+namespace {
+
+/// Another copy of the game, headless, started by the test and ended by it if it outlives it.
+class PeerProcess {
+public:
+    /// Starts courtside with args; stdout goes to a file read by Output().
+    explicit PeerProcess(const std::vector<std::string>& args) {
+        out_ = (std::filesystem::temp_directory_path() / ("tour-peer-" + std::to_string(::getpid()) + ".out")).string();
+        std::string command = "exec '" + std::string(CS_APP_PATH) + "'";
+        for (const std::string& a : args) command += " '" + a + "'";
+        command += " >'" + out_ + "' 2>&1";
+        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    }
+    ~PeerProcess() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::remove(out_.c_str());
+    }
+    bool started() const { return pid_ > 0; }
+    /// Waits up to the wall-clock seconds for the copy to exit; its exit code, or -1.
+    int Wait(double seconds) {
+        for (int k = 0; k < static_cast<int>(seconds * 20) && !exited_; ++k) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        return exited_ ? code_ : -1;
+    }
+    std::string Output() const {
+        std::ifstream in(out_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int code_ = -1;
+    std::string out_;
+};
+
+class Tour : public ::testing::Test {
+public:
+    void SetUp() override {
+        WindowOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.vsync = false;
+        std::string error;
+        auto gl = world.In([&] { return GlRenderer::Create(o, error); });
+        if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+        ASSERT_NE(gl, nullptr) << error;
+        world.In([&] {
+            RenderModule::Get().SetBackend(std::move(gl));
+            RenderModule::Get().watched = std::getenv("TOUR_WATCH") != nullptr;
+        });
+    }
+
+    /// Opens the game through its start scene onto the title's main menu.
+    void OpenTitle() {
+        ASSERT_TRUE(world.Load("Start"));
+        world.StepSeconds(6.1f);  // the logo, then the title's launch
+        LaunchPastTitlePan(world);
+        world.StepSeconds(0.2f);
+        ASSERT_TRUE(world.In([] { return TitleManager::Exists() && TitleManager::i()->state == MenuState::Main; }));
+    }
+
+    /// Draws a few frames, then takes a picture of the next one; false when none was written.
+    bool Picture(const std::string& name) {
+        const char* keep = std::getenv("CS_PICTURES_DIR");
+        const std::filesystem::path dir = keep ? keep : std::filesystem::temp_directory_path();
+        const std::string path = (dir / (name + ".png")).string();
+        std::remove(path.c_str());
+        world.In([] { RenderModule::Get().watched = true; });
+        world.Step(3);
+        world.In([&] { RenderModule::Get().RequestScreenshot(path); });
+        world.Step();
+        const bool written = world.In([&] { return RenderModule::Get().FinishScreenshots(); });
+        world.In([] { RenderModule::Get().watched = false; });
+        std::string error;
+        return written && Texture2D::LoadImage(path, error) != nullptr;
+    }
+    void Click(const std::string& path) {
+        GameObject* go = world.Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        Click(go);
+    }
+    /// Presses and lets go over the object through the interface camera, two frames each.
+    void Click(GameObject* go) {
+        world.In([&] {
+            GameObject* rig = GameObject::FindWithTag("UICamera");
+            ASSERT_NE(rig, nullptr);
+            const Vector2 at = Pointer::On(rig->GetComponent<Camera>(), go);
+            Pointer::Press(at);
+            world.Step(2);
+            Pointer::Release(at);
+        });
+        world.Step(2);
+    }
+    void BackKey() {
+        world.Key(KeyCode::Escape, true);
+        world.Step();
+        world.Key(KeyCode::Escape, false);
+        world.Step();
+    }
+    /// Plays with the robot finger, a frame at a time, until done() or the seconds run out.
+    bool PlayUntil(const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (world.In(done)) return true;
+            world.In([&] { finger.Step(); });
+            world.Step();
+        }
+        return world.In(done);
+    }
+    /// PlayUntil with each frame held to a fixed multiple of real time (and a wait while the online
+    /// peer's clock is behind ours), so a copy of the game in another process keeps pace.
+    bool PlayPaced(const std::function<bool()>& done, float seconds) {
+        using Clock = std::chrono::steady_clock;
+        constexpr double kPace = 2.5;
+        const Clock::time_point start = Clock::now();
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (world.In(done)) return true;
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(frame * world.frameDelta / kPace)));
+            world.In([] { WaitForTheOnlinePeer(); });
+            world.In([&] { finger.Step(); });
+            world.Step();
+        }
+        return world.In(done);
+    }
+    static void WaitForTheOnlinePeer() {
+        MultiplayerManager* online = MultiplayerManager::Exists() ? MultiplayerManager::i() : nullptr;
+        Player* peer = online ? online->opponentPlayer.get() : nullptr;
+        if (!peer || !GameState::i()->GameActive) return;
+        const float ahead = NetworkTime::Time() - peer->LastPlayerUpdateTime();
+        if (ahead > 0.1f && ahead < 5.0f) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (world.In(done)) return true;
+            world.Step();
+        }
+        return world.In(done);
+    }
+    static bool Shown(const char* path) {
+        GameObject* go = GameObject::Find(path);
+        return go && go->GetComponent<UIScreen>() && go->GetComponent<UIScreen>()->Visible();
+    }
+    /// The level bar waits for its continue button (the court scene may not have one yet: then the
+    /// results come at once).
+    static bool LevelBarAsks() {
+        LevelingScreen* level = LevelingScreen::Exists() ? LevelingScreen::i() : nullptr;
+        return level && level->Visible() && level->continueButton && level->continueButton->Visible();
+    }
+    static bool EndScreenShown() { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }
+    /// Plays to the end screen, through the level bar's continue button when it asks.
+    bool PlayToTheEndScreen(float seconds) {
+        if (!PlayUntil([] { return LevelBarAsks() || EndScreenShown(); }, seconds)) return false;
+        if (world.In(LevelBarAsks)) {
+            world.StepSeconds(0.3f);
+            Click("LevelingScreen/Continue");
+        }
+        return PlayUntil(EndScreenShown, 10.0f);
+    }
+    static std::string Text(const char* path) { return GameObject::Find(path)->GetComponent<TextMesh>()->text(); }
+    static bool Playing() {
+        return GameState::i()->GameActive && GameState::i()->CurrentState == GameState::State::Playing;
+    }
+    static bool BackAtTitle() {
+        return TitleManager::Exists() && TitleManager::i()->state == MenuState::Main && Shown("3D Menus/Main");
+    }
+
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+    RobotFinger finger;
+};
+
+TEST_F(Tour, PracticeFromTheTitlePlaysAWhileAndQuitsBackToTheTitle) {
+    world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+    OpenTitle();
+    Click("3D Menus/Main/Singleplayer");
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(world.In([] { return Shown("Menus/Arcade"); }));
+    Click("Menus/Arcade/Practice");
+    ASSERT_TRUE(PlayUntil(Playing, 15.0f)) << "practice begins after its camera pan";
+    world.In([] { EXPECT_EQ(GameState::i()->GameType, GameType::Practice); });
+    PlayUntil([] { return false; }, 8.0f);
+    EXPECT_TRUE(Picture("practice"));
+    world.In([&] { finger.LiftAll(); });
+    BackKey();  // pauses the game
+    world.StepSeconds(0.4f);
+    ASSERT_TRUE(world.In([] { return GameManager::Current() && GameManager::Current()->Paused(); }));
+    Click("Pause/Quit");
+    LaunchPastTitlePan(world);
+    EXPECT_TRUE(StepUntil(BackAtTitle, 4.0f)) << "the title's main menu shows again";
+    EXPECT_FALSE(world.In(Playing));
+}
+
+TEST_F(Tour, ATeamMatchFromTheTitleMapIsWonAndCountsOnTheMap) {
+    constexpr const char* kMap = "Team Match UI/Screens/Team Match Screen";
+    world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+    OpenTitle();
+    Click("3D Menus/Main/Singleplayer");
+    world.StepSeconds(0.5f);
+    Click("Menus/Arcade/Team Match");
+    world.StepSeconds(1.5f);  // the map zooms onto the first opponent
+    int opponent = -1;
+    world.In([&] {
+        ASSERT_TRUE(TeamMatchScreen::i() && TeamMatchScreen::i()->Visible());
+        EXPECT_EQ(TeamMatchScreen::i()->teamMatchMap->matchPins.size(), 5u);
+        EXPECT_EQ(Text("Team Match UI/Screens/Team Match Screen/Header"), "FIRST MATCH OF 5");
+        EXPECT_EQ(Text("Team Match UI/Screens/Team Match Screen/Record"), "0 - 0");
+        opponent = TeamMatchManager::i()->NextOpponent();
+    });
+    EXPECT_TRUE(Picture("map"));
+
+    Click(std::string(kMap) + "/Play");
+    ASSERT_TRUE(StepUntil([] { return !TitleManager::Exists() && GameManager::Current(); }, 5.0f))
+        << "the court scene replaces the title";
+    world.In([] { GameManager::Current()->arcadeGameLength = 40.0f; });
+    ASSERT_TRUE(PlayUntil(Playing, 25.0f)) << "the match begins after the versus screen and the jump ball";
+    world.In([&] {
+        EXPECT_EQ(GameState::i()->GameType, GameType::Arcade);
+        EXPECT_NE(SceneManager::Get().GetSceneByName("Court-" + std::to_string(opponent)), nullptr)
+            << "the opponent's court dressing";
+    });
+    PlayUntil([] { return CourtManager::i()->LeftScore() + CourtManager::i()->RightScore() > 0; }, 30.0f);
+    PlayUntil([] { return false; }, 2.0f);  // play picks up again after the basket
+    EXPECT_TRUE(Picture("hud-arcade"));
+
+    // The robot's side leads at the buzzer, whatever the bots made of the match.
+    ASSERT_TRUE(PlayUntil([] { return CourtManager::i()->GameClock() < 0.3f; }, 45.0f));
+    world.In([] {
+        CourtManager::i()->SetLeftScore(CourtManager::i()->RightScore() + 10);
+    });
+    ASSERT_TRUE(PlayToTheEndScreen(30.0f)) << "the match ends and its results show";
+    world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(2.0f);
+    Click("End Game/Arcade/Continue");
+    world.StepSeconds(1.5f);
+    world.In([] {
+        ASSERT_TRUE(TeamMatchScreen::i() && TeamMatchScreen::i()->Visible()) << "the map again";
+        EXPECT_EQ(TeamMatchManager::i()->GetWins(), 1);
+        EXPECT_EQ(Text("Team Match UI/Screens/Team Match Screen/Record"), "1 - 0");
+        EXPECT_EQ(Text("Team Match UI/Screens/Team Match Screen/Header"), "NEXT MATCH");
+        EXPECT_NE(TeamMatchManager::i()->NextOpponent(), -1);
+    });
+    EXPECT_NE(world.In([] { return TeamMatchManager::i()->NextOpponent(); }), opponent) << "the series moved on";
+
+    Click(std::string(kMap) + "/Back");
+    LaunchPastTitlePan(world);
+    EXPECT_TRUE(StepUntil(BackAtTitle, 6.0f)) << "back leaves the series for the title";
+    EXPECT_EQ(world.In([] { return TeamMatchManager::i()->GetMatchesPlayed(); }), 1) << "the win is kept";
+}
+
+TEST_F(Tour, TheTutorialRunsFromAFreshStartToItsEndAndLeavesForTheTitle) {
+    ASSERT_TRUE(world.Load("Start"));
+    world.StepSeconds(6.1f);  // the logo; the title finds the tutorial unfinished and starts it
+    auto tipWaits = [] { return Tutorial::Exists() && Tutorial::i()->WaitingOnAction(); };
+    ASSERT_TRUE(PlayUntil(tipWaits, 20.0f)) << "the tutorial's first tip";
+    world.In([] { EXPECT_EQ(GameState::i()->GameType, GameType::Tutorial); });
+    world.StepSeconds(0.6f);  // the tip grows in while the player reads it
+    EXPECT_TRUE(Picture("tutorial"));
+    ASSERT_TRUE(PlayUntil([] { return CloudPrefs::GetInt("FinishedTutorial", 0) == 1; }, 150.0f))
+        << "the robot finger follows the tips to the tutorial's end";
+    world.In([&] { finger.LiftAll(); });
+    LaunchPastTitlePan(world);
+    EXPECT_TRUE(StepUntil(BackAtTitle, 8.0f)) << "the title's main menu follows the tutorial";
+    EXPECT_FALSE(world.In(Playing));
+}
+
+TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATeam) {
+    constexpr int kTeam = 1001, kPrice = 1000;
+    world.In([] {
+        CloudPrefs::SetInt("FinishedTutorial", 1);
+        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
+        CloudPrefs::SetIntX("LevelProgress", 96);  // this game's progress fills the bar
+        CloudPrefs::SetIntX("Currency", kPrice - 1);
+    });
+    OpenTitle();
+    const int level = world.In([] { return CloudPrefs::GetIntX("CurrentLevel", 1); });
+    Click("3D Menus/Main/Hotspots");
+    world.StepSeconds(0.5f);
+    world.In([] { HotspotsGameManager::i()->hotspotsGameTime = 6.0f; });
+    Click("Menus/Hotspots/Play Hotspots");
+    ASSERT_TRUE(PlayUntil(Playing, 15.0f));
+    ASSERT_TRUE(PlayUntil(LevelBarAsks, 40.0f)) << "the game runs out of time and the level bar fills";
+    EXPECT_EQ(world.In([] { return CloudPrefs::GetIntX("CurrentLevel", 1); }), level + 1);
+    EXPECT_TRUE(Picture("level-up"));
+    world.StepSeconds(0.3f);
+    Click("LevelingScreen/Continue");
+    ASSERT_TRUE(StepUntil([] { return RewardScreen::i()->Visible(); }, 3.0f)) << "the level-up's reward window";
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(Picture("reward"));
+    ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger scratches a card and goes on to the results";
+    world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(2.0f);
+    const int coins = world.In([] { return CurrencyManager::i()->Amount(); });
+    EXPECT_GE(coins, kPrice) << "the game and the reward paid coins";
+
+    Click("End Game/Challenges/Quit");
+    LaunchPastTitlePan(world);
+    ASSERT_TRUE(StepUntil(BackAtTitle, 4.0f));
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.5f);
+    ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));
+    world.In([&] {
+        auto* teams = static_cast<TeamsScreen*>(Playerboard::i()->teamsScreen.get());
+        for (const Ref<FloatingTeam>& tile : teams->teamList)
+            if (tile && tile->teamNum == kTeam) return Click(tile->gameObject());
+        FAIL() << "no tile for team " << kTeam;
+    });
+    world.StepSeconds(0.25f);
+    Click("Menus/Store/Unlock Panel/Unlock Button");
+    world.StepSeconds(0.5f);
+    world.In([&] {
+        DialogManager* dialogs = DialogManager::i();
+        ASSERT_TRUE(dialogs->twoButtonDialog && dialogs->twoButtonDialog->Visible()) << "the store asks to confirm";
+        Click(dialogs->twoButtonDialog->transform()->Find("Panel/Button 1")->gameObject());
+    });
+    world.StepSeconds(0.5f);
+    world.In([&] {
+        EXPECT_TRUE(CharacterManager::i()->TeamUnlocked(kTeam));
+        EXPECT_EQ(CurrencyManager::i()->Amount(), coins - kPrice);
+    });
+    sandbox.Restart();
+    const std::vector<int> saved = CloudPrefs::GetIntArray("UnlockedTeams");
+    EXPECT_NE(std::find(saved.begin(), saved.end(), kTeam), saved.end()) << "the unlock is saved";
+    EXPECT_EQ(CloudPrefs::GetIntX("Currency", 0), coins - kPrice);
+}
+
+// Two copies on one machine meet in a room this process hosts. Both keep their frames at a fixed
+// multiple of real time, as the headless copy does, so their shared clock agrees.
+TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScreen) {
+    uint16_t port = 0;
+    world.In([&] {
+        CloudPrefs::SetInt("FinishedTutorial", 1);
+        auto rooms = std::make_unique<EnetRooms>();
+        std::string error;
+        ASSERT_TRUE(rooms->StartHosting(0, error, "127.0.0.1")) << error;
+        port = rooms->settings().port;
+        Services::Get().SetRooms(std::move(rooms));
+    });
+    ASSERT_NE(port, 0);
+    OpenTitle();
+    PeerProcess peer({"--headless", "--game", "ShootoutMP", "--rooms", "127.0.0.1:" + std::to_string(port), "--seed", "2"});
+    ASSERT_TRUE(peer.started());
+    Click("3D Menus/Main/Multiplayer");
+    world.StepSeconds(0.6f);
+    Click("Menus/Multiplayer/Shootout");
+    auto shootout = [] { return Playing() && GameState::ShootoutGame(); };
+    ASSERT_TRUE(PlayPaced(shootout, 30.0f)) << "the copies meet, agree on a start and the Shootout begins";
+    PlayPaced([] { return false; }, 3.0f);
+    EXPECT_TRUE(Picture("shootout"));
+    ASSERT_TRUE(PlayPaced([] { return LevelBarAsks() || EndScreenShown(); }, 120.0f)) << "the Shootout ends";
+    if (world.In(LevelBarAsks)) {
+        world.StepSeconds(0.3f);
+        Click("LevelingScreen/Continue");
+        ASSERT_TRUE(PlayPaced(EndScreenShown, 10.0f));
+    }
+    int ours = 0, theirs = 0;
+    world.In([&] {
+        EXPECT_EQ(EndGameScreen::Current()->gameType, GameType::ShootoutMP);
+        ours = CourtManager::i()->OurScore();
+        theirs = CourtManager::i()->OpponentScore();
+    });
+    // The other copy plays its last seconds, prints its result and leaves.
+    PlayPaced([] { return false; }, 4.0f);
+    EXPECT_EQ(peer.Wait(20.0), 0) << peer.Output();
+    EXPECT_NE(peer.Output().find("score=" + std::to_string(theirs) + "-" + std::to_string(ours) + " end=FinishedShootout"),
+              std::string::npos)
+        << "the copies agree on the score " << ours << "-" << theirs << ": " << peer.Output();
+}
+
+}  // namespace
+}  // namespace cs::test
