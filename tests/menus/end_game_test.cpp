@@ -191,6 +191,22 @@ TEST_F(EndGameResults, TheHighScoreParticlesPlayOnlyForTheFirstHighScoreOfTheScr
     EXPECT_FALSE(sparks->isPlaying()) << "once per screen object";
 }
 
+TEST_F(EndGameResults, TheScreensOwnSparklesWaitForANewHighScoreAndBurstOnce) {
+    ASSERT_FALSE(screen->wonParticles.empty());
+    for (const Ref<ParticleSystem>& p : screen->wonParticles) {
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->isPlaying());
+        EXPECT_NE(p->sharedMaterial()->mainTexture(), nullptr);
+    }
+    Show(GameType::Hotspots, EndGameType::FinishedHotspots, 300, 0);
+    for (const Ref<ParticleSystem>& p : screen->wonParticles) EXPECT_GT(p->particleCount(), 0);
+    w.Run(2.0f);
+    for (const Ref<ParticleSystem>& p : screen->wonParticles) {
+        EXPECT_FALSE(p->isPlaying()) << "a burst, not a loop";
+        EXPECT_EQ(p->particleCount(), 0);
+    }
+}
+
 TEST_F(EndGameResults, AnOnlineResultPaysNothingHidesTheBackdropAndFollowsTheConnection) {
     MultiplayerManager* online = w.In([] { return MultiplayerManager::i(); });
     online->opponentName = "Sam";
