@@ -304,6 +304,63 @@ def leveling_screen(m):
         button("Continue", m["button"], (0, -1, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE")]))
 
 
+def scoreboard(m):
+    """The Hotspots high-score board, right of the results and of the title's Hotspots menu: the
+    Local and Friends tabs, four rows (the latest local name editable), page arrows and dots, and the
+    sign-in and platform-leaderboard buttons. Every renderer starts off; the board shows them."""
+    rows = []
+    for r in range(4):
+        name = label("Name", 0.12, (-0.45, 0, -0.05), hidden=True)
+        name["components"] += [{"type": "BoxCollider", "size": [2.2, 0.45, 0.2], "enabled": False},
+                               {"type": "UIEditableText", "target": ".", "messageName": "ScoreNameEdited"}]
+        rows.append(obj("Row %d" % (r + 1), (0, 0.9 - r * 0.65, 0), children=[
+            quad("Icon", m["tile"], (-1.6, 0, 0), (0.42, 0.42, 1), hidden=True),
+            quad("Overlay", m["star"], (-1.6, 0, -0.02), (0.24, 0.24, 1), hidden=True),
+            name, label("Score", 0.12, (1.35, 0, -0.05), hidden=True)]))
+    tabs = [button(n, m["button"], (-1.05 + 2.1 * k, 0, -0.05), (1.9, 0.5, 1), ".", msg, text=n.upper())
+            for k, (n, msg) in enumerate([("Local", "Category1Pressed"), ("Friends", "Category2Pressed")])]
+    for tab in tabs:
+        tab["components"][1]["enabled"] = False
+        tab["children"][0]["components"][1]["enabled"] = False
+    tabs.append(obj("Unused"))
+    native = button("Leaderboard", m["button"], (1.2, -2.0, -0.05), (1.6, 0.45, 1), "Leaderboard", "ButtonPressed",
+                    text="ALL", extra=[{"type": "ShowGameCenterButton"}])
+    others = [button("Sign In", m["button"], (0, 0, -0.05), (2.4, 0.5, 1), ".", "FacebookLoginPressed", text="SIGN IN"),
+              native,
+              button("Previous", m["button"], (-1.7, -2.0, -0.05), (0.5, 0.45, 1), ".", "PreviousPagePressed", text="<"),
+              button("Next", m["button"], (-0.4, -2.0, -0.05), (0.5, 0.45, 1), ".", "NextPagePressed", text=">")]
+    for b in others:
+        b["components"][1]["enabled"] = False
+        b["children"][0]["components"][1]["enabled"] = False
+    write("templates/Scoreboard.json", obj("Scoreboard", (6.6, UI_Y, 0.9), layer=LAYER_UI, components=[{
+        "type": "Scoreboard",
+        "scoreEntries": [{"score": ref("Row %d/Score" % r, "TextMesh"), "playerName": ref("Row %d/Name" % r, "TextMesh"),
+                          "icon": ref("Row %d/Icon" % r, "MeshRenderer"),
+                          "iconOverlay": ref("Row %d/Overlay" % r, "MeshRenderer"),
+                          "editableText": ref("Row %d/Name" % r, "UIEditableText")} for r in range(1, 5)],
+        "tabTransforms": ["Tabs/Local", "Tabs/Friends", "Tabs/Unused"], "pagesTransform": "Pages",
+        "loadingRenderer": ref("Loading", "MeshRenderer"), "offlineRenderer": ref("Offline", "MeshRenderer"),
+        "signInButton": ref("Sign In", "UIButton"), "showNativeLeaderboard": ref("Leaderboard", "UIButton"),
+        "leftArrowButton": ref("Previous", "UIButton"), "rightArrowButton": ref("Next", "UIButton"),
+        "slideInCurve": [[0, 0], [1, 1]]}], children=[
+        quad("Plate", m["panel"], (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
+        label("Title", 0.16, (0, 2.25, -0.05), "HIGH SCORES", hidden=True),
+        obj("Tabs", (0, 1.65, 0), children=tabs)] + rows + [
+        obj("Pages", (0.75, -2.0, 0), children=[quad("Dots", m["star"], scale=(0.6, 0.15, 1), hidden=True)]),
+        quad("Loading", m["tile"], (0, -0.3, 0), (0.4, 0.4, 1), hidden=True),
+        quad("Offline", m["lock"], (0, -0.3, 0), (0.4, 0.4, 1), hidden=True)] + others))
+
+
+def level_completed_dialog(m):
+    """The mission-level dialog: a plate and its done button, hidden; nothing in the game opens it."""
+    done = button("Done", m["button"], (0, -0.8, -0.05), (2.2, 0.6, 1), ".", "DonePressed", text="DONE")
+    done["components"][1]["enabled"] = False
+    done["children"][0]["components"][1]["enabled"] = False
+    write("templates/MissionLevelCompletedUI.json", obj("Level Completed", (0, UI_Y, 0.65), components=[
+        {"type": "MissionLevelCompletedUI"}], children=[quad("Plate", m["panel"], (0, 0, 0.1), (5, 3, 1), hidden=True),
+                                                        done]))
+
+
 # Screens of a game: pause, statistics, the end-of-game results and the missions card ----------------
 # Written as templates: "Court Base" carries them at the root, the title scene puts the statistics
 # and missions screens under "Menus". Their parts start hidden; the screens show them.
@@ -423,6 +480,8 @@ def game_screens(m):
     stats_screen(m)
     end_game_screen(m)
     missions_screen(m)
+    scoreboard(m)
+    level_completed_dialog(m)
 
 
 # The title scene -------------------------------------------------------------------------------
@@ -539,8 +598,6 @@ def hangar(m):
         obj("Audio", children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "playOnAwake": False}])]),
         obj("Music Manager", components=[{"type": "MusicManager", "titleTrack": "sounds/title.wav"}]),
         obj("Progression", components=[{"type": "CurrencyManager"}]),
-        obj("LevelingScreen", template="LevelingScreen"),
-        obj("RewardScreen", template="RewardScreen"),
         # The prop in the title character's hand (court units: the character stands about 6 tall).
         obj("Boombox", scale=(1.2, 0.7, 0.4), components=[{"type": "MeshFilter", "mesh": "Cube"},
                                                           {"type": "MeshRenderer", "materials": [m["button"]]},

@@ -13,7 +13,6 @@
 #include "menus/Scoreboard.h"
 #include "menus/RewardScreen.h"
 #include "online/MultiplayerManager.h"
-#include "platform/content/ContentLibrary.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
@@ -104,10 +103,6 @@ TEST(EndGameArcade, AfterTheGameTheLevelBarFillsAndALevelUpOpensTheRewardWindow)
         CloudPrefs::SetIntX("LevelProgress", 95);
     });
     ASSERT_TRUE(w.ok());
-    w.In([] {
-        for (const char* name : {"LevelingScreen", "RewardScreen"})
-            Instantiate(ContentLibrary::Get().LoadTemplate(name));
-    });
     PlayToTheEnd(w, 60, 10);
     LevelingScreen* level = LevelingScreen::i();
     ASSERT_TRUE(w.RunUntil([&] { return level->Visible(); }, 15.0f));
@@ -117,7 +112,7 @@ TEST(EndGameArcade, AfterTheGameTheLevelBarFillsAndALevelUpOpensTheRewardWindow)
     EXPECT_EQ(level->CurrentLevel(), 4);
     EXPECT_EQ(CloudPrefs::GetIntX("CurrentLevel", 0), 4);
     w.Run(0.3f);
-    ASSERT_TRUE(ClickUi(w, "LevelingScreen(Clone)/Continue"));
+    ASSERT_TRUE(ClickUi(w, "LevelingScreen/Continue"));
     EXPECT_FALSE(level->Visible());
     EXPECT_TRUE(RewardScreen::i()->Visible());
     EXPECT_FALSE(w.EndScreenShown()) << "until the reward window closes";
