@@ -158,6 +158,9 @@ TEST(TitleProgression, AHotspotsScoreShowsOnTheBoardBesideTheResultsAndOnTheTitl
 
     t.w.In([] { EndGameScreen::Current()->SendMessage("QuitButtonPressed"); });
     t.w.StepSeconds(2.0f);
+    // The quit reloads the title scene: the board is the new scene's.
+    board = t.w.In([] { return Scoreboard::Current(); });
+    ASSERT_NE(board, nullptr);
     EXPECT_FALSE(board->Visible()) << "the quit hides it";
     t.w.In([] { TitleManager::i()->SendMessage("HotspotsPressed"); });
     t.w.StepSeconds(1.0f);
