@@ -140,7 +140,7 @@ def team_logo(colour, letters, rare):
     base = rgb(colour)
     ring = (242, 194, 48) if rare else (245, 245, 245)
     band = mix(base, (0, 0, 0), 0.35)
-    ink = (255, 255, 255) if luminance(base) < 0.62 else mix(base, (0, 0, 0), 0.7)
+    ink = (255, 255, 255) if luminance(base) < 0.68 else mix(base, (0, 0, 0), 0.7)
     glyphs = text_mask(letters, (0.5, 0.5), 0.34 if len(letters) < 2 else 0.3)
 
     def shade(u, v):

@@ -9,7 +9,9 @@
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
+#include "menus/BallsScreen.h"
 #include "menus/DunkScreen.h"
+#include "menus/FloatingBall.h"
 #include "menus/FloatingItem.h"
 #include "menus/FloatingShoe.h"
 #include "menus/FloatingTeam.h"
@@ -24,6 +26,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
 #include "players/CharacterManager.h"
+#include "simulation/Ball.h"
 #include "support/Pointer.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
@@ -97,7 +100,7 @@ public:
     TestWorld world{ContentDir()};
 };
 
-TEST_F(StoreArt, TeamLogosShoesAndDunkIconsShowInTheirItemsColours) {
+TEST_F(StoreArt, TeamLogosShoesDunkIconsAndBallsShowInTheirItemsColoursOnTheirCards) {
     OpenStore();
     auto teams = Picture("teams");
     ASSERT_TRUE(teams);
@@ -141,7 +144,18 @@ TEST_F(StoreArt, TeamLogosShoesAndDunkIconsShowInTheirItemsColours) {
 
     world.In([] { Playerboard::i()->ShowRosterUI(RosterState::Balls); });
     world.StepSeconds(0.3f);
-    EXPECT_TRUE(Picture("balls"));
+    auto balls = Picture("balls");
+    ASSERT_TRUE(balls);
+    world.In([&] {
+        // Each ball sits on its own card, the card still showing around it.
+        for (const Ref<FloatingBall>& tile : static_cast<BallsScreen*>(Playerboard::i()->ballsScreen.get())->ballsList) {
+            if (!tile->gameObject()->activeSelf() || !tile->ball) continue;
+            Transform* card = tile->transform()->Find("Face");
+            const Color colour = tile->ball->mainRenderer->sharedMaterial()->color();
+            EXPECT_GT(ShareNear(*balls, card, Color32::From(colour), 90), 0.08) << tile->ballNum;
+            EXPECT_GT(ShareNear(*balls, card, {41, 57, 84, 255}, 45), 0.15) << tile->ballNum;
+        }
+    });
 }
 
 }  // namespace
