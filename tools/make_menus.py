@@ -15,7 +15,7 @@ import os
 # The HUD tool writes content the same way: share its writers.
 from make_hud import ROOT, obj, ref, write
 # The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
-from make_store_art import LOCK_TEX, SHOE_TILE, SPARKLE, TILE_FACE
+from make_store_art import COIN_TEX, LOCK_TEX, SHOE_TILE, SPARKLE, TILE_FACE, star_tex
 
 LAYER_UI = 5
 UI_Y = 500.0           # the interface camera's rig height (tools/make_hud.py)
@@ -63,13 +63,14 @@ def materials():
         "button": material("Button", "#F2A007"),
         "lock": material("Lock", "#C8CCD4", texture=LOCK_TEX),
         "goldLock": material("GoldLock", "#F2C230", texture=LOCK_TEX),
-        "coin": material("Coin", "#F5C542"),
-        "star": material("Star", "#F5C542"),
-        "halfStar": material("HalfStar", "#A88A3A"),
-        "noStar": material("NoStar", "#3A3F4A"),
-        "blueStar": material("BlueStar", "#3FA9F5"),
-        "blueHalfStar": material("BlueHalfStar", "#2A6F9F"),
-        "completedBlueStar": material("CompletedBlueStar", "#9AC8A0"),
+        "coin": material("Coin", "#FFFFFF", texture=COIN_TEX),
+        # The star pictures carry their own colours (tools/make_store_art.py).
+        "star": material("Star", "#FFFFFF", texture=star_tex("Star")),
+        "halfStar": material("HalfStar", "#FFFFFF", texture=star_tex("HalfStar")),
+        "noStar": material("NoStar", "#FFFFFF", texture=star_tex("NoStar")),
+        "blueStar": material("BlueStar", "#FFFFFF", texture=star_tex("BlueStar")),
+        "blueHalfStar": material("BlueHalfStar", "#FFFFFF", texture=star_tex("BlueHalfStar")),
+        "completedBlueStar": material("CompletedBlueStar", "#FFFFFF", texture=star_tex("CompletedBlueStar")),
         "coating": material("Coating", "#C0C4CC"),
         "bar": material("LevelBar", "#4FC3F7"),
     }

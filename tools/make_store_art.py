@@ -26,6 +26,15 @@ TILE_FACE = "materials/store/TileFace.json"
 SHOE_TILE = "materials/store/ShoeTile.json"
 LOCK_TEX = "textures/store/Lock.png"
 SPARKLE = "materials/store/Sparkle.json"
+COIN_TEX = "textures/store/Coin.png"
+# The attribute panel's stars: (left half, right half) of each, "gold", "blue" or "empty".
+STARS = {"Star": ("gold", "gold"), "HalfStar": ("gold", "empty"), "NoStar": ("empty", "empty"),
+         "BlueStar": ("blue", "blue"), "BlueHalfStar": ("blue", "empty"), "CompletedBlueStar": ("gold", "blue")}
+STAR_COLOURS = {"gold": (245, 197, 66), "blue": (63, 169, 245), "empty": (78, 84, 98)}
+
+
+def star_tex(name):
+    return "textures/store/Stars/%s.png" % name
 
 # 5 x 7 capitals and digits, one string of five "#"/"." per row.
 GLYPHS = {
@@ -274,6 +283,58 @@ def sparkle(size):
     return render(shade, size)
 
 
+def star(left, right):
+    """A five-pointed star, its left and right halves filled in their own colours, with a thin
+    darker edge so an empty star still shows its shape."""
+    outer, inner, cx, cy = 0.48, 0.2, 0.5, 0.53
+    points = []
+    for k in range(10):
+        r = outer if k % 2 == 0 else inner
+        a = math.radians(-90 + k * 36)
+        points.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+
+    def edge_distance(u, v):
+        best = 1.0
+        for i in range(len(points)):
+            (x1, y1), (x2, y2) = points[i], points[i - 1]
+            dx, dy = x2 - x1, y2 - y1
+            t = max(0.0, min(1.0, ((u - x1) * dx + (v - y1) * dy) / (dx * dx + dy * dy)))
+            best = min(best, ((u - x1 - t * dx) ** 2 + (v - y1 - t * dy) ** 2) ** 0.5)
+        return best
+
+    def inside(u, v):
+        hit = False
+        for i in range(len(points)):
+            (x1, y1), (x2, y2) = points[i], points[i - 1]
+            if (y1 > v) != (y2 > v) and u < x1 + (v - y1) * (x2 - x1) / (y2 - y1):
+                hit = not hit
+        return hit
+
+    def shade(u, v):
+        if not inside(u, v):
+            return (0, 0, 0, 0)
+        fill = STAR_COLOURS[left if u < 0.5 else right]
+        if edge_distance(u, v) < 0.035:
+            return mix(fill, (0, 0, 0), 0.35) + (255,)
+        return fill + (255,)
+    return render(shade)
+
+
+def coin():
+    """A gold coin: a darker rim, a raised inner ring and a light glint."""
+    gold, dark, light = (245, 197, 66), (184, 128, 24), (255, 236, 160)
+
+    def shade(u, v):
+        d = ((u - 0.5) ** 2 + (v - 0.5) ** 2) ** 0.5
+        if d > 0.48:
+            return (0, 0, 0, 0)
+        if d > 0.42 or 0.3 < d < 0.34:
+            return dark + (255,)
+        glint = max(0.0, 1.0 - (((u - 0.36) ** 2 + (v - 0.34) ** 2) ** 0.5) / 0.14)
+        return mix(gold, light, glint) + (255,)
+    return render(shade)
+
+
 def catalogue():
     with open(os.path.join(ROOT, CATALOGUE)) as f:
         for comp in json.load(f)["components"]:
@@ -302,6 +363,9 @@ def main():
     write_json(TILE_FACE, {"shader": "Unlit/Transparent", "renderQueue": 3000,
                            "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/store/TileFace.png"}})
     write_png(LOCK_TEX, lock_icon())
+    write_png(COIN_TEX, coin())
+    for name, (left, right) in STARS.items():
+        write_png(star_tex(name), star(left, right))
     write_png("textures/store/Sparkle.png", sparkle(32), 32)
     write_json(SPARKLE, {"shader": "Particles/Additive", "renderQueue": 3100,
                          "properties": {"_TintColor": [1, 1, 1, 1], "_MainTex": "textures/store/Sparkle.png"}})
