@@ -108,11 +108,12 @@ def shoes_tab(m):
     for k in range(TILES):
         x, y = grid(k)
         path = "Shoes/Group/Tile %d" % (k + 1)
-        # A pair seen from the side, one behind the other: the pair's own texture colours the silhouette.
+        # A sneaker seen from the side, coloured by the pair's own texture. One quad at the tile's
+        # centre: transparent quads are drawn far to near by their centres' distance from the
+        # camera, so a quad set off sideways can fall behind the tile's card.
         tiles.append(quad("Tile %d" % (k + 1), TILE_FACE, (x, y, 0), (1.4, 1.4, 1), tile_button("Shoes") + [
             {"type": "FloatingShoe", "lockTransform": path + "/Lock", "shoesTransform": path + "/Shoes"}],
-            children=[obj("Shoes", children=[quad("Left", SHOE_TILE, (-0.07, 0.1, -0.02), (0.78, 0.78, 1)),
-                                             quad("Right", SHOE_TILE, (0.07, -0.06, -0.03), (0.78, 0.78, 1))]),
+            children=[obj("Shoes", children=[quad("Shoe", SHOE_TILE, (0, 0.04, -0.02), (0.9, 0.9, 1))]),
                       lock(m)]))
     return obj("Shoes", components=[{"type": "ShoesScreen", "shoesGroupTransform": "Shoes/Group",
                                      "defaultScreen": ref("Shoes/Owned", "UIButton")}],

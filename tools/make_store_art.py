@@ -218,9 +218,11 @@ def dunk_icon(index, letters):
 def shoe_mask():
     """A sneaker seen from the side, toe to the right: only its alpha is used, so each pair's own
     texture (its colour above, a white band below) colours the upper and the sole."""
-    upper = [(0.1, 0.64), (0.1, 0.36), (0.16, 0.3), (0.3, 0.3), (0.36, 0.36), (0.5, 0.42), (0.68, 0.48),
-             (0.86, 0.54), (0.93, 0.6), (0.93, 0.64)]
-    sole = [(0.07, 0.64), (0.95, 0.64), (0.95, 0.72), (0.9, 0.76), (0.07, 0.76)]
+    # The pair's texture turns from its colour to white between 0.56 and 0.69 of its height: a thin
+    # clear seam there keeps most of the blend off both parts.
+    upper = [(0.1, 0.605), (0.1, 0.32), (0.16, 0.26), (0.3, 0.26), (0.36, 0.32), (0.5, 0.38), (0.68, 0.44),
+             (0.86, 0.5), (0.93, 0.56), (0.93, 0.605)]
+    sole = [(0.07, 0.635), (0.95, 0.635), (0.95, 0.72), (0.9, 0.76), (0.07, 0.76)]
 
     def inside(poly, u, v):
         hit = False
@@ -232,10 +234,10 @@ def shoe_mask():
 
     def shade(u, v):
         # The collar's opening and the lace holes stay clear.
-        if (u - 0.24) ** 2 / 0.006 + (v - 0.31) ** 2 / 0.002 < 1:
+        if (u - 0.24) ** 2 / 0.006 + (v - 0.27) ** 2 / 0.002 < 1:
             return (0, 0, 0, 0)
         for k in range(3):
-            if (u - (0.42 + k * 0.09)) ** 2 + (v - (0.47 + k * 0.03)) ** 2 < 0.018 ** 2:
+            if (u - (0.42 + k * 0.09)) ** 2 + (v - (0.43 + k * 0.03)) ** 2 < 0.018 ** 2:
                 return (0, 0, 0, 0)
         if inside(upper, u, v) or inside(sole, u, v):
             return (255, 255, 255, 255)

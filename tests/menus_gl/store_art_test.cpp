@@ -125,7 +125,7 @@ TEST_F(StoreArt, TeamLogosShoesDunkIconsAndBallsShowInTheirItemsColoursOnTheirCa
             auto tex = Assets::Load<Texture2D>("textures/Shoes/" + std::to_string(tile->shoeNum) + ".png", error);
             ASSERT_TRUE(tex) << error;
             const Color32 upper = tex->GetPixel32(0, tex->height() - 1);
-            Transform* shoe = tile->shoesTransform->Find("Left");
+            Transform* shoe = tile->shoesTransform->Find("Shoe");
             EXPECT_GT(ShareNear(*shoes, shoe, upper, 60), 0.08) << tile->shoeNum;
         }
     });
