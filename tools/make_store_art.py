@@ -33,6 +33,14 @@ STARS = {"Star": ("gold", "gold"), "HalfStar": ("gold", "empty"), "NoStar": ("em
 STAR_COLOURS = {"gold": (245, 197, 66), "blue": (63, 169, 245), "empty": (78, 84, 98)}
 
 
+# Store buttons with their caption drawn in: name, width, height, word, chevron direction.
+BUTTONS = [("Unlock", 112, 48, "UNLOCK", 0), ("ArrowLeft", 48, 48, None, -1), ("ArrowRight", 48, 48, None, 1)]
+
+
+def button_material(name):
+    return "materials/store/%s.json" % name
+
+
 def star_tex(name):
     return "textures/store/Stars/%s.png" % name
 
@@ -67,14 +75,15 @@ def write_json(rel, data):
         f.write("\n")
 
 
-def write_png(rel, pixels, size=SIZE):
-    """pixels: size * size RGBA tuples, top row first."""
-    rows = b"".join(b"\x00" + b"".join(bytes(pixels[y * size + x]) for x in range(size)) for y in range(size))
+def write_png(rel, pixels, size=SIZE, height=None):
+    """pixels: size * height (default size) RGBA tuples, top row first."""
+    width, height = size, height or size
+    rows = b"".join(b"\x00" + b"".join(bytes(pixels[y * width + x]) for x in range(width)) for y in range(height))
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -94,16 +103,18 @@ def luminance(c):
     return (0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]) / 255.0
 
 
-def render(shade, size=SIZE):
-    """Supersamples shade(u, v) -> (r, g, b, a) floats 0..255 over the unit square (v down)."""
+def render(shade, size=SIZE, height=None):
+    """Supersamples shade(u, v) -> (r, g, b, a) floats 0..255 (v down). v runs 0..1 over the height
+    and u over the width in the same units, so a picture twice as wide has u 0..2."""
     out = []
     n = SAMPLES
-    for y in range(size):
+    height = height or size
+    for y in range(height):
         for x in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(n):
                 for sx in range(n):
-                    r, g, b, a = shade((x + (sx + 0.5) / n) / size, (y + (sy + 0.5) / n) / size)
+                    r, g, b, a = shade((x + (sx + 0.5) / n) / height, (y + (sy + 0.5) / n) / height)
                     # Premultiplied sums, so a colour at an edge keeps its hue.
                     acc[0] += r * a
                     acc[1] += g * a
@@ -337,6 +348,29 @@ def coin():
     return render(shade)
 
 
+def button_face(width, height, word=None, arrow=0):
+    """An orange button with rounded corners and a white word or chevron (arrow -1 left, +1 right).
+    Baked in because a label under a scaled button would stretch with it."""
+    face, edge = (242, 160, 7), (196, 118, 4)
+    aspect = width / height
+    glyphs = text_mask(word, (aspect / 2, 0.5), 0.42) if word else None
+
+    def chevron(u, v):
+        x, y = (u - aspect / 2) * arrow, abs(v - 0.5)
+        return abs(x + y - 0.1) < 0.08 and y < 0.24
+
+    def shade(u, v):
+        r = 0.16
+        qx, qy = max(abs(u - aspect / 2) - (aspect / 2 - r), 0.0), max(abs(v - 0.5) - (0.5 - r), 0.0)
+        d = (qx * qx + qy * qy) ** 0.5 - r
+        if d > 0:
+            return (0, 0, 0, 0)
+        if (glyphs and glyphs(u, v)) or (arrow and chevron(u, v)):
+            return (255, 255, 255, 255)
+        return (edge if d > -0.05 else face) + (255,)
+    return render(shade, width, height)
+
+
 def catalogue():
     with open(os.path.join(ROOT, CATALOGUE)) as f:
         for comp in json.load(f)["components"]:
@@ -366,6 +400,11 @@ def main():
                            "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/store/TileFace.png"}})
     write_png(LOCK_TEX, lock_icon())
     write_png(COIN_TEX, coin())
+    for name, width, height, word, arrow in BUTTONS:
+        tex = "textures/store/%s.png" % name
+        write_png(tex, button_face(width, height, word, arrow), width, height)
+        write_json(button_material(name), {"shader": "Unlit/Transparent", "renderQueue": 3000,
+                                           "properties": {"_Color": "#FFFFFF", "_MainTex": tex}})
     for name, (left, right) in STARS.items():
         write_png(star_tex(name), star(left, right))
     write_png("textures/store/Sparkle.png", sparkle(32), 32)
