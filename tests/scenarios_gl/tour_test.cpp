@@ -360,7 +360,7 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     world.StepSeconds(0.3f);
     Click("LevelingScreen/Continue");
     ASSERT_TRUE(StepUntil([] { return RewardScreen::i()->Visible(); }, 3.0f)) << "the level-up's reward window";
-    world.StepSeconds(1.0f);
+    world.StepSeconds(1.5f);  // the window slides in
     EXPECT_TRUE(Picture("reward"));
     ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger scratches a card and goes on to the results";
     world.In([&] { finger.LiftAll(); });
