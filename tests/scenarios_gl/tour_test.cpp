@@ -255,6 +255,7 @@ TEST_F(Tour, PracticeFromTheTitlePlaysAWhileAndQuitsBackToTheTitle) {
     ASSERT_TRUE(PlayUntil(Playing, 15.0f)) << "practice begins after its camera pan";
     world.In([] { EXPECT_EQ(GameState::i()->GameType, GameType::Practice); });
     PlayUntil([] { return false; }, 8.0f);
+    EXPECT_GT(world.In([] { return GameState::i()->MainPlayer()->ShotsAttempted(); }), 0) << "the finger shoots";
     EXPECT_TRUE(Picture("practice"));
     world.In([&] { finger.LiftAll(); });
     BackKey();  // pauses the game
