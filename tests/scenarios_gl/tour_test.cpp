@@ -255,6 +255,7 @@ TEST_F(Tour, PracticeFromTheTitlePlaysAWhileAndQuitsBackToTheTitle) {
     ASSERT_TRUE(PlayUntil(Playing, 15.0f)) << "practice begins after its camera pan";
     world.In([] { EXPECT_EQ(GameState::i()->GameType, GameType::Practice); });
     PlayUntil([] { return false; }, 8.0f);
+    EXPECT_GT(world.In([] { return GameState::i()->MainPlayer()->ShotsAttempted(); }), 0) << "the finger shoots";
     EXPECT_TRUE(Picture("practice"));
     world.In([&] { finger.LiftAll(); });
     BackKey();  // pauses the game
@@ -360,7 +361,7 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     world.StepSeconds(0.3f);
     Click("LevelingScreen/Continue");
     ASSERT_TRUE(StepUntil([] { return RewardScreen::i()->Visible(); }, 3.0f)) << "the level-up's reward window";
-    world.StepSeconds(1.0f);
+    world.StepSeconds(1.5f);  // the window slides in
     EXPECT_TRUE(Picture("reward"));
     ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger scratches a card and goes on to the results";
     world.In([&] { finger.LiftAll(); });
