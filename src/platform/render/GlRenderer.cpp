@@ -201,6 +201,10 @@ bool GlRenderer::Init(const WindowOptions& o, std::string& error) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxBuffer);
     maxTargetSize_ = std::max(1, std::min(maxTexture, maxBuffer));
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::min(o.samples, static_cast<int>(maxSamples));
+    if (samples_ < 2) samples_ = 0;
     scratch_.reserve(4096 * kFloatsPerVertex);
     indexScratch_.reserve(8192);
     return BuildPrograms(error);
@@ -208,6 +212,7 @@ bool GlRenderer::Init(const WindowOptions& o, std::string& error) {
 
 GlRenderer::~GlRenderer() {
     if (context_) {
+        ReleaseScreenTarget();
         for (auto& p : programs_) glDeleteProgram(p->id);
         if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
         if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
@@ -309,8 +314,50 @@ void GlRenderer::UpdateSize() {
 }
 
 void GlRenderer::Present() {
+    ResolveScreen();
     SDL_GL_SwapWindow(window_);
     UpdateSize();
+}
+
+uint32_t GlRenderer::ScreenFramebuffer() {
+    if (!samples_) return 0;
+    if (msaaFbo_ && msaaWidth_ == width_ && msaaHeight_ == height_) return msaaFbo_;
+    ReleaseScreenTarget();
+    msaaWidth_ = width_;
+    msaaHeight_ = height_;
+    glGenRenderbuffers(1, &msaaColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+    glGenRenderbuffers(1, &msaaDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, height_);
+    glGenFramebuffers(1, &msaaFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // The driver cannot multisample at this size: draw straight into the window from now on.
+        ReleaseScreenTarget();
+        samples_ = 0;
+        return 0;
+    }
+    return msaaFbo_;
+}
+
+void GlRenderer::ResolveScreen() {
+    if (!msaaFbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, msaaWidth_, msaaHeight_, 0, 0, msaaWidth_, msaaHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::ReleaseScreenTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
 }
 
 // ---------------------------------------------------------------- resources
@@ -419,7 +466,7 @@ uint32_t GlRenderer::TextureName(Texture* t) {
 
 void GlRenderer::BindTarget(RenderTexture* rt) {
     if (!rt) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
         return;
     }
     TextureName(rt);
@@ -584,7 +631,9 @@ void GlRenderer::Blit(Texture* source, RenderTexture* dest, const Material& mate
 
 bool GlRenderer::ReadPixels(RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
     if (w <= 0 || h <= 0) return false;
-    BindTarget(source);
+    if (!source) ResolveScreen();
+    if (source) BindTarget(source);
+    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!source) glReadBuffer(GL_BACK);
     rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -400,6 +400,52 @@ TEST(GlCapture, AScreenshotAtFourTimesTheWindowIsTheSameFrameLarger) {
     EXPECT_GT(out.b, 200) << "the quad covers the same share of the larger picture";
 }
 
+// A tilted red square on blue: with a multisampled window its slanted edges get pixels between the two
+// colours; without, every pixel is one or the other.
+TEST(GlMultisample, AMultisampledWindowSmoothsSlantedEdgesAndAPlainOneDoesNot) {
+    for (int samples : {0, 4}) {
+        TestWorld world;
+        WindowOptions o;
+        o.width = 480;
+        o.height = 270;
+        o.vsync = false;
+        o.samples = samples;
+        std::string error;
+        auto gl = GlRenderer::Create(o, error);
+        if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+        ASSERT_NE(gl, nullptr) << error;
+        const int got = gl->samples();
+        world.engine().AddModule(std::make_unique<RenderModule>(std::move(gl)));
+        GameObject* cam = world.engine().CreateObject("Cam");
+        cam->transform()->SetPosition({0, 0, -2});
+        auto* camera = cam->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color::blue();
+        GameObject* quad = world.engine().CreateObject("Quad");
+        quad->transform()->SetRotation(Quaternion::Euler(0, 0, 20));
+        quad->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+        auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+        mat->SetColor("_Color", Color::red());
+        quad->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+        const std::string path = OutputPath("multisample-" + std::to_string(samples));
+        std::remove(path.c_str());
+        RenderModule::Get().RequestScreenshot(path);
+        world.Step();
+        ASSERT_TRUE(RenderModule::Get().FinishScreenshots());
+        auto img = Texture2D::LoadImage(path, error);
+        ASSERT_NE(img, nullptr) << error;
+        int between = 0;
+        for (const Color32& c : img->pixels()) between += c.r > 40 && c.r < 215 && c.b > 40 && c.b < 215;
+        if (samples == 0) {
+            EXPECT_EQ(got, 0);
+            EXPECT_EQ(between, 0);
+        } else {
+            ASSERT_GE(got, 2) << "the driver multisamples";
+            EXPECT_GT(between, 100) << "the square's edges are smoothed";
+        }
+    }
+}
+
 TEST(GlHeap, BlocksOfMegabytesStayInTheHeapOnceTheRendererStarts) {
     GlRenderer::KeepLargeBlocksInHeap();  // what GlRenderer::Create does first
     static void* volatile block;          // volatile: the pair below is not optimised away
