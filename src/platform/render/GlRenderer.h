@@ -57,6 +57,7 @@ public:
 
 private:
     struct Program;
+    struct PassPrograms;
     GlRenderer() = default;
     bool Init(const WindowOptions& o, std::string& error);
     /// The framebuffer the window's cameras draw into: the multisampled picture when there is one
@@ -66,7 +67,10 @@ private:
     void ResolveScreen();
     void ReleaseScreenTarget();
     bool BuildPrograms(std::string& error);
-    const Program* ProgramFor(const Shader& s, int pass) const;
+    /// The program of a shader pass in a variant, built on first use (the plain one if that fails).
+    const Program* ProgramFor(const Shader& s, int pass, int variant);
+    int BuildProgram(const Shader& s, size_t pass, int variant, std::string& error);
+    uint32_t VertexShader(int variant, std::string& error);
     void UploadMesh(const class Mesh& m);
     uint32_t TextureName(Texture* t);
     void BindTarget(RenderTexture* rt);
@@ -84,6 +88,8 @@ private:
     bool fullscreen_ = false;
     uint32_t owner_ = 0;
     std::vector<std::unique_ptr<Program>> programs_;
+    std::vector<PassPrograms> passes_;
+    std::vector<uint32_t> vertexShaders_;  ///< by variant, compiled on first use
     uint32_t whiteTexture_ = 0;
     uint32_t quadVao_ = 0, quadVbo_ = 0;
     std::vector<float> scratch_;

@@ -139,6 +139,28 @@ TEST_F(GlScene, FixtureSceneShowsShadingBlendTextFogAndCullingInPixels) {
                 "corner background");
 }
 
+TEST_F(GlScene, CheapLevelsLightPerVertexYetFlatFacesSpheresAndFogKeepTheirShading) {
+    ASSERT_TRUE(world.Load("RenderShowcase"));
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = Color(0.8f, 0.3f, 0.1f, 1);
+    RenderSettings::fogStartDistance = 10;
+    RenderSettings::fogEndDistance = 60;
+    Camera* cam = MainCam();
+    for (int level : {0, 5}) {
+        QualitySettings::SetQualityLevel(level);
+        ASSERT_EQ(QualitySettings::levels()[static_cast<size_t>(level)].vertexLighting, level == 0);
+        auto img = Shoot("levels" + std::to_string(level));
+        ASSERT_NE(img, nullptr);
+        EXPECT_GT(At(*img, cam->WorldToScreenPoint({-0.4f, 1, -0.29f})).r, 180) << "sphere's lit side, level " << level;
+        EXPECT_NEAR(At(*img, cam->WorldToScreenPoint({0.4f, 1, -0.29f})).r, 51, 14) << "its shaded side, level " << level;
+        ExpectColor(At(*img, cam->WorldToScreenPoint({20, 0, 150})), {204, 77, 26, 255}, 4, "fog");
+        Color32 nearFloor = At(*img, cam->WorldToScreenPoint({0, 0, -3}));
+        EXPECT_NEAR(nearFloor.r, 139, 10) << "level " << level;
+    }
+}
+
 TEST_F(GlScene, CameraRendersIntoATextureThatReadsBack) {
     GameObject* camObj = world.engine().CreateObject("Cam");
     camObj->transform()->SetPosition({0, 0, -2});
