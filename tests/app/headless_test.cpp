@@ -122,7 +122,8 @@ TEST(FirstRun, WithoutASoundDeviceAWindowedRunWarnsInOneLine) {
     const char* tmp = std::getenv("TMPDIR");
     const std::string lock = std::string(tmp ? tmp : "/tmp") + "/courtside-xvfb.lock";
     TempFolder data;
-    const std::string prefix = "LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent "
+    // As the GL tests' wrapper does: the GL driver's process-lifetime allocations are not this game's.
+    const std::string prefix = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent "
                                "AUDIODEV=/dev/null flock -o " + lock + " xvfb-run -a -s '-screen 0 1280x720x24'";
     Result r = RunGame("--frames 30 --scene Start --data " + data.path(), false, prefix);
     ASSERT_EQ(r.code, 0) << r.err;
