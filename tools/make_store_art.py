@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the store's art from the item catalogue: a logo per team (an emblem in the team's colour
 with its initials), an icon per dunk with its material, the shoe tiles' silhouette mask, the tile
-card, the lock icon and the high-score sparkle, all small PNGs written with zlib.
+card, the lock, the coin, the attribute stars, the buttons with their captions and the results
+screen's high-score sparkle, all small PNGs written with zlib.
 
 The colours come from the catalogue (templates/CharacterManager.json, written by
 tools/make_players.py): the team's "color", and the art goes where the catalogue points ("logoTex",
