@@ -338,11 +338,12 @@ def scoreboard(m):
             quad("Icon", m["tile"], (-1.6, 0, 0), (0.42, 0.42, 1), hidden=True),
             quad("Overlay", m["star"], (-1.6, 0, -0.02), (0.24, 0.24, 1), hidden=True),
             name, label("Score", 0.12, (1.35, 0, -0.05), hidden=True)]))
-    tabs = [button(n, m["button"], (-1.05 + 2.1 * k, 0, -0.05), (1.9, 0.5, 1), ".", msg, text=n.upper())
-            for k, (n, msg) in enumerate([("Local", "Category1Pressed"), ("Friends", "Category2Pressed")])]
-    for tab in tabs:
-        tab["components"][1]["enabled"] = False
-        tab["children"][0]["components"][1]["enabled"] = False
+    # A tab is its caption: the board colours the chosen one white and the others grey.
+    tabs = [obj(n, (-1.05 + 2.1 * k, 0, -0.05), layer=LAYER_UI, components=[
+        {"type": "BoxCollider", "size": [1.9, 0.5, 0.2]},
+        {"type": "UIButton", "target": ".", "messageName": msg, "colors": ["#FFFFFF", "#808080", "#606060"]}],
+        children=[label("Label", 0.14, text=n.upper(), hidden=True)])
+        for k, (n, msg) in enumerate([("Local", "Category1Pressed"), ("Friends", "Category2Pressed")])]
     tabs.append(obj("Unused"))
     native = button("Leaderboard", m["button"], (1.2, -2.0, -0.05), (1.6, 0.45, 1), "Leaderboard", "ButtonPressed",
                     text="ALL", extra=[{"type": "ShowGameCenterButton"}])
@@ -364,7 +365,8 @@ def scoreboard(m):
         "signInButton": ref("Sign In", "UIButton"), "showNativeLeaderboard": ref("Leaderboard", "UIButton"),
         "leftArrowButton": ref("Previous", "UIButton"), "rightArrowButton": ref("Next", "UIButton"),
         "slideInCurve": [[0, 0], [1, 1]]}], children=[
-        quad("Plate", m["panel"], (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
+        # Drawn before the rows' text, wherever the sort by distance would put it.
+        quad("Plate", material("BoardPanel", "#0E1A2BD8", 2990), (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
         label("Title", 0.16, (0, 2.25, -0.05), "HIGH SCORES", hidden=True),
         obj("Tabs", (0, 1.65, 0), children=tabs)] + rows + [
         obj("Pages", (0.75, -2.0, 0), children=[quad("Dots", m["star"], scale=(0.6, 0.15, 1), hidden=True)]),
