@@ -23,7 +23,7 @@ void GameManager::scoreEvent(Player* player, Ball* ball, int points, ShotType sh
             if (cam) cam->Shake(0.15f);
         } else if (IsShootingMode()) {
             ShootoutBall* record = ball->GetShootoutBall();
-            if (dunk || (record && record->HotspotsHit() >= 1)) if (cam) cam->Shake(0.1f);
+            if (cam && (dunk || (record && record->HotspotsHit() >= 1))) cam->Shake(0.1f);
         }
         if (dunk && cam) cam->Shake(1.5f);
         if (PracticeGame() || (GameState::i()->GameType == GameType::Hotspots && points != 0))

@@ -116,15 +116,16 @@ TEST(FirstRun, MakesTheDataFolderWithItsParents) {
 }
 
 // A windowed run on a virtual X server whose sound libraries find no device: OpenAL Soft tries ALSA,
-// whose configuration is missing, so both would have their say on stderr.
+// whose configuration is missing, so both would have their say on stderr. In sanitizer builds the GL
+// driver's process-lifetime allocations are not the game's leaks (as in the GL test wrappers).
 TEST(FirstRun, WithoutASoundDeviceAWindowedRunWarnsInOneLine) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     const char* tmp = std::getenv("TMPDIR");
     const std::string lock = std::string(tmp ? tmp : "/tmp") + "/courtside-xvfb.lock";
     TempFolder data;
-    // As the GL tests' wrapper does: the GL driver's process-lifetime allocations are not this game's.
-    const std::string prefix = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent "
-                               "AUDIODEV=/dev/null flock -o " + lock + " xvfb-run -a -s '-screen 0 1280x720x24'";
+    const std::string prefix = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 "
+                               "ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent AUDIODEV=/dev/null flock -o " +
+                               lock + " xvfb-run -a -s '-screen 0 1280x720x24'";
     Result r = RunGame("--frames 30 --scene Start --data " + data.path(), false, prefix);
     ASSERT_EQ(r.code, 0) << r.err;
     std::vector<std::string> aboutSound;
