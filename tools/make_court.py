@@ -651,7 +651,12 @@ def court_base():
         obj("Stats", template="StatsScreen"),
         obj("End Game", template="EndGameScreen"),
         obj("Missions", template="MissionsScreen"),
+        obj("Level Completed", template="MissionLevelCompletedUI"),
+        obj("Scoreboard", template="Scoreboard"),
         obj("Progression", components=[{"type": "CurrencyManager"}]),
+        # After a single-player game: the level bar, and the scratch-off window of a level-up.
+        obj("LevelingScreen", template="LevelingScreen"),
+        obj("RewardScreen", template="RewardScreen"),
     ]
     write("scenes/Court Base.json", {"objects": objects})
     write("templates/QZVAnalytics.json", {"name": "QZVAnalytics", "components": [{"type": "QZVAnalytics"}]})
@@ -697,7 +702,8 @@ def workshop():
     # The workshop plays no game of its own and keeps the managers of the scene it is opened from.
     base = [o for o in base if o["name"] not in ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI",
                                                 "Tutorial", "Pause", "Stats", "End Game", "Missions",
-                                                "Progression")]
+                                                "Level Completed", "Scoreboard", "Progression", "LevelingScreen",
+                                                "RewardScreen")]
     managers = next(o for o in base if o["name"] == "Managers")
     # The workshop object below carries the end-of-game screen.
     for c in managers["components"]:

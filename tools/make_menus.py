@@ -14,16 +14,22 @@ import os
 
 # The HUD tool writes content the same way: share its writers.
 from make_hud import ROOT, obj, ref, write
+# The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
+from make_store_art import LOCK_TEX, SHOE_TILE, SPARKLE, TILE_FACE
 
 LAYER_UI = 5
 UI_Y = 500.0           # the interface camera's rig height (tools/make_hud.py)
 TEXT = "MiddleCenter"
 TILES = 9
+BALL_TILE_SCALE = 0.6  # a ball tile's own scale (see balls_tab)
 
 
-def material(name, color, queue=3000):
+def material(name, color, queue=3000, texture=None):
+    properties = {"_Color": color}
+    if texture:
+        properties["_MainTex"] = texture
     write("materials/menus/%s.json" % name,
-          {"shader": "Unlit/Transparent", "renderQueue": queue, "properties": {"_Color": color}})
+          {"shader": "Unlit/Transparent", "renderQueue": queue, "properties": properties})
     return "materials/menus/%s.json" % name
 
 
@@ -55,8 +61,8 @@ def materials():
         "panel": material("Panel", "#0E1A2BD8"),
         "tile": material("Tile", "#FFFFFF"),
         "button": material("Button", "#F2A007"),
-        "lock": material("Lock", "#C8CCD4"),
-        "goldLock": material("GoldLock", "#F2C230"),
+        "lock": material("Lock", "#C8CCD4", texture=LOCK_TEX),
+        "goldLock": material("GoldLock", "#F2C230", texture=LOCK_TEX),
         "coin": material("Coin", "#F5C542"),
         "star": material("Star", "#F5C542"),
         "halfStar": material("HalfStar", "#A88A3A"),
@@ -75,12 +81,16 @@ def team_tile(m, k):
     """Tile k of the teams tab (row-major 3 x 3, named so that name order is list order)."""
     x, y = grid(k)
     path = "Teams/Tile %d" % (k + 1)
-    return quad("Tile %d" % (k + 1), m["tile"], (x, y, 0), (1.4, 1.4, 1), [
+    return quad("Tile %d" % (k + 1), TILE_FACE, (x, y, 0), (1.4, 1.4, 1), [
         {"type": "BoxCollider", "size": [1, 1, 0.2]},
         {"type": "UIButton", "target": "Teams", "messageName": "ItemPressed", "colors": ["#808080", "#808080"]},
         {"type": "FloatingTeam", "lockTransform": path + "/Lock", "logoTransform": path + "/Logo"}],
-        children=[quad("Logo", m["tile"], (0, 0, -0.02), (0.8, 0.8, 1)),
-                  quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))])
+        children=[quad("Logo", m["tile"], (0, 0, -0.02), (0.86, 0.86, 1)), lock(m)])
+
+
+def lock(m):
+    """The lock icon in the tile's lower right corner; the tabs pick its plain or gold material."""
+    return quad("Lock", m["lock"], (0.33, -0.33, -0.04), (0.3, 0.3, 1))
 
 
 def grid(k):
@@ -97,11 +107,12 @@ def shoes_tab(m):
     for k in range(TILES):
         x, y = grid(k)
         path = "Shoes/Group/Tile %d" % (k + 1)
-        tiles.append(quad("Tile %d" % (k + 1), m["tile"], (x, y, 0), (1.4, 1.4, 1), tile_button("Shoes") + [
+        # A pair seen from the side, one behind the other: the pair's own texture colours the silhouette.
+        tiles.append(quad("Tile %d" % (k + 1), TILE_FACE, (x, y, 0), (1.4, 1.4, 1), tile_button("Shoes") + [
             {"type": "FloatingShoe", "lockTransform": path + "/Lock", "shoesTransform": path + "/Shoes"}],
-            children=[obj("Shoes", children=[quad("Left", m["tile"], (-0.15, 0, -0.02), (0.3, 0.5, 1)),
-                                             quad("Right", m["tile"], (0.15, 0, -0.02), (0.3, 0.5, 1))]),
-                      quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))]))
+            children=[obj("Shoes", children=[quad("Left", SHOE_TILE, (-0.07, 0.1, -0.02), (0.78, 0.78, 1)),
+                                             quad("Right", SHOE_TILE, (0.07, -0.06, -0.03), (0.78, 0.78, 1))]),
+                      lock(m)]))
     return obj("Shoes", components=[{"type": "ShoesScreen", "shoesGroupTransform": "Shoes/Group",
                                      "defaultScreen": ref("Shoes/Owned", "UIButton")}],
                children=[obj("Group", children=tiles), owned(m, "Shoes")])
@@ -116,9 +127,17 @@ def balls_tab(m):
     for k in range(TILES):
         x, y = grid(k)
         path = "Balls/Group/Tile %d" % (k + 1)
-        tiles.append(quad("Tile %d" % (k + 1), m["panel"], (x, y, 0), (1.4, 1.4, 1), tile_button("Balls") + [
-            {"type": "FloatingBall", "lockTransform": path + "/Lock"}],
-            children=[quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))]))
+        # The tab parents each tile's ball to the tile at 1.4 times the ball's own size, so the tile
+        # object is scaled down to hold a ball of about 0.9 units; its card and lock are children
+        # scaled back up, the lock in front of the ball.
+        s, size = BALL_TILE_SCALE, 1.4 / BALL_TILE_SCALE
+        tiles.append(obj("Tile %d" % (k + 1), (x, y, 0), (s, s, s), [
+            {"type": "BoxCollider", "size": [size, size, 0.2]},
+            {"type": "UIButton", "target": "Balls", "messageName": "ItemPressed", "colors": ["#FFFFFF", "#808080"]},
+            {"type": "FloatingBall", "lockTransform": path + "/Lock"}], children=[
+            quad("Face", TILE_FACE, (0, 0, 0.6 / s), (size, size, 1)),
+            quad("Lock", m["lock"], (0.33 * size, -0.33 * size, -0.7 / s), (0.3 * size, 0.3 * size, 1))],
+            layer=LAYER_UI))
     return obj("Balls", components=[{"type": "BallsScreen", "ballsGroupTransform": "Balls/Group",
                                      "defaultScreen": ref("Balls/Owned", "UIButton")}],
                children=[obj("Group", children=tiles), owned(m, "Balls")])
@@ -128,10 +147,9 @@ def dunks_tab(m):
     tiles = []
     for k in range(TILES):
         x, y = grid(k)
-        tiles.append(quad("Tile %d" % (k + 1), m["panel"], (x, y, 0), (1.4, 1.4, 1), tile_button("Dunks") + [
+        tiles.append(quad("Tile %d" % (k + 1), TILE_FACE, (x, y, 0), (1.4, 1.4, 1), tile_button("Dunks") + [
             {"type": "FloatingItem"}],
-            children=[quad("Logo", m["tile"], (0, 0, -0.02), (0.8, 0.8, 1)),
-                      quad("Lock", m["lock"], (0.32, -0.32, -0.04), (0.3, 0.3, 1))]))
+            children=[quad("Logo", m["tile"], (0, 0, -0.02), (0.86, 0.86, 1)), lock(m)]))
     return obj("Dunks", components=[{"type": "DunkScreen", "dunkGroupTransform": "Dunks/Group",
                                      "fireParticlesTransform": "Dunks/Flames", "dunkLogoTransform": "Dunks/Big Logo",
                                      "dunkName": ref("Dunks/Dunk Name", "TextMesh")}],
@@ -286,6 +304,63 @@ def leveling_screen(m):
         button("Continue", m["button"], (0, -1, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE")]))
 
 
+def scoreboard(m):
+    """The Hotspots high-score board, right of the results and of the title's Hotspots menu: the
+    Local and Friends tabs, four rows (the latest local name editable), page arrows and dots, and the
+    sign-in and platform-leaderboard buttons. Every renderer starts off; the board shows them."""
+    rows = []
+    for r in range(4):
+        name = label("Name", 0.12, (-0.45, 0, -0.05), hidden=True)
+        name["components"] += [{"type": "BoxCollider", "size": [2.2, 0.45, 0.2], "enabled": False},
+                               {"type": "UIEditableText", "target": ".", "messageName": "ScoreNameEdited"}]
+        rows.append(obj("Row %d" % (r + 1), (0, 0.9 - r * 0.65, 0), children=[
+            quad("Icon", m["tile"], (-1.6, 0, 0), (0.42, 0.42, 1), hidden=True),
+            quad("Overlay", m["star"], (-1.6, 0, -0.02), (0.24, 0.24, 1), hidden=True),
+            name, label("Score", 0.12, (1.35, 0, -0.05), hidden=True)]))
+    tabs = [button(n, m["button"], (-1.05 + 2.1 * k, 0, -0.05), (1.9, 0.5, 1), ".", msg, text=n.upper())
+            for k, (n, msg) in enumerate([("Local", "Category1Pressed"), ("Friends", "Category2Pressed")])]
+    for tab in tabs:
+        tab["components"][1]["enabled"] = False
+        tab["children"][0]["components"][1]["enabled"] = False
+    tabs.append(obj("Unused"))
+    native = button("Leaderboard", m["button"], (1.2, -2.0, -0.05), (1.6, 0.45, 1), "Leaderboard", "ButtonPressed",
+                    text="ALL", extra=[{"type": "ShowGameCenterButton"}])
+    others = [button("Sign In", m["button"], (0, 0, -0.05), (2.4, 0.5, 1), ".", "FacebookLoginPressed", text="SIGN IN"),
+              native,
+              button("Previous", m["button"], (-1.7, -2.0, -0.05), (0.5, 0.45, 1), ".", "PreviousPagePressed", text="<"),
+              button("Next", m["button"], (-0.4, -2.0, -0.05), (0.5, 0.45, 1), ".", "NextPagePressed", text=">")]
+    for b in others:
+        b["components"][1]["enabled"] = False
+        b["children"][0]["components"][1]["enabled"] = False
+    write("templates/Scoreboard.json", obj("Scoreboard", (6.6, UI_Y, 0.9), layer=LAYER_UI, components=[{
+        "type": "Scoreboard",
+        "scoreEntries": [{"score": ref("Row %d/Score" % r, "TextMesh"), "playerName": ref("Row %d/Name" % r, "TextMesh"),
+                          "icon": ref("Row %d/Icon" % r, "MeshRenderer"),
+                          "iconOverlay": ref("Row %d/Overlay" % r, "MeshRenderer"),
+                          "editableText": ref("Row %d/Name" % r, "UIEditableText")} for r in range(1, 5)],
+        "tabTransforms": ["Tabs/Local", "Tabs/Friends", "Tabs/Unused"], "pagesTransform": "Pages",
+        "loadingRenderer": ref("Loading", "MeshRenderer"), "offlineRenderer": ref("Offline", "MeshRenderer"),
+        "signInButton": ref("Sign In", "UIButton"), "showNativeLeaderboard": ref("Leaderboard", "UIButton"),
+        "leftArrowButton": ref("Previous", "UIButton"), "rightArrowButton": ref("Next", "UIButton"),
+        "slideInCurve": [[0, 0], [1, 1]]}], children=[
+        quad("Plate", m["panel"], (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
+        label("Title", 0.16, (0, 2.25, -0.05), "HIGH SCORES", hidden=True),
+        obj("Tabs", (0, 1.65, 0), children=tabs)] + rows + [
+        obj("Pages", (0.75, -2.0, 0), children=[quad("Dots", m["star"], scale=(0.6, 0.15, 1), hidden=True)]),
+        quad("Loading", m["tile"], (0, -0.3, 0), (0.4, 0.4, 1), hidden=True),
+        quad("Offline", m["lock"], (0, -0.3, 0), (0.4, 0.4, 1), hidden=True)] + others))
+
+
+def level_completed_dialog(m):
+    """The mission-level dialog: a plate and its done button, hidden; nothing in the game opens it."""
+    done = button("Done", m["button"], (0, -0.8, -0.05), (2.2, 0.6, 1), ".", "DonePressed", text="DONE")
+    done["components"][1]["enabled"] = False
+    done["children"][0]["components"][1]["enabled"] = False
+    write("templates/MissionLevelCompletedUI.json", obj("Level Completed", (0, UI_Y, 0.65), components=[
+        {"type": "MissionLevelCompletedUI"}], children=[quad("Plate", m["panel"], (0, 0, 0.1), (5, 3, 1), hidden=True),
+                                                        done]))
+
+
 # Screens of a game: pause, statistics, the end-of-game results and the missions card ----------------
 # Written as templates: "Court Base" carries them at the root, the title scene puts the statistics
 # and missions screens under "Menus". Their parts start hidden; the screens show them.
@@ -360,8 +435,24 @@ def end_game_screen(m):
         "rematchButton": ref("Online/Rematch", "UIButton"), "watchReplayButton": ref("Online/Watch Replay", "UIButton"),
         "rematchButtonText": ref("Online/Rematch/Label", "TextMesh"),
         "arcadeScreen": ref("Arcade", "UIScreen"), "challengesScreen": ref("Challenges", "UIScreen"),
-        "hotspotsMultiplayerScreen": ref("Online", "UIScreen")}], children=[
-        quad("Background", m["panel"], (0, 0, 0.2), (9, 5, 1), hidden=True), arcade, challenges, online]))
+        "hotspotsMultiplayerScreen": ref("Online", "UIScreen"),
+        "wonParticles": [ref("Won Particles/" + name, "ParticleSystem") for name, _, _, _ in SPARKS]}], children=[
+        quad("Background", m["panel"], (0, 0, 0.2), (9, 5, 1), hidden=True), arcade, challenges, online,
+        won_particles()]))
+
+
+# The new-high-score burst: sparkles thrown up from both lower corners and the middle, falling back.
+SPARKS = [("Left", (-3.6, -2.2, 0), -22, "#FFD23A"), ("Right", (3.6, -2.2, 0), 22, "#4FC3F7"),
+          ("Middle", (0, -2.4, 0), 0, "#FF6FB0")]
+
+
+def won_particles():
+    systems = [obj(name, position, rotation=[0, 0, tilt], layer=LAYER_UI, components=[{
+        "type": "ParticleSystem", "materials": [SPARKLE], "playOnAwake": False, "loop": False, "duration": 1.2,
+        "emissionRate": 50, "maxParticles": 90, "startLifetime": 1.6, "startSpeed": 6.5, "startSize": 0.28,
+        "startColor": colour, "gravityModifier": 0.55, "spread": 0.45, "randomSeed": k + 1}])
+        for k, (name, position, tilt, colour) in enumerate(SPARKS)]
+    return obj("Won Particles", (0, 0, -0.3), children=systems)
 
 
 def missions_screen(m):
@@ -389,6 +480,8 @@ def game_screens(m):
     stats_screen(m)
     end_game_screen(m)
     missions_screen(m)
+    scoreboard(m)
+    level_completed_dialog(m)
 
 
 # The title scene -------------------------------------------------------------------------------
@@ -505,8 +598,6 @@ def hangar(m):
         obj("Audio", children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "playOnAwake": False}])]),
         obj("Music Manager", components=[{"type": "MusicManager", "titleTrack": "sounds/title.wav"}]),
         obj("Progression", components=[{"type": "CurrencyManager"}]),
-        obj("LevelingScreen", template="LevelingScreen"),
-        obj("RewardScreen", template="RewardScreen"),
         # The prop in the title character's hand (court units: the character stands about 6 tall).
         obj("Boombox", scale=(1.2, 0.7, 0.4), components=[{"type": "MeshFilter", "mesh": "Cube"},
                                                           {"type": "MeshRenderer", "materials": [m["button"]]},

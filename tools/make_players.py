@@ -324,7 +324,9 @@ def main():
 
     teams = [{"id": t[0], "displayID": i + 1, "name": t[1], "players": [1000 + i * 2, 1001 + i * 2],
               "cost": 1000 if t[0] < 1100 else 3000, "level": 0 if t[0] < 1100 else 5,
-              "rareItem": t[0] >= 1100, "color": t[2], "locationName": t[3]} for i, t in enumerate(TEAMS)]
+              "rareItem": t[0] >= 1100, "color": t[2], "locationName": t[3],
+              # Drawn from "color" by tools/make_store_art.py.
+              "logoTex": "textures/store/Teams/%d.png" % t[0]} for i, t in enumerate(TEAMS)]
     shoes = [
         {"id": 1000, "displayID": 1, "name": "Court Classics", "cost": 200, "speedAbility": 0.0},
         {"id": 1001, "displayID": 2, "name": "Street Runners", "cost": 200, "speedAbility": 0.05},
@@ -343,7 +345,8 @@ def main():
         balls.append({"id": bid, "displayID": i + 1, "name": "Ball %d" % (i + 1), "cost": 0 if i == 0 else 150 + 50 * i,
                       "level": i // 4, "rareItem": bid >= 1016,
                       "shooting2PtAbility": round(0.01 * (i % 6), 2), "shooting3PtAbility": round(0.01 * (i % 5), 2)})
-    dunks = [{"id": 1000 + i, "displayID": i + 1, "name": n, "cost": 0 if i == 0 else 500 + 250 * i, "level": i}
+    dunks = [{"id": 1000 + i, "displayID": i + 1, "name": n, "cost": 0 if i == 0 else 500 + 250 * i, "level": i,
+              "dunkMat": "materials/store/Dunks/%d.json" % (1000 + i)}  # written by tools/make_store_art.py
              for i, n in enumerate(DUNKS)]
 
     controls()

@@ -9,6 +9,7 @@
 #include "menus/MissionsScreen.h"
 #include "menus/Playerboard.h"
 #include "menus/RewardScreen.h"
+#include "menus/Scoreboard.h"
 #include "menus/StatsScreen.h"
 #include "menus/StoreManager.h"
 #include "menus/TitlePlayer.h"
@@ -400,6 +401,7 @@ bool TitleManager::ShouldShowBackButton() const {
 void TitleManager::HideAllMenus() {
     for (std::string_view path : {kMainMenu, kArcadeMenu, kMultiplayerMenu, kMoreGamesMenu, kHotspotsMenu})
         if (UIScreen* screen = QuietScreen(path)) screen->Hide();
+    if (Scoreboard* board = Scoreboard::Current()) board->Hide();
     if (Playerboard* store = ::cs::FindObjectOfType<Playerboard>()) store->Hide();
     if (MissionsScreen* missions = ::cs::FindObjectOfType<MissionsScreen>()) missions->Hide();
     if (TeamMatchScreen* map = ::cs::FindObjectOfType<TeamMatchScreen>()) map->Hide();
@@ -468,6 +470,7 @@ void TitleManager::ShowScreenExtras(std::string_view path, UIScreen* screen) {
         if (UIScreen* own = QuietScreen(path)) own->Show();
         if (CoinUI* coins = CoinCounter()) coins->Show();
     } else if (path == kHotspotsMenu) {
+        if (Scoreboard* board = Scoreboard::Current()) board->Show();
         if (t) BerpIn::BerpInChildren(t, 0.4f, 0.02f, 0.2f);
     } else if (path == kSettingsMenu) {
         if (t) BerpIn::BerpInTransform(t, 0.3f, 1.2f);

@@ -13,7 +13,6 @@
 #include "menus/Scoreboard.h"
 #include "menus/RewardScreen.h"
 #include "online/MultiplayerManager.h"
-#include "platform/content/ContentLibrary.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
@@ -104,10 +103,6 @@ TEST(EndGameArcade, AfterTheGameTheLevelBarFillsAndALevelUpOpensTheRewardWindow)
         CloudPrefs::SetIntX("LevelProgress", 95);
     });
     ASSERT_TRUE(w.ok());
-    w.In([] {
-        for (const char* name : {"LevelingScreen", "RewardScreen"})
-            Instantiate(ContentLibrary::Get().LoadTemplate(name));
-    });
     PlayToTheEnd(w, 60, 10);
     LevelingScreen* level = LevelingScreen::i();
     ASSERT_TRUE(w.RunUntil([&] { return level->Visible(); }, 15.0f));
@@ -117,7 +112,7 @@ TEST(EndGameArcade, AfterTheGameTheLevelBarFillsAndALevelUpOpensTheRewardWindow)
     EXPECT_EQ(level->CurrentLevel(), 4);
     EXPECT_EQ(CloudPrefs::GetIntX("CurrentLevel", 0), 4);
     w.Run(0.3f);
-    ASSERT_TRUE(ClickUi(w, "LevelingScreen(Clone)/Continue"));
+    ASSERT_TRUE(ClickUi(w, "LevelingScreen/Continue"));
     EXPECT_FALSE(level->Visible());
     EXPECT_TRUE(RewardScreen::i()->Visible());
     EXPECT_FALSE(w.EndScreenShown()) << "until the reward window closes";
@@ -189,6 +184,22 @@ TEST_F(EndGameResults, TheHighScoreParticlesPlayOnlyForTheFirstHighScoreOfTheScr
     });
     Show(GameType::Hotspots, EndGameType::FinishedHotspots, 400, 0);
     EXPECT_FALSE(sparks->isPlaying()) << "once per screen object";
+}
+
+TEST_F(EndGameResults, TheScreensOwnSparklesWaitForANewHighScoreAndBurstOnce) {
+    ASSERT_FALSE(screen->wonParticles.empty());
+    for (const Ref<ParticleSystem>& p : screen->wonParticles) {
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->isPlaying());
+        EXPECT_NE(p->sharedMaterial()->mainTexture(), nullptr);
+    }
+    Show(GameType::Hotspots, EndGameType::FinishedHotspots, 300, 0);
+    for (const Ref<ParticleSystem>& p : screen->wonParticles) EXPECT_GT(p->particleCount(), 0);
+    w.Run(2.0f);
+    for (const Ref<ParticleSystem>& p : screen->wonParticles) {
+        EXPECT_FALSE(p->isPlaying()) << "a burst, not a loop";
+        EXPECT_EQ(p->particleCount(), 0);
+    }
 }
 
 TEST_F(EndGameResults, AnOnlineResultPaysNothingHidesTheBackdropAndFollowsTheConnection) {

@@ -9,6 +9,7 @@
 #include "menus/BallsScreen.h"
 #include "menus/DunkScreen.h"
 #include "menus/FloatingBall.h"
+#include "menus/FloatingItem.h"
 #include "menus/FloatingShoe.h"
 #include "menus/ShoesScreen.h"
 #include "menus/CurrencyManager.h"
@@ -18,15 +19,18 @@
 #include "menus/StoreManager.h"
 #include "menus/TeamsScreen.h"
 #include "menus/UnlockScreen.h"
+#include "platform/content/Assets.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/Texture.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/services/Services.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
 #include "simulation/Ball.h"
+#include "simulation/BallManager.h"
 #include "support/Pointer.h"
 #include "support/TestWorld.h"
 #include "ui/Dialog.h"
@@ -233,6 +237,75 @@ TEST_F(Store, ABallBoughtBecomesTheSelectionAndTheCoinsAreSpent) {
     EXPECT_EQ(catalogue->SelectedBallID(), locked->ballNum);
     EXPECT_EQ(bank->Amount(), 100500 - cost);
     EXPECT_FALSE(tab->defaultScreen->Visible());  // the owned indicator shows from the next pick on
+}
+
+TEST_F(Store, EveryCatalogueItemHasArtThatLoadsAndTheLogosAreDrawnInTheirTeamsColours) {
+    for (const Team& team : catalogue->teams) {
+        SCOPED_TRACE(team.name);
+        ASSERT_NE(team.logoTex, nullptr);
+        auto* logo = static_cast<Texture2D*>(team.logoTex.get());
+        EXPECT_LE(std::max(logo->width(), logo->height()), 128) << "small textures";
+        // Inside the emblem's disc, below the initials and away from its highlight: the team's colour.
+        const Color32 at = logo->GetPixel32(logo->width() / 2, logo->height() * 12 / 64);
+        const Color32 want = Color32::From(team.color);
+        EXPECT_LE(std::abs(at.r - want.r) + std::abs(at.g - want.g) + std::abs(at.b - want.b), 6)
+            << "the logo follows the catalogue's colour: run tools/make_store_art.py";
+    }
+    for (const Shoes& shoes : catalogue->shoes) {
+        std::string error;
+        EXPECT_NE(Assets::Load<Texture2D>("textures/Shoes/" + std::to_string(shoes.id) + ".png", error), nullptr)
+            << shoes.id << ": " << error;
+    }
+    for (const Dunk& dunk : catalogue->dunks) {
+        ASSERT_NE(dunk.dunkMat, nullptr) << dunk.name;
+        EXPECT_NE(dunk.dunkMat->mainTexture(), nullptr) << dunk.name;
+    }
+    for (const BallItem& item : catalogue->balls) {
+        Ball* ball = BallManager::i()->InstantiateBall(item.id);
+        ASSERT_NE(ball, nullptr) << item.id;
+        EXPECT_EQ(ball->id, item.id);
+        Destroy(ball->gameObject());
+    }
+}
+
+TEST_F(Store, EachTabDrawsItsTilesWithTheArtOfTheItemsOnThem) {
+    auto texture = [](Transform* t) {
+        Renderer* r = t ? t->gameObject()->GetComponent<Renderer>() : nullptr;
+        return r && r->material() ? r->material()->mainTexture() : nullptr;
+    };
+    int drawn = 0;
+    for (const Ref<FloatingTeam>& tile : Teams()->teamList) {
+        if (!tile->gameObject()->activeSelf()) continue;
+        ++drawn;
+        EXPECT_EQ(texture(tile->logoTransform.get()), catalogue->TeamForID(tile->teamNum)->logoTex) << tile->teamNum;
+    }
+    EXPECT_EQ(drawn, 8);
+
+    Click(Find("Header/Next Category"));
+    ASSERT_EQ(board->RosterState(), RosterState::Shoes);
+    drawn = 0;
+    for (const Ref<FloatingShoe>& tile : static_cast<ShoesScreen*>(board->shoesScreen.get())->shoesList) {
+        if (!tile->gameObject()->activeSelf()) continue;
+        ++drawn;
+        std::string error;
+        auto own = Assets::Load<Texture2D>("textures/Shoes/" + std::to_string(tile->shoeNum) + ".png", error);
+        for (Transform* shoe : tile->shoesTransform->children()) EXPECT_EQ(texture(shoe), own) << tile->shoeNum;
+    }
+    EXPECT_GT(drawn, 1);
+
+    world.StepSeconds(0.25f);
+    Click(Find("Header/Previous Category"));
+    world.StepSeconds(0.25f);
+    Click(Find("Header/Previous Category"));
+    ASSERT_EQ(board->RosterState(), RosterState::Dunks);
+    drawn = 0;
+    for (Transform* child : Find("Dunks/Group")->transform()->children()) {
+        auto* tile = child->gameObject()->GetComponent<FloatingItem>();
+        if (!tile || !child->gameObject()->activeSelf()) continue;
+        ++drawn;
+        EXPECT_EQ(texture(tile->logoTransform.get()), catalogue->DunkForID(tile->id)->dunkMat->mainTexture()) << tile->id;
+    }
+    EXPECT_EQ(drawn, static_cast<int>(catalogue->VisibleDunks().size()));
 }
 
 TEST(DunkFlames, WidenFromEightToSixteenCharacters) {

@@ -220,7 +220,9 @@ TEST(GameEnd, MissingPlayersInTheListAreSkippedFromTheEndToTheNextGame) {
     w.Press("Pause");
     w.Step(2);
     w.In([&] { w.gm()->EndGame(EndGameType::OutOfBalls, nullptr); });
-    ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 10.0f)) << "the end sequence runs through";
+    w.playing = true;  // the robot closes the level screen
+    ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 15.0f)) << "the end sequence runs through";
+    w.playing = false;
     EXPECT_FALSE(w.court()->GameOn());
     w.Press("RetryButtonPressed");
     ASSERT_TRUE(w.RunUntil([&] { return w.state()->GameActive && w.court()->GameOn(); }, 10.0f));

@@ -305,6 +305,7 @@ TEST(HotspotsEnd, TheRoundClockRunningOutEndsTheGameAndTheScoreGoesToTheTableAnd
     // The end waits for the frames in which it checks that no shot or dunk is in flight.
     ASSERT_TRUE(g.w.RunUntil([&] { return g.Ended(); }, 3.0f));
     EXPECT_EQ(g.ends.front(), EndGameType::GameClockExpired);
+    g.w.playing = true;  // the robot closes the level screen
     ASSERT_TRUE(g.w.RunUntil([&] { return g.w.EndScreenShown(); }, 30.0f));
     g.w.In([] {
         const auto& boards = LocalHighScoreManager::i()->LocalScoresDict();

@@ -349,7 +349,8 @@ TEST_F(GameCameraTest, TitlePanWaitsThenEasesOntoTheTitleViewAndATapSkipsThere) 
 }
 
 TEST_F(GameCameraTest, TheRewardWindowHoldsTheTitlePanAndATapWhileItIsUp) {
-    RewardScreen* reward = world.In([] { return GameObject::Create("Reward")->AddComponent<RewardScreen>(); });
+    RewardScreen* reward = world.In([] { return RewardScreen::i(); });  // the court's own window
+    ASSERT_NE(reward, nullptr);
     world.In([&] { reward->Show(); });
     const Vector3 start = Rig()->position();
     cam->PanForTitle();

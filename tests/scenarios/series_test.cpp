@@ -39,7 +39,8 @@ TEST(SeriesScenario, FiveMatchesFromThePreMatchScreenToTheSeasonCardWithTheBestR
         const int left = w.court()->LeftScore();
         w.court()->SetLeftScore(wins[match] ? 100 : left);
         w.court()->SetRightScore(wins[match] ? 0 : left + 100);
-        ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 15.0f));
+        // The level bar, and after a level-up the reward window, come first; the robot closes them.
+        ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 30.0f));
         w.playing = false;
         w.In([] { EndGameScreen::Current()->SendMessage("ContinueButtonPressed"); });
         if (match == 4) break;

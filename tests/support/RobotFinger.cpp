@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "menus/LevelingScreen.h"
 #include "menus/RewardScreen.h"
 #include "menus/ScratchOffItem.h"
 #include "modes/GameState.h"
@@ -27,6 +28,7 @@
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
 #include "simulation/Basket.h"
+#include "simulation/Cone.h"
 #include "simulation/CourtManager.h"
 #include "simulation/Hotspot.h"
 #include "simulation/OptionalSingleton.h"
@@ -75,6 +77,36 @@ const Hotspot* NearestHotspot(const Player* main) {
         }
     }
     return best;
+}
+
+/// Room the walk leaves between the player's path and a cone (its trigger and the player's body).
+constexpr float kConeClearance = 3.0f;
+
+float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+
+/// In a Hotspots game: where to walk to reach target without running into a cone, which costs the
+/// ball: beside the nearest cone close to the straight path, else the target itself.
+Vector2 AroundCones(const Player* main, Vector2 target) {
+    HotspotsGameManager* mode = OptionalSingleton<HotspotsGameManager>();
+    const Vector2 from = Flat(main->transform()->position());
+    const float length = (target - from).magnitude();
+    if (!mode || length < 1e-3f) return target;
+    const Vector2 along = (target - from) / length;
+    float nearest = length;
+    Vector2 waypoint = target;
+    for (const Ref<GameObject>& r : mode->hotspotObstacles) {
+        const GameObject* go = r.get();
+        if (!go || !go->activeInHierarchy() || !go->GetComponent<Cone>()) continue;
+        const Vector2 cone = Flat(go->transform()->position());
+        const float ahead = Dot(cone - from, along);
+        const Vector2 beside = (cone - from) - along * ahead;
+        if (ahead <= 0.0f || ahead >= nearest || beside.magnitude() >= kConeClearance) continue;
+        Vector2 away{-along.y, along.x};
+        if (Dot(away, beside) > 0.0f) away = -away;
+        nearest = ahead;
+        waypoint = cone + away * (1.2f * kConeClearance);
+    }
+    return waypoint;
 }
 
 /// In a Hotspots game: a ball on the hotspot rack, which walking into the rack hands over.
@@ -219,7 +251,7 @@ void RobotFinger::Taunt() { Decide(Press::Taunt); }
 void RobotFinger::Step() {
     LetGoOfTaps();
     if (leftCooldown_ > 0) --leftCooldown_;
-    if (AnswerTip() || AnswerReward()) return;
+    if (AnswerTip() || AnswerLevel() || AnswerReward()) return;
     GameState* gs = GameState::i();
     Player* main = gs->MainPlayer().get();
     // The brain plays the court game; a Hotspots game is shots from the lit spots, and the tutorial
@@ -259,7 +291,8 @@ void RobotFinger::Step() {
 void RobotFinger::PlayHotspots(Player* main) {
     if (!main->HoldsBall()) {
         const Ball* ball = RackBall(main);
-        Steer(ball ? Flat(ball->transform()->position()) - Flat(main->transform()->position()) : Vector2{});
+        Steer(ball ? AroundCones(main, Flat(ball->transform()->position())) - Flat(main->transform()->position())
+                   : Vector2{});
         return;
     }
     const Hotspot* hotspot = NearestHotspot(main);
@@ -268,9 +301,10 @@ void RobotFinger::PlayHotspots(Player* main) {
     const Vector2 spot = hotspot ? Flat(hotspot->transform()->position()) : Flat(basket->RimCenterPosition());
     const Vector2 offset = spot - Flat(main->transform()->position());
     if (offset.magnitude() > 1.5f) {
-        Steer(offset);
-        // Near the basket the button dunks; held as for a shot, it is a perfect shot where it cannot.
-        if (main->CanDunk(false)) HoldShotButton();
+        Steer(AroundCones(main, spot) - Flat(main->transform()->position()));
+        // In the dunk round the button dunks near the basket; held as for a shot, it is a perfect shot
+        // where it cannot. On the way to a lit spot past the basket it stays up.
+        if (!hotspot && main->CanDunk(false)) HoldShotButton();
         return;
     }
     Steer({0.0f, 0.0f});
@@ -451,6 +485,29 @@ bool RobotFinger::AnswerTip() {
         InputFeed::MouseButton(0, false);
     } else if (tipFrames_ > kTipReadFrames + kTipRetryFrames) {
         tipFrames_ = 0;
+    }
+    return true;
+}
+
+bool RobotFinger::AnswerLevel() {
+    LevelingScreen* level = LevelingScreen::Exists() ? LevelingScreen::i() : nullptr;
+    if (!level || !level->Visible()) {
+        if (levelFrames_ > 0) InputFeed::MouseButton(0, false);
+        levelFrames_ = 0;
+        return false;
+    }
+    LiftAll();
+    UIButton* next = level->continueButton.get();
+    Camera* camera = next && next->Visible() ? next->RaycastCamera() : nullptr;
+    if (!camera) return true;
+    // The filled bar is read for a moment, then continue is clicked (again, should a click not take).
+    const int frame = levelFrames_++;
+    if (frame % kTipRetryFrames == kTipRetryFrames / 2) {
+        const Vector3 at = camera->WorldToScreenPoint(next->transform()->position());
+        InputFeed::MouseMove({at.x, at.y});
+        InputFeed::MouseButton(0, true);
+    } else if (frame % kTipRetryFrames == kTipRetryFrames / 2 + 2) {
+        InputFeed::MouseButton(0, false);
     }
     return true;
 }

@@ -6,7 +6,8 @@
 // hold of the shoot button released on time (or early, for a shot it meant to miss), its passes and
 // steals taps of the left button, its blocks and dunks taps of the right one, and the dunk bar is
 // tapped as it crosses. A tip that waits for the player is read for a moment and dismissed with a
-// click on its continue button, the controls let go meanwhile; an open reward window has a card
+// click on its continue button, the controls let go meanwhile; the level screen after a game is
+// closed with its continue button once the bar has filled; an open reward window has a card
 // scratched with the pointer and its continue button clicked. In a Shootout it takes balls from its
 // own rack and shoots from the rack's hotspot.
 #include "platform/core/Object.h"
@@ -68,6 +69,8 @@ private:
     static Ball* LooseBall(const Player* main);
     /// Deals with a waiting tip; true while one is up.
     bool AnswerTip();
+    /// Closes the level screen once its bar has filled; true while it is up.
+    bool AnswerLevel();
     /// Deals with an open reward window; true while one is up.
     bool AnswerReward();
     /// The tutorial has asked for a dunk and the bar is full.
@@ -96,7 +99,7 @@ private:
     bool tauntDown_ = false;
     int leftCooldown_ = 0;
     int tipFrames_ = 0;
-    int scratchFrames_ = 0, continueFrames_ = 0;
+    int scratchFrames_ = 0, continueFrames_ = 0, levelFrames_ = 0;
     Vector2 tipClickAt_;
 };
 

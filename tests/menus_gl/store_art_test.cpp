@@ -1,0 +1,148 @@
+// The store's tiles drawn on a real GL picture (under Xvfb): each tab's tiles show their item's art
+// in the item's own colours.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "foundation/CloudPrefs.h"
+#include "foundation/PrefsSandbox.h"
+#include "menus/DunkScreen.h"
+#include "menus/FloatingItem.h"
+#include "menus/FloatingShoe.h"
+#include "menus/FloatingTeam.h"
+#include "menus/Playerboard.h"
+#include "menus/ShoesScreen.h"
+#include "menus/StoreManager.h"
+#include "menus/TeamsScreen.h"
+#include "menus/TitleManager.h"
+#include "platform/content/Assets.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Texture.h"
+#include "players/CharacterManager.h"
+#include "support/Pointer.h"
+#include "support/TestWorld.h"
+#include "support/TitlePan.h"
+
+namespace cs::test {
+namespace {
+
+class StoreArt : public ::testing::Test {
+public:
+    void SetUp() override {
+        WindowOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.vsync = false;
+        std::string error;
+        auto gl = world.In([&] { return GlRenderer::Create(o, error); });
+        if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+        ASSERT_NE(gl, nullptr) << error;
+        world.In([&] { RenderModule::Get().SetBackend(std::move(gl)); });
+    }
+
+    /// Opens the store from the title's main menu.
+    void OpenStore() {
+        world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+        ASSERT_TRUE(world.Load("Start"));
+        world.StepSeconds(6.1f);  // the logo, then the title's launch
+        LaunchPastTitlePan(world);
+        world.StepSeconds(0.2f);
+        ASSERT_TRUE(world.In([] { return TitleManager::i() && TitleManager::i()->state == MenuState::Main; }));
+        world.In([&] {
+            Camera* camera = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+            const Vector2 at = Pointer::On(camera, GameObject::Find("3D Menus/Main/Store"));
+            Pointer::Press(at);
+            world.Step(2);
+            Pointer::Release(at);
+        });
+        world.StepSeconds(1.5f);
+        ASSERT_TRUE(world.In([] { return Playerboard::i() && Playerboard::i()->Visible(); }));
+    }
+
+    /// A picture of the next frame (kept in the temporary folder as store-NAME.png).
+    std::shared_ptr<Texture2D> Picture(const std::string& name) {
+        const std::string path = (std::filesystem::temp_directory_path() / ("store-" + name + ".png")).string();
+        std::remove(path.c_str());
+        world.In([&] { RenderModule::Get().RequestScreenshot(path); });
+        world.Step();
+        world.In([&] { EXPECT_TRUE(RenderModule::Get().FinishScreenshots()) << path; });
+        std::string error;
+        auto img = Texture2D::LoadImage(path, error);
+        EXPECT_NE(img, nullptr) << error;
+        return img;
+    }
+
+    /// The share of the pixels under the unit quad of t that lie within tolerance of colour.
+    static double ShareNear(const Texture2D& img, Transform* t, Color32 colour, int tolerance) {
+        Camera* camera = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+        const Vector3 a = camera->WorldToScreenPoint(t->TransformPoint({-0.5f, -0.5f, 0}));
+        const Vector3 b = camera->WorldToScreenPoint(t->TransformPoint({0.5f, 0.5f, 0}));
+        int near = 0, all = 0;
+        for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)
+            for (int x = static_cast<int>(std::min(a.x, b.x)); x < static_cast<int>(std::max(a.x, b.x)); ++x) {
+                if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
+                const Color32 p = img.GetPixel32(x, y);
+                ++all;
+                near += std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) <= tolerance;
+            }
+        return all ? near / static_cast<double>(all) : 0.0;
+    }
+
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+};
+
+TEST_F(StoreArt, TeamLogosShoesAndDunkIconsShowInTheirItemsColours) {
+    OpenStore();
+    auto teams = Picture("teams");
+    ASSERT_TRUE(teams);
+    world.In([&] {
+        // The selected team's tile is drawn at full colour: its logo is mostly the team's colour.
+        FloatingTeam* tile = static_cast<TeamsScreen*>(Playerboard::i()->teamsScreen.get())->selectedTeam.get();
+        ASSERT_NE(tile, nullptr);
+        const Team* team = CharacterManager::i()->TeamForID(tile->teamNum);
+        ASSERT_TRUE(team && team->logoTex);
+        EXPECT_GT(ShareNear(*teams, tile->logoTransform.get(), Color32::From(team->color), 60), 0.3) << team->name;
+    });
+
+    world.In([] { Playerboard::i()->ShowRosterUI(RosterState::Shoes); });
+    world.StepSeconds(0.3f);
+    auto shoes = Picture("shoes");
+    ASSERT_TRUE(shoes);
+    world.In([&] {
+        // A pair not being tried on stands still; its silhouette carries the colour of its own texture.
+        for (const Ref<FloatingShoe>& tile : static_cast<ShoesScreen*>(Playerboard::i()->shoesScreen.get())->shoesList) {
+            if (!tile->gameObject()->activeSelf() || tile->shoeNum == StoreManager::i()->CustomizeShoes()) continue;
+            std::string error;
+            auto tex = Assets::Load<Texture2D>("textures/Shoes/" + std::to_string(tile->shoeNum) + ".png", error);
+            ASSERT_TRUE(tex) << error;
+            const Color32 upper = tex->GetPixel32(0, tex->height() - 1);
+            Transform* shoe = tile->shoesTransform->Find("Left");
+            EXPECT_GT(ShareNear(*shoes, shoe, upper, 60), 0.08) << tile->shoeNum;
+        }
+    });
+
+    world.In([] { Playerboard::i()->ShowRosterUI(RosterState::Dunks); });
+    world.StepSeconds(0.3f);
+    auto dunks = Picture("dunks");
+    ASSERT_TRUE(dunks);
+    world.In([&] {
+        // The first dunk is selected: its icon's orange rim and white backboard show at full colour.
+        FloatingItem* tile = static_cast<DunkScreen*>(Playerboard::i()->dunkScreen.get())->selectedItem.get();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_GT(ShareNear(*dunks, tile->logoTransform.get(), {240, 110, 40, 255}, 90), 0.01);
+        EXPECT_GT(ShareNear(*dunks, tile->logoTransform.get(), {235, 240, 248, 255}, 60), 0.02);
+    });
+
+    world.In([] { Playerboard::i()->ShowRosterUI(RosterState::Balls); });
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(Picture("balls"));
+}
+
+}  // namespace
+}  // namespace cs::test
