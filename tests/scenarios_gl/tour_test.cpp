@@ -216,20 +216,17 @@ public:
         GameObject* go = GameObject::Find(path);
         return go && go->GetComponent<UIScreen>() && go->GetComponent<UIScreen>()->Visible();
     }
-    /// The level bar waits for its continue button (the court scene may not have one yet: then the
-    /// results come at once).
+    /// The level bar waits for its continue button.
     static bool LevelBarAsks() {
         LevelingScreen* level = LevelingScreen::Exists() ? LevelingScreen::i() : nullptr;
         return level && level->Visible() && level->continueButton && level->continueButton->Visible();
     }
     static bool EndScreenShown() { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }
-    /// Plays to the end screen, through the level bar's continue button when it asks.
+    /// Plays until the level bar fills, clicks its continue button and plays on to the end screen.
     bool PlayToTheEndScreen(float seconds) {
-        if (!PlayUntil([] { return LevelBarAsks() || EndScreenShown(); }, seconds)) return false;
-        if (world.In(LevelBarAsks)) {
-            world.StepSeconds(0.3f);
-            Click("LevelingScreen/Continue");
-        }
+        if (!PlayUntil(LevelBarAsks, seconds)) return false;
+        world.StepSeconds(0.3f);
+        Click("LevelingScreen/Continue");
         return PlayUntil(EndScreenShown, 10.0f);
     }
     static std::string Text(const char* path) { return GameObject::Find(path)->GetComponent<TextMesh>()->text(); }
@@ -304,7 +301,7 @@ TEST_F(Tour, ATeamMatchFromTheTitleMapIsWonAndCountsOnTheMap) {
     world.In([] {
         CourtManager::i()->SetLeftScore(CourtManager::i()->RightScore() + 10);
     });
-    ASSERT_TRUE(PlayToTheEndScreen(30.0f)) << "the match ends and its results show";
+    ASSERT_TRUE(PlayToTheEndScreen(30.0f)) << "the match ends, the level bar fills and the results show";
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(2.0f);
     Click("End Game/Arcade/Continue");
@@ -423,12 +420,8 @@ TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScree
     ASSERT_TRUE(PlayPaced(shootout, 30.0f)) << "the copies meet, agree on a start and the Shootout begins";
     PlayPaced([] { return false; }, 3.0f);
     EXPECT_TRUE(Picture("shootout"));
-    ASSERT_TRUE(PlayPaced([] { return LevelBarAsks() || EndScreenShown(); }, 120.0f)) << "the Shootout ends";
-    if (world.In(LevelBarAsks)) {
-        world.StepSeconds(0.3f);
-        Click("LevelingScreen/Continue");
-        ASSERT_TRUE(PlayPaced(EndScreenShown, 10.0f));
-    }
+    // An online game has no level bar: the results come at once.
+    ASSERT_TRUE(PlayPaced(EndScreenShown, 120.0f)) << "the Shootout ends";
     int ours = 0, theirs = 0;
     world.In([&] {
         EXPECT_EQ(EndGameScreen::Current()->gameType, GameType::ShootoutMP);
