@@ -2,7 +2,8 @@
 // tests/platform/render_gl/run-under-xvfb.sh, which picks Mesa's software renderer):
 // - an arcade game as the title starts one: "Court Base", the game manager's own launch with the
 //   team's dressing, the HUD, four bot brains and the main player's through the robot finger; timed
-//   over 900 frames of active play from the jump ball, once per quality level asked for;
+//   over 900 frames of active play from the jump ball, at the lowest and the highest quality level
+//   (and the highest without its anti-aliasing, for that share of the frame);
 // - start-up: from the world's creation to the first drawn frame of the title ("Start" with the
 //   global managers, then "Hangar"; the logo's timed show is left out);
 // - the switch from the title to the court: "Court Base" asked for as the title's arcade button
@@ -64,7 +65,7 @@ void FreshPrefs(const char* name) {
 
 /// The world's window and modules at a quality level, as the desktop runner sets them up (the
 /// window multisamples as the level asks); false without a display.
-bool OpenWindow(Engine& engine, benchmark::State& state, int level) {
+bool OpenWindow(Engine& engine, benchmark::State& state, int level, bool antiAliasing = true) {
     Random::InitState(1);
     ContentLibrary::Get().SetRoot(CS_CONTENT_DIR);
     WindowOptions o;
@@ -72,7 +73,8 @@ bool OpenWindow(Engine& engine, benchmark::State& state, int level) {
     std::string error;
     if (QualitySettings::LoadFromContent(CS_CONTENT_DIR, error)) {
         QualitySettings::SetQualityLevel(level);
-        o.samples = QualitySettings::levels()[static_cast<size_t>(QualitySettings::GetQualityLevel())].antiAliasing;
+        const QualityLevel& asked = QualitySettings::levels()[static_cast<size_t>(QualitySettings::GetQualityLevel())];
+        o.samples = antiAliasing ? asked.antiAliasing : 0;
     }
     auto gl = GlRenderer::Create(o, error);
     if (!gl) {
@@ -100,7 +102,7 @@ bool Load(benchmark::State& state, const char* scene) {
 void BM_ArcadeGameInWindow(benchmark::State& state) {
     FreshPrefs("courtside-window-bench");
     Engine engine;
-    if (!OpenWindow(engine, state, static_cast<int>(state.range(0)))) return SkipAll(state);
+    if (!OpenWindow(engine, state, static_cast<int>(state.range(0)), state.range(1) != 0)) return SkipAll(state);
     CloudPrefs::SetInt("GameType", static_cast<int>(GameType::Arcade));
     if (!Load(state, "Court Base")) return SkipAll(state);
     RobotFinger finger;
@@ -117,7 +119,8 @@ void BM_ArcadeGameInWindow(benchmark::State& state) {
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         if (shots && frames == 300)
-            RenderModule::Get().RequestScreenshot(std::string(shots) + "/arcade-quality-" + std::to_string(state.range(0)) + ".png");
+            RenderModule::Get().RequestScreenshot(std::string(shots) + "/arcade-quality-" + std::to_string(state.range(0)) +
+                                                  (state.range(1) ? "" : "-no-aa") + ".png");
         finger.Step();
         engine.Step(kFrame);
         ++frames;
@@ -130,7 +133,8 @@ void BM_ArcadeGameInWindow(benchmark::State& state) {
     finger.LiftAll();
     engine.SendApplicationQuit();
 }
-BENCHMARK(BM_ArcadeGameInWindow)->Arg(0)->Arg(5)->Iterations(900)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: the quality level, then 1 for the level's own anti-aliasing or 0 for none (its share).
+BENCHMARK(BM_ArcadeGameInWindow)->Args({0, 1})->Args({5, 1})->Args({5, 0})->Iterations(900)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartupToTitleFrame(benchmark::State& state) {
     for (auto _ : state) {
