@@ -2,7 +2,8 @@
 // tests/platform/render_gl/run-under-xvfb.sh, which picks Mesa's software renderer):
 // - an arcade game as the title starts one: "Court Base", the game manager's own launch with the
 //   team's dressing, the HUD, four bot brains and the main player's through the robot finger; timed
-//   over 900 frames of active play from the jump ball, once per quality level asked for;
+//   over 900 frames of active play from the jump ball, at the lowest and the highest quality level
+//   (and the highest without its anti-aliasing, for that share of the frame);
 // - start-up: from the world's creation to the first drawn frame of the title ("Start" with the
 //   global managers, then "Hangar"; the logo's timed show is left out);
 // - the switch from the title to the court: "Court Base" asked for as the title's arcade button
@@ -39,6 +40,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kStartLevel = 3;  ///< a new world's level, which the game starts at
+
+/// Processor time of every thread of the process (the software rasteriser's included), in seconds.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double PeakRssMb() {
     rusage usage{};
@@ -53,19 +63,26 @@ void FreshPrefs(const char* name) {
     PlayerPrefs::SetDataFolder(data);
 }
 
-/// The world's window and modules, as the desktop runner sets them up; false without a display.
-bool OpenWindow(Engine& engine, benchmark::State& state) {
+/// The world's window and modules at a quality level, as the desktop runner sets them up (the
+/// window multisamples as the level asks); false without a display.
+bool OpenWindow(Engine& engine, benchmark::State& state, int level, bool antiAliasing = true) {
     Random::InitState(1);
     ContentLibrary::Get().SetRoot(CS_CONTENT_DIR);
     WindowOptions o;
     o.vsync = false;
     std::string error;
+    if (QualitySettings::LoadFromContent(CS_CONTENT_DIR, error)) {
+        QualitySettings::SetQualityLevel(level);
+        const QualityLevel& asked = QualitySettings::levels()[static_cast<size_t>(QualitySettings::GetQualityLevel())];
+        o.samples = antiAliasing ? asked.antiAliasing : 0;
+    }
     auto gl = GlRenderer::Create(o, error);
     if (!gl) {
         state.SkipWithError(("no display: " + error).c_str());
         return false;
     }
     engine.AddModule(std::make_unique<RenderModule>(std::move(gl)));
+    QualitySettings::SetQualityLevel(level);  // components read it when they are created
     engine.GetModule<InputModule>();
     return true;
 }
@@ -85,8 +102,7 @@ bool Load(benchmark::State& state, const char* scene) {
 void BM_ArcadeGameInWindow(benchmark::State& state) {
     FreshPrefs("courtside-window-bench");
     Engine engine;
-    if (!OpenWindow(engine, state)) return SkipAll(state);
-    QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+    if (!OpenWindow(engine, state, static_cast<int>(state.range(0)), state.range(1) != 0)) return SkipAll(state);
     CloudPrefs::SetInt("GameType", static_cast<int>(GameType::Arcade));
     if (!Load(state, "Court Base")) return SkipAll(state);
     RobotFinger finger;
@@ -100,20 +116,25 @@ void BM_ArcadeGameInWindow(benchmark::State& state) {
     }
     int64_t frames = 0;
     const char* shots = std::getenv("CS_SCREENSHOT_DIR");
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         if (shots && frames == 300)
-            RenderModule::Get().RequestScreenshot(std::string(shots) + "/arcade-quality-" + std::to_string(state.range(0)) + ".png");
+            RenderModule::Get().RequestScreenshot(std::string(shots) + "/arcade-quality-" + std::to_string(state.range(0)) +
+                                                  (state.range(1) ? "" : "-no-aa") + ".png");
         finger.Step();
         engine.Step(kFrame);
         ++frames;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    // Frames per second follow the machine's other load; the work per frame does not.
+    state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(frames);
     state.counters["draws_per_frame"] = static_cast<double>(RenderModule::Get().lastDrawCount);
     state.counters["peak_rss_mb"] = PeakRssMb();
     finger.LiftAll();
     engine.SendApplicationQuit();
 }
-BENCHMARK(BM_ArcadeGameInWindow)->Arg(0)->Arg(5)->Iterations(900)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: the quality level, then 1 for the level's own anti-aliasing or 0 for none (its share).
+BENCHMARK(BM_ArcadeGameInWindow)->Args({0, 1})->Args({5, 1})->Args({5, 0})->Iterations(900)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartupToTitleFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -121,7 +142,7 @@ void BM_StartupToTitleFrame(benchmark::State& state) {
         const auto start = Clock::now();
         {
             Engine engine;
-            if (!OpenWindow(engine, state)) return;
+            if (!OpenWindow(engine, state, kStartLevel)) return;
             CloudPrefs::SetInt("FinishedTutorial", 1);
             if (!Load(state, "Start")) return;
             engine.Step(kFrame);
@@ -140,7 +161,7 @@ void BM_HangarToCourtBase(benchmark::State& state) {
     FreshPrefs("courtside-window-switch");
     for (auto _ : state) {
         Engine engine;
-        if (!OpenWindow(engine, state)) return;
+        if (!OpenWindow(engine, state, kStartLevel)) return;
         CloudPrefs::SetInt("FinishedTutorial", 1);
         CloudPrefs::SetInt("GameType", static_cast<int>(GameType::Arcade));
         if (!Load(state, "Start")) return;

@@ -96,6 +96,12 @@ float Diffuse(vec3 n) { return max(dot(n, u_lightDir), 0.0) * u_lightOn; }
 vec3 PointLighting(vec3 n) { return PointLightSum(n, v_world); }
 #endif
 vec3 Lighting(vec3 n) { return u_ambient + u_lightColor * Diffuse(n) + PointLighting(n); }
+// A macro: the programs declare "_MainTex" after this header.
+#if NO_MAIN_TEXTURE
+#define MainTexture() vec4(1.0)
+#else
+#define MainTexture() texture(_MainTex, v_uv)
+#endif
 // Grey (0) to full colour (1), from the material's "_Saturation".
 vec3 Saturate(vec3 c) { return mix(vec3(dot(c, vec3(0.299, 0.587, 0.114))), c, _Saturation); }
 vec3 ApplyFog(vec3 c) {
@@ -114,18 +120,27 @@ vec3 ApplyFog(vec3 c) {
 }
 )";
 
-enum VariantBits { kPointLights = 1, kVertexLighting = 2, kFogShift = 2 };
-constexpr int kVariantCount = 16;
+// Bits 0-1 as named, 2-3 the fog mode (0 none), 4 a material without a main texture.
+enum VariantBits { kPointLights = 1, kVertexLighting = 2, kFogShift = 2, kFogBits = 12, kNoMainTexture = 16 };
+constexpr int kVariantCount = 32;
 
 std::string VariantDefines(int variant) {
-    return "#define POINT_LIGHTS " + std::to_string(variant & kPointLights) + "\n#define VERTEX_LIGHTING " +
-           std::to_string((variant & kVertexLighting) ? 1 : 0) + "\n#define FOG_MODE " +
-           std::to_string(variant >> kFogShift) + "\n";
+    auto bit = [variant](int b) { return (variant & b) ? "1" : "0"; };
+    return std::string("#define POINT_LIGHTS ") + bit(kPointLights) + "\n#define VERTEX_LIGHTING " + bit(kVertexLighting) +
+           "\n#define FOG_MODE " + std::to_string((variant & kFogBits) >> kFogShift) + "\n#define NO_MAIN_TEXTURE " +
+           bit(kNoMainTexture) + "\n";
 }
 
 int VariantOf(const ViewState& v) {
     const int fog = v.fog ? std::clamp(v.fogMode, 1, 3) : 0;
     return (v.pointLightCount > 0 ? kPointLights : 0) | (v.vertexLighting ? kVertexLighting : 0) | (fog << kFogShift);
+}
+
+/// Sampling the white stand-in for a missing texture costs as much as a real one.
+int MaterialVariant(const Material& m) {
+    if (m.shader()->FindProperty(ShaderIds::MainTex()) < 0) return 0;
+    const MaterialProperty* tex = m.Find(ShaderIds::MainTex());
+    return tex && tex->texture ? 0 : kNoMainTexture;
 }
 
 constexpr int kNotBuilt = -1, kFailed = -2;
@@ -670,7 +685,7 @@ void GlRenderer::DrawView(const ViewState& v, RenderTexture* target, const DrawI
     const int variant = VariantOf(v);
     for (size_t i = 0; i < count; ++i) {
         const DrawItem& it = items[i];
-        const Program* p = ProgramFor(*it.material->shader(), 0, variant);
+        const Program* p = ProgramFor(*it.material->shader(), 0, variant | MaterialVariant(*it.material));
         if (!p) continue;
         UploadMesh(*it.mesh);
         if (p != last) {

@@ -26,18 +26,18 @@ PropertyNames& Names() {
 // v_uv0 (uv as stored), v_uv2, v_depth, v_proj and v_world; the helpers Lighting(), Diffuse() (the
 // directional light's share), PointLighting(), Saturate(), ApplyFog() and the u_* frame uniforms are
 // prepended to each of these. Lighting goes through the helpers, which the cheap levels evaluate
-// per vertex.
+// per vertex; MainTexture() is "_MainTex" at v_uv, or white for a material without one.
 const char* kVertexLit = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex;
 void main() {
-    vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
+    vec4 c = MainTexture() * _Color * v_color;
     fragColor = vec4(ApplyFog(Saturate(c.rgb * Lighting(normalize(v_normal)))), c.a);
 })";
 
 const char* kToon = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex;
 void main() {
-    vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
+    vec4 c = MainTexture() * _Color * v_color;
     float d = Diffuse(normalize(v_normal));
     float band = d > 0.6 ? 1.0 : (d > 0.2 ? 0.6 : 0.25);
     vec3 light = u_ambient + u_lightColor * band * u_lightOn + PointLighting(normalize(v_normal));
@@ -47,14 +47,14 @@ void main() {
 const char* kUnlitTexture = R"(
 uniform sampler2D _MainTex;
 void main() {
-    vec4 c = texture(_MainTex, v_uv);
+    vec4 c = MainTexture();
     fragColor = vec4(ApplyFog(Saturate(c.rgb)), c.a);
 })";
 
 const char* kUnlitTextureColor = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex;
 void main() {
-    vec4 c = texture(_MainTex, v_uv) * _Color;
+    vec4 c = MainTexture() * _Color;
     fragColor = vec4(ApplyFog(Saturate(c.rgb)), c.a);
 })";
 
@@ -65,14 +65,14 @@ void main() { fragColor = vec4(ApplyFog(Saturate(_Color.rgb)), _Color.a); })";
 const char* kUnlitTransparent = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex;
 void main() {
-    vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
+    vec4 c = MainTexture() * _Color * v_color;
     fragColor = vec4(Saturate(c.rgb), c.a);
 })";
 
 const char* kParticles = R"(
 uniform vec4 _TintColor; uniform sampler2D _MainTex;
 void main() {
-    vec4 c = 2.0 * v_color * _TintColor * texture(_MainTex, v_uv);
+    vec4 c = 2.0 * v_color * _TintColor * MainTexture();
     fragColor = vec4(Saturate(c.rgb), c.a);
 })";
 
@@ -83,7 +83,7 @@ void main() { fragColor = vec4(Saturate(v_color.rgb * _Color.rgb), v_color.a * _
 const char* kMirror = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex; uniform sampler2D _ReflectionTex;
 void main() {
-    vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
+    vec4 c = MainTexture() * _Color * v_color;
     vec4 r = textureProj(_ReflectionTex, v_proj);
     vec3 lit = c.rgb * Lighting(normalize(v_normal));
     // The reflection is drawn over white: where it shows nothing the floor keeps its own colour.
@@ -94,7 +94,7 @@ void main() {
 const char* kAlphaMask = R"(
 uniform vec4 _MainColor; uniform sampler2D _MainTex; uniform sampler2D _AlphaTex; uniform vec4 _AlphaTex_ST;
 void main() {
-    vec4 c = texture(_MainTex, v_uv) * _MainColor * v_color;
+    vec4 c = MainTexture() * _MainColor * v_color;
     c.a *= texture(_AlphaTex, v_uv0 * _AlphaTex_ST.xy + _AlphaTex_ST.zw).a;
     fragColor = vec4(Saturate(c.rgb), c.a);
 })";
@@ -103,7 +103,7 @@ void main() {
 const char* kScrolling = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex; uniform sampler2D _SecondaryTex; uniform vec4 _SecondaryTex_ST;
 void main() {
-    vec4 c = texture(_MainTex, v_uv) * texture(_SecondaryTex, v_uv0 * _SecondaryTex_ST.xy + _SecondaryTex_ST.zw) * _Color;
+    vec4 c = MainTexture() * texture(_SecondaryTex, v_uv0 * _SecondaryTex_ST.xy + _SecondaryTex_ST.zw) * _Color;
     fragColor = vec4(ApplyFog(Saturate(c.rgb)), c.a);
 })";
 
