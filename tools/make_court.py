@@ -272,6 +272,33 @@ def ring_textures():
     return [plain, dotted, power]
 
 
+LAYER_VIGNETTE = 29  # seen only by the overlay camera
+VIGNETTE_SIZE = 64
+
+
+def vignette_textures():
+    """Black with alpha growing towards the edges: round for dunks, side bands framing the title menus."""
+    half = (VIGNETTE_SIZE - 1) / 2
+    def edge(t):
+        return int(255 * min(1.0, max(0.0, (t - 0.55) / 0.45)) ** 1.5)
+    def round_edges(x, y):
+        return (0, 0, 0, edge(math.hypot(x - half, y - half) / half / math.sqrt(2) * 1.25))
+    def side_bands(x, y):
+        return (0, 0, 0, edge(abs(x - half) / half))
+    return [png("textures/court/VignetteDunk.png", VIGNETTE_SIZE, round_edges),
+            png("textures/court/VignetteMenus.png", VIGNETTE_SIZE, side_bands)]
+
+
+def vignette():
+    """The edge overlay: its own camera (off until shown) drawing one quad, far below the court."""
+    mat = material("Vignette", "Unlit/Transparent", "#FFFFFFFF")
+    return obj("Vignette Camera", [0, -1000, 0], layer=LAYER_VIGNETTE, components=[
+        {"type": "Camera", "enabled": False, "orthographic": True, "orthographicSize": 0.5, "depth": 4,
+         "clearFlags": "Depth", "cullingMask": 1 << LAYER_VIGNETTE, "nearClipPlane": 0.1, "farClipPlane": 5}],
+        children=[obj("Vignette", [0, 0, 1], layer=LAYER_VIGNETTE, components=mesh("Quad", mat, enabled=False) + [
+            {"type": "Vignette", "textures": vignette_textures(), "vignetteMat": mat}])])
+
+
 def curve(name, keys):
     write("curves/%s.json" % name, {"keys": keys})
     return "curves/%s.json" % name
@@ -657,6 +684,7 @@ def court_base():
         # After a single-player game: the level bar, and the scratch-off window of a level-up.
         obj("LevelingScreen", template="LevelingScreen"),
         obj("RewardScreen", template="RewardScreen"),
+        vignette(),
     ]
     write("scenes/Court Base.json", {"objects": objects})
     write("templates/QZVAnalytics.json", {"name": "QZVAnalytics", "components": [{"type": "QZVAnalytics"}]})
