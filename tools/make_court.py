@@ -208,12 +208,33 @@ BALL_COLOURS = ["#E8761E", "#D8452B", "#2E6FD8", "#F2C12E", "#3DAA5C", "#8E44AD"
                 "#FF6B00", "#9B59B6"]
 
 
+SEAM_SIZE = 256
+SEAM_HALF_WIDTH = 0.05  # on the unit sphere: wide enough to read at the game camera's distance
+
+
+def seam_texture():
+    """White panels with dark seams (the material's colour tints the panels), laid out for the sphere
+    mesh's mapping: u turns about y, v runs from the bottom pole to the top. Two great circles (x = 0,
+    y = 0) and two curved seams (|z| = 0.7)."""
+    def pixel(x, y):
+        a = (x + 0.5) / SEAM_SIZE * 2 * math.pi
+        lat = ((y + 0.5) / SEAM_SIZE - 0.5) * math.pi
+        px, py, pz = math.cos(lat) * math.cos(a), math.sin(lat), math.cos(lat) * math.sin(a)
+        d = min(abs(px), abs(py), abs(abs(pz) - 0.7))
+        # A soft edge one texel wide keeps the lines from flickering as the ball spins.
+        t = min(1.0, max(0.0, (d - SEAM_HALF_WIDTH) / 0.02))
+        v = int(30 + (255 - 30) * t)
+        return (v, v, v, 255)
+    return png("textures/court/BallSeams.png", SEAM_SIZE, pixel)
+
+
 def ball_templates():
     shadow = material("BallShadow", "Unlit/Transparent", "#00000026")
     flames = material("BallFlames", "Particles/Additive", None, _TintColor=[1, 0.5, 0.1, 1])
+    seams = seam_texture()
     for i, colour in enumerate(BALL_COLOURS):
         ball_id = 1000 + i
-        mat = material("Ball-%d" % ball_id, "Toon/Basic", colour)
+        mat = material("Ball-%d" % ball_id, "Toon/Basic", colour, _MainTex=seams)
         root = obj("Ball-%d" % ball_id, scale=[BALL_RADIUS * 2] * 3, layer=LAYER_BALL, tag="Ball", components=[
             {"type": "MeshFilter", "mesh": "Sphere"},
             {"type": "MeshRenderer", "materials": [mat]},
