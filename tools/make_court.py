@@ -208,12 +208,33 @@ BALL_COLOURS = ["#E8761E", "#D8452B", "#2E6FD8", "#F2C12E", "#3DAA5C", "#8E44AD"
                 "#FF6B00", "#9B59B6"]
 
 
+SEAM_SIZE = 256
+SEAM_HALF_WIDTH = 0.05  # on the unit sphere: wide enough to read at the game camera's distance
+
+
+def seam_texture():
+    """White panels with dark seams (the material's colour tints the panels), laid out for the sphere
+    mesh's mapping: u turns about y, v runs from the bottom pole to the top. Two great circles (x = 0,
+    y = 0) and two curved seams (|z| = 0.7)."""
+    def pixel(x, y):
+        a = (x + 0.5) / SEAM_SIZE * 2 * math.pi
+        lat = ((y + 0.5) / SEAM_SIZE - 0.5) * math.pi
+        px, py, pz = math.cos(lat) * math.cos(a), math.sin(lat), math.cos(lat) * math.sin(a)
+        d = min(abs(px), abs(py), abs(abs(pz) - 0.7))
+        # A soft edge one texel wide keeps the lines from flickering as the ball spins.
+        t = min(1.0, max(0.0, (d - SEAM_HALF_WIDTH) / 0.02))
+        v = int(30 + (255 - 30) * t)
+        return (v, v, v, 255)
+    return png("textures/court/BallSeams.png", SEAM_SIZE, pixel)
+
+
 def ball_templates():
     shadow = material("BallShadow", "Unlit/Transparent", "#00000026")
     flames = material("BallFlames", "Particles/Additive", None, _TintColor=[1, 0.5, 0.1, 1])
+    seams = seam_texture()
     for i, colour in enumerate(BALL_COLOURS):
         ball_id = 1000 + i
-        mat = material("Ball-%d" % ball_id, "Toon/Basic", colour)
+        mat = material("Ball-%d" % ball_id, "Toon/Basic", colour, _MainTex=seams)
         root = obj("Ball-%d" % ball_id, scale=[BALL_RADIUS * 2] * 3, layer=LAYER_BALL, tag="Ball", components=[
             {"type": "MeshFilter", "mesh": "Sphere"},
             {"type": "MeshRenderer", "materials": [mat]},
@@ -270,6 +291,33 @@ def ring_textures():
         return (255, 230, 80, 255) if bright else (255, 160, 0, 255)
     power = png("textures/court/RingPowerup.png", 16, star)
     return [plain, dotted, power]
+
+
+LAYER_VIGNETTE = 29  # seen only by the overlay camera
+VIGNETTE_SIZE = 64
+
+
+def vignette_textures():
+    """Black with alpha growing towards the edges: round for dunks, side bands framing the title menus."""
+    half = (VIGNETTE_SIZE - 1) / 2
+    def edge(t):
+        return int(255 * min(1.0, max(0.0, (t - 0.55) / 0.45)) ** 1.5)
+    def round_edges(x, y):
+        return (0, 0, 0, edge(math.hypot(x - half, y - half) / half / math.sqrt(2) * 1.25))
+    def side_bands(x, y):
+        return (0, 0, 0, edge(abs(x - half) / half))
+    return [png("textures/court/VignetteDunk.png", VIGNETTE_SIZE, round_edges),
+            png("textures/court/VignetteMenus.png", VIGNETTE_SIZE, side_bands)]
+
+
+def vignette():
+    """The edge overlay: its own camera (off until shown) drawing one quad, far below the court."""
+    mat = material("Vignette", "Unlit/Transparent", "#FFFFFFFF")
+    return obj("Vignette Camera", [0, -1000, 0], layer=LAYER_VIGNETTE, components=[
+        {"type": "Camera", "enabled": False, "orthographic": True, "orthographicSize": 0.5, "depth": 4,
+         "clearFlags": "Depth", "cullingMask": 1 << LAYER_VIGNETTE, "nearClipPlane": 0.1, "farClipPlane": 5}],
+        children=[obj("Vignette", [0, 0, 1], layer=LAYER_VIGNETTE, components=mesh("Quad", mat, enabled=False) + [
+            {"type": "Vignette", "textures": vignette_textures(), "vignetteMat": mat}])])
 
 
 def curve(name, keys):
@@ -660,6 +708,7 @@ def court_base():
         # After a single-player game: the level bar, and the scratch-off window of a level-up.
         obj("LevelingScreen", template="LevelingScreen"),
         obj("RewardScreen", template="RewardScreen"),
+        vignette(),
     ]
     write("scenes/Court Base.json", {"objects": objects})
     write("templates/QZVAnalytics.json", {"name": "QZVAnalytics", "components": [{"type": "QZVAnalytics"}]})

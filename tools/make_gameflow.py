@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_court as court  # noqa: E402
+from make_hud import button_colours  # noqa: E402
 
 ROOT = court.ROOT
 obj, r3, look, write = court.obj, court.r3, court.look, court.write
@@ -23,6 +24,7 @@ POSE_X = [-9.0, -3.5, 3.5, 9.0]   # main, teammate, opponent 1, opponent 2 (onli
 EMBLEM_HEIGHT = 9.0
 LAYER_UI = 5             # drawn by the interface camera (tools/make_hud.py)
 INTERFACE_Y = 500.0      # the interface camera's rig height (tools/make_hud.py)
+MAP_BUTTON = [0.95, 0.63, 0.03, 1]
 
 
 def material(name, shader, **props):
@@ -110,7 +112,7 @@ def team_match_ui():
     ], components=[{"type": "TeamMatchMap", "mapLocations": MAP + "/Locations", "matchPin": MAP + "/Pin",
                    "popupTransform": MAP + "/Popup"}])
     PREMATCH = SCREENS + "/Team Match Screen"
-    button_mat = material("MapButton", "Unlit/Transparent", _Color=[0.95, 0.63, 0.03, 1])
+    button_mat = material("MapButton", "Unlit/Transparent", _Color=MAP_BUTTON)
     buttons = [map_button("Play", [6.5, -8, -1], "PLAY", PREMATCH, "PlayTeamMatchPressed", button_mat),
                map_button("Back", [-6.5, -8, -1], "BACK", PREMATCH, "BackPressed", button_mat)]
     # Drawn at 0.45 of its content size: the whole map, the texts and the buttons fit the interface view.
@@ -152,7 +154,7 @@ def map_button(name, position, text, target, message, mat):
     return obj(name, position, scale=[5, 1.4, 1], components=[
         {"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "materials": [mat]},
         {"type": "BoxCollider", "size": [1, 1, 0.2]},
-        {"type": "UIButton", "target": target, "messageName": message, "colors": ["#FFFFFF", "#808080", "#606060"]}],
+        {"type": "UIButton", "target": target, "messageName": message, "colors": button_colours(MAP_BUTTON)}],
         children=[obj("Label", [0, 0, -0.05], scale=[0.2, 0.714, 1], components=[
             {"type": "MeshFilter"}, {"type": "MeshRenderer"},
             {"type": "TextMesh", "text": text, "characterSize": 0.7, "anchor": "MiddleCenter", "color": "#0E1A2B"}])])

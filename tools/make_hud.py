@@ -67,12 +67,35 @@ def material(name, color, queue=3000):
     return "materials/hud/%s.json" % name
 
 
+def button_colours(color):
+    """A UIButton's colours replace its material's colour: its own (a "#RRGGBB[AA]" text or 0..1 list),
+    darker while pressed, faded while it takes no input."""
+    if isinstance(color, str):
+        hexes = color.lstrip("#") + "FF"
+        rgba = [int(hexes[k:k + 2], 16) / 255 for k in (0, 2, 4, 6)]
+    else:
+        rgba = list(color) + [1.0] * (4 - len(color))
+    def text(r, g, b, a):
+        return "#" + "".join("%02X" % round(min(1.0, max(0.0, c)) * 255) for c in (r, g, b, a))
+    r, g, b, a = rgba
+    return [text(r, g, b, a), text(r * 0.6, g * 0.6, b * 0.6, a), text(r, g, b, a * 0.5)]
+
+
+def caption_colour(color):
+    """Dark text on a light button, white on a dark one: the button's colours tint its caption too."""
+    r, g, b = (int(button_colours(color)[0][k:k + 2], 16) for k in (1, 3, 5))
+    return "#0E1A2B" if 0.299 * r + 0.587 * g + 0.114 * b > 140 else "#FFFFFF"
+
+
 def anchor(side, offset):
     return [{"type": "UIAnchor", "anchorSide": side, "offset": offset}] if ANCHORS else []
 
 
 def cue(clip, volume=1.0, pitch=1.0):
     return {"clip": "sounds/%s.wav" % clip, "volume": volume, "pitch": pitch}
+
+
+GOLD = "#FFC500"
 
 
 def materials():
@@ -84,7 +107,7 @@ def materials():
         "glow": material("CoinGlow", "#00000000", 3010),
         "ball": material("BallIcon", "#E8702A", 3000),
         "box": material("ShotBox", "#0E1A2BC0", 3000),
-        "gold": material("Gold", "#FFC500", 3000),
+        "gold": material("Gold", GOLD, 3000),
     }
 
 
@@ -220,7 +243,7 @@ def tip_dialog(m):
         quad("Continue", m["gold"], position=(0, -0.9, 0), scale=(2.6, 0.8, 1), extra=[
             {"type": "BoxCollider", "size": [1, 1, 0.2]},
             {"type": "UIButton", "target": ".", "messageName": "ContinuePressed",
-             "colors": ["#FFFFFF", "#808080", "#606060"]}]),
+             "colors": button_colours(GOLD)}]),
         label("Continue Label", 0.3, position=(0, -0.9, -0.05), text="CONTINUE", color="#0E1A2B")])
     write("templates/TutorialDialog.json", obj("Tutorial", [0, HUD_Y, -1], layer=LAYER_UI, components=[
         {"type": "Tutorial", "bodyText": ref("Panel/Body", "TextMesh"), "dialogTransform": "Panel",

@@ -13,7 +13,7 @@ import json
 import os
 
 # The HUD tool writes content the same way: share its writers.
-from make_hud import ROOT, obj, ref, write
+from make_hud import ROOT, button_colours, caption_colour, obj, ref, write
 # The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
 from make_store_art import COIN_TEX, LOCK_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material, star_tex
 
@@ -30,10 +30,16 @@ DIALOG_FROM_CAMERA = (0, 0, 11)
 DARK_BUTTON = ["#0E1A2BD8", "#070D16D8", "#0E1A2B80"]
 
 
+# The colour of each plain (untextured) material written here, by path.
+PLAIN_COLOURS = {}
+
+
 def material(name, color, queue=3000, texture=None):
     properties = {"_Color": color}
     if texture:
         properties["_MainTex"] = texture
+    else:
+        PLAIN_COLOURS["materials/menus/%s.json" % name] = color
     write("materials/menus/%s.json" % name,
           {"shader": "Unlit/Transparent", "renderQueue": queue, "properties": properties})
     return "materials/menus/%s.json" % name
@@ -56,9 +62,13 @@ def label(name, size, position=(0, 0, -0.05), text="", color="#FFFFFF", hidden=F
 
 
 def button(name, mat, position, scale, target, message, kind="UIButton", text=None, extra=None, colors=None):
-    b = {"type": kind, "target": target, "messageName": message,
-         "colors": colors or ["#FFFFFF", "#808080", "#606060"]}
-    children = [label("Label", 0.12, (0, 0, -0.05), text)] if text else None
+    # A plain button keeps its own colour; one with a picture takes the white default.
+    own = PLAIN_COLOURS.get(mat)
+    if not colors:
+        colors = button_colours(own) if own else ["#FFFFFF", "#808080", "#606060"]
+    b = {"type": kind, "target": target, "messageName": message, "colors": colors}
+    caption = caption_colour(own) if own else "#FFFFFF"
+    children = [label("Label", 0.12, (0, 0, -0.05), text, color=caption)] if text else None
     return quad(name, mat, position, scale, [{"type": "BoxCollider", "size": [1, 1, 0.2]}, b] + (extra or []),
                 children)
 

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/CloudPrefs.h"
+#include "modes/DunkManager.h"
 #include "modes/VSScreen.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "players/Player.h"
+#include "presentation/Vignette.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/Court.h"
@@ -100,6 +103,27 @@ TEST(ArcadeScenario, TheVersusSequenceClosesOnThePlayersCentreCourtPoseAndTheCou
     Ball* ball = BallManager::i()->MainBall();
     ASSERT_TRUE(ball->gameObject()->activeInHierarchy());
     EXPECT_NEAR(ball->transform()->position().y, 6.5f, 0.01f) << "held over centre court for the jump ball";
+}
+
+TEST(ArcadeScenario, ADunkDarkensTheEdgesThroughTheScenesOwnVignette) {
+    GameWorld w(GameType::Arcade, 3, [] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+    ASSERT_TRUE(w.ok());
+    int started = 0, ended = 0;
+    bool overlayOn = false;
+    Subscription start(DunkManager::dunkStartEvent, [&](Player*) { ++started; });
+    Subscription end(DunkManager::dunkEndEvent, [&](Player*) { ended += started > 0; });
+    w.playing = true;
+    ASSERT_TRUE(w.RunUntilActive());
+    w.In([&] { w.state()->MainPlayer()->SetDunkPower(1.0f); });  // the bar is full: the robot may dunk
+    ASSERT_TRUE(w.RunUntil([&] {
+        if (started > 0 && Vignette::i()) overlayOn |= Vignette::i()->vignetteCamera->isActiveAndEnabled();
+        return ended > 0;
+    }, 60.0f)) << "somebody dunks";
+    w.Run(1.0f);
+    EXPECT_EQ(w.log().CountContaining("There is no"), 0);
+    EXPECT_TRUE(overlayOn) << "the overlay camera draws during the dunk";
+    ASSERT_NE(Vignette::i(), nullptr);
+    EXPECT_FALSE(Vignette::i()->vignetteCamera->isActiveAndEnabled()) << "and is off again after it";
 }
 
 }  // namespace

@@ -51,14 +51,11 @@ public:
         GameObject* cameraRig = GameObject::Create("Game Camera");
         cameraRig->AddComponent<GameCamera>()->defaultFOV = 28.0f;
         Camera::main()->gameObject()->AddComponent<CameraUtilities>();
-        GameObject* overlay = GameObject::Create("Vignette Camera");
-        overlay->AddComponent<Camera>()->SetEnabled(false);
-        GameObject* quad = GameObject::Create("Vignette");
-        quad->transform()->SetParent(overlay->transform(), false);
-        quad->AddComponent<MeshFilter>();
-        vignette = quad->AddComponent<MeshRenderer>();
-        vignette->SetEnabled(false);
-        quad->AddComponent<Vignette>()->textures = {std::make_shared<Texture2D>(4, 4)};
+        // The scene's own overlay: its quad's renderer shows whether the vignette is up.
+        Vignette* overlay = FindObjectOfType<Vignette>();
+        ASSERT_NE(overlay, nullptr);
+        vignette = overlay->GetComponent<MeshRenderer>();
+        ASSERT_FALSE(vignette->enabled());
         world.Step();
     }
     void TearDown() override { Time::timeScale = 1.0f; }

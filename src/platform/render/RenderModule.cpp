@@ -271,6 +271,7 @@ void RenderModule::Cull(Camera& c, Pass& pass) {
 void RenderModule::Collect(Camera& c, Pass& pass) {
     pass.items.clear();
     Vector3 eye = c.cameraToWorldMatrix().MultiplyPoint3x4(Vector3::zero());
+    Vector3 forward = c.transform()->forward();
     for (Renderer* r : pass.visible) {
         if (!r->isActiveAndEnabled()) continue;
         r->SetVisible(true);
@@ -278,7 +279,9 @@ void RenderModule::Collect(Camera& c, Pass& pass) {
         const Mesh* mesh = r->DrawMesh();
         if (!mesh || mesh->vertexCount() == 0) continue;
         Matrix4x4 model = r->drawsInWorldSpace() ? Matrix4x4::identity() : r->transform()->localToWorldMatrix();
-        float dist = (r->bounds().center - eye).sqrMagnitude();
+        // An orthographic view has no eye point: depth along its forward axis orders what overlaps.
+        Vector3 offset = r->bounds().center - eye;
+        float dist = c.orthographic ? Vector3::Dot(offset, forward) : offset.sqrMagnitude();
         const auto& mats = r->sharedMaterials();
         int subs = mesh->subMeshCount();
         for (int s = 0; s < subs; ++s) {
