@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -68,6 +69,9 @@ public:
     // Modules.
     template <class M>
     M* FindModule() const {
+        // Modules are nearly always asked for by their own class: match that first, RTTI walks after.
+        for (auto& m : modules_)
+            if (typeid(*m) == typeid(M)) return static_cast<M*>(m.get());
         for (auto& m : modules_)
             if (auto* t = dynamic_cast<M*>(m.get())) return t;
         return nullptr;
