@@ -88,7 +88,10 @@ GameObject* Engine::Clone(GameObject* original, Transform* parent, const Vector3
 }
 
 void Engine::Untemplate(GameObject* go, SceneData* scene) {
-    go->isTemplate_ = false;
+    if (go->isTemplate_) {
+        go->isTemplate_ = false;
+        for (Component* c : go->components_) CountComponent(c, 1);
+    }
     go->scene_ = scene;
     for (Transform* child : go->transform()->children()) Untemplate(child->gameObject(), scene);
 }

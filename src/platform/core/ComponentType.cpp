@@ -26,7 +26,9 @@ const ComponentType* ComponentType::Find(std::string_view name) {
 }
 
 void ComponentType::Register(ComponentType& t) {
+    static int registered = 0;
     auto [it, added] = Registry().emplace(t.name, &t);
+    if (added) t.index = registered++;
     if (!added && it->second != &t) Log::Error("Two component types are named " + t.name);
 }
 

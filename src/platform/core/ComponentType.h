@@ -39,6 +39,7 @@ public:
     Component* (*create)() = nullptr;  ///< null for abstract classes
     std::vector<FieldInfo> fields;     ///< base fields first
     std::vector<MessageEntry> messages;  ///< own handlers first, then the base's
+    int index = -1;  ///< dense number given at registration; -1 for unregistered records
 
     bool IsA(const ComponentType& other) const {
         for (const ComponentType* t = this; t; t = t->base)

@@ -258,6 +258,7 @@ GameObject* Engine::CreateObject(std::string name, SceneData* scene) {
     t->name_ = go->name_;
     go->transform_ = t.get();
     Register(t.get());
+    CountComponent(t.get(), 1);
     go->components_.push_back(t.release());
     scene->roots.push_back(go);
     go->activeInHierarchy_ = go->activeSelf_;
@@ -273,6 +274,7 @@ GameObject* Engine::CreateTemplateObject(std::string name) {
     t->gameObject_ = go;
     go->transform_ = t.get();
     Register(t.get());
+    CountComponent(t.get(), 1);
     go->components_.push_back(t.release());
     templates_.push_back(go);
     return go;
@@ -292,9 +294,19 @@ Component* Engine::AddComponent(GameObject* go, std::unique_ptr<Component> owned
     c->gameObject_ = go;
     c->name_ = go->name_;
     Register(c);
+    CountComponent(c, 1);
     go->components_.push_back(c);
     if (!go->isTemplate_ && go->activeInHierarchy_) WakeComponent(c);
     return c;
+}
+
+void Engine::CountComponent(const Component* c, int delta) {
+    if (c->gameObject_->isTemplate_) return;  // templates are never found
+    for (const ComponentType* t = &c->Type(); t; t = t->base) {
+        if (t->index < 0) continue;
+        if (static_cast<size_t>(t->index) >= typeCounts_.size()) typeCounts_.resize(t->index + 1, 0);
+        typeCounts_[t->index] += delta;
+    }
 }
 
 void Engine::WakeComponent(Component* c) {
@@ -473,6 +485,7 @@ void Engine::FreeTree(GameObject* go) {
     for (Component* c : go->components_) {
         routines_->StopAll(c);
         RemoveMoments(c);
+        CountComponent(c, -1);
         Unregister(c);
     }
     for (auto it = go->components_.rbegin(); it != go->components_.rend(); ++it) delete *it;
@@ -513,6 +526,7 @@ void Engine::DestroyComponentNow(Component* c) {
     routines_->StopAll(c);
     RemoveMoments(c);
     std::erase(go->components_, c);
+    CountComponent(c, -1);
     Unregister(c);
     delete c;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -68,6 +69,9 @@ public:
     // Modules.
     template <class M>
     M* FindModule() const {
+        // Modules are nearly always asked for by their own class: match that first, RTTI walks after.
+        for (auto& m : modules_)
+            if (typeid(*m) == typeid(M)) return static_cast<M*>(m.get());
         for (auto& m : modules_)
             if (auto* t = dynamic_cast<M*>(m.get())) return t;
         return nullptr;
@@ -89,6 +93,11 @@ public:
     /// A dormant object for a template tree (never awake, never found, owned by the world).
     GameObject* CreateTemplateObject(std::string name);
     Component* AddComponent(GameObject* go, std::unique_ptr<Component> c);
+    /// False when no object of this world outside the templates (active or not) holds a component of
+    /// type t or of a class derived from it, so a search for one can end at once.
+    bool MayHold(const ComponentType& t) const {
+        return t.index < 0 || (static_cast<size_t>(t.index) < typeCounts_.size() && typeCounts_[t.index] > 0);
+    }
     void SetActive(GameObject* go, bool on);
     void SetComponentEnabled(Component* c, bool on);
     void SetParent(Transform* child, Transform* parent);
@@ -159,11 +168,12 @@ private:
     void DestroyComponentNow(Component* c);
     void DestroyCallbacks(GameObject* go);
     void FreeTree(GameObject* go);
+    void CountComponent(const Component* c, int delta);
     void DetachRoot(GameObject* go);
     static void SetSceneOfTree(GameObject* go, SceneData* scene);
     void CompactMoments();
     void DestroyEverything();
-    static void Untemplate(GameObject* go, SceneData* scene);
+    void Untemplate(GameObject* go, SceneData* scene);
     GameObject* CloneNode(GameObject* src, CloneContext& ctx, std::vector<std::pair<Component*, Component*>>& pairs);
 
     void StepFrame(float frameDelta);
@@ -182,6 +192,7 @@ private:
     std::unique_ptr<SceneData> keptScene_;
     SceneData* activeScene_ = nullptr;
     std::vector<GameObject*> templates_;
+    std::vector<int> typeCounts_;  ///< components held, by type record index, counting each base record too
     std::vector<Component*> momentLists_[3];
     bool momentHoles_ = false;
     std::vector<Ref<Component>> startQueue_;
@@ -254,6 +265,8 @@ void DontDestroyOnLoad(GameObject* go);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     T* found = nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        if (!Engine::Current().MayHold(T::StaticType())) return nullptr;
     Engine::Current().ForEachRoot([&](GameObject* root) {
         if (!found) found = root->GetComponentInChildren<T>(includeInactive);
     });
@@ -262,6 +275,8 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
+    if constexpr (std::is_base_of_v<Component, T>)
+        if (!Engine::Current().MayHold(T::StaticType())) return out;
     Engine::Current().ForEachRoot([&](GameObject* root) { root->GetComponentsInChildren(out, includeInactive); });
     return out;
 }

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -35,12 +37,22 @@ public:
 
     template <class T>
     T* GetComponent() const {
+        if (const ComponentType* record = OwnRecord<T>()) {
+            for (Component* c : components_)
+                if (c->Type().IsA(*record)) return static_cast<T*>(c);
+            return nullptr;
+        }
         for (Component* c : components_)
             if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
+        if (const ComponentType* record = OwnRecord<T>()) {
+            for (Component* c : components_)
+                if (c->Type().IsA(*record)) out.push_back(static_cast<T*>(c));
+            return;
+        }
         for (Component* c : components_)
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
@@ -82,6 +94,20 @@ public:
 private:
     friend class Engine;
     GameObject() = default;
+
+    /// T's type record when T is a component class with a record of its own: a component is a T
+    /// exactly when its record's base chain holds it, which is cheaper to walk than the RTTI.
+    /// Null for other classes (interfaces, classes sharing a base's record), asked by dynamic_cast.
+    template <class T>
+    static const ComponentType* OwnRecord() {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            static const ComponentType* const record =
+                T::StaticType().cppType && *T::StaticType().cppType == typeid(T) ? &T::StaticType() : nullptr;
+            return record;
+        } else {
+            return nullptr;
+        }
+    }
 
     Transform* transform_ = nullptr;
     std::string tag_ = "Untagged";

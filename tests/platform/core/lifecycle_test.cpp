@@ -196,6 +196,28 @@ TEST_F(Lifecycle, FindsByNamePathAndTagOnlyAmongActiveObjects) {
     EXPECT_EQ(FindObjectsOfType<Probe>(true).size(), 4u);
 }
 
+TEST_F(Lifecycle, FindsComponentsByTypeAsTheyAreAddedClonedAndDestroyed) {
+    auto count = [] { return FindObjectsOfType<Probe>(true).size(); };
+    GameObject* dormant = Engine::Current().CreateTemplateObject("Dormant");
+    AddProbe(dormant, "template");
+    EXPECT_EQ(FindObjectOfType<Probe>(true), nullptr);
+    GameObject* go = Instantiate(dormant);
+    Probe* probe = go->GetComponent<Probe>();
+    EXPECT_EQ(FindObjectOfType<Probe>(), probe);
+    EXPECT_EQ(FindObjectOfType<Behaviour>(), probe);  // by a base class
+    GameObject* clone = Instantiate(go);
+    EXPECT_EQ(count(), 2u);
+    Destroy(probe);
+    world.Step();
+    EXPECT_EQ(FindObjectOfType<Probe>(), clone->GetComponent<Probe>());
+    Destroy(clone);
+    world.Step();
+    EXPECT_EQ(count(), 0u);
+    ASSERT_TRUE(world.Load("Lifecycle"));
+    EXPECT_EQ(count(), 4u);
+    EXPECT_NE(FindObjectOfType<Transform>(), nullptr);
+}
+
 }  // namespace
 }  // namespace cs::test
 
