@@ -2,9 +2,9 @@
 // backend (run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1): four players, a ball on the court, the floor
 // reflection where the level allows it and no HUD. One run per quality level, and at the highest
 // level one run per image effect on the main camera and one with the reflection switched off, so each
-// effect's share of the frame is the difference to the plain run. Reports frames per second and heap
-// allocations per frame. With CS_SCREENSHOT_DIR set, the lowest and highest levels also write
-// court-quality-N.png there.
+// effect's share of the frame is the difference to the plain run. The window multisamples as the
+// level's anti-aliasing asks, as the game's does. Reports frames per second and heap allocations per
+// frame. With CS_SCREENSHOT_DIR set, the lowest and highest levels also write court-quality-N.png there.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -37,12 +37,7 @@ enum class Extra { None, NoReflection, Desaturate, Vignette, Outline };
 bool LoadCourt(int level) {
     ContentLibrary::Get().SetRoot(CS_CONTENT_DIR);
     QualitySettings::SetQualityLevel(level);  // components read it when they are created
-    for (const char* name : {"AudioManager", "CharacterManager", "AnimationManager"}) {
-        GameObject* made = Instantiate(ContentLibrary::Get().LoadTemplate(name));
-        if (!made) return false;
-        made->SetName(name);
-        DontDestroyOnLoad(made);
-    }
+    // The court's own "Global Managers" make the audio, character and animation managers.
     std::string error;
     return SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error) &&
            SceneManager::Get().LoadSceneNow("Court-1000", LoadSceneMode::Additive, error);
@@ -75,10 +70,19 @@ void AddExtra(Extra extra) {
     }
 }
 
+/// The level's anti-aliasing, which the game gives its window when it starts at that level.
+int WindowSamplesAtLevel(int level) {
+    std::string error;
+    if (!QualitySettings::LoadFromContent(CS_CONTENT_DIR, error)) return 0;
+    const auto& levels = QualitySettings::levels();
+    return level >= 0 && level < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(level)].antiAliasing : 0;
+}
+
 void RunCourt(benchmark::State& state, int level, Extra extra) {
     Engine engine;
     WindowOptions o;
     o.vsync = false;
+    o.samples = WindowSamplesAtLevel(level);
     std::string error;
     auto gl = GlRenderer::Create(o, error);
     if (!gl) {

@@ -562,7 +562,10 @@ def court_base():
                  "farClipPlane": 400},
                 {"type": "AudioListener"}, {"type": "CameraUtilities", "cameraTransform": "Camera Rig"},
                 {"type": "CameraShake"}, {"type": "CameraSway"}])]),
-        obj("Sun", rotation=[55, 35, 0], components=[{"type": "Light", "lightType": "Directional"}]),
+        # The arena lights over the fixed ambient light (0.76 grey, the light manager's): a sun at full
+        # strength on top of it would wash the floor and the jerseys out to pale yellow.
+        obj("Sun", rotation=[55, 35, 0], components=[{"type": "Light", "lightType": "Directional",
+                                                      "color": "#FFF1DC", "intensity": 0.4}]),
         # The application's managers when this is the first scene (a later copy of the root removes itself).
         obj("Global Managers", components=[{"type": "GlobalManagers", "general": [
             {"template": t} for t in ("DeviceManager", "QualityManager", "LightManager", "AudioManager", "MusicManager", "CharacterManager", "AnimationManager",

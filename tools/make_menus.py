@@ -15,13 +15,19 @@ import os
 # The HUD tool writes content the same way: share its writers.
 from make_hud import ROOT, obj, ref, write
 # The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
-from make_store_art import LOCK_TEX, SHOE_TILE, SPARKLE, TILE_FACE
+from make_store_art import COIN_TEX, LOCK_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material, star_tex
 
 LAYER_UI = 5
 UI_Y = 500.0           # the interface camera's rig height (tools/make_hud.py)
 TEXT = "MiddleCenter"
 TILES = 9
 BALL_TILE_SCALE = 0.6  # a ball tile's own scale (see balls_tab)
+# Dialogs stand at z = 1 on the interface plane: 11 in front of the interface camera, which
+# templates/HUD.json puts at (0, UI_Y, -10).
+DIALOG_FROM_CAMERA = (0, 0, 11)
+# A UIButton's colours replace its material's colour: a plain dark button keeps its own, darker
+# while pressed, faded while it takes no input. (Buttons with a picture take the white default.)
+DARK_BUTTON = ["#0E1A2BD8", "#070D16D8", "#0E1A2B80"]
 
 
 def material(name, color, queue=3000, texture=None):
@@ -49,8 +55,9 @@ def label(name, size, position=(0, 0, -0.05), text="", color="#FFFFFF", hidden=F
          "color": color}])
 
 
-def button(name, mat, position, scale, target, message, kind="UIButton", text=None, extra=None):
-    b = {"type": kind, "target": target, "messageName": message, "colors": ["#FFFFFF", "#808080", "#606060"]}
+def button(name, mat, position, scale, target, message, kind="UIButton", text=None, extra=None, colors=None):
+    b = {"type": kind, "target": target, "messageName": message,
+         "colors": colors or ["#FFFFFF", "#808080", "#606060"]}
     children = [label("Label", 0.12, (0, 0, -0.05), text)] if text else None
     return quad(name, mat, position, scale, [{"type": "BoxCollider", "size": [1, 1, 0.2]}, b] + (extra or []),
                 children)
@@ -63,13 +70,14 @@ def materials():
         "button": material("Button", "#F2A007"),
         "lock": material("Lock", "#C8CCD4", texture=LOCK_TEX),
         "goldLock": material("GoldLock", "#F2C230", texture=LOCK_TEX),
-        "coin": material("Coin", "#F5C542"),
-        "star": material("Star", "#F5C542"),
-        "halfStar": material("HalfStar", "#A88A3A"),
-        "noStar": material("NoStar", "#3A3F4A"),
-        "blueStar": material("BlueStar", "#3FA9F5"),
-        "blueHalfStar": material("BlueHalfStar", "#2A6F9F"),
-        "completedBlueStar": material("CompletedBlueStar", "#9AC8A0"),
+        "coin": material("Coin", "#FFFFFF", texture=COIN_TEX),
+        # The star pictures carry their own colours (tools/make_store_art.py).
+        "star": material("Star", "#FFFFFF", texture=star_tex("Star")),
+        "halfStar": material("HalfStar", "#FFFFFF", texture=star_tex("HalfStar")),
+        "noStar": material("NoStar", "#FFFFFF", texture=star_tex("NoStar")),
+        "blueStar": material("BlueStar", "#FFFFFF", texture=star_tex("BlueStar")),
+        "blueHalfStar": material("BlueHalfStar", "#FFFFFF", texture=star_tex("BlueHalfStar")),
+        "completedBlueStar": material("CompletedBlueStar", "#FFFFFF", texture=star_tex("CompletedBlueStar")),
         "coating": material("Coating", "#C0C4CC"),
         "bar": material("LevelBar", "#4FC3F7"),
     }
@@ -107,11 +115,12 @@ def shoes_tab(m):
     for k in range(TILES):
         x, y = grid(k)
         path = "Shoes/Group/Tile %d" % (k + 1)
-        # A pair seen from the side, one behind the other: the pair's own texture colours the silhouette.
+        # A sneaker seen from the side, coloured by the pair's own texture. One quad at the tile's
+        # centre: transparent quads are drawn far to near by their centres' distance from the
+        # camera, so a quad set off sideways can fall behind the tile's card.
         tiles.append(quad("Tile %d" % (k + 1), TILE_FACE, (x, y, 0), (1.4, 1.4, 1), tile_button("Shoes") + [
             {"type": "FloatingShoe", "lockTransform": path + "/Lock", "shoesTransform": path + "/Shoes"}],
-            children=[obj("Shoes", children=[quad("Left", SHOE_TILE, (-0.07, 0.1, -0.02), (0.78, 0.78, 1)),
-                                             quad("Right", SHOE_TILE, (0.07, -0.06, -0.03), (0.78, 0.78, 1))]),
+            children=[obj("Shoes", children=[quad("Shoe", SHOE_TILE, (0, 0.04, -0.02), (0.9, 0.9, 1))]),
                       lock(m)]))
     return obj("Shoes", components=[{"type": "ShoesScreen", "shoesGroupTransform": "Shoes/Group",
                                      "defaultScreen": ref("Shoes/Owned", "UIButton")}],
@@ -119,7 +128,8 @@ def shoes_tab(m):
 
 
 def owned(m, tab):
-    return button("Owned", m["panel"], (-4.4, -3.4, 0), (2.4, 0.6, 1), tab, "DefaultPressed", text="OWNED")
+    return button("Owned", m["panel"], (-4.4, -3.4, 0), (2.4, 0.6, 1), tab, "DefaultPressed", text="OWNED",
+                  colors=DARK_BUTTON)
 
 
 def balls_tab(m):
@@ -167,7 +177,7 @@ def unlock_panel(m, name, kind):
         obj("Cost", children=[quad("Coin", m["coin"], (-1.4, 0, 0), (0.4, 0.4, 1)),
                               label("Cost Text", 0.14, (-0.5, 0, -0.05))]),
         obj("Requires", children=[label("Requires Text", 0.14, (-0.8, 0, -0.05))]),
-        button("Unlock Button", m["button"], (1.2, 0, 0), (1.4, 0.6, 1), ".", "BuyPressed", text="UNLOCK")])
+        button("Unlock Button", button_material("Unlock"), (1.2, 0, 0), (1.4, 0.6, 1), ".", "BuyPressed")])
 
 
 def attribute_panel(m):
@@ -188,18 +198,24 @@ def attribute_panel(m):
 
 def store(m):
     header = obj("Header", (0, 4.2, 0), components=[{"type": "UIScreen"}], children=[
-        quad("Plate", m["panel"], (0, 0, 0.05), (6, 0.9, 1)),
+        # Transparent quads draw far to near by their centres' distance from the camera: the plate
+        # sits far enough behind that the arrow buttons at its ends still count as nearer.
+        quad("Plate", m["panel"], (0, 0, 0.4), (6, 0.9, 1)),
         label("Header Text", 0.2, text="TEAMS"),
-        button("Previous Category", m["button"], (-2.6, 0, 0), (0.6, 0.6, 1), ".", "PreviousCategoryPressed", text="<"),
-        button("Next Category", m["button"], (2.6, 0, 0), (0.6, 0.6, 1), ".", "NextCategoryPressed", text=">"),
+        button("Previous Category", button_material("ArrowLeft"), (-2.6, 0, 0), (0.6, 0.6, 1), ".",
+               "PreviousCategoryPressed"),
+        button("Next Category", button_material("ArrowRight"), (2.6, 0, 0), (0.6, 0.6, 1), ".",
+               "NextCategoryPressed"),
         quad("Big Heads", m["button"], (5.6, 0, 0), (1.8, 0.6, 1), [
             {"type": "BoxCollider", "size": [1, 1, 0.2]},
             {"type": "UIToggleButton", "target": ".", "messageName": "ToggleBigHeadsPressed"}],
             children=[label("Big Heads Text", 0.1, (0, 0, -0.05), "BIG HEADS OFF")])])
     subheader = obj("Subheader", (-4.4, 3.35, 0), components=[{"type": "UIScreen"}], children=[
         label("Subheader Text", 0.14),
-        button("Previous Page", m["button"], (-1.6, 0, 0), (0.5, 0.5, 1), ".", "PreviousGroupPressed", text="<"),
-        button("Next Page", m["button"], (1.6, 0, 0), (0.5, 0.5, 1), ".", "NextGroupPressed", text=">")])
+        button("Previous Page", button_material("ArrowLeft"), (-1.6, 0, 0), (0.5, 0.5, 1), ".",
+               "PreviousGroupPressed"),
+        button("Next Page", button_material("ArrowRight"), (1.6, 0, 0), (0.5, 0.5, 1), ".",
+               "NextGroupPressed")])
     teams = obj("Teams", components=[{"type": "TeamsScreen"}], children=[team_tile(m, k) for k in range(TILES)])
     tabs = [teams, shoes_tab(m), balls_tab(m), dunks_tab(m)]
     board = {"type": "Playerboard",
@@ -224,7 +240,9 @@ def store(m):
 
 def dialog(m, name, buttons):
     texts = ["Panel/%s/Label" % b for b in buttons]
-    kids = [quad("Plate", m["panel"], (0, 0, 0.05), (7, 4, 1)),
+    # The plate sits far enough behind its buttons that they count as nearer to the camera (the
+    # far-to-near order of transparent quads goes by their centres' distance).
+    kids = [quad("Plate", m["panel"], (0, 0, 0.5), (7, 4, 1)),
             label("Title", 0.2, (0, 1.4, -0.05)), label("Body", 0.12, (0, 0.3, -0.05))]
     for k, b in enumerate(buttons):
         x = 0 if len(buttons) == 1 else (-1.6 if k == 0 else 1.6)
@@ -232,10 +250,13 @@ def dialog(m, name, buttons):
             {"type": "BoxCollider", "size": [1, 1, 0.2]},
             {"type": "DialogButton", "text": "Panel/%s/Label" % b}],
             children=[label("Label", 0.12, (0, 0, -0.05))]))
-    return obj(name, (0, UI_Y, 1), components=[{
+    # The manager places a dialog at its template's position from the interface camera, and the
+    # dialog turns itself half a turn about y when shown: the panel is turned back so it faces
+    # the camera the way it is written here.
+    return obj(name, DIALOG_FROM_CAMERA, components=[{
         "type": "Dialog", "titleText": ref("Panel/Title", "TextMesh"), "bodyText": ref("Panel/Body", "TextMesh"),
         "buttonText": [ref(t, "TextMesh") for t in texts], "dialogTransform": "Panel",
-        "slideInCurve": [[0, 0], [1, 1]]}], children=[obj("Panel", children=kids)])
+        "slideInCurve": [[0, 0], [1, 1]]}], children=[obj("Panel", rotation=[0, 180, 0], children=kids)])
 
 
 def dialogs(m):
@@ -317,11 +338,12 @@ def scoreboard(m):
             quad("Icon", m["tile"], (-1.6, 0, 0), (0.42, 0.42, 1), hidden=True),
             quad("Overlay", m["star"], (-1.6, 0, -0.02), (0.24, 0.24, 1), hidden=True),
             name, label("Score", 0.12, (1.35, 0, -0.05), hidden=True)]))
-    tabs = [button(n, m["button"], (-1.05 + 2.1 * k, 0, -0.05), (1.9, 0.5, 1), ".", msg, text=n.upper())
-            for k, (n, msg) in enumerate([("Local", "Category1Pressed"), ("Friends", "Category2Pressed")])]
-    for tab in tabs:
-        tab["components"][1]["enabled"] = False
-        tab["children"][0]["components"][1]["enabled"] = False
+    # A tab is its caption: the board colours the chosen one white and the others grey.
+    tabs = [obj(n, (-1.05 + 2.1 * k, 0, -0.05), layer=LAYER_UI, components=[
+        {"type": "BoxCollider", "size": [1.9, 0.5, 0.2]},
+        {"type": "UIButton", "target": ".", "messageName": msg, "colors": ["#FFFFFF", "#808080", "#606060"]}],
+        children=[label("Label", 0.14, text=n.upper(), hidden=True)])
+        for k, (n, msg) in enumerate([("Local", "Category1Pressed"), ("Friends", "Category2Pressed")])]
     tabs.append(obj("Unused"))
     native = button("Leaderboard", m["button"], (1.2, -2.0, -0.05), (1.6, 0.45, 1), "Leaderboard", "ButtonPressed",
                     text="ALL", extra=[{"type": "ShowGameCenterButton"}])
@@ -343,7 +365,8 @@ def scoreboard(m):
         "signInButton": ref("Sign In", "UIButton"), "showNativeLeaderboard": ref("Leaderboard", "UIButton"),
         "leftArrowButton": ref("Previous", "UIButton"), "rightArrowButton": ref("Next", "UIButton"),
         "slideInCurve": [[0, 0], [1, 1]]}], children=[
-        quad("Plate", m["panel"], (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
+        # Drawn before the rows' text, wherever the sort by distance would put it.
+        quad("Plate", material("BoardPanel", "#0E1A2BD8", 2990), (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
         label("Title", 0.16, (0, 2.25, -0.05), "HIGH SCORES", hidden=True),
         obj("Tabs", (0, 1.65, 0), children=tabs)] + rows + [
         obj("Pages", (0.75, -2.0, 0), children=[quad("Dots", m["star"], scale=(0.6, 0.15, 1), hidden=True)]),

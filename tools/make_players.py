@@ -170,6 +170,21 @@ def disc(colour, inner=0.0, size=64):
     return pixel
 
 
+# The controller camera's picture is 2 units high and laid out for a 16:9 screen; `at` turns a fraction of
+# the screen (from the lower left) into the controller's coordinates.
+ASPECT = 16.0 / 9.0
+RIGHT_BUTTON = (0.89, 0.2)
+BUTTON_SIZE = 0.42
+
+
+def at(fx, fy):
+    return [round((fx * 2 - 1) * ASPECT, 3), round(fy * 2 - 1, 3), 0]
+
+
+# The dunk meter sits just above the right button.
+CONTROLLER_METER_AT = [at(*RIGHT_BUTTON)[0], round(at(*RIGHT_BUTTON)[1] + BUTTON_SIZE / 2 + 0.07, 3), 0]
+
+
 def controls():
     for name, colour in FACES.items():
         rgba_png("textures/controls/%s.png" % name, 64, 64, disc(colour))
@@ -178,13 +193,8 @@ def controls():
     for name, tex in (("LeftButton", "pass"), ("RightButton", "shoot"), ("Knob", "knob"), ("Ring", "ring")):
         write("materials/controls/%s.json" % name, {"shader": "Unlit/Transparent", "renderQueue": 3100,
               "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/controls/%s.png" % tex}})
-    aspect = 16.0 / 9.0
-
-    def at(fx, fy):
-        return [round((fx * 2 - 1) * aspect, 3), round(fy * 2 - 1, 3), 0]
-
     def button(name, fx, fy, down, up):
-        return {"name": name, "layer": 28, "position": at(fx, fy), "scale": [0.42, 0.42, 0.42],
+        return {"name": name, "layer": 28, "position": at(fx, fy), "scale": [BUTTON_SIZE] * 3,
                 "components": [{"type": "MeshFilter", "mesh": "Quad"},
                                {"type": "MeshRenderer", "materials": ["materials/controls/%s.json" % name.replace(" ", "")]},
                                {"type": "BoxCollider", "size": [1, 1, 0.2]},
@@ -217,7 +227,7 @@ def controls():
                       "components": [{"type": "MeshFilter", "mesh": "Quad"},
                                      {"type": "MeshRenderer", "materials": ["materials/controls/Ring.json"]}]}]},
                 button("Left Button", 0.74, 0.16, "OnPlayerPass", ""),
-                button("Right Button", 0.89, 0.2, "OnPlayerShootJump", "OnPlayerShootRelease"),
+                button("Right Button", *RIGHT_BUTTON, "OnPlayerShootJump", "OnPlayerShootRelease"),
             ]}],
     })
 
@@ -225,8 +235,16 @@ def controls():
 def hud():
     """The dunk meter beside the right button, the floating dunk bar, the dunk-name label and the
     goal-tending notice, on the controller camera's layer and in the world."""
-    write("materials/controls/DunkMeter.json", {"shader": "Unlit/Transparent", "renderQueue": 3100,
-          "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/controls/dunk.png"}})
+    # The meter's fill: a bar whose coverage is the left half of the mask, read at half scale, so the mask's
+    # offset runs from 0.5 (empty) to 0 (full) without wrapping into the covered half.
+    rgba_png("textures/controls/meter-fill.png", 32, 4, lambda x, y: [255, 196, 64, 255])
+    rgba_png("textures/controls/meter-mask.png", 64, 4, lambda x, y: [255, 255, 255, 255 if 0 < x < 32 else 0])
+    write("materials/controls/DunkMeter.json", {"shader": "Unlit/Alpha Mask", "renderQueue": 3101,
+          "properties": {"_MainColor": "#FFFFFF", "_MainTex": "textures/controls/meter-fill.png",
+                         "_AlphaTex": "textures/controls/meter-mask.png"},
+          "scales": {"_AlphaTex": [0.5, 1]}})
+    write("materials/controls/DunkMeterTrack.json", {"shader": "Unlit/Transparent", "renderQueue": 3100,
+          "properties": {"_Color": "#202020B0"}})
     write("materials/players/DunkBar.json", {"shader": "Unlit/Color", "properties": {"_Color": "#202020"}})
     write("materials/players/DunkMarker.json", {"shader": "Unlit/Color", "properties": {"_Color": "#FFD23A"}})
     write("materials/players/DunkTarget.json", {"shader": "Unlit/Color", "properties": {"_Color": "#3AD25A"}})
@@ -240,10 +258,13 @@ def hud():
         "children": [
             {"name": "Dunk Meter",
              "components": [{"type": "DunkBarUI", "controllerTransform": "Dunk Meter/Controller Meter",
-                             "controllerBar": {"object": "Dunk Meter/Controller Meter/Fill", "component": "MeshRenderer"}},
+                             "controllerBar": {"object": "Dunk Meter/Controller Meter/Fill", "component": "MeshRenderer"},
+                             "controllerBarRange": {"min": 0.5, "max": 0}},
                             {"type": "AudioSource", "clip": "sounds/player-taunt.wav"}],
-             "children": [{"name": "Controller Meter", "children": [
-                 quad("Fill", [0, 0, 0], [0.3, 0.06, 1], "materials/controls/DunkMeter.json", 28)]}]},
+             # Just above the right button of templates/Controls.json, on the controller camera's layer.
+             "children": [{"name": "Controller Meter", "position": CONTROLLER_METER_AT, "children": [
+                 quad("Track", [0, 0, 0.01], [0.38, 0.07, 1], "materials/controls/DunkMeterTrack.json", 28),
+                 quad("Fill", [0, 0, 0], [0.36, 0.05, 1], "materials/controls/DunkMeter.json", 28)]}]},
             {"name": "Floating Dunk Bar",
              "components": [{"type": "FloatingDunkBar", "barTransform": "Floating Dunk Bar/Bar",
                              "bottomTransform": "Floating Dunk Bar/Bar/Bottom", "topTransform": "Floating Dunk Bar/Bar/Top",

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the store's art from the item catalogue: a logo per team (an emblem in the team's colour
 with its initials), an icon per dunk with its material, the shoe tiles' silhouette mask, the tile
-card, the lock icon and the high-score sparkle, all small PNGs written with zlib.
+card, the lock, the coin, the attribute stars, the buttons with their captions and the results
+screen's high-score sparkle, all small PNGs written with zlib.
 
 The colours come from the catalogue (templates/CharacterManager.json, written by
 tools/make_players.py): the team's "color", and the art goes where the catalogue points ("logoTex",
@@ -26,6 +27,23 @@ TILE_FACE = "materials/store/TileFace.json"
 SHOE_TILE = "materials/store/ShoeTile.json"
 LOCK_TEX = "textures/store/Lock.png"
 SPARKLE = "materials/store/Sparkle.json"
+COIN_TEX = "textures/store/Coin.png"
+# The attribute panel's stars: (left half, right half) of each, "gold", "blue" or "empty".
+STARS = {"Star": ("gold", "gold"), "HalfStar": ("gold", "empty"), "NoStar": ("empty", "empty"),
+         "BlueStar": ("blue", "blue"), "BlueHalfStar": ("blue", "empty"), "CompletedBlueStar": ("gold", "blue")}
+STAR_COLOURS = {"gold": (245, 197, 66), "blue": (63, 169, 245), "empty": (78, 84, 98)}
+
+
+# Store buttons with their caption drawn in: name, width, height, word, chevron direction.
+BUTTONS = [("Unlock", 112, 48, "UNLOCK", 0), ("ArrowLeft", 48, 48, None, -1), ("ArrowRight", 48, 48, None, 1)]
+
+
+def button_material(name):
+    return "materials/store/%s.json" % name
+
+
+def star_tex(name):
+    return "textures/store/Stars/%s.png" % name
 
 # 5 x 7 capitals and digits, one string of five "#"/"." per row.
 GLYPHS = {
@@ -58,14 +76,15 @@ def write_json(rel, data):
         f.write("\n")
 
 
-def write_png(rel, pixels, size=SIZE):
-    """pixels: size * size RGBA tuples, top row first."""
-    rows = b"".join(b"\x00" + b"".join(bytes(pixels[y * size + x]) for x in range(size)) for y in range(size))
+def write_png(rel, pixels, size=SIZE, height=None):
+    """pixels: size * height (default size) RGBA tuples, top row first."""
+    width, height = size, height or size
+    rows = b"".join(b"\x00" + b"".join(bytes(pixels[y * width + x]) for x in range(width)) for y in range(height))
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -85,16 +104,18 @@ def luminance(c):
     return (0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]) / 255.0
 
 
-def render(shade, size=SIZE):
-    """Supersamples shade(u, v) -> (r, g, b, a) floats 0..255 over the unit square (v down)."""
+def render(shade, size=SIZE, height=None):
+    """Supersamples shade(u, v) -> (r, g, b, a) floats 0..255 (v down). v runs 0..1 over the height
+    and u over the width in the same units, so a picture twice as wide has u 0..2."""
     out = []
     n = SAMPLES
-    for y in range(size):
+    height = height or size
+    for y in range(height):
         for x in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(n):
                 for sx in range(n):
-                    r, g, b, a = shade((x + (sx + 0.5) / n) / size, (y + (sy + 0.5) / n) / size)
+                    r, g, b, a = shade((x + (sx + 0.5) / n) / height, (y + (sy + 0.5) / n) / height)
                     # Premultiplied sums, so a colour at an edge keeps its hue.
                     acc[0] += r * a
                     acc[1] += g * a
@@ -140,7 +161,7 @@ def team_logo(colour, letters, rare):
     base = rgb(colour)
     ring = (242, 194, 48) if rare else (245, 245, 245)
     band = mix(base, (0, 0, 0), 0.35)
-    ink = (255, 255, 255) if luminance(base) < 0.62 else mix(base, (0, 0, 0), 0.7)
+    ink = (255, 255, 255) if luminance(base) < 0.68 else mix(base, (0, 0, 0), 0.7)
     glyphs = text_mask(letters, (0.5, 0.5), 0.34 if len(letters) < 2 else 0.3)
 
     def shade(u, v):
@@ -209,9 +230,11 @@ def dunk_icon(index, letters):
 def shoe_mask():
     """A sneaker seen from the side, toe to the right: only its alpha is used, so each pair's own
     texture (its colour above, a white band below) colours the upper and the sole."""
-    upper = [(0.1, 0.64), (0.1, 0.36), (0.16, 0.3), (0.3, 0.3), (0.36, 0.36), (0.5, 0.42), (0.68, 0.48),
-             (0.86, 0.54), (0.93, 0.6), (0.93, 0.64)]
-    sole = [(0.07, 0.64), (0.95, 0.64), (0.95, 0.72), (0.9, 0.76), (0.07, 0.76)]
+    # The pair's texture turns from its colour to white between 0.56 and 0.69 of its height: a thin
+    # clear seam there keeps most of the blend off both parts.
+    upper = [(0.1, 0.605), (0.1, 0.32), (0.16, 0.26), (0.3, 0.26), (0.36, 0.32), (0.5, 0.38), (0.68, 0.44),
+             (0.86, 0.5), (0.93, 0.56), (0.93, 0.605)]
+    sole = [(0.07, 0.635), (0.95, 0.635), (0.95, 0.72), (0.9, 0.76), (0.07, 0.76)]
 
     def inside(poly, u, v):
         hit = False
@@ -223,10 +246,10 @@ def shoe_mask():
 
     def shade(u, v):
         # The collar's opening and the lace holes stay clear.
-        if (u - 0.24) ** 2 / 0.006 + (v - 0.31) ** 2 / 0.002 < 1:
+        if (u - 0.24) ** 2 / 0.006 + (v - 0.27) ** 2 / 0.002 < 1:
             return (0, 0, 0, 0)
         for k in range(3):
-            if (u - (0.42 + k * 0.09)) ** 2 + (v - (0.47 + k * 0.03)) ** 2 < 0.018 ** 2:
+            if (u - (0.42 + k * 0.09)) ** 2 + (v - (0.43 + k * 0.03)) ** 2 < 0.018 ** 2:
                 return (0, 0, 0, 0)
         if inside(upper, u, v) or inside(sole, u, v):
             return (255, 255, 255, 255)
@@ -274,6 +297,81 @@ def sparkle(size):
     return render(shade, size)
 
 
+def star(left, right):
+    """A five-pointed star, its left and right halves filled in their own colours, with a thin
+    darker edge so an empty star still shows its shape."""
+    outer, inner, cx, cy = 0.48, 0.2, 0.5, 0.53
+    points = []
+    for k in range(10):
+        r = outer if k % 2 == 0 else inner
+        a = math.radians(-90 + k * 36)
+        points.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+
+    def edge_distance(u, v):
+        best = 1.0
+        for i in range(len(points)):
+            (x1, y1), (x2, y2) = points[i], points[i - 1]
+            dx, dy = x2 - x1, y2 - y1
+            t = max(0.0, min(1.0, ((u - x1) * dx + (v - y1) * dy) / (dx * dx + dy * dy)))
+            best = min(best, ((u - x1 - t * dx) ** 2 + (v - y1 - t * dy) ** 2) ** 0.5)
+        return best
+
+    def inside(u, v):
+        hit = False
+        for i in range(len(points)):
+            (x1, y1), (x2, y2) = points[i], points[i - 1]
+            if (y1 > v) != (y2 > v) and u < x1 + (v - y1) * (x2 - x1) / (y2 - y1):
+                hit = not hit
+        return hit
+
+    def shade(u, v):
+        if not inside(u, v):
+            return (0, 0, 0, 0)
+        fill = STAR_COLOURS[left if u < 0.5 else right]
+        if edge_distance(u, v) < 0.035:
+            return mix(fill, (0, 0, 0), 0.35) + (255,)
+        return fill + (255,)
+    return render(shade)
+
+
+def coin():
+    """A gold coin: a darker rim, a raised inner ring and a light glint."""
+    gold, dark, light = (245, 197, 66), (184, 128, 24), (255, 236, 160)
+
+    def shade(u, v):
+        d = ((u - 0.5) ** 2 + (v - 0.5) ** 2) ** 0.5
+        if d > 0.48:
+            return (0, 0, 0, 0)
+        if d > 0.42 or 0.3 < d < 0.34:
+            return dark + (255,)
+        glint = max(0.0, 1.0 - (((u - 0.36) ** 2 + (v - 0.34) ** 2) ** 0.5) / 0.14)
+        return mix(gold, light, glint) + (255,)
+    return render(shade)
+
+
+def button_face(width, height, word=None, arrow=0):
+    """An orange button with rounded corners and a white word or chevron (arrow -1 left, +1 right).
+    Baked in because a label under a scaled button would stretch with it."""
+    face, edge = (242, 160, 7), (196, 118, 4)
+    aspect = width / height
+    glyphs = text_mask(word, (aspect / 2, 0.5), 0.42) if word else None
+
+    def chevron(u, v):
+        x, y = (u - aspect / 2) * arrow, abs(v - 0.5)
+        return abs(x + y - 0.1) < 0.08 and y < 0.24
+
+    def shade(u, v):
+        r = 0.16
+        qx, qy = max(abs(u - aspect / 2) - (aspect / 2 - r), 0.0), max(abs(v - 0.5) - (0.5 - r), 0.0)
+        d = (qx * qx + qy * qy) ** 0.5 - r
+        if d > 0:
+            return (0, 0, 0, 0)
+        if (glyphs and glyphs(u, v)) or (arrow and chevron(u, v)):
+            return (255, 255, 255, 255)
+        return (edge if d > -0.05 else face) + (255,)
+    return render(shade, width, height)
+
+
 def catalogue():
     with open(os.path.join(ROOT, CATALOGUE)) as f:
         for comp in json.load(f)["components"]:
@@ -302,6 +400,14 @@ def main():
     write_json(TILE_FACE, {"shader": "Unlit/Transparent", "renderQueue": 3000,
                            "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/store/TileFace.png"}})
     write_png(LOCK_TEX, lock_icon())
+    write_png(COIN_TEX, coin())
+    for name, width, height, word, arrow in BUTTONS:
+        tex = "textures/store/%s.png" % name
+        write_png(tex, button_face(width, height, word, arrow), width, height)
+        write_json(button_material(name), {"shader": "Unlit/Transparent", "renderQueue": 3000,
+                                           "properties": {"_Color": "#FFFFFF", "_MainTex": tex}})
+    for name, (left, right) in STARS.items():
+        write_png(star_tex(name), star(left, right))
     write_png("textures/store/Sparkle.png", sparkle(32), 32)
     write_json(SPARKLE, {"shader": "Particles/Additive", "renderQueue": 3100,
                          "properties": {"_TintColor": [1, 1, 1, 1], "_MainTex": "textures/store/Sparkle.png"}})

@@ -15,6 +15,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/services/EnetRooms.h"
 #include "platform/services/Services.h"
 
@@ -248,6 +249,19 @@ static void OpenLogFile() {
         Log::SetFile(PlayerPrefs::DataFolder() + "courtside.log");
 }
 
+/// The window multisamples as the anti-aliasing of the quality level the game starts at asks (the
+/// content's levels; a malformed levels file is the render module's to report).
+static WindowOptions WindowForStartLevel() {
+    WindowOptions window;
+    std::string error;
+    if (!QualitySettings::LoadFromContent(ContentLibrary::Get().root(), error)) return window;
+    const auto& levels = QualitySettings::levels();
+    const int level = QualitySettings::GetQualityLevel();
+    if (level >= 0 && level < static_cast<int>(levels.size()))
+        window.samples = levels[static_cast<size_t>(level)].antiAliasing;
+    return window;
+}
+
 int RunWindowed(const RunOptions& options) {
     MakeDataFolder(options);
     OpenLogFile();
@@ -257,7 +271,7 @@ int RunWindowed(const RunOptions& options) {
     Random::InitState(options.seed);
     ContentLibrary::Get().SetRoot(options.content);
     std::string error;
-    auto gl = GlRenderer::Create(WindowOptions{}, error);
+    auto gl = GlRenderer::Create(WindowForStartLevel(), error);
     if (!gl) {
         std::fprintf(stderr, "courtside: %s (use --headless to run without a window)\n", error.c_str());
         return 1;

@@ -6,6 +6,7 @@
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
+#include "modes/ShootingModeCalls.h"
 #include "modes/TurnWalk.h"
 #include "online/MultiplayerManager.h"
 #include "platform/content/Register.h"
@@ -33,16 +34,6 @@ constexpr int kSpotCount = 5;
 constexpr int kSpotsPerTurn = 3;
 constexpr int kTurns = 4;
 
-bool OnlineGame() {
-    MultiplayerGameManager* online = OptionalSingleton<MultiplayerGameManager>();
-    return online && online->multiplayerGame;
-}
-
-bool ServingDevice() {
-    MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
-    return match && match->isServer;
-}
-
 Player* PlayerAt(size_t index) {
     const std::vector<Ref<Player>>& players = GameState::i()->Players;
     return index < players.size() ? players[index].get() : nullptr;
@@ -69,17 +60,13 @@ void AroundTheWorldGameManager::CollectSpots() {
 
 void AroundTheWorldGameManager::OnEnable() {
     SingletonScript<AroundTheWorldGameManager>::OnEnable();
-    stun_ = Subscription(CourtManager::stunEvent, [this](Player* p, Ball* b) { stunEvent(p, b); });
-    clockExpired_ = Subscription(CourtManager::gameClockExpiredEvent, [this] { gameClockExpiredEvent(); });
-    dunkPowerFull_ = Subscription(Player::dunkPowerFullEvent, [this](Player* p) { dunkPowerFullEvent(p); });
-    titleLaunched_ = Subscription(TitleManager::titleLaunchedEvent, [this] { titleLaunchedEvent(); });
+    flow::ListenToStunsAndClock(this, listening_);
+    listening_.emplace_back(Player::dunkPowerFullEvent, [this](Player* p) { dunkPowerFullEvent(p); });
+    listening_.emplace_back(TitleManager::titleLaunchedEvent, [this] { titleLaunchedEvent(); });
 }
 
 void AroundTheWorldGameManager::OnDisable() {
-    stun_.Reset();
-    clockExpired_.Reset();
-    dunkPowerFull_.Reset();
-    titleLaunched_.Reset();
+    listening_.clear();
     SingletonScript<AroundTheWorldGameManager>::OnDisable();
 }
 
@@ -103,13 +90,10 @@ void AroundTheWorldGameManager::NewGame(GameType type) {
 }
 
 Routine AroundTheWorldGameManager::NewGameHelper() {
-    co_await WaitUntil([] {
-        CourtManager* court = OptionalSingleton<CourtManager>();
-        return court && court->GameOn();
-    });
+    co_await WaitUntil(flow::CourtGameOn);
     roundNumber = 0;
     roundActive = false;
-    if (!OnlineGame() || ServingDevice()) StartTurn(RandomRackSpots());
+    if (flow::StartsTheRounds()) StartTurn(RandomRackSpots());
 }
 
 void AroundTheWorldGameManager::StartTurn(const std::vector<int>& rackSpots) {
@@ -137,7 +121,7 @@ Routine AroundTheWorldGameManager::StartTurnHelper(std::vector<int> rackSpots) {
     spotNum = 0;
     randomSpots = std::move(rackSpots);
     Log::Info("starting turn: " + std::to_string(roundNumber));
-    if (OnlineGame() && IsMainPlayer(CurrentActivePlayer())) MultiplayerManager::SendPacket(StartTurnPacket{randomSpots});
+    if (flow::OnlineGame() && IsMainPlayer(CurrentActivePlayer())) MultiplayerManager::SendPacket(StartTurnPacket{randomSpots});
     if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->FollowingPlayer = CurrentActivePlayer();
     co_await WaitWhile([] { return turnwalk::Walking(); });
     ClearCourt();
@@ -193,7 +177,7 @@ Routine AroundTheWorldGameManager::EndTurnHelper() {
     if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->HideAll();
     if (Controller* controller = OptionalSingleton<Controller>(); controller && controller->Visible())
         controller->Hide(false);
-    const bool online = OnlineGame();
+    const bool online = flow::OnlineGame();
     const bool mainShot = IsMainPlayer(CurrentActivePlayer());
     if (online && mainShot) MultiplayerManager::SendPacket(EndTurnPacket{});
     if (roundNumber >= 1 && roundNumber < kTurns) {

@@ -110,7 +110,7 @@ private:
 
     int roundNumber = -1;
     bool roundActive = false;
-    Subscription stun_, clockExpired_, dunkPowerFull_, titleLaunched_;
+    std::vector<Subscription> listening_;
 };
 
 }  // namespace cs

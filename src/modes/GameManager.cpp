@@ -4,7 +4,7 @@
 #include "menus/CurrencyManager.h"
 #include "menus/LevelingScreen.h"
 #include "modes/DunkManager.h"
-#include "modes/GameManagerCalls.h"
+#include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
 #include "modes/VSScreen.h"
 #include "platform/content/Register.h"
@@ -135,7 +135,7 @@ void GameManager::AddPracticeBot() {
     p->gameObject()->SetName(p->gameObject()->name() + " (Teammate)");
     p->teammate = main;
     main->teammate = p;
-    flow::BotStartThinking(bot);
+    bot->StartThinking();
 }
 
 void GameManager::AddPracticeBotEnemy() {
@@ -152,7 +152,7 @@ void GameManager::AddPracticeBotEnemy() {
     Player* p = bot ? bot->GetPlayer() : nullptr;
     if (!p) return;
     p->gameObject()->SetName(p->gameObject()->name() + " (Bot)");
-    flow::BotStartThinking(bot);
+    bot->StartThinking();
 }
 
 bool GameManager::ModeUsesScore() {

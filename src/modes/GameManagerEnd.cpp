@@ -7,8 +7,8 @@
 #include "menus/RewardScreen.h"
 #include "foundation/LocalHighScoreManager.h"
 #include "modes/GameManager.h"
-#include "modes/GameManagerCalls.h"
 #include "modes/AroundTheWorldGameManager.h"
+#include "modes/GameState.h"
 #include "modes/HORSEGameManager.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/ShootoutGameManager.h"
@@ -19,15 +19,20 @@
 #include "online/QZVAnalytics.h"
 #include "platform/core/Random.h"
 #include "players/CharacterManager.h"
+#include "players/Controller.h"
+#include "players/Player.h"
 #include "players/PlayerAnimator.h"
 #include "players/PlayerManager.h"
 #include "presentation/AudioManager.h"
+#include "presentation/GameCamera.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/BallRacks.h"
 #include "simulation/CourtManager.h"
+#include "simulation/OptionalSingleton.h"
 #include "ui/Fader.h"
 #include "ui/Swiper.h"
+#include "ui/UIManager.h"
 
 namespace cs {
 
@@ -79,8 +84,8 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
 
     if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->ClearAll();
     if (BallManager* pool = OptionalSingleton<BallManager>()) pool->DespawnBalls();
-    flow::CameraEndGame(OptionalSingleton<GameCamera>());
-    flow::UIHideAll(OptionalSingleton<UIManager>());
+    if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->EndGame();
+    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->HideAll();
     const bool won = DecideWon();
     TeamMatchManager* series = OptionalSingleton<TeamMatchManager>();
     const int matchNum = gs->GameType == GameType::Arcade && series ? series->GetMatchesPlayed() + 1 : -1;
@@ -89,7 +94,7 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
                                           {"TeamMatchWon", won ? "True" : "False"}});
     if (won) Celebrate();
     co_await WaitForSeconds(1.5f);
-    co_await flow::UIEndGame(OptionalSingleton<UIManager>());
+    if (UIManager* ui = OptionalSingleton<UIManager>()) co_await ui->EndGame();
 
     if (StatsManager* stats = OptionalSingleton<StatsManager>()) stats->Save();
     if (PushRewardManager* push = OptionalSingleton<PushRewardManager>()) {

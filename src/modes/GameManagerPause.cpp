@@ -10,7 +10,7 @@
 #include "menus/TitleManager.h"
 #include "modes/DunkManager.h"
 #include "modes/GameManager.h"
-#include "modes/GameManagerCalls.h"
+#include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
 #include "online/AdManager.h"
 #include "online/MultiplayerManager.h"
@@ -18,18 +18,21 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/services/Services.h"
+#include "players/Controller.h"
 #include "players/Player.h"
 #include "players/PlayerAgent.h"
 #include "simulation/BallManager.h"
 #include "simulation/CourtManager.h"
 #include "foundation/Utilityx.h"
 #include "platform/render/Renderer.h"
+#include "simulation/OptionalSingleton.h"
 #include "ui/BerpOut.h"
 #include "ui/FadeOut.h"
 #include "ui/Fader.h"
 #include "ui/Spinner.h"
 #include "ui/UIButton.h"
 #include "ui/Swiper.h"
+#include "ui/UIManager.h"
 
 namespace cs {
 
@@ -63,13 +66,13 @@ Routine GameManager::PauseHelper() {
     Time::timeScale = 0.001f;
     co_await NextFrame();
     if (PauseScreen* screen = PauseScreen::Current()) screen->Show();
-    flow::UIHideAll(OptionalSingleton<UIManager>());
+    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->HideAll();
     pauseEvent.Raise(true);
     co_await WaitWhile([this] { return paused; });
     Time::timeScale = remembered;
     if (PauseScreen* screen = PauseScreen::Current()) screen->Hide();
     pauseEvent.Raise(false);
-    flow::UIShowControls(OptionalSingleton<UIManager>());
+    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->ShowControls();
 }
 
 void GameManager::OnApplicationPause(bool suspended) {

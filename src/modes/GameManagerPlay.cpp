@@ -1,11 +1,14 @@
 // The game manager's reactions to what the court announces: possession and taunts after a basket,
 // camera shake, coins on the court, used balls taken away, flying texts and the end of the clock.
 #include "modes/GameManager.h"
-#include "modes/GameManagerCalls.h"
 #include "platform/core/Random.h"
+#include "players/Controller.h"
+#include "players/Player.h"
 #include "players/PlayerAnimator.h"
+#include "presentation/GameCamera.h"
 #include "simulation/Ball.h"
 #include "simulation/CourtManager.h"
+#include "simulation/OptionalSingleton.h"
 #include "simulation/ShootoutBall.h"
 #include "ui/FlyingTextManager.h"
 
@@ -17,12 +20,12 @@ void GameManager::scoreEvent(Player* player, Ball* ball, int points, ShotType sh
     if (ball) {
         GameCamera* cam = OptionalSingleton<GameCamera>();
         if (IsFullCourtGame()) {
-            flow::CameraShake(cam, 0.15f);
+            if (cam) cam->Shake(0.15f);
         } else if (IsShootingMode()) {
             ShootoutBall* record = ball->GetShootoutBall();
-            if (dunk || (record && record->HotspotsHit() >= 1)) flow::CameraShake(cam, 0.1f);
+            if (cam && (dunk || (record && record->HotspotsHit() >= 1))) cam->Shake(0.1f);
         }
-        if (dunk) flow::CameraShake(cam, 1.5f);
+        if (dunk && cam) cam->Shake(1.5f);
         if (PracticeGame() || (GameState::i()->GameType == GameType::Hotspots && points != 0))
             ScoreCoins(player, points, shotType);
         if (IsShootingMode() || TutorialGame() || PracticeGame()) ball->Die(1.9f);
@@ -35,8 +38,8 @@ void GameManager::ScoreTaunts(Player* player, int points, ShotType shotType) {
     if (IsFullCourtGame()) {
         if (ArcadeGame() && player) {
             const bool replay = dunk || points == 3;
-            flow::TauntAndGiveTeamBall(OptionalSingleton<CourtManager>(), player, player->TeamNum() == 0 ? 1 : 0,
-                                       false, replay);
+            if (CourtManager* court = OptionalSingleton<CourtManager>())
+                court->TauntAndGiveTeamBall(player, player->TeamNum() == 0 ? 1 : 0, false, replay);
         }
         if (!player) return;
         if (points == 3 && shotType == ShotType::Jump)
@@ -70,19 +73,20 @@ void GameManager::ScoreCoins(Player* player, int points, ShotType shotType) {
 
 void GameManager::ScoreTexts(Player* player, int points, ShotType shotType) {
     FlyingTextManager* texts = OptionalSingleton<FlyingTextManager>();
+    if (!texts) return;
     const bool dunk = shotType == ShotType::Dunk;
     if (IsFullCourtGame()) {
         if (dunk)
-            flow::CreateDunkText(texts, player->TargetBasket(), points, player->TeamNum());
+            texts->CreateDunkText(player->TargetBasket(), points, player->TeamNum());
         else
-            flow::CreateText(texts, player, points, player->TeamNum());
+            texts->CreateText(player, points, player->TeamNum());
     } else if (IsShootingMode()) {
         if (dunk)
-            flow::CreateDunkText(texts, player->TargetBasket(), 50, player->TeamNum());
+            texts->CreateDunkText(player->TargetBasket(), 50, player->TeamNum());
         else if (points > 0)
-            flow::CreateText(texts, player, points, player->TeamNum());
-        else if (flow::ShowMissHints(texts) && player == GameState::i()->MainPlayer().get())
-            flow::CreateMissText(texts, player, "Outside Hotspot");
+            texts->CreateText(player, points, player->TeamNum());
+        else if (texts->showMissHints && player == GameState::i()->MainPlayer().get())
+            texts->CreateMissText(player, "Outside Hotspot");
     }
 }
 
@@ -94,9 +98,9 @@ void GameManager::missEvent(Player* player, Ball* ball, int points, ShotType sho
     const std::string saying = controller ? controller->LastShotSaying() : std::string();
     if (IsShootingMode()) {
         if (shotType == ShotType::Dunk) return;
-        flow::CreateMissText(texts, player, points <= 0 ? std::string("Outside Hotspot") : saying);
+        if (texts) texts->CreateMissText(player, points <= 0 ? std::string("Outside Hotspot") : saying);
     } else if (shotType == ShotType::Jump) {
-        flow::CreateMissText(texts, player, saying);
+        if (texts) texts->CreateMissText(player, saying);
     }
 }
 

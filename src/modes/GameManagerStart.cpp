@@ -9,8 +9,8 @@
 #include "modes/DailyChallengeManager.h"
 #include "modes/DunkManager.h"
 #include "modes/GameManager.h"
-#include "modes/GameManagerCalls.h"
 #include "modes/AroundTheWorldGameManager.h"
+#include "modes/GameState.h"
 #include "modes/HORSEGameManager.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/MultiplayerGameManager.h"
@@ -24,24 +24,35 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "players/Bot.h"
 #include "players/CharacterManager.h"
+#include "players/Controller.h"
+#include "players/Player.h"
 #include "players/PlayerAgent.h"
 #include "players/PlayerManager.h"
+#include "presentation/GameCamera.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/BallRacks.h"
 #include "simulation/CourtManager.h"
 #include "simulation/DunkRunway.h"
+#include "simulation/OptionalSingleton.h"
 #include "ui/DunkBarUI.h"
 #include "ui/Fader.h"
 #include "ui/Swiper.h"
+#include "ui/UIManager.h"
 
 namespace cs {
 
 namespace {
 Player* PlayerAt(const std::vector<Ref<Player>>& players, size_t index) {
     return index < players.size() ? players[index].get() : nullptr;
+}
+
+bool CameraPanningForNewGame() {
+    GameCamera* cam = OptionalSingleton<GameCamera>();
+    return cam && cam->panningForNewGame;
 }
 }  // namespace
 
@@ -150,7 +161,7 @@ void GameManager::NewGameSetup(bool firstGame) {
         // The court's one-on-one ball came before the pool was rebuilt, which took it away again.
         if (type == GameType::ArcadeOneOnOne) pool->CreateBall({0.0f, 1.0f, 0.0f});
     }
-    flow::UINewGame(OptionalSingleton<UIManager>(), firstGame);
+    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->NewGame(firstGame);
     if (DunkRunway* runway = OptionalSingleton<DunkRunway>()) runway->Hide();
     newGameEvent.Raise(type);
     if (HotspotsGame()) {
@@ -190,8 +201,8 @@ Routine GameManager::PresentationHelper(bool firstGame) {
     if (VersusType(type))
         co_await StartRoutine(VersusHelper(firstGame));
     else if (type != GameType::Tutorial)
-        if (GameCamera* cam = OptionalSingleton<GameCamera>()) flow::CameraNewGame(cam, firstGame, cam->defaultFOV);
-    co_await WaitWhile([] { return flow::CameraPanningForNewGame(OptionalSingleton<GameCamera>()); });
+        if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->NewGame(firstGame);
+    co_await WaitWhile(CameraPanningForNewGame);
     if (type == GameType::Practice) StartRoutine("FillRackHelper", FillRackHelper());
     co_await WaitForSeconds(0.5f);
 }
@@ -288,11 +299,12 @@ void GameManager::BeginPlay(GameType type) {
         court->SetGameClockActive(true);
     }
     if (Controller* controller = OptionalSingleton<Controller>()) controller->SetAcceptsInput(true);
-    UIManager* ui = OptionalSingleton<UIManager>();
-    if (type == GameType::AroundTheWorldMP || type == GameType::HotspotsMP)
-        flow::UIShowHeader(ui);
-    else if (type != GameType::Tutorial)
-        flow::UIShowControls(ui);
+    if (UIManager* ui = OptionalSingleton<UIManager>()) {
+        if (type == GameType::AroundTheWorldMP || type == GameType::HotspotsMP)
+            ui->ShowHeader();
+        else if (type != GameType::Tutorial)
+            ui->ShowControls();
+    }
     if (ArcadeGame())
         if (GameCamera* cam = OptionalSingleton<GameCamera>()) {
             cam->FollowingPlayer = gs->MainPlayer();
@@ -319,7 +331,7 @@ Routine GameManager::JumpBallHelper() {
         Player* p = r.get();
         if (!p) continue;
         p->SetControlState(static_cast<int>(PlayerAgent::MovementType::Free));
-        flow::BotStartThinking(p->GetComponent<Bot>());
+        if (Bot* bot = p->GetComponent<Bot>()) bot->StartThinking();
     }
     if (CourtManager* court = OptionalSingleton<CourtManager>(); court && receiver)
         court->SetActiveTeam(receiver->TeamNum());
@@ -327,7 +339,7 @@ Routine GameManager::JumpBallHelper() {
 
 Routine GameManager::FillRackHelper() {
     co_await WaitForSeconds(0.2f);
-    co_await WaitWhile([] { return flow::CameraPanningForNewGame(OptionalSingleton<GameCamera>()); });
+    co_await WaitWhile(CameraPanningForNewGame);
     if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->FillRacks(-1);
 }
 

@@ -6,6 +6,7 @@
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
+#include "modes/ShootingModeCalls.h"
 #include "modes/Tutorial.h"
 #include "modes/TurnWalk.h"
 #include "online/MultiplayerManager.h"
@@ -36,11 +37,6 @@ const char* const kGuidance[] = {
     "Avoid cones, they will make you lose a ball!",
 };
 
-bool OnlineGame() {
-    MultiplayerGameManager* online = OptionalSingleton<MultiplayerGameManager>();
-    return online && online->multiplayerGame;
-}
-
 const char* TrueFalse(bool v) { return v ? "True" : "False"; }
 }  // namespace
 
@@ -58,19 +54,12 @@ void HORSEGameManager::Awake() {
 
 void HORSEGameManager::OnEnable() {
     SingletonScript<HORSEGameManager>::OnEnable();
-    score_ = Subscription(CourtManager::scoreEvent,
-                          [this](Player* p, Ball* b, int points, ShotType t) { scoreEvent(p, b, points, t); });
-    miss_ = Subscription(CourtManager::missEvent,
-                         [this](Player* p, Ball* b, int points, ShotType t) { missEvent(p, b, points, t); });
-    stun_ = Subscription(CourtManager::stunEvent, [this](Player* p, Ball* b) { stunEvent(p, b); });
-    clockExpired_ = Subscription(CourtManager::gameClockExpiredEvent, [this] { gameClockExpiredEvent(); });
+    flow::ListenToShots(this, listening_);
+    flow::ListenToStunsAndClock(this, listening_);
 }
 
 void HORSEGameManager::OnDisable() {
-    score_.Reset();
-    miss_.Reset();
-    stun_.Reset();
-    clockExpired_.Reset();
+    listening_.clear();
     SingletonScript<HORSEGameManager>::OnDisable();
 }
 
@@ -85,14 +74,10 @@ void HORSEGameManager::NewGame(GameType type) {
 }
 
 Routine HORSEGameManager::NewGameHelper() {
-    co_await WaitUntil([] {
-        CourtManager* court = OptionalSingleton<CourtManager>();
-        return court && court->GameOn();
-    });
+    co_await WaitUntil(flow::CourtGameOn);
     roundNumber = 0;
     roundActive = false;
-    MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
-    if (!OnlineGame() || (match && match->isServer)) StartRound();
+    if (flow::StartsTheRounds()) StartRound();
 }
 
 void HORSEGameManager::StartRound() {
@@ -105,7 +90,7 @@ void HORSEGameManager::StartRound() {
     Player* shooter = CurrentActivePlayer();
     Log::Info("start round: " + std::to_string(roundNumber) + " " + TrueFalse(IsMainPlayer(shooter)));
     // The peer counts the rounds too: the shooter's device tells it one has begun.
-    if (OnlineGame() && IsMainPlayer(shooter)) MultiplayerManager::SendPacket(StartRoundPacket{});
+    if (flow::OnlineGame() && IsMainPlayer(shooter)) MultiplayerManager::SendPacket(StartRoundPacket{});
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
     if (BallRacks* racks = OptionalSingleton<BallRacks>())
         if (BallRack* rack = racks->hotspotRack.get()) {
@@ -125,7 +110,7 @@ Routine HORSEGameManager::EndRoundHelper() {
     const bool mainShot = IsMainPlayer(CurrentActivePlayer());
     Log::Info(std::string("end round ") + TrueFalse(mainShot));
     ClearCourt();
-    if (!OnlineGame()) {
+    if (!flow::OnlineGame()) {
         StartRound();
         co_return;
     }
@@ -233,7 +218,7 @@ int HORSEGameManager::HotspotsPerRound() const {
 void HORSEGameManager::MissedShot() {
     Player* shooter = CurrentActivePlayer();
     if (!IsMainPlayer(shooter)) return;
-    if (OnlineGame()) {
+    if (flow::OnlineGame()) {
         EndRound();
         return;
     }
@@ -269,7 +254,7 @@ void HORSEGameManager::stunEvent(Player* player, Ball* ball) {
 void HORSEGameManager::gameClockExpiredEvent() {
     // Other games end on their own clocks: this one answers only in a HORSE game.
     if (!GameState::HorseGame() || !IsMainPlayer(CurrentActivePlayer())) return;
-    if (OnlineGame()) {
+    if (flow::OnlineGame()) {
         EndRound();
         return;
     }

@@ -99,7 +99,7 @@ private:
     int roundNumber = 1;
     bool roundActive = false;
     bool finishedTutorial = false;
-    Subscription score_, miss_, stun_, clockExpired_;
+    std::vector<Subscription> listening_;
 };
 
 }  // namespace cs

@@ -8,6 +8,7 @@
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
+#include "modes/ShootingModeCalls.h"
 #include "modes/TurnWalk.h"
 #include "modes/Tutorial.h"
 #include "online/LeaderboardManager.h"
@@ -49,11 +50,6 @@ BallRack* HotspotRack() {
     return racks ? racks->hotspotRack.get() : nullptr;
 }
 
-bool OnlineGame() {
-    MultiplayerGameManager* online = OptionalSingleton<MultiplayerGameManager>();
-    return online && online->multiplayerGame;
-}
-
 // The peer writes three cones and three hotspots a round; far more is no round of this game.
 constexpr size_t kMaxPeerPositions = 16;
 // How far inside the court's edge a peer's position is kept.
@@ -89,21 +85,13 @@ void HotspotsGameManager::Awake() {
 
 void HotspotsGameManager::OnEnable() {
     SingletonScript<HotspotsGameManager>::OnEnable();
-    score_ = Subscription(CourtManager::scoreEvent,
-                          [this](Player* p, Ball* b, int points, ShotType t) { scoreEvent(p, b, points, t); });
-    miss_ = Subscription(CourtManager::missEvent,
-                         [this](Player* p, Ball* b, int points, ShotType t) { missEvent(p, b, points, t); });
-    stun_ = Subscription(CourtManager::stunEvent, [this](Player* p, Ball* b) { stunEvent(p, b); });
-    clockExpired_ = Subscription(CourtManager::gameClockExpiredEvent, [this] { gameClockExpiredEvent(); });
-    dunkPowerFull_ = Subscription(Player::dunkPowerFullEvent, [this](Player* p) { dunkPowerFullEvent(p); });
+    flow::ListenToShots(this, listening_);
+    flow::ListenToStunsAndClock(this, listening_);
+    listening_.emplace_back(Player::dunkPowerFullEvent, [this](Player* p) { dunkPowerFullEvent(p); });
 }
 
 void HotspotsGameManager::OnDisable() {
-    score_.Reset();
-    miss_.Reset();
-    stun_.Reset();
-    clockExpired_.Reset();
-    dunkPowerFull_.Reset();
+    listening_.clear();
     SingletonScript<HotspotsGameManager>::OnDisable();
 }
 
@@ -112,23 +100,16 @@ void HotspotsGameManager::OnDisable() {
 void HotspotsGameManager::NewGame(GameType type) {
     (void)type;
     // A retry or replay can come in the middle of a round: nothing of the last game keeps watching.
-    StopAllRoutines();
-    roundActive = false;
-    dunkRound = false;
-    ClearCourt();
+    Reset();
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
     if (GameState::HotspotsGame()) StartRoutine("NewGameHelper", NewGameHelper());
 }
 
 Routine HotspotsGameManager::NewGameHelper() {
-    co_await WaitUntil([] {
-        CourtManager* court = OptionalSingleton<CourtManager>();
-        return court && court->GameOn();
-    });
+    co_await WaitUntil(flow::CourtGameOn);
     roundNumber = 0;
     roundActive = false;
-    MultiplayerManager* match = OptionalSingleton<MultiplayerManager>();
-    if (!OnlineGame() || (match && match->isServer)) StartRound(false);
+    if (flow::StartsTheRounds()) StartRound(false);
 }
 
 void HotspotsGameManager::StartRound(bool dunking) {
@@ -143,7 +124,7 @@ void HotspotsGameManager::StartRound(bool dunking) {
         GenereateObstacles();
         GenerateHotspots();
         // The peer runs every round too: the shooter's device tells it one has begun.
-        if (OnlineGame() && IsMainPlayer(CurrentActivePlayer()))
+        if (flow::OnlineGame() && IsMainPlayer(CurrentActivePlayer()))
             MultiplayerManager::SendPacket(StartRoundPacket{obstaclesList, hotspotsList});
     }
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
@@ -178,7 +159,7 @@ Routine HotspotsGameManager::EndRoundHelper() {
     StopRoutine("RoundHelper");
     StopSpawning();
     ClearCourt();
-    const bool online = OnlineGame();
+    const bool online = flow::OnlineGame();
     if (GameState::i()->GameType == GameType::HotspotsMP) {
         if (Controller* controller = OptionalSingleton<Controller>(); controller && controller->Visible())
             controller->Hide(false);
@@ -309,7 +290,7 @@ void HotspotsGameManager::stunEvent(Player* player, Ball* ball) {
 
 void HotspotsGameManager::gameClockExpiredEvent() {
     if (!GameState::HotspotsGame() || !IsMainPlayer(CurrentActivePlayer())) return;
-    if (OnlineGame()) {
+    if (flow::OnlineGame()) {
         EndRound();
         return;
     }

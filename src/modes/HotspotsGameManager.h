@@ -134,7 +134,7 @@ private:
     int ballsLeft = 0;
     bool dunkRound = false;
     bool finishedHotspotsTutorial = false;
-    Subscription score_, miss_, stun_, clockExpired_, dunkPowerFull_;
+    std::vector<Subscription> listening_;
 };
 
 }  // namespace cs

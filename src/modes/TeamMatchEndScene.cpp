@@ -7,9 +7,11 @@
 #include "platform/core/Random.h"
 #include "players/Bot.h"
 #include "players/CharacterManager.h"
+#include "players/Player.h"
 #include "players/PlayerAnimator.h"
 #include "players/PlayerManager.h"
 #include "presentation/CameraUtilities.h"
+#include "simulation/OptionalSingleton.h"
 
 namespace cs {
 

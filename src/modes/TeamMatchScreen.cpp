@@ -3,7 +3,6 @@
 #include "foundation/Utilityx.h"
 #include "menus/TitleManager.h"
 #include "modes/GameManager.h"
-#include "modes/GameManagerCalls.h"
 #include "modes/TeamMatchManager.h"
 #include "modes/TeamMatchMap.h"
 #include "platform/content/Register.h"
@@ -94,7 +93,7 @@ void TeamMatchScreen::PlayTeamMatchPressed() {
 void TeamMatchScreen::BackPressed() {
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->backButtonCrumb.Play();
     if (TitleManager* title = OptionalSingleton<TitleManager>()) {
-        flow::TitleShowMainMenu(title);
+        title->ShowMainMenu();
         return;
     }
     if (GameManager* gm = GameManager::Current()) gm->Quit();

@@ -4,6 +4,7 @@
 #include "menus/TitleManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerCalls.h"
+#include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
 #include "modes/TurnWalk.h"
 #include "online/MultiplayerManager.h"
@@ -13,6 +14,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
 #include "players/CharacterManager.h"
+#include "players/Player.h"
 #include "players/PlayerAnimator.h"
 #include "players/PlayerManager.h"
 #include "presentation/CameraUtilities.h"
@@ -20,6 +22,7 @@
 #include "simulation/Basket.h"
 #include "simulation/BallManager.h"
 #include "simulation/Court.h"
+#include "simulation/OptionalSingleton.h"
 #include "ui/FadeColor.h"
 #include "ui/Fader.h"
 #include "ui/Swiper.h"
@@ -216,7 +219,7 @@ Routine VSScreen::ShowHelper(GameType type, bool firstGame) {
     StartRoutine("AnimateFlagsOut", AnimateFlagsOut());
     if (cam) {
         cam->FollowingPlayer = GameState::i()->MainPlayer();
-        flow::CameraNewGame(cam, firstGame, cam->defaultFOV);
+        cam->NewGame(firstGame);
     }
     WalkIn(type);
     if (type != GameType::Arcade) {

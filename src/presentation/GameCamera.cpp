@@ -1,7 +1,5 @@
 #include "presentation/GameCamera.h"
 
-#include <concepts>
-
 #include "foundation/Inputx.h"
 #include "foundation/Utilityx.h"
 #include "menus/RewardScreen.h"
@@ -43,23 +41,13 @@ constexpr float kFirstPersonPanLength = 0.75f;
 constexpr float kEndGameFOV = 36.0f;
 constexpr float kTitleWait = 4.0f;
 constexpr float kTitlePanLength = 3.0f;
-/// The title's field of view where the title controller does not give one.
+/// The title's field of view where there is no title controller.
 constexpr float kDefaultTitleFOV = 40.0f;
 
-// The title controller and the mode managers are completed beside the camera: their operations are
-// asked for by name, with the plain reading where they are not there yet.
-template <class T>
-float TitleFOVOf(T* title) {
-    if constexpr (requires { title->titleFOV; })
-        if (title) return title->titleFOV;
-    return kDefaultTitleFOV;
-}
-
-template <class T>
-Player* ActivePlayerOf(T* manager) {
-    if constexpr (requires { manager->CurrentActivePlayer(); })
-        if (manager) return manager->CurrentActivePlayer();
-    return GameState::i()->MainPlayer().get();
+/// The player a shooting mode has up, or the main player while that mode's manager is missing.
+template <class Manager>
+Player* ActivePlayerOf(Manager* manager) {
+    return manager ? manager->CurrentActivePlayer() : GameState::i()->MainPlayer().get();
 }
 
 bool RewardScreenShown() {
@@ -364,7 +352,10 @@ Transform* GameCamera::ShoulderView(Player* p) const {
     return p ? Utilityx::FindTransform(p->transform(), "shoulder view") : nullptr;
 }
 
-float GameCamera::TitleFOV() const { return TitleFOVOf(OptionalSingleton<TitleManager>()); }
+float GameCamera::TitleFOV() const {
+    const TitleManager* title = OptionalSingleton<TitleManager>();
+    return title ? title->titleFOV : kDefaultTitleFOV;
+}
 
 // ---------------------------------------------------------------- scripted pans
 

@@ -1,9 +1,13 @@
-// The courtside program run headless: exit codes and its one-line errors.
+// The courtside program run from the command line: exit codes, its one-line errors and a first run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -19,9 +23,11 @@ struct Result {
     std::string err;
 };
 
-/// Runs the program and collects what it writes on stderr (or on stdout when asked).
-Result RunGame(const std::string& args, bool readStdout = false) {
-    std::string cmd = std::string(CS_APP_PATH) + " " + args + (readStdout ? " 2>/dev/null" : " 2>&1 >/dev/null");
+/// Runs the program (after a shell prefix such as environment settings) and collects what it writes
+/// on stderr (or on stdout when asked).
+Result RunGame(const std::string& args, bool readStdout = false, const std::string& prefix = "") {
+    std::string cmd =
+        prefix + " " + std::string(CS_APP_PATH) + " " + args + (readStdout ? " 2>/dev/null" : " 2>&1 >/dev/null");
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -63,6 +69,26 @@ TEST(Headless, BadInputExitsTwoWithOneMessage) {
     }
 }
 
+TEST(FirstRun, ABrokenOrMissingContentFileStopsWithOneLine) {
+    struct Case {
+        std::string args;
+        std::string expected;
+    } cases[] = {
+        {"--content " + FixturesDir() + " --scene bad/NotJson", "bad/NotJson.json: /: not valid JSON"},
+        {"--content " + FixturesDir() + " --scene bad/MissingTexture",
+         "bad/MissingTexture.json: /objects/0/components/1/materials/0: "},
+        {"--content " + FixturesDir() + " --scene bad/MissingTexture", "textures/Nowhere.png: cannot read the image"},
+        {"--content /nonexistent", "/nonexistent/scenes/Start.json: /: no such file"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunGame("--headless --frames 2 " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.err.rfind("courtside: ", 0), 0u) << c.args << " said: " << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.args << " said: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << " said: " << r.err;
+    }
+}
+
 TEST(FirstRun, HelpListsEveryFlagAndExitsZero) {
     Result r = RunGame("--help", true);
     EXPECT_EQ(r.code, 0);
@@ -74,10 +100,43 @@ TEST(FirstRun, HelpListsEveryFlagAndExitsZero) {
 
 TEST(FirstRun, MakesTheDataFolderWithItsParents) {
     TempFolder home;
-    const std::string data = home.path() + "/new/courtside";
-    Result r = RunGame("--headless --content " + FixturesDir() + " --scene Plain --frames 2 --data " + data);
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(std::filesystem::is_directory(data));
+    struct Case {
+        std::string prefix, flag, folder;
+    } cases[] = {
+        {"", "--data " + home.path() + "/new/courtside", home.path() + "/new/courtside"},
+        {"XDG_DATA_HOME=" + home.path() + "/xdg/share", "", home.path() + "/xdg/share/courtside"},
+        {"env -u XDG_DATA_HOME HOME=" + home.path() + "/home", "", home.path() + "/home/.local/share/courtside"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunGame("--headless --content " + FixturesDir() + " --scene Plain --frames 2 " + c.flag, false,
+                           c.prefix);
+        EXPECT_EQ(r.code, 0) << c.prefix << c.flag << ": " << r.err;
+        EXPECT_TRUE(std::filesystem::is_directory(c.folder)) << c.prefix << c.flag;
+    }
+}
+
+// A windowed run on a virtual X server whose sound libraries find no device: OpenAL Soft tries ALSA,
+// whose configuration is missing, so both would have their say on stderr. In sanitizer builds the GL
+// driver's process-lifetime allocations are not the game's leaks (as in the GL test wrappers).
+TEST(FirstRun, WithoutASoundDeviceAWindowedRunWarnsInOneLine) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string lock = std::string(tmp ? tmp : "/tmp") + "/courtside-xvfb.lock";
+    TempFolder data;
+    const std::string prefix = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 "
+                               "ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent AUDIODEV=/dev/null flock -o " +
+                               lock + " xvfb-run -a -s '-screen 0 1280x720x24'";
+    Result r = RunGame("--frames 30 --scene Start --data " + data.path(), false, prefix);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> aboutSound;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* word : {"ALSA", "alsa", "AL lib", "OpenAL", "pulse", "Pulse", "sound", "Sound"})
+            if (line.find(word) != std::string::npos) {
+                aboutSound.push_back(line);
+                break;
+            }
+    EXPECT_EQ(aboutSound, std::vector<std::string>{"warning: Sound is off: no sound device"}) << r.err;
 }
 
 TEST(Headless, TheGamesOwnStartSceneLoads) {

@@ -156,12 +156,14 @@ TEST(TitleProgression, AHotspotsScoreShowsOnTheBoardBesideTheResultsAndOnTheTitl
     EXPECT_TRUE(board->scoreEntries[0].editableText->GetComponent<Collider>()->enabled()) << "the latest is renameable";
     EXPECT_EQ(LookupErrors(t.w), 0);
 
+    Ref<Scoreboard> shown = board;
     t.w.In([] { EndGameScreen::Current()->SendMessage("QuitButtonPressed"); });
     t.w.StepSeconds(2.0f);
-    // The quit reloads the title scene: the board is the new scene's.
+    // The quit goes back to the title (the title scene loads again when its controller is off).
     board = t.w.In([] { return Scoreboard::Current(); });
     ASSERT_NE(board, nullptr);
     EXPECT_FALSE(board->Visible()) << "the quit hides it";
+    EXPECT_FALSE(shown && shown->Visible());
     t.w.In([] { TitleManager::i()->SendMessage("HotspotsPressed"); });
     t.w.StepSeconds(1.0f);
     EXPECT_TRUE(board->Visible()) << "the title's Hotspots screen shows it";

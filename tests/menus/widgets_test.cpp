@@ -11,6 +11,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/services/ScriptedAdverts.h"
 #include "platform/services/Services.h"
+#include "support/FixedLocalClock.h"
 #include "support/TestWorld.h"
 #include "ui/UIButton.h"
 
@@ -27,7 +28,7 @@ TEST(TitleWidgetsTime, MinutesAndSecondsWithoutLeadingZeros) {
 }
 
 // The reward box: a widget group with the box button and its time-left label, the stamps, a reward
-// window without cards and scripted adverts.
+// window without cards and scripted adverts, on a pinned local clock.
 class RewardBox : public ::testing::Test {
 public:
     void SetUp() override {
@@ -50,6 +51,7 @@ public:
     }
 
     PrefsSandbox sandbox;
+    FixedLocalClock clock;
     TestWorld world;
     RewardScreen* reward = nullptr;
     TitleWidgets* widgets = nullptr;
@@ -68,6 +70,14 @@ TEST_F(RewardBox, WithoutAStampTheBoxIsOpenAndThePaidVideoLocksItForFiveMinutes)
     EXPECT_FALSE(widgets->rewardButton->AcceptsInput());
     ASSERT_TRUE(widgets->rewardTimeLeft->gameObject()->activeSelf());
     EXPECT_EQ(widgets->rewardTimeLeft->text(), "5m 0s");
+
+    clock.Advance(61);
+    world.Step();
+    EXPECT_EQ(widgets->rewardTimeLeft->text(), "3m 59s");
+    clock.Advance(240);
+    world.Step();
+    EXPECT_TRUE(widgets->rewardButton->AcceptsInput());
+    EXPECT_FALSE(widgets->rewardTimeLeft->gameObject()->activeSelf());
 }
 
 TEST_F(RewardBox, ARepeatedPayoutNotificationGrantsNothingMore) {

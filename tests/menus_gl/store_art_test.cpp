@@ -9,7 +9,9 @@
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
+#include "menus/BallsScreen.h"
 #include "menus/DunkScreen.h"
+#include "menus/FloatingBall.h"
 #include "menus/FloatingItem.h"
 #include "menus/FloatingShoe.h"
 #include "menus/FloatingTeam.h"
@@ -24,12 +26,17 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
 #include "players/CharacterManager.h"
+#include "simulation/Ball.h"
 #include "support/Pointer.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
 
 namespace cs::test {
 namespace {
+
+const Color32 kButton{242, 160, 7, 255};  // the menus' button colour
 
 class StoreArt : public ::testing::Test {
 public:
@@ -53,15 +60,20 @@ public:
         LaunchPastTitlePan(world);
         world.StepSeconds(0.2f);
         ASSERT_TRUE(world.In([] { return TitleManager::i() && TitleManager::i()->state == MenuState::Main; }));
+        Click(world.Find("3D Menus/Main/Store"));
+        world.StepSeconds(1.5f);
+        ASSERT_TRUE(world.In([] { return Playerboard::i() && Playerboard::i()->Visible(); }));
+    }
+    void Click(GameObject* go) {
+        ASSERT_NE(go, nullptr);
         world.In([&] {
             Camera* camera = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
-            const Vector2 at = Pointer::On(camera, GameObject::Find("3D Menus/Main/Store"));
+            const Vector2 at = Pointer::On(camera, go);
             Pointer::Press(at);
             world.Step(2);
             Pointer::Release(at);
         });
-        world.StepSeconds(1.5f);
-        ASSERT_TRUE(world.In([] { return Playerboard::i() && Playerboard::i()->Visible(); }));
+        world.Step(2);
     }
 
     /// A picture of the next frame (kept in the temporary folder as store-NAME.png).
@@ -97,7 +109,7 @@ public:
     TestWorld world{ContentDir()};
 };
 
-TEST_F(StoreArt, TeamLogosShoesAndDunkIconsShowInTheirItemsColours) {
+TEST_F(StoreArt, TeamLogosShoesDunkIconsAndBallsShowInTheirItemsColoursOnTheirCards) {
     OpenStore();
     auto teams = Picture("teams");
     ASSERT_TRUE(teams);
@@ -108,7 +120,25 @@ TEST_F(StoreArt, TeamLogosShoesAndDunkIconsShowInTheirItemsColours) {
         const Team* team = CharacterManager::i()->TeamForID(tile->teamNum);
         ASSERT_TRUE(team && team->logoTex);
         EXPECT_GT(ShareNear(*teams, tile->logoTransform.get(), Color32::From(team->color), 60), 0.3) << team->name;
+        // The category arrows at the header plate's ends are drawn over the plate, not under it.
+        EXPECT_GT(ShareNear(*teams, GameObject::Find("Menus/Store/Header/Next Category")->transform(), kButton, 40), 0.5);
     });
+    // A locked team's unlock button, with too few coins, opens a notice whose button shows over its plate.
+    Click(world.In([] { return GameObject::Find("Menus/Store/Teams/Tile 2"); }));
+    world.StepSeconds(0.3f);
+    Click(world.In([] { return GameObject::Find("Menus/Store/Unlock Panel/Unlock Button"); }));
+    world.StepSeconds(0.6f);
+    auto dialog = Picture("dialog");
+    ASSERT_TRUE(dialog);
+    world.In([&] {
+        Dialog* shown = DialogManager::i()->oneButtonDialog.get();
+        ASSERT_TRUE(shown && shown->Visible());
+        EXPECT_GT(ShareNear(*dialog, shown->transform()->Find("Panel/Button 1"), kButton, 40), 0.5);
+        EXPECT_GT(ShareNear(*dialog, GameObject::Find("Menus/Store/Unlock Panel/Unlock Button")->transform(), kButton, 40),
+                  0.5) << "the unlock button keeps its colour once shown";
+        shown->Close();
+    });
+    world.StepSeconds(0.6f);
 
     world.In([] { Playerboard::i()->ShowRosterUI(RosterState::Shoes); });
     world.StepSeconds(0.3f);
@@ -122,7 +152,7 @@ TEST_F(StoreArt, TeamLogosShoesAndDunkIconsShowInTheirItemsColours) {
             auto tex = Assets::Load<Texture2D>("textures/Shoes/" + std::to_string(tile->shoeNum) + ".png", error);
             ASSERT_TRUE(tex) << error;
             const Color32 upper = tex->GetPixel32(0, tex->height() - 1);
-            Transform* shoe = tile->shoesTransform->Find("Left");
+            Transform* shoe = tile->shoesTransform->Find("Shoe");
             EXPECT_GT(ShareNear(*shoes, shoe, upper, 60), 0.08) << tile->shoeNum;
         }
     });
@@ -141,7 +171,18 @@ TEST_F(StoreArt, TeamLogosShoesAndDunkIconsShowInTheirItemsColours) {
 
     world.In([] { Playerboard::i()->ShowRosterUI(RosterState::Balls); });
     world.StepSeconds(0.3f);
-    EXPECT_TRUE(Picture("balls"));
+    auto balls = Picture("balls");
+    ASSERT_TRUE(balls);
+    world.In([&] {
+        // Each ball sits on its own card, the card still showing around it.
+        for (const Ref<FloatingBall>& tile : static_cast<BallsScreen*>(Playerboard::i()->ballsScreen.get())->ballsList) {
+            if (!tile->gameObject()->activeSelf() || !tile->ball) continue;
+            Transform* card = tile->transform()->Find("Face");
+            const Color colour = tile->ball->mainRenderer->sharedMaterial()->color();
+            EXPECT_GT(ShareNear(*balls, card, Color32::From(colour), 90), 0.08) << tile->ballNum;
+            EXPECT_GT(ShareNear(*balls, card, {41, 57, 84, 255}, 45), 0.15) << tile->ballNum;
+        }
+    });
 }
 
 }  // namespace

@@ -307,6 +307,9 @@ TEST_F(ArcadeEnd, ARequestWhileTheCourtIsOffOrTheSequenceRunsIsIgnored) {
     EXPECT_FALSE(w.gm()->endingGame) << "the court game is not on yet";
     ASSERT_TRUE(w.RunUntil([&] { return w.gm()->endingGame; }, 60.0f));
     w.In([&] { w.gm()->EndGame(EndGameType::OutOfBalls, nullptr); });
+    // A tie at the buzzer plays on until the next basket: the game is over only once a team leads.
+    ASSERT_TRUE(w.RunUntil([&] { return w.state()->CurrentState == GameState::State::EndGame; }, 60.0f));
+    w.In([&] { w.gm()->EndGame(EndGameType::OutOfBalls, nullptr); });
     ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 20.0f));
     EXPECT_EQ(ends, (std::vector<EndGameType>{EndGameType::GameClockExpired}));
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "foundation/CloudPrefs.h"
+#include "foundation/PrefsSandbox.h"
+#include "menus/TitleManager.h"
 #include "modes/GameState.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "players/Player.h"
 #include "presentation/GameCamera.h"
+#include "simulation/Basket.h"
 #include "support/GameWorld.h"
+#include "support/TitlePan.h"
 
 namespace cs::test {
 namespace {
@@ -34,6 +38,40 @@ TEST(PlayView, AfterTheVersusSequenceTheMainCameraWatchesTheCourtAndTheMainPlaye
             EXPECT_LT(cam->transform()->localPosition().magnitude(), 0.01f) << "second " << second;
             EXPECT_TRUE(InView(*cam, main->transform()->position() + Vector3::up() * 3.0f)) << "second " << second;
             EXPECT_TRUE(InView(*cam, Vector3{0.0f, 0.0f, 0.0f})) << "second " << second;
+        });
+    }
+}
+
+// A Hotspots game started from the title's menu plays on the title scene's own court: once play is on,
+// the rig follows the shooter with the court under him and his basket in the picture.
+TEST(PlayView, AHotspotsGameStartedFromTheTitleWatchesItsShooterAndBasket) {
+    PrefsSandbox sandbox;
+    TestWorld w(ContentDir(), 11);
+    w.In([] {
+        CloudPrefs::SetInt("FinishedTutorial", 1);
+        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
+    });
+    ASSERT_TRUE(w.Load("Start"));
+    w.Step();
+    ASSERT_TRUE(w.Load("Hangar"));
+    LaunchPastTitlePan(w);
+    w.In([] { TitleManager::i()->SendMessage("PlayHotspotsPressed"); });
+    auto playing = [] { return GameState::i()->GameActive; };
+    for (int frame = 0; frame < 60 * 20 && !w.In(playing); ++frame) w.Step();
+    ASSERT_TRUE(w.In(playing));
+    for (int second = 0; second < 3; ++second) {
+        w.StepSeconds(1.0f);
+        w.In([&] {
+            GameCamera* rig = GameCamera::i();
+            Camera* cam = Camera::main();
+            Player* main = GameState::i()->MainPlayer().get();
+            ASSERT_TRUE(rig && cam && main);
+            EXPECT_EQ(rig->GetState(), GameCamera::State::FollowingPlayer) << "second " << second;
+            const Vector3 feet = main->transform()->position();
+            EXPECT_TRUE(InView(*cam, feet)) << "second " << second;
+            EXPECT_TRUE(InView(*cam, feet + Vector3::up() * 3.0f)) << "second " << second;
+            ASSERT_TRUE(main->TargetBasket());
+            EXPECT_TRUE(InView(*cam, main->TargetBasket()->RimCenterPosition())) << "second " << second;
         });
     }
 }

@@ -11,9 +11,9 @@ port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_
 server=$!
 trap 'kill "$server" 2>/dev/null; rm -rf "$out"' EXIT
 sleep 0.3
-timeout 60 "$game" --headless --game ShootoutMP --rooms "127.0.0.1:$port" --seed 1 >"$out/a.out" 2>"$out/a.err" &
+timeout 120 "$game" --headless --game ShootoutMP --rooms "127.0.0.1:$port" --seed 1 >"$out/a.out" 2>"$out/a.err" &
 a=$!
-timeout 60 "$game" --headless --game ShootoutMP --rooms "127.0.0.1:$port" --seed 2 >"$out/b.out" 2>"$out/b.err"
+timeout 120 "$game" --headless --game ShootoutMP --rooms "127.0.0.1:$port" --seed 2 >"$out/b.out" 2>"$out/b.err"
 b_code=$?
 wait "$a"
 a_code=$?

@@ -1,6 +1,7 @@
 #pragma once
 // The real court with the in-game HUD: "Court Base" and "Court-1000", the kept interface managers
-// (UI manager, flying texts) the start scene would spawn, and the HUD template in the court scene.
+// (UI manager, flying texts, the arena lighting) the start scene would spawn, and the HUD template in
+// the court scene.
 #include "modes/GameState.h"
 #include "platform/content/ContentLibrary.h"
 #include "players/Player.h"
@@ -11,7 +12,7 @@ namespace cs::test {
 class HudWorld : public CourtWorld {
 public:
     explicit HudWorld(uint32_t seed = 1) : CourtWorld(seed) {
-        for (const char* name : {"UIManager", "FlyingTextManager"}) {
+        for (const char* name : {"UIManager", "FlyingTextManager", "LightManager"}) {
             GameObject* made = Instantiate(ContentLibrary::Get().LoadTemplate(name));
             made->SetName(name);
             DontDestroyOnLoad(made);

@@ -4,6 +4,11 @@
 #include <epoxy/gl.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -14,7 +19,30 @@ namespace cs {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+// Every program is built in variants (see VariantDefines): with or without point lights, lit per
+// pixel or per vertex, and by fog mode. The defines are known at compile time, so a variant pays
+// only for what the view uses; the software rasteriser runs a loop or a fog branch for every
+// pixel even when it does nothing.
+const char* kVersion = "#version 330 core\n";
+
+// Point lights fade with the square of the share of their range left.
+const char* kPointLightSum = R"(
+uniform int u_pointCount; uniform vec4 u_pointLights[4]; uniform vec3 u_pointColors[4];
+vec3 PointLightSum(vec3 n, vec3 world) {
+    vec3 sum = vec3(0.0);
+#if POINT_LIGHTS
+    for (int i = 0; i < u_pointCount; ++i) {
+        vec3 d = u_pointLights[i].xyz - world;
+        float dist = length(d);
+        float fade = clamp(1.0 - dist / max(u_pointLights[i].w, 1e-4), 0.0, 1.0);
+        sum += u_pointColors[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;
+    }
+#endif
+    return sum;
+}
+)";
+
+const char* kVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
@@ -22,8 +50,10 @@ layout(location = 3) in vec2 a_uv;
 layout(location = 4) in vec2 a_uv2;
 uniform mat4 u_model; uniform mat4 u_view; uniform mat4 u_proj; uniform mat3 u_normalMatrix;
 uniform vec4 _MainTex_ST; uniform mat4 _ProjMatrix;
+uniform vec3 u_lightDir; uniform float u_lightOn;
+uniform float u_fogStart; uniform float u_fogEnd; uniform float u_fogDensity;
 out vec3 v_normal; out vec4 v_color; out vec2 v_uv; out vec2 v_uv0; out vec2 v_uv2; out float v_depth; out vec4 v_proj;
-out vec3 v_world;
+out vec3 v_world; out float v_fog; out float v_diffuse; out vec3 v_points;
 void main() {
     vec4 world = u_model * vec4(a_pos, 1.0);
     vec4 view = u_view * world;
@@ -36,49 +66,77 @@ void main() {
     v_uv2 = a_uv2;
     v_depth = abs(view.z);
     v_proj = _ProjMatrix * vec4(a_pos, 1.0);
+    // Both fog inputs are linear in the depth, so interpolating them loses nothing.
+#if FOG_MODE == 1
+    v_fog = (u_fogEnd - v_depth) / max(u_fogEnd - u_fogStart, 1e-4);
+#else
+    v_fog = u_fogDensity * v_depth;
+#endif
+#if VERTEX_LIGHTING
+    vec3 n = normalize(v_normal);
+    v_diffuse = max(dot(n, u_lightDir), 0.0) * u_lightOn;
+    v_points = PointLightSum(n, v_world);
+#endif
 }
 )";
 
-const char* kFragmentHeader = R"(#version 330 core
+const char* kFragmentHeader = R"(
 in vec3 v_normal; in vec4 v_color; in vec2 v_uv; in vec2 v_uv0; in vec2 v_uv2; in float v_depth; in vec4 v_proj;
-in vec3 v_world;
+in vec3 v_world; in float v_fog;
 out vec4 fragColor;
 uniform vec3 u_ambient; uniform vec3 u_lightDir; uniform vec3 u_lightColor; uniform float u_lightOn;
-uniform int u_pointCount; uniform vec4 u_pointLights[4]; uniform vec3 u_pointColors[4];
-uniform float u_fogOn; uniform vec3 u_fogColor; uniform float u_fogStart; uniform float u_fogEnd;
-uniform int u_fogMode; uniform float u_fogDensity;
+uniform vec3 u_fogColor;
 uniform float _Saturation;
-// Point lights fade with the square of the share of their range left.
-vec3 PointLighting(vec3 n) {
-    vec3 sum = vec3(0.0);
-    for (int i = 0; i < u_pointCount; ++i) {
-        vec3 d = u_pointLights[i].xyz - v_world;
-        float dist = length(d);
-        float fade = clamp(1.0 - dist / max(u_pointLights[i].w, 1e-4), 0.0, 1.0);
-        sum += u_pointColors[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;
-    }
-    return sum;
-}
-vec3 Lighting(vec3 n) { return u_ambient + u_lightColor * max(dot(n, u_lightDir), 0.0) * u_lightOn + PointLighting(n); }
+#if VERTEX_LIGHTING
+in float v_diffuse; in vec3 v_points;
+float Diffuse(vec3 n) { return v_diffuse; }
+vec3 PointLighting(vec3 n) { return v_points; }
+#else
+float Diffuse(vec3 n) { return max(dot(n, u_lightDir), 0.0) * u_lightOn; }
+vec3 PointLighting(vec3 n) { return PointLightSum(n, v_world); }
+#endif
+vec3 Lighting(vec3 n) { return u_ambient + u_lightColor * Diffuse(n) + PointLighting(n); }
 // Grey (0) to full colour (1), from the material's "_Saturation".
 vec3 Saturate(vec3 c) { return mix(vec3(dot(c, vec3(0.299, 0.587, 0.114))), c, _Saturation); }
 vec3 ApplyFog(vec3 c) {
-    float d = u_fogDensity * v_depth;
-    float f = u_fogMode == 1 ? (u_fogEnd - v_depth) / max(u_fogEnd - u_fogStart, 1e-4)
-                             : (u_fogMode == 2 ? exp(-d) : exp(-d * d));
-    f = clamp(f, 0.0, 1.0);
-    return mix(c, mix(u_fogColor, c, f), u_fogOn);
+#if FOG_MODE == 0
+    return c;
+#else
+#if FOG_MODE == 1
+    float f = v_fog;
+#elif FOG_MODE == 2
+    float f = exp(-v_fog);
+#else
+    float f = exp(-v_fog * v_fog);
+#endif
+    return mix(u_fogColor, c, clamp(f, 0.0, 1.0));
+#endif
 }
 )";
 
+enum VariantBits { kPointLights = 1, kVertexLighting = 2, kFogShift = 2 };
+constexpr int kVariantCount = 16;
+
+std::string VariantDefines(int variant) {
+    return "#define POINT_LIGHTS " + std::to_string(variant & kPointLights) + "\n#define VERTEX_LIGHTING " +
+           std::to_string((variant & kVertexLighting) ? 1 : 0) + "\n#define FOG_MODE " +
+           std::to_string(variant >> kFogShift) + "\n";
+}
+
+int VariantOf(const ViewState& v) {
+    const int fog = v.fog ? std::clamp(v.fogMode, 1, 3) : 0;
+    return (v.pointLightCount > 0 ? kPointLights : 0) | (v.vertexLighting ? kVertexLighting : 0) | (fog << kFogShift);
+}
+
+constexpr int kNotBuilt = -1, kFailed = -2;
 constexpr int kFloatsPerVertex = 14;
 uint32_t gNextOwner = 1;
 uint32_t gLiveOwner = 0;
 
-uint32_t Compile(GLenum type, const char* a, const char* b, std::string& error) {
+uint32_t Compile(GLenum type, const std::string& defines, const char* body, const char* tail, std::string& error) {
     GLuint s = glCreateShader(type);
-    const char* src[2] = {a, b ? b : ""};
-    glShaderSource(s, 2, src, nullptr);
+    const char* src[5] = {kVersion, defines.c_str(), kPointLightSum, body, tail ? tail : ""};
+    glShaderSource(s, 5, src, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -119,11 +177,18 @@ struct GlRenderer::Program {
     GLint model = -1, view = -1, proj = -1, normalMatrix = -1;
     GLint ambient = -1, lightDir = -1, lightColor = -1, lightOn = -1;
     GLint pointCount = -1, pointLights = -1, pointColors = -1;
-    GLint fogOn = -1, fogColor = -1, fogStart = -1, fogEnd = -1, fogMode = -1, fogDensity = -1;
+    GLint fogColor = -1, fogStart = -1, fogEnd = -1, fogDensity = -1;
     std::vector<GLint> props;    ///< per shader property
     std::vector<GLint> propsST;  ///< "NAME_ST" per texture property
     const Shader* shader = nullptr;
     const ShaderPass* pass = nullptr;
+};
+
+/// The programs of one shader pass, by variant: an index into programs_, or kNotBuilt / kFailed.
+struct GlRenderer::PassPrograms {
+    const Shader* shader = nullptr;
+    size_t pass = 0;
+    std::array<int, kVariantCount> variants{};
 };
 
 void GlRenderer::KeepLargeBlocksInHeap() {
@@ -201,6 +266,10 @@ bool GlRenderer::Init(const WindowOptions& o, std::string& error) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxBuffer);
     maxTargetSize_ = std::max(1, std::min(maxTexture, maxBuffer));
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::min(o.samples, static_cast<int>(maxSamples));
+    if (samples_ < 2) samples_ = 0;
     scratch_.reserve(4096 * kFloatsPerVertex);
     indexScratch_.reserve(8192);
     return BuildPrograms(error);
@@ -208,7 +277,10 @@ bool GlRenderer::Init(const WindowOptions& o, std::string& error) {
 
 GlRenderer::~GlRenderer() {
     if (context_) {
+        ReleaseScreenTarget();
         for (auto& p : programs_) glDeleteProgram(p->id);
+        for (uint32_t vs : vertexShaders_)
+            if (vs) glDeleteShader(vs);
         if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
         if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
         if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
@@ -223,70 +295,95 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::BuildPrograms(std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, nullptr, error);
-    if (!vs) {
-        error = "vertex program: " + error;
-        return false;
-    }
+    vertexShaders_.assign(kVariantCount, 0);
+    // The plain variant of every pass is built now, so a broken program fails the start; the others
+    // when a view first needs them.
     for (Shader* s : Shader::All()) {
         s->gpuPasses.assign(s->passes.size(), GpuHandle{});
         for (size_t i = 0; i < s->passes.size(); ++i) {
-            GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentHeader, s->passes[i].fragment, error);
-            if (!fs) {
-                error = "shader '" + s->name + "': " + error;
-                glDeleteShader(vs);
-                return false;
-            }
-            auto p = std::make_unique<Program>();
-            p->id = glCreateProgram();
-            glAttachShader(p->id, vs);
-            glAttachShader(p->id, fs);
-            glLinkProgram(p->id);
-            glDeleteShader(fs);
-            GLint ok = 0;
-            glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
-            if (!ok) {
-                error = "shader '" + s->name + "' does not link";
-                glDeleteShader(vs);
-                return false;
-            }
-            auto loc = [&](const char* n) { return glGetUniformLocation(p->id, n); };
-            p->model = loc("u_model");
-            p->view = loc("u_view");
-            p->proj = loc("u_proj");
-            p->normalMatrix = loc("u_normalMatrix");
-            p->ambient = loc("u_ambient");
-            p->lightDir = loc("u_lightDir");
-            p->lightColor = loc("u_lightColor");
-            p->lightOn = loc("u_lightOn");
-            p->pointCount = loc("u_pointCount");
-            p->pointLights = loc("u_pointLights");
-            p->pointColors = loc("u_pointColors");
-            p->fogOn = loc("u_fogOn");
-            p->fogColor = loc("u_fogColor");
-            p->fogStart = loc("u_fogStart");
-            p->fogEnd = loc("u_fogEnd");
-            p->fogMode = loc("u_fogMode");
-            p->fogDensity = loc("u_fogDensity");
-            for (const ShaderProperty& prop : s->properties) {
-                p->props.push_back(loc(prop.name.c_str()));
-                p->propsST.push_back(loc((prop.name + "_ST").c_str()));
-            }
-            p->shader = s;
-            p->pass = &s->passes[i];
+            PassPrograms pp;
+            pp.shader = s;
+            pp.pass = i;
+            pp.variants.fill(kNotBuilt);
+            pp.variants[0] = BuildProgram(*s, i, 0, error);
+            if (pp.variants[0] < 0) return false;
             s->gpuPasses[i].owner = owner_;
-            s->gpuPasses[i].a = static_cast<uint32_t>(programs_.size());
-            programs_.push_back(std::move(p));
+            s->gpuPasses[i].a = static_cast<uint32_t>(passes_.size());
+            passes_.push_back(pp);
         }
     }
-    glDeleteShader(vs);
     return true;
 }
 
-const GlRenderer::Program* GlRenderer::ProgramFor(const Shader& s, int pass) const {
+uint32_t GlRenderer::VertexShader(int variant, std::string& error) {
+    uint32_t& vs = vertexShaders_[static_cast<size_t>(variant)];
+    if (!vs) vs = Compile(GL_VERTEX_SHADER, VariantDefines(variant), kVertex, nullptr, error);
+    if (!vs) error = "vertex program: " + error;
+    return vs;
+}
+
+int GlRenderer::BuildProgram(const Shader& s, size_t pass, int variant, std::string& error) {
+    const GLuint vs = VertexShader(variant, error);
+    if (!vs) return -1;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, VariantDefines(variant), kFragmentHeader, s.passes[pass].fragment, error);
+    if (!fs) {
+        error = "shader '" + s.name + "': " + error;
+        return -1;
+    }
+    auto p = std::make_unique<Program>();
+    p->id = glCreateProgram();
+    glAttachShader(p->id, vs);
+    glAttachShader(p->id, fs);
+    glLinkProgram(p->id);
+    glDetachShader(p->id, vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        error = "shader '" + s.name + "' does not link";
+        glDeleteProgram(p->id);
+        return -1;
+    }
+    auto loc = [&](const char* n) { return glGetUniformLocation(p->id, n); };
+    p->model = loc("u_model");
+    p->view = loc("u_view");
+    p->proj = loc("u_proj");
+    p->normalMatrix = loc("u_normalMatrix");
+    p->ambient = loc("u_ambient");
+    p->lightDir = loc("u_lightDir");
+    p->lightColor = loc("u_lightColor");
+    p->lightOn = loc("u_lightOn");
+    p->pointCount = loc("u_pointCount");
+    p->pointLights = loc("u_pointLights");
+    p->pointColors = loc("u_pointColors");
+    p->fogColor = loc("u_fogColor");
+    p->fogStart = loc("u_fogStart");
+    p->fogEnd = loc("u_fogEnd");
+    p->fogDensity = loc("u_fogDensity");
+    for (const ShaderProperty& prop : s.properties) {
+        p->props.push_back(loc(prop.name.c_str()));
+        p->propsST.push_back(loc((prop.name + "_ST").c_str()));
+    }
+    p->shader = &s;
+    p->pass = &s.passes[pass];
+    programs_.push_back(std::move(p));
+    return static_cast<int>(programs_.size() - 1);
+}
+
+const GlRenderer::Program* GlRenderer::ProgramFor(const Shader& s, int pass, int variant) {
     if (pass < 0 || pass >= static_cast<int>(s.gpuPasses.size())) pass = 0;
     if (s.gpuPasses.empty() || s.gpuPasses[static_cast<size_t>(pass)].owner != owner_) return nullptr;
-    return programs_[s.gpuPasses[static_cast<size_t>(pass)].a].get();
+    PassPrograms& pp = passes_[s.gpuPasses[static_cast<size_t>(pass)].a];
+    int& slot = pp.variants[static_cast<size_t>(variant)];
+    if (slot == kNotBuilt) {
+        std::string error;
+        slot = BuildProgram(s, pp.pass, variant, error);
+        if (slot < 0) {
+            Log::Warning(error + " (drawn without its lighting and fog variant)");
+            slot = kFailed;
+        }
+    }
+    return programs_[static_cast<size_t>(slot >= 0 ? slot : pp.variants[0])].get();
 }
 
 void GlRenderer::SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
@@ -309,8 +406,50 @@ void GlRenderer::UpdateSize() {
 }
 
 void GlRenderer::Present() {
+    ResolveScreen();
     SDL_GL_SwapWindow(window_);
     UpdateSize();
+}
+
+uint32_t GlRenderer::ScreenFramebuffer() {
+    if (!samples_) return 0;
+    if (msaaFbo_ && msaaWidth_ == width_ && msaaHeight_ == height_) return msaaFbo_;
+    ReleaseScreenTarget();
+    msaaWidth_ = width_;
+    msaaHeight_ = height_;
+    glGenRenderbuffers(1, &msaaColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+    glGenRenderbuffers(1, &msaaDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, height_);
+    glGenFramebuffers(1, &msaaFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // The driver cannot multisample at this size: draw straight into the window from now on.
+        ReleaseScreenTarget();
+        samples_ = 0;
+        return 0;
+    }
+    return msaaFbo_;
+}
+
+void GlRenderer::ResolveScreen() {
+    if (!msaaFbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, msaaWidth_, msaaHeight_, 0, 0, msaaWidth_, msaaHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::ReleaseScreenTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
 }
 
 // ---------------------------------------------------------------- resources
@@ -419,7 +558,7 @@ uint32_t GlRenderer::TextureName(Texture* t) {
 
 void GlRenderer::BindTarget(RenderTexture* rt) {
     if (!rt) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
         return;
     }
     TextureName(rt);
@@ -479,11 +618,9 @@ void GlRenderer::SetFrameUniforms(const Program& p, const ViewState& v) {
         glUniform4fv(p.pointLights, v.pointLightCount, lights);
         glUniform3fv(p.pointColors, v.pointLightCount, colors);
     }
-    glUniform1f(p.fogOn, v.fog ? 1.0f : 0.0f);
     glUniform3f(p.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
     glUniform1f(p.fogStart, v.fogStart);
     glUniform1f(p.fogEnd, v.fogEnd);
-    glUniform1i(p.fogMode, v.fogMode);
     glUniform1f(p.fogDensity, v.fogDensity);
 }
 
@@ -530,9 +667,10 @@ void GlRenderer::DrawView(const ViewState& v, RenderTexture* target, const DrawI
     if (clear) glClear(clear);
     glDisable(GL_SCISSOR_TEST);
     const Program* last = nullptr;
+    const int variant = VariantOf(v);
     for (size_t i = 0; i < count; ++i) {
         const DrawItem& it = items[i];
-        const Program* p = ProgramFor(*it.material->shader(), 0);
+        const Program* p = ProgramFor(*it.material->shader(), 0, variant);
         if (!p) continue;
         UploadMesh(*it.mesh);
         if (p != last) {
@@ -556,7 +694,7 @@ void GlRenderer::DrawView(const ViewState& v, RenderTexture* target, const DrawI
 }
 
 void GlRenderer::Blit(Texture* source, RenderTexture* dest, const Material& material, int pass, const Rect& viewport) {
-    const Program* p = ProgramFor(*material.shader(), pass);
+    const Program* p = ProgramFor(*material.shader(), pass, 0);
     if (!p) return;
     BindTarget(dest);
     if (viewport.width > 0 && viewport.height > 0)
@@ -584,7 +722,9 @@ void GlRenderer::Blit(Texture* source, RenderTexture* dest, const Material& mate
 
 bool GlRenderer::ReadPixels(RenderTexture* source, int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
     if (w <= 0 || h <= 0) return false;
-    BindTarget(source);
+    if (!source) ResolveScreen();
+    if (source) BindTarget(source);
+    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!source) glReadBuffer(GL_BACK);
     rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -20,6 +20,10 @@ struct WindowOptions {
     bool vsync = true;
     bool fullscreen = false;
     bool hidden = false;  ///< tests draw without showing the window
+    /// Samples per pixel of the window's picture (0: no multisampling). The cameras then draw into a
+    /// multisampled picture that is resolved into the window at every frame; a driver that offers
+    /// fewer samples gives its most, and one without multisampling a plain picture.
+    int samples = 0;
 };
 
 class GlRenderer : public RenderBackend {
@@ -48,13 +52,25 @@ public:
     /// Reads the drawable size again (after the window was resized) into Screen.
     void UpdateSize();
     SDL_Window* window() const { return window_; }
+    /// Samples per pixel the window's picture got (0: not multisampled).
+    int samples() const { return samples_; }
 
 private:
     struct Program;
+    struct PassPrograms;
     GlRenderer() = default;
     bool Init(const WindowOptions& o, std::string& error);
+    /// The framebuffer the window's cameras draw into: the multisampled picture when there is one
+    /// (made again at the window's size when that changes), else the window's own.
+    uint32_t ScreenFramebuffer();
+    /// Resolves the multisampled picture into the window's back buffer.
+    void ResolveScreen();
+    void ReleaseScreenTarget();
     bool BuildPrograms(std::string& error);
-    const Program* ProgramFor(const Shader& s, int pass) const;
+    /// The program of a shader pass in a variant, built on first use (the plain one if that fails).
+    const Program* ProgramFor(const Shader& s, int pass, int variant);
+    int BuildProgram(const Shader& s, size_t pass, int variant, std::string& error);
+    uint32_t VertexShader(int variant, std::string& error);
     void UploadMesh(const class Mesh& m);
     uint32_t TextureName(Texture* t);
     void BindTarget(RenderTexture* rt);
@@ -66,9 +82,14 @@ private:
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
     int maxTargetSize_ = 4096;
+    int samples_ = 0;
+    uint32_t msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int msaaWidth_ = 0, msaaHeight_ = 0;
     bool fullscreen_ = false;
     uint32_t owner_ = 0;
     std::vector<std::unique_ptr<Program>> programs_;
+    std::vector<PassPrograms> passes_;
+    std::vector<uint32_t> vertexShaders_;  ///< by variant, compiled on first use
     uint32_t whiteTexture_ = 0;
     uint32_t quadVao_ = 0, quadVbo_ = 0;
     std::vector<float> scratch_;

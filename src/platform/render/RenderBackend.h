@@ -42,6 +42,8 @@ struct ViewState {
     int pointLightCount = 0;
     Vector4 pointLights[kMaxPointLights];  ///< xyz world position, w range
     Color pointLightColors[kMaxPointLights];
+    /// Lit materials take their lighting per vertex (cheap levels) instead of per pixel.
+    bool vertexLighting = false;
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1};
     int fogMode = 1;  ///< 1 linear, 2 exponential, 3 exponential squared

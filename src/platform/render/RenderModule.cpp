@@ -196,6 +196,8 @@ void RenderModule::FillView(Camera& c, ViewState& v) const {
             break;
         }
     FillPointLights(c, v);
+    const auto& levels = QualitySettings::levels();
+    v.vertexLighting = levels[static_cast<size_t>(QualitySettings::GetQualityLevel())].vertexLighting;
 }
 
 void RenderModule::FillPointLights(const Camera& c, ViewState& v) const {

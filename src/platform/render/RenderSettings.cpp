@@ -14,13 +14,14 @@ void QualityLevel::Describe(Fields<QualityLevel>& f) {
         .Add("shadows", &QualityLevel::shadows)
         .Add("antiAliasing", &QualityLevel::antiAliasing)
         .Add("softParticles", &QualityLevel::softParticles)
-        .Add("vSyncCount", &QualityLevel::vSyncCount);
+        .Add("vSyncCount", &QualityLevel::vSyncCount)
+        .Add("vertexLighting", &QualityLevel::vertexLighting);
 }
 
 const std::vector<QualityLevel>& QualitySettings::builtInLevels() {
     using S = ShadowQuality;
     static const std::vector<QualityLevel> l = {
-        {"Fastest", 0, S::Disable, 0, false, 0}, {"Fast", 0, S::Disable, 0, false, 0},
+        {"Fastest", 0, S::Disable, 0, false, 0, true}, {"Fast", 0, S::Disable, 0, false, 0, true},
         {"Simple", 1, S::Disable, 0, false, 1},  {"Good", 2, S::Disable, 0, false, 1},
         {"Beautiful", 3, S::Disable, 2, true, 1}, {"Fantastic", 4, S::Disable, 4, true, 1},
     };

@@ -49,6 +49,7 @@ struct QualityLevel {
     int antiAliasing = 0;  ///< samples: 0, 2, 4 or 8
     bool softParticles = false;
     int vSyncCount = 1;
+    bool vertexLighting = false;  ///< lit materials are lit per vertex, not per pixel
     static void Describe(Fields<QualityLevel>& f);
     bool operator==(const QualityLevel&) const = default;
 };

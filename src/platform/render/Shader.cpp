@@ -23,8 +23,10 @@ PropertyNames& Names() {
 }
 
 // Fragment programs. The shared vertex stage (see GlRenderer) provides v_normal, v_color, v_uv,
-// v_uv0 (uv as stored), v_uv2, v_depth, v_proj and v_world; the helpers Lighting(), PointLighting(),
-// Saturate(), ApplyFog() and the u_* frame uniforms are prepended to each of these.
+// v_uv0 (uv as stored), v_uv2, v_depth, v_proj and v_world; the helpers Lighting(), Diffuse() (the
+// directional light's share), PointLighting(), Saturate(), ApplyFog() and the u_* frame uniforms are
+// prepended to each of these. Lighting goes through the helpers, which the cheap levels evaluate
+// per vertex.
 const char* kVertexLit = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex;
 void main() {
@@ -36,7 +38,7 @@ const char* kToon = R"(
 uniform vec4 _Color; uniform sampler2D _MainTex;
 void main() {
     vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
-    float d = max(dot(normalize(v_normal), u_lightDir), 0.0) * u_lightOn;
+    float d = Diffuse(normalize(v_normal));
     float band = d > 0.6 ? 1.0 : (d > 0.2 ? 0.6 : 0.25);
     vec3 light = u_ambient + u_lightColor * band * u_lightOn + PointLighting(normalize(v_normal));
     fragColor = vec4(ApplyFog(Saturate(c.rgb * light)), c.a);

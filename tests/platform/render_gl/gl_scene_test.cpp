@@ -139,6 +139,28 @@ TEST_F(GlScene, FixtureSceneShowsShadingBlendTextFogAndCullingInPixels) {
                 "corner background");
 }
 
+TEST_F(GlScene, CheapLevelsLightPerVertexYetFlatFacesSpheresAndFogKeepTheirShading) {
+    ASSERT_TRUE(world.Load("RenderShowcase"));
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = Color(0.8f, 0.3f, 0.1f, 1);
+    RenderSettings::fogStartDistance = 10;
+    RenderSettings::fogEndDistance = 60;
+    Camera* cam = MainCam();
+    for (int level : {0, 5}) {
+        QualitySettings::SetQualityLevel(level);
+        ASSERT_EQ(QualitySettings::levels()[static_cast<size_t>(level)].vertexLighting, level == 0);
+        auto img = Shoot("levels" + std::to_string(level));
+        ASSERT_NE(img, nullptr);
+        EXPECT_GT(At(*img, cam->WorldToScreenPoint({-0.4f, 1, -0.29f})).r, 180) << "sphere's lit side, level " << level;
+        EXPECT_NEAR(At(*img, cam->WorldToScreenPoint({0.4f, 1, -0.29f})).r, 51, 14) << "its shaded side, level " << level;
+        ExpectColor(At(*img, cam->WorldToScreenPoint({20, 0, 150})), {204, 77, 26, 255}, 4, "fog");
+        Color32 nearFloor = At(*img, cam->WorldToScreenPoint({0, 0, -3}));
+        EXPECT_NEAR(nearFloor.r, 139, 10) << "level " << level;
+    }
+}
+
 TEST_F(GlScene, CameraRendersIntoATextureThatReadsBack) {
     GameObject* camObj = world.engine().CreateObject("Cam");
     camObj->transform()->SetPosition({0, 0, -2});
@@ -398,6 +420,52 @@ TEST(GlCapture, AScreenshotAtFourTimesTheWindowIsTheSameFrameLarger) {
     EXPECT_GT(in.r, 200);
     EXPECT_LT(in.b, 50);
     EXPECT_GT(out.b, 200) << "the quad covers the same share of the larger picture";
+}
+
+// A tilted red square on blue: with a multisampled window its slanted edges get pixels between the two
+// colours; without, every pixel is one or the other.
+TEST(GlMultisample, AMultisampledWindowSmoothsSlantedEdgesAndAPlainOneDoesNot) {
+    for (int samples : {0, 4}) {
+        TestWorld world;
+        WindowOptions o;
+        o.width = 480;
+        o.height = 270;
+        o.vsync = false;
+        o.samples = samples;
+        std::string error;
+        auto gl = GlRenderer::Create(o, error);
+        if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+        ASSERT_NE(gl, nullptr) << error;
+        const int got = gl->samples();
+        world.engine().AddModule(std::make_unique<RenderModule>(std::move(gl)));
+        GameObject* cam = world.engine().CreateObject("Cam");
+        cam->transform()->SetPosition({0, 0, -2});
+        auto* camera = cam->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color::blue();
+        GameObject* quad = world.engine().CreateObject("Quad");
+        quad->transform()->SetRotation(Quaternion::Euler(0, 0, 20));
+        quad->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+        auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+        mat->SetColor("_Color", Color::red());
+        quad->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+        const std::string path = OutputPath("multisample-" + std::to_string(samples));
+        std::remove(path.c_str());
+        RenderModule::Get().RequestScreenshot(path);
+        world.Step();
+        ASSERT_TRUE(RenderModule::Get().FinishScreenshots());
+        auto img = Texture2D::LoadImage(path, error);
+        ASSERT_NE(img, nullptr) << error;
+        int between = 0;
+        for (const Color32& c : img->pixels()) between += c.r > 40 && c.r < 215 && c.b > 40 && c.b < 215;
+        if (samples == 0) {
+            EXPECT_EQ(got, 0);
+            EXPECT_EQ(between, 0);
+        } else {
+            ASSERT_GE(got, 2) << "the driver multisamples";
+            EXPECT_GT(between, 100) << "the square's edges are smoothed";
+        }
+    }
 }
 
 TEST(GlHeap, BlocksOfMegabytesStayInTheHeapOnceTheRendererStarts) {
