@@ -294,7 +294,7 @@ TEST_F(Tour, ATeamMatchFromTheTitleMapIsWonAndCountsOnTheMap) {
     });
     PlayUntil([] { return CourtManager::i()->LeftScore() + CourtManager::i()->RightScore() > 0; }, 30.0f);
     PlayUntil([] { return false; }, 2.0f);  // play picks up again after the basket
-    EXPECT_TRUE(Picture("hud-arcade"));
+    EXPECT_TRUE(Picture("arcade-game"));
 
     // The robot's side leads at the buzzer, whatever the bots made of the match.
     ASSERT_TRUE(PlayUntil([] { return CourtManager::i()->GameClock() < 0.3f; }, 45.0f));
@@ -422,18 +422,21 @@ TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScree
     EXPECT_TRUE(Picture("shootout"));
     // An online game has no level bar: the results come at once.
     ASSERT_TRUE(PlayPaced(EndScreenShown, 120.0f)) << "the Shootout ends";
+    world.In([] { EXPECT_EQ(EndGameScreen::Current()->gameType, GameType::ShootoutMP); });
+    // The other copy plays its last seconds (a last shot may still drop), prints its result and leaves.
+    PlayPaced([] { return false; }, 4.0f);
     int ours = 0, theirs = 0;
     world.In([&] {
-        EXPECT_EQ(EndGameScreen::Current()->gameType, GameType::ShootoutMP);
         ours = CourtManager::i()->OurScore();
         theirs = CourtManager::i()->OpponentScore();
     });
-    // The other copy plays its last seconds, prints its result and leaves.
-    PlayPaced([] { return false; }, 4.0f);
     EXPECT_EQ(peer.Wait(20.0), 0) << peer.Output();
-    EXPECT_NE(peer.Output().find("score=" + std::to_string(theirs) + "-" + std::to_string(ours) + " end=FinishedShootout"),
+    const std::string output = peer.Output();
+    const size_t line = output.find("ShootoutMP seed=2");
+    EXPECT_NE(output.find("score=" + std::to_string(theirs) + "-" + std::to_string(ours) + " end=FinishedShootout"),
               std::string::npos)
-        << "the copies agree on the score " << ours << "-" << theirs << ": " << peer.Output();
+        << "the copies agree on the score " << ours << "-" << theirs << ": "
+        << (line == std::string::npos ? output : output.substr(line, output.find('\n', line) - line));
 }
 
 }  // namespace
