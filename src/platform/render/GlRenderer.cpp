@@ -287,7 +287,8 @@ bool GlRenderer::Init(const WindowOptions& o, std::string& error) {
     if (samples_ < 2) samples_ = 0;
     scratch_.reserve(4096 * kFloatsPerVertex);
     indexScratch_.reserve(8192);
-    return BuildPrograms(error);
+    RegisterPrograms();
+    return true;
 }
 
 GlRenderer::~GlRenderer() {
@@ -309,10 +310,9 @@ GlRenderer::~GlRenderer() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-bool GlRenderer::BuildPrograms(std::string& error) {
+void GlRenderer::RegisterPrograms() {
     vertexShaders_.assign(kVariantCount, 0);
-    // The plain variant of every pass is built now, so a broken program fails the start; the others
-    // when a view first needs them.
+    // Programs are built when a view first draws with them: a run builds only the few it uses.
     for (Shader* s : Shader::All()) {
         s->gpuPasses.assign(s->passes.size(), GpuHandle{});
         for (size_t i = 0; i < s->passes.size(); ++i) {
@@ -320,13 +320,20 @@ bool GlRenderer::BuildPrograms(std::string& error) {
             pp.shader = s;
             pp.pass = i;
             pp.variants.fill(kNotBuilt);
-            pp.variants[0] = BuildProgram(*s, i, 0, error);
-            if (pp.variants[0] < 0) return false;
             s->gpuPasses[i].owner = owner_;
             s->gpuPasses[i].a = static_cast<uint32_t>(passes_.size());
             passes_.push_back(pp);
         }
     }
+}
+
+bool GlRenderer::BuildAllPrograms(std::string& error) {
+    for (PassPrograms& pp : passes_)
+        for (int variant = 0; variant < kVariantCount; ++variant) {
+            int& slot = pp.variants[static_cast<size_t>(variant)];
+            if (slot == kNotBuilt) slot = BuildProgram(*pp.shader, pp.pass, variant, error);
+            if (slot < 0) return false;
+        }
     return true;
 }
 
@@ -389,16 +396,21 @@ const GlRenderer::Program* GlRenderer::ProgramFor(const Shader& s, int pass, int
     if (pass < 0 || pass >= static_cast<int>(s.gpuPasses.size())) pass = 0;
     if (s.gpuPasses.empty() || s.gpuPasses[static_cast<size_t>(pass)].owner != owner_) return nullptr;
     PassPrograms& pp = passes_[s.gpuPasses[static_cast<size_t>(pass)].a];
+    int slot = Built(pp, variant);
+    if (slot < 0 && variant != 0) slot = Built(pp, 0);  // drawn without its lighting and fog variant
+    return slot >= 0 ? programs_[static_cast<size_t>(slot)].get() : nullptr;
+}
+
+int GlRenderer::Built(PassPrograms& pp, int variant) {
     int& slot = pp.variants[static_cast<size_t>(variant)];
-    if (slot == kNotBuilt) {
-        std::string error;
-        slot = BuildProgram(s, pp.pass, variant, error);
-        if (slot < 0) {
-            Log::Warning(error + " (drawn without its lighting and fog variant)");
-            slot = kFailed;
-        }
+    if (slot != kNotBuilt) return slot;
+    std::string error;
+    slot = BuildProgram(*pp.shader, pp.pass, variant, error);
+    if (slot < 0) {
+        Log::Error(error);
+        slot = kFailed;
     }
-    return programs_[static_cast<size_t>(slot >= 0 ? slot : pp.variants[0])].get();
+    return slot;
 }
 
 void GlRenderer::SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }

@@ -46,6 +46,9 @@ public:
     void Present() override;
     void ApplyScreenSettings() override;
     int maxTargetSize() const override { return maxTargetSize_; }
+    /// Builds every shader pass in every variant now (programs are otherwise built on first use);
+    /// false with the first compile or link error.
+    bool BuildAllPrograms(std::string& error);
 
     void SetFullscreen(bool on);
     void SetVSync(bool on);
@@ -66,7 +69,9 @@ private:
     /// Resolves the multisampled picture into the window's back buffer.
     void ResolveScreen();
     void ReleaseScreenTarget();
-    bool BuildPrograms(std::string& error);
+    void RegisterPrograms();
+    /// The program index of a pass variant, built now if it was not (kFailed, logged, when it fails).
+    int Built(PassPrograms& pp, int variant);
     /// The program of a shader pass in a variant, built on first use (the plain one if that fails).
     const Program* ProgramFor(const Shader& s, int pass, int variant);
     int BuildProgram(const Shader& s, size_t pass, int variant, std::string& error);

@@ -61,7 +61,7 @@ protected:
         std::string error;
         auto gl = GlRenderer::Create(o, error);
         if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
-        ASSERT_NE(gl, nullptr) << error;  // with a display, every shader must compile and link
+        ASSERT_NE(gl, nullptr) << error;
         world.engine().AddModule(std::make_unique<RenderModule>(std::move(gl)));
     }
     /// Renders one frame to a PNG and loads it back (row 0 at the bottom, like screen points).
@@ -87,6 +87,11 @@ protected:
     Camera* MainCam() { return world.Find("Main Camera")->GetComponent<Camera>(); }
     TestWorld world;
 };
+
+TEST_F(GlScene, EveryShaderPassCompilesAndLinksInEveryVariant) {
+    std::string error;
+    EXPECT_TRUE(static_cast<GlRenderer&>(RenderModule::Get().backend()).BuildAllPrograms(error)) << error;
+}
 
 TEST_F(GlScene, FixtureSceneShowsShadingBlendTextFogAndCullingInPixels) {
     ASSERT_TRUE(world.Load("RenderShowcase"));
