@@ -490,9 +490,10 @@ def spot_ring(prefix, distances, angles_deg):
     return [obj("%s %d" % (prefix, i + 1), [x, 0, z]) for i, (x, z) in enumerate(spots)]
 
 
-def dressing(team, floor, paint):
+def dressing(team, floor, paint, mirrored=True):
+    """One court dressing; a mirrored floor reflects the scene, otherwise it is plainly lit."""
     m = materials()
-    surface = material("Floor-%d" % team, "FX/Mirror Reflection", floor)
+    surface = material("Floor-%d" % team, "FX/Mirror Reflection" if mirrored else "Toon/Basic", floor)
     paint_mat = material("Paint-%d" % team, "Toon/Basic", paint)
     hw = COURT_W / 2
     views = [
@@ -536,7 +537,7 @@ def dressing(team, floor, paint):
          "surfaceRenderer": {"object": "Court/Surface", "component": "MeshRenderer"}},
     ], children=[
         obj("Surface", [0, -0.05, 0], scale=[COURT_W, 0.1, COURT_D], layer=LAYER_FLOOR,
-            components=mesh("Cube", surface) + [{"type": "CourtReflection"}]),
+            components=mesh("Cube", surface) + ([{"type": "CourtReflection"}] if mirrored else [])),
         obj("Apron", [0, -0.07, 0], scale=[COURT_W + 40, 0.1, COURT_D + 30], layer=LAYER_FLOOR,
             components=mesh("Cube", m["apron"])),
         obj("Lines", children=court_lines() + keys),

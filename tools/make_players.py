@@ -289,15 +289,26 @@ def hud():
     })
 
 
+WORKSHOP_LEAVES_OUT = ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI", "Tutorial", "Pause",
+                       "Stats", "End Game", "Missions", "Level Completed", "Scoreboard", "Progression",
+                       "LevelingScreen", "RewardScreen")
+
+
 def workshop():
     """"Player Workshop": the objects of "Court Base" (its managers, floor, walls and baskets), the
     player managers, the controls, the dunk bars and the workshop itself, which loads "Court-1000"."""
     with open(os.path.join(ROOT, "scenes", "Court Base.json")) as f:
         base = json.load(f)["objects"]
+    # No game, screens or application managers of its own: the workshop places the player managers,
+    # controls and dunk bars itself below, and tests add the interface they need.
+    base = [o for o in base if o.get("name") not in WORKSHOP_LEAVES_OUT]
     for o in base:
         if o.get("name") == "Camera Rig":
             o["position"] = [0, 55, -70]
             o["rotation"] = [38, 0, 0]
+        for c in o.get("components", []):
+            if c["type"] == "GameManager":
+                c["autoLaunch"] = False
     extra = [
         {"name": "CharacterManager", "template": "CharacterManager"},
         {"name": "AnimationManager", "template": "AnimationManager"},

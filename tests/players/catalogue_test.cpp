@@ -160,7 +160,8 @@ TEST_F(Catalogue, RewardDrawsWeighCoinsByTheCountOfLockedItems) {
 }
 
 TEST_F(Catalogue, TheTutorialAlwaysRewardsOneOfItsThreeShoes) {
-    TutorialManager* tm = GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
+    TutorialManager* tm = TutorialManager::i();  // the workshop's managers carry the tutorial's
+    ASSERT_TRUE(tm);
     tm->isActive = true;
     for (auto& [k, n] : Draws(false, 200)) {
         EXPECT_EQ(k.first, static_cast<int>(ScratchRewardType::Shoes));
