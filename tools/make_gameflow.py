@@ -97,6 +97,8 @@ def team_match_ui():
     teams = next(c for c in catalogue["components"] if c["type"] == "CharacterManager")["teams"]
     pin = material("MapPin", "Unlit/Color", _Color=[0.9, 0.2, 0.15, 1])
     land = material("MapLand", "Unlit/Color", _Color=[0.35, 0.55, 0.3, 1])
+    # The next opponent's logo: the map puts the team's logo texture on it.
+    header = material("MapTeamHeader", "Unlit/Transparent", _Color=[1, 1, 1, 1])
     markers = []
     for i, team in enumerate(teams):
         col, row = i % 4, i // 4
@@ -108,7 +110,7 @@ def team_match_ui():
         quad("Pin", [0, 0, -0.1], [0.6, 0.6, 1], pin),
         obj("Popup", [0, 0, -0.5], children=[label("Team Text", [0, 1.6, 0], "", 0.3),
                                              label("Location Text", [0, 1.0, 0], "", 0.3),
-                                             quad("Team Header", [0, 2.8, 0], [1.2, 1.2, 1], land)]),
+                                             quad("Team Header", [0, 2.8, 0], [1.2, 1.2, 1], header)]),
     ], components=[{"type": "TeamMatchMap", "mapLocations": MAP + "/Locations", "matchPin": MAP + "/Pin",
                    "popupTransform": MAP + "/Popup"}])
     PREMATCH = SCREENS + "/Team Match Screen"

@@ -41,6 +41,7 @@
 #include "online/MultiplayerManager.h"
 #include "online/NetworkTime.h"
 #include "platform/content/SceneManager.h"
+#include "platform/render/Shader.h"
 #include "platform/services/EnetRooms.h"
 #include "platform/services/Services.h"
 #include "players/Player.h"
@@ -279,6 +280,11 @@ TEST_F(Tour, ATeamMatchFromTheTitleMapIsWonAndCountsOnTheMap) {
         EXPECT_EQ(Text("Team Match UI/Screens/Team Match Screen/Header"), "FIRST MATCH OF 5");
         EXPECT_EQ(Text("Team Match UI/Screens/Team Match Screen/Record"), "0 - 0");
         opponent = TeamMatchManager::i()->NextOpponent();
+        // The popup shows the opponent's logo through a shader that draws its texture.
+        Renderer* header = TeamMatchScreen::i()->teamMatchMap->teamHeaderRenderer.get();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->material()->mainTexture(), CharacterManager::i()->TeamForID(opponent)->logoTex);
+        EXPECT_EQ(header->material()->shader(), Shader::Find("Unlit/Transparent"));
     });
     EXPECT_TRUE(Picture("map"));
 
