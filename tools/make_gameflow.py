@@ -130,9 +130,12 @@ def team_match_ui():
         "type": "TeamMatchEndScreen",
         "headerText": {"object": SCREENS + "/Team Match End Screen/Header", "component": "TextMesh"},
         "recordText": {"object": SCREENS + "/Team Match End Screen/Record", "component": "TextMesh"},
-        "newRecordTransform": SCREENS + "/Team Match End Screen/New Record"}],
+        "newRecordTransform": SCREENS + "/Team Match End Screen/New Record",
+        "continueButton": {"object": SCREENS + "/Team Match End Screen/Continue", "component": "UIButton"}}],
         children=[label("Header", [0, 4, 0], "", 1.0), label("Record", [0, 1, 0], "", 0.7),
-                  label("New Record", [0, -1.5, 0], "NEW BEST!", 0.6)])
+                  label("New Record", [0, -1.5, 0], "NEW BEST!", 0.6),
+                  map_button("Continue", [0, -3.2, 0], "CONTINUE", SCREENS + "/Team Match End Screen",
+                             "ContinuePressed", button_mat)])
     stage_eye, stage_close, stage_at = [0, 6, -30], [0, 5, -22], [0, 4, 0]
     scene = obj("Team Match End Scene", components=[{
         "type": "TeamMatchEndScene", "cameraView": "Stage/Team Match End Scene/Camera View",

@@ -6,7 +6,9 @@
 #include "modes/TeamMatchEndScreen.h"
 #include "modes/TeamMatchManager.h"
 #include "modes/TeamMatchScreen.h"
+#include "platform/content/SceneManager.h"
 #include "platform/render/TextMesh.h"
+#include "ui/UIButton.h"
 #include "support/GameWorld.h"
 
 namespace cs::test {
@@ -69,6 +71,13 @@ TEST(SeriesScenario, FiveMatchesFromThePreMatchScreenToTheSeasonCardWithTheBestR
     });
     EXPECT_EQ(Values(w.analytics, "Team Match End", "Wins"), (std::vector<std::string>{"Wins3"}));
     EXPECT_EQ(Values(w.analytics, "Team Match End", "Losses"), (std::vector<std::string>{"Losses2"}));
+
+    // The card's continue button leads back to the title.
+    UIButton* next = card->continueButton.get();
+    ASSERT_NE(next, nullptr) << "the card has its continue button";
+    EXPECT_TRUE(next->gameObject()->activeInHierarchy() && next->renderer->enabled());
+    w.In([&] { ::cs::SendMessage(next->target.get(), next->messageName, {}, SendMessageOptions::RequireReceiver); });
+    ASSERT_TRUE(w.RunUntil([] { return SceneManager::Get().GetSceneByName("Hangar") != nullptr; }, 5.0f));
 }
 
 }  // namespace
