@@ -27,6 +27,7 @@
 #include "platform/render/Texture.h"
 #include "players/CharacterManager.h"
 #include "simulation/Ball.h"
+#include "support/GlWindow.h"
 #include "support/Pointer.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
@@ -41,15 +42,11 @@ const Color32 kButton{242, 160, 7, 255};  // the menus' button colour
 class StoreArt : public ::testing::Test {
 public:
     void SetUp() override {
-        WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.vsync = false;
         std::string error;
-        auto gl = world.In([&] { return GlRenderer::Create(o, error); });
-        if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
-        ASSERT_NE(gl, nullptr) << error;
-        world.In([&] { RenderModule::Get().SetBackend(std::move(gl)); });
+        if (!OpenGlWindow(world, 1280, 720, error)) {
+            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+            FAIL() << error;
+        }
     }
 
     /// Opens the store from the title's main menu.
@@ -79,13 +76,8 @@ public:
     /// A picture of the next frame (kept in the temporary folder as store-NAME.png).
     std::shared_ptr<Texture2D> Picture(const std::string& name) {
         const std::string path = (std::filesystem::temp_directory_path() / ("store-" + name + ".png")).string();
-        std::remove(path.c_str());
-        world.In([&] { RenderModule::Get().RequestScreenshot(path); });
-        world.Step();
-        world.In([&] { EXPECT_TRUE(RenderModule::Get().FinishScreenshots()) << path; });
-        std::string error;
-        auto img = Texture2D::LoadImage(path, error);
-        EXPECT_NE(img, nullptr) << error;
+        auto img = TakePicture(world, path);
+        EXPECT_NE(img, nullptr) << path;
         return img;
     }
 

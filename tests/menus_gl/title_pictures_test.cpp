@@ -20,6 +20,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
+#include "support/GlWindow.h"
 #include "support/Pointer.h"
 #include "support/RobotFinger.h"
 #include "support/TestWorld.h"
@@ -33,15 +34,11 @@ namespace {
 class TitlePictures : public ::testing::Test {
 public:
     void SetUp() override {
-        WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.vsync = false;
         std::string error;
-        auto gl = world.In([&] { return GlRenderer::Create(o, error); });
-        if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
-        ASSERT_NE(gl, nullptr) << error;
-        world.In([&] { RenderModule::Get().SetBackend(std::move(gl)); });
+        if (!OpenGlWindow(world, 1280, 720, error)) {
+            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+            FAIL() << error;
+        }
     }
 
     /// Takes a picture of the next frame.
@@ -49,13 +46,8 @@ public:
         const char* keep = std::getenv("CS_PICTURES_DIR");
         const std::filesystem::path dir = keep ? keep : std::filesystem::temp_directory_path();
         const std::string path = (dir / (name + ".png")).string();
-        std::remove(path.c_str());
-        world.In([&] { RenderModule::Get().RequestScreenshot(path); });
-        world.Step();
-        world.In([&] { EXPECT_TRUE(RenderModule::Get().FinishScreenshots()) << path; });
-        std::string error;
-        auto img = Texture2D::LoadImage(path, error);
-        EXPECT_NE(img, nullptr) << error;
+        auto img = TakePicture(world, path);
+        EXPECT_NE(img, nullptr) << path;
         return img;
     }
     void Click(const std::string& path) {

@@ -51,6 +51,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
+#include "support/GlWindow.h"
 #include "support/Pointer.h"
 #include "support/RobotFinger.h"
 #include "support/TestWorld.h"
@@ -113,18 +114,12 @@ private:
 class Tour : public ::testing::Test {
 public:
     void SetUp() override {
-        WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.vsync = false;
         std::string error;
-        auto gl = world.In([&] { return GlRenderer::Create(o, error); });
-        if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
-        ASSERT_NE(gl, nullptr) << error;
-        world.In([&] {
-            RenderModule::Get().SetBackend(std::move(gl));
-            RenderModule::Get().watched = std::getenv("TOUR_WATCH") != nullptr;
-        });
+        if (!OpenGlWindow(world, 1280, 720, error)) {
+            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+            FAIL() << error;
+        }
+        world.In([] { RenderModule::Get().watched = std::getenv("TOUR_WATCH") != nullptr; });
     }
 
     /// Opens the game through its start scene onto the title's main menu.
@@ -141,15 +136,11 @@ public:
         const char* keep = std::getenv("CS_PICTURES_DIR");
         const std::filesystem::path dir = keep ? keep : std::filesystem::temp_directory_path();
         const std::string path = (dir / (name + ".png")).string();
-        std::remove(path.c_str());
         world.In([] { RenderModule::Get().watched = true; });
         world.Step(3);
-        world.In([&] { RenderModule::Get().RequestScreenshot(path); });
-        world.Step();
-        const bool written = world.In([&] { return RenderModule::Get().FinishScreenshots(); });
+        const bool written = TakePicture(world, path) != nullptr;
         world.In([] { RenderModule::Get().watched = false; });
-        std::string error;
-        return written && Texture2D::LoadImage(path, error) != nullptr;
+        return written;
     }
     void Click(const std::string& path) {
         GameObject* go = world.Find(path);

@@ -12,6 +12,7 @@
 #include "platform/render/Texture.h"
 #include "players/Player.h"
 #include "support/GameWorld.h"
+#include "support/GlWindow.h"
 
 namespace cs::test {
 namespace {
@@ -36,26 +37,17 @@ class DunkMeterPixels : public ::testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(world.ok());
-        WindowOptions o;
-        o.width = 640;
-        o.height = 360;
-        o.vsync = false;
         std::string error;
-        auto gl = world.In([&] { return GlRenderer::Create(o, error); });
-        if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
-        ASSERT_NE(gl, nullptr) << error;
-        world.In([&] { RenderModule::Get().SetBackend(std::move(gl)); });
+        if (!OpenGlWindow(world, 640, 360, error)) {
+            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+            FAIL() << error;
+        }
     }
 
     std::shared_ptr<Texture2D> Picture(const std::string& name) {
         const std::string path = (std::filesystem::temp_directory_path() / ("courtside-meter-" + name + ".png")).string();
-        std::remove(path.c_str());
-        world.In([&] { RenderModule::Get().RequestScreenshot(path); });
-        world.Step();
-        world.In([&] { EXPECT_TRUE(RenderModule::Get().FinishScreenshots()) << path; });
-        std::string error;
-        auto img = Texture2D::LoadImage(path, error);
-        EXPECT_NE(img, nullptr) << error;
+        auto img = TakePicture(world, path);
+        EXPECT_NE(img, nullptr) << path;
         return img;
     }
 
