@@ -170,19 +170,30 @@ def disc(colour, inner=0.0, size=64):
     return pixel
 
 
-# The controller camera's picture is 2 units high and laid out for a 16:9 screen; `at` turns a fraction of
-# the screen (from the lower left) into the controller's coordinates.
+# The controller camera sees as much as the interface camera (half height UNITS, tools/make_hud.py's
+# ORTHO, both at x = 0), so the interface's layout anchors place the controls on the screen's sides
+# as the window's shape changes. `at` turns a fraction of a 16:9 screen (from the lower left) into the
+# controller's coordinates; `side` anchors a control at the same fraction of any screen's width.
+UNITS = 5.0
 ASPECT = 16.0 / 9.0
+JOYSTICK = (0.15, 0.22)
+LEFT_BUTTON = (0.74, 0.16)
 RIGHT_BUTTON = (0.89, 0.2)
-BUTTON_SIZE = 0.42
+BUTTON_SIZE = 0.42 * UNITS
 
 
 def at(fx, fy):
-    return [round((fx * 2 - 1) * ASPECT, 3), round(fy * 2 - 1, 3), 0]
+    return [round((fx * 2 - 1) * ASPECT * UNITS, 3), round((fy * 2 - 1) * UNITS, 3), 0]
+
+
+def side(fx):
+    if fx < 0.5:
+        return {"type": "UIAnchor", "anchorSide": "ScreenLeft", "offset": round(fx * 100, 3)}
+    return {"type": "UIAnchor", "anchorSide": "ScreenRight", "offset": round((1 - fx) * 100, 3)}
 
 
 # The dunk meter sits just above the right button.
-CONTROLLER_METER_AT = [at(*RIGHT_BUTTON)[0], round(at(*RIGHT_BUTTON)[1] + BUTTON_SIZE / 2 + 0.07, 3), 0]
+CONTROLLER_METER_AT = [at(*RIGHT_BUTTON)[0], round(at(*RIGHT_BUTTON)[1] + BUTTON_SIZE / 2 + 0.07 * UNITS, 3), 0]
 
 
 def controls():
@@ -195,7 +206,7 @@ def controls():
               "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/controls/%s.png" % tex}})
     def button(name, fx, fy, down, up):
         return {"name": name, "layer": 28, "position": at(fx, fy), "scale": [BUTTON_SIZE] * 3,
-                "components": [{"type": "MeshFilter", "mesh": "Quad"},
+                "components": [side(fx), {"type": "MeshFilter", "mesh": "Quad"},
                                {"type": "MeshRenderer", "materials": ["materials/controls/%s.json" % name.replace(" ", "")]},
                                {"type": "BoxCollider", "size": [1, 1, 0.2]},
                                {"type": "UIControllerButton",
@@ -204,7 +215,7 @@ def controls():
 
     write("templates/Controls.json", {
         "name": "Controller Camera", "position": [0, 0, -10],
-        "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 1, "depth": 10,
+        "components": [{"type": "Camera", "orthographic": True, "orthographicSize": UNITS, "depth": 10,
                         "clearFlags": "Depth", "cullingMask": 1 << 28, "nearClipPlane": 0.1, "farClipPlane": 50}],
         "children": [{
             "name": "Controller", "position": [0, 0, 10],
@@ -213,20 +224,22 @@ def controls():
                             "rightButton": {"object": "Controller/Right Button", "component": "UIControllerButton"},
                             "shootTexture": "textures/controls/shoot.png", "dunkTexture": "textures/controls/dunk.png",
                             "blockTexture": "textures/controls/block.png", "passTexture": "textures/controls/pass.png",
-                            "stealTexture": "textures/controls/steal.png", "tauntTexture": "textures/controls/taunt.png"}],
+                            "stealTexture": "textures/controls/steal.png", "tauntTexture": "textures/controls/taunt.png",
+                            "yOffset": round(1.12 * UNITS, 3)}],
             "children": [
-                {"name": "Joystick", "layer": 28, "position": at(0.15, 0.22),
-                 "components": [{"type": "Joystick", "maxRadius": 0.15, "stick": "Controller/Joystick/Stick",
+                {"name": "Joystick", "layer": 28, "position": at(*JOYSTICK),
+                 "components": [side(JOYSTICK[0]),
+                                {"type": "Joystick", "maxRadius": 0.15 * UNITS, "stick": "Controller/Joystick/Stick",
                                  "background": "Controller/Joystick/Background"}],
                  "children": [
-                     {"name": "Stick", "layer": 28, "scale": [0.16, 0.16, 0.16],
+                     {"name": "Stick", "layer": 28, "scale": [0.16 * UNITS] * 3,
                       "components": [{"type": "MeshFilter", "mesh": "Quad"},
                                      {"type": "MeshRenderer", "materials": ["materials/controls/Knob.json"]},
                                      {"type": "SphereCollider", "radius": 0.5}]},
-                     {"name": "Background", "layer": 28, "position": [0, 0, 0.2], "scale": [0.42, 0.42, 0.42],
+                     {"name": "Background", "layer": 28, "position": [0, 0, 0.2], "scale": [BUTTON_SIZE] * 3,
                       "components": [{"type": "MeshFilter", "mesh": "Quad"},
                                      {"type": "MeshRenderer", "materials": ["materials/controls/Ring.json"]}]}]},
-                button("Left Button", 0.74, 0.16, "OnPlayerPass", ""),
+                button("Left Button", *LEFT_BUTTON, "OnPlayerPass", ""),
                 button("Right Button", *RIGHT_BUTTON, "OnPlayerShootJump", "OnPlayerShootRelease"),
             ]}],
     })
@@ -262,9 +275,10 @@ def hud():
                              "controllerBarRange": {"min": 0.5, "max": 0}},
                             {"type": "AudioSource", "clip": "sounds/player-taunt.wav"}],
              # Just above the right button of templates/Controls.json, on the controller camera's layer.
-             "children": [{"name": "Controller Meter", "position": CONTROLLER_METER_AT, "children": [
-                 quad("Track", [0, 0, 0.01], [0.38, 0.07, 1], "materials/controls/DunkMeterTrack.json", 28),
-                 quad("Fill", [0, 0, 0], [0.36, 0.05, 1], "materials/controls/DunkMeter.json", 28)]}]},
+             "children": [{"name": "Controller Meter", "position": CONTROLLER_METER_AT,
+                           "components": [side(RIGHT_BUTTON[0])], "children": [
+                 quad("Track", [0, 0, 0.01], [0.38 * UNITS, 0.07 * UNITS, 1], "materials/controls/DunkMeterTrack.json", 28),
+                 quad("Fill", [0, 0, 0], [0.36 * UNITS, 0.05 * UNITS, 1], "materials/controls/DunkMeter.json", 28)]}]},
             {"name": "Floating Dunk Bar",
              "components": [{"type": "FloatingDunkBar", "barTransform": "Floating Dunk Bar/Bar",
                              "bottomTransform": "Floating Dunk Bar/Bar/Bottom", "topTransform": "Floating Dunk Bar/Bar/Top",

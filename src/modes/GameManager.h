@@ -178,6 +178,8 @@ private:
     Routine EndGameHelper(EndGameType endType, Ref<Player> winner);
     Routine WaitForNextScoreHelper();
     Routine OnlineEndingHelper();
+    Routine WaitForPeerFinishHelper();
+    static constexpr float kPeerFinishLimit = 5.0f;
     Routine ClapHelper();
     void SaveCareerStatistics();
     bool DecideWon();

@@ -59,6 +59,7 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
         endingGame = false;
         co_return;
     }
+    if (endType == EndGameType::FinishedShootout) co_await StartRoutine(WaitForPeerFinishHelper());
     Log::Info(std::string("Game Over ") + EndGameTypeName(endType));
     SaveCareerStatistics();
     if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>(); online && online->MatchActive())
@@ -108,6 +109,17 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
                      c ? c->OpponentScore() : 0);
     }
     endingGame = false;
+}
+
+// Online, the match is recorded only once the peer has ended too: its end message follows its last
+// basket, so by then both devices have every basket. A silent peer is not waited for long.
+Routine GameManager::WaitForPeerFinishHelper() {
+    MultiplayerManager* online = OptionalSingleton<MultiplayerManager>();
+    if (!online || !online->MatchActive()) co_return;
+    if (Controller* controller = OptionalSingleton<Controller>()) controller->SetAcceptsInput(false);
+    online->SendFinished();
+    for (float waited = 0.0f; waited < kPeerFinishLimit && online->WaitingForPeerFinish(); waited += 0.1f)
+        co_await WaitForSeconds(0.1f);
 }
 
 Routine GameManager::OnlineEndingHelper() {

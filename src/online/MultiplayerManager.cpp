@@ -114,7 +114,7 @@ void MultiplayerManager::Reset() {
     matchStartTime = -1.0f;
     matchReady = opponentMatchReady = false;
     handshakeSeed = Random::Range(-500.0f, 1000.0f);
-    matchActive = opponentConnected = opponentReady = false;
+    matchActive = opponentConnected = opponentReady = peerFinished = false;
     connected = true;
     leaveEvent.Raise();
     StopRoutine("WaitForMatchConnect");
@@ -217,7 +217,7 @@ void MultiplayerManager::BeginMatch() {
 Routine MultiplayerManager::BeginMatchHelper() {
     matchReady = false;
     matchStartTime = -1.0f;
-    opponentWantsRematch = false;
+    opponentWantsRematch = peerFinished = false;
     Log::Info(">>>>>>>>> Beginning match");
     for (;;) {
         if (opponentMatchReady) {
@@ -250,6 +250,8 @@ void MultiplayerManager::EndMatch(EndGameType endReason, Player* winner) {
     matchActive = false;
     rematchReady = false;
 }
+
+void MultiplayerManager::SendFinished() const { SendPacket(GameEndPacket{static_cast<int>(EndGameType::FinishedShootout)}); }
 
 void MultiplayerManager::LeaveMatch() {
     Log::Info("leaving match");

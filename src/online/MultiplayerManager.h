@@ -64,12 +64,18 @@ public:
     bool opponentWantsRematch = false;
     /// The title scene is being reloaded for a match.
     bool settingUpScene = false;
+    /// The peer's Shootout has ended and all its baskets have been sent.
+    bool peerFinished = false;
     /// Received bodies waiting to be handled.
     std::deque<std::vector<uint8_t>> packetQueue;
     /// The server's player, the client's player and the remote player of the current online game.
     Ref<Player> serverPlayer, clientPlayer, opponentPlayer;
 
     bool MatchActive() const { return matchActive; }
+    /// Tells the peer our Shootout has ended (after our last SCORE, on the same ordered channel).
+    void SendFinished() const;
+    /// True while the match waits for the peer's end, so the peer's last baskets still count here.
+    bool WaitingForPeerFinish() const { return matchActive && connected && !peerFinished; }
     /// The match start has been agreed.
     bool matchReady = false;
     bool MatchReady() const { return matchReady; }

@@ -232,12 +232,20 @@ void MultiplayerManager::ShootingSpot(const ShootingSpotPacket& m) {
 
 void MultiplayerManager::GameEnd(const GameEndPacket& m) {
     CourtManager* court = OptionalSingleton<CourtManager>();
+    if (matchActive && m.endType == static_cast<int>(EndGameType::FinishedShootout)) peerFinished = true;
     if (!matchActive || !court || !court->GameOn()) return;
     if (m.endType < 0 || m.endType > static_cast<int>(EndGameType::Reset)) {
         Log::Warning("Dropped a GAME_END message that does not fit the match");
         return;
     }
     EndGameType type = static_cast<EndGameType>(m.endType);
+    if (type == EndGameType::FinishedShootout) {
+        // The peer's clock ran out: ours ends too, and our end routine records the match once our
+        // own last baskets are in and sent, so both devices settle on the same scores.
+        if (GameManager* gm = GameManager::Current()) gm->EndGame(type, nullptr);
+        Log::Info(">>>>>>>>> Game Ending");
+        return;
+    }
     if (type == EndGameType::Quit) type = EndGameType::OpponentQuit;
     if (GameManager* gm = GameManager::Current()) gm->EndGame(type, opponentPlayer.get());
     EndMatch(type, opponentPlayer.get());

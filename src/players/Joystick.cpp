@@ -57,6 +57,7 @@ void Joystick::Hide() {
     SetRenderers(false);
     inputDown = false;
     active = false;
+    if (!floatJoystick) startPos = RestPosition();
     if (Transform* s = stick.get()) s->SetPosition(startPos);
     inputValue = {0.0f, 0.0f};
 }
@@ -78,6 +79,15 @@ void Joystick::SetFloating(bool value) {
     CloudPrefs::SetInt("FloatJoystick", value ? 1 : 0);
 }
 
+// Where the knob rests now. Layout anchors move the joystick sideways when the window changes shape;
+// the controller's slide in and out moves it only up and down, and the centre keeps its height.
+Vector3 Joystick::RestPosition() const {
+    Transform* s = stick.get();
+    Transform* parent = s ? s->parent() : nullptr;
+    if (!parent) return startPos;
+    return {parent->TransformPoint(startLocalPos).x, startPos.y, startPos.z};
+}
+
 Vector3 Joystick::WorldPoint(Vector2 screen) const {
     const Camera* cam = controllerCamera.get();
     if (!cam) return {screen.x, screen.y, startPos.z};
@@ -92,6 +102,7 @@ bool Joystick::Steer() {
     const float limitX = 0.6f * static_cast<float>(Screen::width);
     for (const Touch& t : Input::touches()) {
         if (t.position.x >= limitX) continue;
+        if (!inputDown && !floatJoystick) startPos = RestPosition();
         const Vector3 p = WorldPoint(t.position);
         if (!inputDown && floatJoystick) startPos = p;
         const Vector3 offset = p - startPos;

@@ -40,6 +40,8 @@ private:
     /// Steers from the first touch left of 60 % of the width; false when there is none.
     bool Steer();
     Vector3 WorldPoint(Vector2 screen) const;
+    /// The centre of a fixed joystick, following its object sideways.
+    Vector3 RestPosition() const;
     void SetRenderers(bool on);
 };
 

@@ -270,7 +270,7 @@ protected:
         });
         w.playing = true;
     }
-    GameWorld w{GameType::Arcade, 3};
+    GameWorld w{GameType::Arcade, 1};  // a seed whose main player shoots before the buzzer
     std::vector<EndGameType> ends;
     int attemptedAtEnd = -1, madeAtEnd = -1;
     Subscription ends_;

@@ -83,6 +83,7 @@ TEST_F(OnlineBaskets, APeersBasketCountsHereOnlyByItsMessageAndNoBasketCountsOnc
 
     // The buzzer.
     side->In([] { CourtManager::i()->SetGameClock(0.05f); });
+    game.peer->Send(GameEndPacket{static_cast<int>(EndGameType::FinishedShootout)});  // the peer's buzzer
     ASSERT_TRUE(game.RunUntil([&] { return !side->state()->GameActive; }, 5.0f));
     // Our own ball and the peer's, both dropping through after the end: neither counts, and the
     // peer, whose match has ended as well and takes no more points, is sent none.

@@ -174,6 +174,26 @@ TEST_F(LossyOnlineMatch, ALossyJitteryLinkStillEndsTheShootoutWithScoresBothAgre
     EXPECT_EQ(pair.b->world->log().Count(">>>>>>>>> Handshake complete"), 2);
 }
 
+// A's clock runs out first; B's basket that lands just after it, before B hears of A's end, still
+// counts on both devices, and B's game ends with A's.
+TEST_F(OnlineMatch, ABasketLandingOnThePeerAfterOurBuzzerCountsOnBothSides) {
+    ASSERT_TRUE(pair.RunUntil([&] { return pair.BothPlaying(); }, 60.0f));
+    Watch();
+    pair.Run(2.0f);
+    pair.a->In([] { CourtManager::i()->SetGameClock(0.01f); });
+    pair.a->Frame();
+    EXPECT_TRUE(pair.b->In([] { return CourtManager::i()->GameClock() > 10.0f; }));
+    pair.b->In([] { CourtManager::i()->Score(GameState::i()->MainPlayer().get(), nullptr, 2, ShotType::Jump); });
+    ASSERT_TRUE(pair.RunUntil([&] { return BothEnded(); }, 10.0f));
+    pair.Run(3.0f);
+    EXPECT_EQ(results[0].end, EndGameType::FinishedShootout);
+    EXPECT_EQ(results[1].end, EndGameType::FinishedShootout);
+    EXPECT_EQ(pair.a->In([] { return CourtManager::i()->OpponentScore(); }), 2);
+    EXPECT_EQ(pair.b->In([] { return CourtManager::i()->OurScore(); }), 2);
+    EXPECT_EQ(pair.a->online()->winType, WinType::Lose);
+    EXPECT_EQ(pair.b->online()->winType, WinType::Win);
+}
+
 TEST_F(OnlineMatch, APeerThatVanishesEndsTheGameWithConnectionLostWithinTheRoomsTimeout) {
     ASSERT_TRUE(pair.RunUntil([&] { return pair.BothPlaying(); }, 60.0f));
     Watch();

@@ -332,3 +332,39 @@ TEST_F(HudSide, TheArcPlotsAFlightThroughItsApexAndThrowsAlongIt) {
 
 }  // namespace
 }  // namespace cs::test
+
+namespace cs::test {
+namespace {
+
+// The on-screen controls stay inside the window at other shapes than the 16:9 they were laid out for.
+class ControlsOnScreen : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ControlsOnScreen, EveryControlLiesInsideTheWindow) {
+    const auto [width, height] = GetParam();
+    HudWorld world;
+    world.StartGame(GameType::Arcade);
+    Screen::SetSize(width, height);
+    UIManager::i()->ShowControls();
+    world.StepSeconds(0.5f);
+    ASSERT_NE(Controller::i(), nullptr);
+    GameObject* rig = Controller::i()->transform()->parent()->gameObject();
+    Camera* camera = rig->GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    std::vector<MeshRenderer*> parts;
+    rig->GetComponentsInChildren(parts);
+    ASSERT_GE(parts.size(), 4u);
+    for (MeshRenderer* part : parts) {
+        const Bounds b = part->bounds();
+        const Vector3 lo = camera->WorldToScreenPoint(b.min()), hi = camera->WorldToScreenPoint(b.max());
+        EXPECT_GE(std::min(lo.x, hi.x), 0.0f) << part->gameObject()->name();
+        EXPECT_LE(std::max(lo.x, hi.x), static_cast<float>(width)) << part->gameObject()->name();
+        EXPECT_GE(std::min(lo.y, hi.y), 0.0f) << part->gameObject()->name();
+        EXPECT_LE(std::max(lo.y, hi.y), static_cast<float>(height)) << part->gameObject()->name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ControlsOnScreen,
+                         ::testing::Values(std::make_pair(800, 600), std::make_pair(1280, 720), std::make_pair(1920, 1080)));
+
+}  // namespace
+}  // namespace cs::test
