@@ -106,7 +106,7 @@ TEST(ArcadeScenario, TheVersusSequenceClosesOnThePlayersCentreCourtPoseAndTheCou
 }
 
 TEST(ArcadeScenario, ADunkDarkensTheEdgesThroughTheScenesOwnVignette) {
-    GameWorld w(GameType::Arcade, 3, [] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+    GameWorld w(GameType::Arcade, 1, [] { CloudPrefs::SetInt("FinishedTutorial", 1); });
     ASSERT_TRUE(w.ok());
     int started = 0, ended = 0;
     bool overlayOn = false;
