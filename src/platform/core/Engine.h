@@ -70,8 +70,10 @@ public:
     template <class M>
     M* FindModule() const {
         // Modules are nearly always asked for by their own class: match that first, RTTI walks after.
-        for (auto& m : modules_)
-            if (typeid(*m) == typeid(M)) return static_cast<M*>(m.get());
+        for (auto& m : modules_) {
+            const auto& module = *m;
+            if (typeid(module) == typeid(M)) return static_cast<M*>(m.get());
+        }
         for (auto& m : modules_)
             if (auto* t = dynamic_cast<M*>(m.get())) return t;
         return nullptr;
