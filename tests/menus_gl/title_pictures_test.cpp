@@ -69,14 +69,6 @@ public:
         }
         return world.In(done);
     }
-    /// Steps the world until done() or the seconds run out.
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
-            if (world.In(done)) return true;
-            world.Step();
-        }
-        return world.In(done);
-    }
     static bool Shown(const char* path) {
         GameObject* go = GameObject::Find(path);
         return go && go->GetComponent<UIScreen>() && go->GetComponent<UIScreen>()->Visible();
@@ -161,7 +153,7 @@ TEST_F(TitlePictures, LogoTitleStoreAHotspotsGameAndItsEndScreenEachDrawTheirOwn
     // Quit goes back to the title's main menu.
     Click("End Game/Challenges/Quit");
     LaunchPastTitlePan(world);  // the Hangar loads again and its title pans in; a tap skips it
-    ASSERT_TRUE(StepUntil([] { return Shown("3D Menus/Main"); }, 3.0f)) << "the title's main menu shows";
+    ASSERT_TRUE(world.StepUntil([] { return Shown("3D Menus/Main"); }, 3.0f)) << "the title's main menu shows";
     EXPECT_TRUE(world.In([] { return TitleManager::i() && TitleManager::i()->state == MenuState::Main; }));
     EXPECT_FALSE(world.In([] { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }));
 }

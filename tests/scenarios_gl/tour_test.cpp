@@ -197,13 +197,6 @@ public:
         const float ahead = NetworkTime::Time() - peer->LastPlayerUpdateTime();
         if (ahead > 0.1f && ahead < 5.0f) std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
-            if (world.In(done)) return true;
-            world.Step();
-        }
-        return world.In(done);
-    }
     static bool Shown(const char* path) {
         GameObject* go = GameObject::Find(path);
         return go && go->GetComponent<UIScreen>() && go->GetComponent<UIScreen>()->Visible();
@@ -252,7 +245,7 @@ TEST_F(Tour, PracticeFromTheTitlePlaysAWhileAndQuitsBackToTheTitle) {
     ASSERT_TRUE(world.In([] { return GameManager::Current() && GameManager::Current()->Paused(); }));
     Click("Pause/Quit");
     LaunchPastTitlePan(world);
-    EXPECT_TRUE(StepUntil(BackAtTitle, 4.0f)) << "the title's main menu shows again";
+    EXPECT_TRUE(world.StepUntil(BackAtTitle, 4.0f)) << "the title's main menu shows again";
     EXPECT_FALSE(world.In(Playing));
 }
 
@@ -280,7 +273,7 @@ TEST_F(Tour, ATeamMatchFromTheTitleMapIsWonAndCountsOnTheMap) {
     EXPECT_TRUE(Picture("map"));
 
     Click(std::string(kMap) + "/Play");
-    ASSERT_TRUE(StepUntil([] { return !TitleManager::Exists() && GameManager::Current(); }, 5.0f))
+    ASSERT_TRUE(world.StepUntil([] { return !TitleManager::Exists() && GameManager::Current(); }, 5.0f))
         << "the court scene replaces the title";
     world.In([] { GameManager::Current()->arcadeGameLength = 40.0f; });
     ASSERT_TRUE(PlayUntil(Playing, 25.0f)) << "the match begins after the versus screen and the jump ball";
@@ -314,7 +307,7 @@ TEST_F(Tour, ATeamMatchFromTheTitleMapIsWonAndCountsOnTheMap) {
 
     Click(std::string(kMap) + "/Back");
     LaunchPastTitlePan(world);
-    EXPECT_TRUE(StepUntil(BackAtTitle, 6.0f)) << "back leaves the series for the title";
+    EXPECT_TRUE(world.StepUntil(BackAtTitle, 6.0f)) << "back leaves the series for the title";
     EXPECT_EQ(world.In([] { return TeamMatchManager::i()->GetMatchesPlayed(); }), 1) << "the win is kept";
 }
 
@@ -330,7 +323,7 @@ TEST_F(Tour, TheTutorialRunsFromAFreshStartToItsEndAndLeavesForTheTitle) {
         << "the robot finger follows the tips to the tutorial's end";
     world.In([&] { finger.LiftAll(); });
     LaunchPastTitlePan(world);
-    EXPECT_TRUE(StepUntil(BackAtTitle, 8.0f)) << "the title's main menu follows the tutorial";
+    EXPECT_TRUE(world.StepUntil(BackAtTitle, 8.0f)) << "the title's main menu follows the tutorial";
     EXPECT_FALSE(world.In(Playing));
 }
 
@@ -354,7 +347,7 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     EXPECT_TRUE(Picture("level-up"));
     world.StepSeconds(0.3f);
     Click("LevelingScreen/Continue");
-    ASSERT_TRUE(StepUntil([] { return RewardScreen::i()->Visible(); }, 3.0f)) << "the level-up's reward window";
+    ASSERT_TRUE(world.StepUntil([] { return RewardScreen::i()->Visible(); }, 3.0f)) << "the level-up's reward window";
     world.StepSeconds(1.5f);  // the window slides in
     EXPECT_TRUE(Picture("reward"));
     ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger scratches a card and goes on to the results";
@@ -365,7 +358,7 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
 
     Click("End Game/Challenges/Quit");
     LaunchPastTitlePan(world);
-    ASSERT_TRUE(StepUntil(BackAtTitle, 4.0f));
+    ASSERT_TRUE(world.StepUntil(BackAtTitle, 4.0f));
     Click("3D Menus/Main/Store");
     world.StepSeconds(1.5f);
     ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));

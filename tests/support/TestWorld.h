@@ -2,6 +2,7 @@
 // The world fixture: a fresh engine per test, content from a fixture folder, fixed frame steps,
 // a seeded generator and a captured log. Each helper acts on its own world, so a test may hold two
 // (the newest is current between calls; engine().MakeCurrent() picks the other for direct calls).
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,6 +64,15 @@ public:
     void StepSeconds(float seconds) {
         int frames = static_cast<int>(seconds / frameDelta + 0.5f);
         Step(frames < 1 ? 1 : frames);
+    }
+
+    /// Steps frames until done() holds in the world or the seconds of frames run out.
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds / frameDelta + 0.5f); ++frame) {
+            if (In(done)) return true;
+            Step();
+        }
+        return In(done);
     }
 
     GameObject* Find(std::string_view path) {
