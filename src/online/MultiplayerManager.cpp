@@ -115,7 +115,7 @@ void MultiplayerManager::Reset() {
     matchReady = opponentMatchReady = false;
     handshakeSeed = Random::Range(-500.0f, 1000.0f);
     matchActive = opponentConnected = opponentReady = peerFinished = false;
-    connected = true;
+    connected = handshakeOn = true;
     leaveEvent.Raise();
     StopRoutine("WaitForMatchConnect");
     StopRoutine("BeginMatchHelper");
@@ -223,6 +223,7 @@ Routine MultiplayerManager::BeginMatchHelper() {
         if (opponentMatchReady) {
             Log::Info(">>>>>>>>>>>> Match Ready");
             matchReady = matchActive = true;
+            handshakeOn = false;
             co_return;
         }
         if (isServer && (matchStartTime < 0.0f || matchStartTime < NetworkTime::Time())) {
@@ -266,6 +267,7 @@ void MultiplayerManager::Rematch() {
     playerWantsRematchEvent.Raise();
     Log::Info(">>>>>>>>>>> Player Wants Rematch");
     Reset();
+    handshakeOn = false;
     StartRoutine("WaitForRematch", WaitForRematch());
 }
 
