@@ -39,7 +39,7 @@ public:
         int ours = 0, theirs = 0;
         Vector3 mainAt;
         float mainDunkPower = 0.0f;
-        bool gameOn = false, matchActive = false;
+        bool gameOn = false, matchActive = false, serving = false;
         int players = 0;
         bool operator==(const Snapshot&) const = default;
     };
@@ -54,6 +54,7 @@ public:
             s.mainDunkPower = main->DunkPower();
             s.gameOn = court->GameOn();
             s.matchActive = online->MatchActive();
+            s.serving = online->isServer;
             s.players = static_cast<int>(GameState::i()->Players.size());
             return s;
         });
@@ -106,8 +107,15 @@ TEST_F(HostilePeer, MessagesThatDoNotFitTheMatchChangeNothingHereAndEachLogsOnce
          "Dropped a START_TURN message that does not fit the game"},
         {"an Around the World turn's end in a Shootout", WritePacket(EndTurnPacket{}),
          "Dropped an END_TURN message outside an Around the World game"},
+        // The handshake is over: counted, a seed above any the game draws would make this device the client.
+        {"a second ready", WritePacket(OpponentReadyPacket{5000.0f, "Mallory", 1001, 1001, 1001}),
+         "Dropped an OPPONENT_READY message outside the handshake"},
+        {"a second ready's answer", WritePacket(OpponentReadyAckPacket{"Mallory", 1001, 1001, 1001}),
+         "Dropped an OPPONENT_READY_ACK message outside the handshake"},
+        {"a new start time", WritePacket(MatchStartTimePacket{1.0f}), "Dropped a MATCH_START_TIME message outside the handshake"},
     };
     Run(0.5f);
+    side->In([] { CourtManager::i()->SetLeftScore(300); });  // the serving device's player leads 300-0
     const Snapshot before = Take();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,6 +125,9 @@ TEST_F(HostilePeer, MessagesThatDoNotFitTheMatchChangeNothingHereAndEachLogsOnce
         EXPECT_EQ(log().Count(c.logged), already + 1);
         EXPECT_EQ(Take(), before);
     }
+    EXPECT_EQ(peer->Received<OpponentReadyAckPacket>().size(), 1u);  // answered once, in the handshake
+    side->In([&] { online->EndMatch(EndGameType::FinishedShootout, nullptr); });
+    EXPECT_EQ(online->winType, WinType::Win);
 }
 
 TEST_F(HostilePeer, APeersPositionsAreKeptInTheCourtsPlayableSpaceAndItsHeldBallWithThem) {
@@ -232,31 +243,6 @@ TEST(HostileHandshake, TheHandshakeKeepsANameAsShortPlainTextAndAnUnknownBallAsT
     EXPECT_EQ(online->opponentName, "Zoë");
     EXPECT_EQ(game.side->world->log().Count("Dropped a malformed OPPONENT_READY_ACK message"), 1);
     EXPECT_EQ(game.side->In([] { return MultiplayerGameManager::i()->opponentSelectedBall; }), 1001);
-}
-
-TEST_F(HostilePeer, TheHandshakesMessagesInAMatchAreDroppedSoTheSidesAndScoresStay) {
-    // The peer's seed is above any the game draws: counted, it would make this device the client.
-    const Case cases[] = {
-        {"a second ready", WritePacket(OpponentReadyPacket{5000.0f, "Mallory", 1001, 1001, 1001}),
-         "Dropped an OPPONENT_READY message outside the handshake"},
-        {"a second ready's answer", WritePacket(OpponentReadyAckPacket{"Mallory", 1001, 1001, 1001}),
-         "Dropped an OPPONENT_READY_ACK message outside the handshake"},
-        {"a new start time", WritePacket(MatchStartTimePacket{1.0f}), "Dropped a MATCH_START_TIME message outside the handshake"},
-    };
-    side->In([] { CourtManager::i()->SetLeftScore(300); });  // the serving device's player leads 300-0
-    const Snapshot before = Take();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const int already = log().Count(c.logged);
-        peer->SendRaw(c.body);
-        Step(2);
-        EXPECT_EQ(log().Count(c.logged), already + 1);
-        EXPECT_TRUE(online->isServer);
-        EXPECT_EQ(Take(), before);
-        EXPECT_EQ(peer->Received<OpponentReadyAckPacket>().size(), 1u);  // answered once, in the handshake
-    }
-    side->In([&] { online->EndMatch(EndGameType::FinishedShootout, nullptr); });
-    EXPECT_EQ(online->winType, WinType::Win);
 }
 
 TEST_F(HostilePeer, AfterTheOpponentLeavesNothingMoreIsHeard) {
