@@ -178,7 +178,7 @@ public:
     /// peer's clock is behind ours), so a copy of the game in another process keeps pace.
     bool PlayPaced(const std::function<bool()>& done, float seconds) {
         using Clock = std::chrono::steady_clock;
-        constexpr double kPace = 2.5;
+        constexpr double kPace = 1.0;  // real time, as the headless copy
         const Clock::time_point start = Clock::now();
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
             if (world.In(done)) return true;
@@ -387,8 +387,8 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     EXPECT_EQ(CloudPrefs::GetIntX("Currency", 0), coins - kPrice);
 }
 
-// Two copies on one machine meet in a room this process hosts. Both keep their frames at a fixed
-// multiple of real time, as the headless copy does, so their shared clock agrees.
+// Two copies on one machine meet in a room this process hosts. Both keep their frames to the wall
+// clock, as the headless copy does, so their shared clock agrees.
 TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScreen) {
     uint16_t port = 0;
     world.In([&] {
