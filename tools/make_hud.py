@@ -176,7 +176,10 @@ def banners(m):
     start = obj("Start Banner", [0, 1.6, 0], layer=LAYER_UI, components=[
         {"type": "StartGameUI", "textMesh": ref("Start Banner/Text", "TextMesh")}],
         children=[quad("Backing", m["panel"], scale=(7, 1.4, 1)), label("Text", 0.8)])
-    return [countdown, shot_box, chain, powerup, slot, start]
+    # The online versus screen's names: the left and right player, under their sides of the screen.
+    names = obj("VS UI", [0, -3.6, 0], layer=LAYER_UI, components=[{"type": "UIScreen"}], children=[
+        obj(side, [x, 0, 0], layer=LAYER_UI, children=[label("Name", 0.6)]) for side, x in (("Left", -4.6), ("Right", 4.6))])
+    return [countdown, shot_box, chain, powerup, slot, start, names]
 
 
 def floating_labels():

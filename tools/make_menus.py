@@ -580,6 +580,8 @@ def hangar(m):
     game = [c for c in managers["components"] if c["type"] == "GameManager"]
     for c in game:
         c.pop("autoLaunch", None)
+        # A quit from a game here goes back to this scene's title rather than loading "Hangar" again.
+        c["titleManager"] = "Title"
     managers["components"] = [c for c in managers["components"] if c["type"] != "GameManager"]
     objects += dressing
     objects.append(obj("Game Manager", active=False, components=game))

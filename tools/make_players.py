@@ -410,7 +410,8 @@ def main():
     curve("ShotDifficulty", [[0, 0], [0.5, 0.2], [1, 0.5], [2, 1]])
     curve("StealLikelyhood", [[0, 0.05, 0.5, 0.5], [1, 0.55, 0.5, 0.5]])
     curve("DunkPowerIncrease", [[0, 0.6, 0.8, 0.8], [1, 1.4, 0.8, 0.8]])
-    curve("LevelingDifficulty", [[0, 1], [20, 3]])
+    # Sampled at the level / 20 (0..1): a straight rise from 1 at level 0 to 3 at level 20.
+    curve("LevelingDifficulty", [[0, 1, 2, 2], [1, 3, 2, 2]])
 
     write("templates/CharacterManager.json", {
         "name": "CharacterManager",

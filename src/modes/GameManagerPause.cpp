@@ -11,6 +11,7 @@
 #include "modes/DunkManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "modes/MissionManager.h"
 #include "modes/MultiplayerGameManager.h"
 #include "online/AdManager.h"
 #include "online/MultiplayerManager.h"
@@ -29,6 +30,7 @@
 #include "ui/BerpOut.h"
 #include "ui/FadeOut.h"
 #include "ui/Fader.h"
+#include "ui/PauseButton.h"
 #include "ui/Spinner.h"
 #include "ui/UIButton.h"
 #include "ui/Swiper.h"
@@ -56,8 +58,12 @@ bool GameManager::CanPause() const {
     if (MultiplayerGame()) return false;
     CourtManager* court = OptionalSingleton<CourtManager>();
     if (!court || !court->GameOn()) return false;
+    // Hidden during a dunk and the end of a game: a pause then would come back under the HUD's return.
+    PauseButton* button = PauseButton::i();
+    if (!button || !button->Visible()) return false;
+    MissionManager* goals = OptionalSingleton<MissionManager>();
     MissionsScreen* missions = MissionsScreen::Exists() ? MissionsScreen::i() : nullptr;
-    return !(missions && missions->Visible());
+    return !(goals && goals->CompletedMission() && missions && missions->Visible());
 }
 
 Routine GameManager::PauseHelper() {

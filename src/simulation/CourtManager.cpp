@@ -109,6 +109,8 @@ void CourtManager::EndGame() {
 void CourtManager::Shoot(Player* player, Ball* ball, ShotType shotType) { shootEvent.Raise(player, ball, shotType); }
 
 void CourtManager::Score(Player* player, Ball* ball, int points, ShotType shotType) {
+    // A basket after the game is over counts nowhere: the scores were recorded and paid at its end.
+    if (GameState::i()->CurrentState == GameState::State::EndGame) points = 0;
     int m = 1;
     if (PowerupManager* powerups = OptionalSingleton<PowerupManager>()) m = static_cast<int>(powerups->ScoreMultiplier());
     // Listeners see the scores without this basket.

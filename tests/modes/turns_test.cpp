@@ -11,6 +11,9 @@
 #include "modes/HORSEGameManager.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/MultiplayerGameManager.h"
+#include "modes/ShootoutGameManager.h"
+#include "simulation/Basket.h"
+#include "simulation/CourtManager.h"
 #include "online/ByteStream.h"
 #include "online/MultiplayerManager.h"
 #include "online/OnlineMessages.h"
@@ -111,6 +114,32 @@ struct WorldDevice : Device {
     }
     AroundTheWorldGameManager* mode = nullptr;
 };
+
+// The shooting modes' arrival at a shooting spot: the walker is free again and faces the right basket.
+TEST(TurnArrival, TheShootingModesArrivalFreesTheWalkerFacingTheRightBasket) {
+    using Handler = std::function<void(Player*)>;
+    const std::pair<const char*, Handler> handlers[] = {
+        {"AroundTheWorld", [](Player* p) { AroundTheWorldGameManager::i()->playerAtPointCallback2(p); }},
+        {"Shootout", [](Player* p) { ShootoutGameManager::i()->playerAtPointCallback2(p); }},
+    };
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.RunUntilActive(4.0f));
+    for (const auto& [name, arrive] : handlers) {
+        SCOPED_TRACE(name);
+        w.In([&] {
+            Player* p = GameState::i()->MainPlayer().get();
+            p->transform()->SetPositionAndRotation({-6.0f, 0.0f, 4.0f}, Quaternion::Euler({0.0f, 180.0f, 0.0f}));
+            p->SetControlState(static_cast<int>(PlayerAgent::MovementType::Locked));
+            arrive(p);
+            EXPECT_FALSE(p->GetPlayerAgent()->Locked());
+            Vector3 toBasket = CourtManager::i()->RightBasket()->transform()->position() - p->transform()->position();
+            toBasket.y = 0.0f;
+            Vector3 facing = p->transform()->forward();
+            facing.y = 0.0f;
+            EXPECT_GT(Vector3::Dot(facing.normalized(), toBasket.normalized()), 0.99f);
+        });
+    }
+}
 
 TEST(AroundTheWorld, FourTurnsAlternateWithThePeerAndTheServerEndsTheGameAfterTheFourth) {
     WorldDevice d(true);
