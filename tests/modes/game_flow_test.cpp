@@ -11,6 +11,7 @@
 #include "modes/TeamMatchManager.h"
 #include "modes/VSScreen.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/services/ScriptedAlerts.h"
 #include "players/Bot.h"
 #include "players/Controller.h"
@@ -28,6 +29,7 @@
 #include "ui/FloatingPlayerName.h"
 #include "ui/StartGameUI.h"
 #include "support/GameWorld.h"
+#include "support/Pointer.h"
 
 namespace cs::test {
 namespace {
@@ -216,19 +218,38 @@ TEST(GameReactions, APracticeBasketTakesItsBallAwayAfterAMoment) {
     EXPECT_FALSE(scored->gameObject()->activeInHierarchy()) << "back in the pool 1.9 s after the basket";
 }
 
+/// A click on a button standing on the court, through the main camera.
+bool ClickOnCourt(GameWorld& w, const char* path) {
+    return w.In([&] {
+        GameObject* go = GameObject::Find(path);
+        Camera* camera = Camera::main();
+        if (!go || !camera) return false;
+        const Vector2 at = Pointer::On(camera, go);
+        Pointer::Press(at);
+        w.Step(2);
+        Pointer::Release(at);
+        w.Step(2);
+        return true;
+    });
+}
+
+// The practice court's two signs add a teammate and an opponent, and take them away again.
 TEST(GameReactions, PracticeBotButtonsToggleATeammateAndAnOpponent) {
     GameWorld w(GameType::Practice);
     ASSERT_TRUE(w.RunUntilActive(4.0f));
+    w.Run(1.0f);  // the buttons take presses after their first moment
     Player* main = w.state()->MainPlayer().get();
-    w.Press("AddPracticeBot");
+    const char* teammate = "Add Teammate";
+    const char* opponent = "Add Opponent";
+    ASSERT_TRUE(ClickOnCourt(w, teammate));
     Ref<Player> mate = main->Teammate();
     ASSERT_TRUE(mate);
     EXPECT_NE(mate->gameObject()->name().find(" (Teammate)"), std::string::npos);
     EXPECT_EQ(mate->Teammate(), main);
-    w.Press("AddPracticeBotEnemy");
+    ASSERT_TRUE(ClickOnCourt(w, opponent));
     EXPECT_EQ(PlayerManager::i()->PlayersForTeamNum(1).size(), 1u);
-    w.Press("AddPracticeBot");
-    w.Press("AddPracticeBotEnemy");
+    ASSERT_TRUE(ClickOnCourt(w, teammate));
+    ASSERT_TRUE(ClickOnCourt(w, opponent));
     w.Step();
     EXPECT_FALSE(mate) << "the second press removes the teammate";
     EXPECT_EQ(main->Teammate(), nullptr);
