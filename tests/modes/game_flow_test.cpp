@@ -11,7 +11,6 @@
 #include "modes/TeamMatchManager.h"
 #include "modes/VSScreen.h"
 #include "platform/core/Time.h"
-#include "platform/render/Camera.h"
 #include "platform/services/ScriptedAlerts.h"
 #include "players/Bot.h"
 #include "players/Controller.h"
@@ -29,7 +28,7 @@
 #include "ui/FloatingPlayerName.h"
 #include "ui/StartGameUI.h"
 #include "support/GameWorld.h"
-#include "support/Pointer.h"
+#include "support/UiClick.h"
 
 namespace cs::test {
 namespace {
@@ -219,19 +218,7 @@ TEST(GameReactions, APracticeBasketTakesItsBallAwayAfterAMoment) {
 }
 
 /// A click on a button standing on the court, through the main camera.
-bool ClickOnCourt(GameWorld& w, const char* path) {
-    return w.In([&] {
-        GameObject* go = GameObject::Find(path);
-        Camera* camera = Camera::main();
-        if (!go || !camera) return false;
-        const Vector2 at = Pointer::On(camera, go);
-        Pointer::Press(at);
-        w.Step(2);
-        Pointer::Release(at);
-        w.Step(2);
-        return true;
-    });
-}
+bool ClickOnCourt(GameWorld& w, const char* path) { return ClickThrough(w, path, "MainCamera"); }
 
 // The practice court's two signs add a teammate and an opponent, and take them away again.
 TEST(GameReactions, PracticeBotButtonsToggleATeammateAndAnOpponent) {
