@@ -587,6 +587,26 @@ def ball_fence():
             {"type": "BoxCollider", "size": size, "material": {"bounciness": 0.5}}]) for name, pos, size in sides])
 
 
+LAYER_WORLD_BUTTONS = 30  # buttons on the court, picked through the main camera
+
+
+def practice_court_template():
+    """What a practice game adds to the court: two signs on the far sideline, facing the camera, that
+    add or take away a teammate bot and an opposing bot (the game manager's practice buttons)."""
+    plate = material("PracticeButton", "Unlit/Color", "#F2A007")
+    def sign(name, x, message, caption):
+        return obj(name, [x, 3.2, 27], scale=[9, 2.4, 1], layer=LAYER_WORLD_BUTTONS, components=mesh("Quad", plate) + [
+            {"type": "BoxCollider", "size": [1, 1, 0.2]},
+            {"type": "UIButton", "messageName": message, "colors": ["#FFFFFF", "#9A9A9A", "#808080"]}], children=[
+            obj("Label", [0, 0, -0.05], scale=[0.11, 0.42, 1], layer=LAYER_WORLD_BUTTONS, components=[
+                {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+                {"type": "TextMesh", "characterSize": 1.2, "anchor": "MiddleCenter", "alignment": "Center",
+                 "text": caption, "color": "#1B2230"}])])
+    write("templates/PracticeCourt.json", obj("Practice Court", children=[
+        sign("Add Teammate", -7, "AddPracticeBot", "TEAMMATE"),
+        sign("Add Opponent", 7, "AddPracticeBotEnemy", "OPPONENT")]))
+
+
 def court_base():
     floor = obj("Floor", [0, -0.5, 0], layer=LAYER_FLOOR, components=[
         {"type": "BoxCollider", "size": [COURT_W + 40, 1, COURT_D + 30],
@@ -625,6 +645,7 @@ def court_base():
         obj("Managers", components=[
             {"type": "GameManager", "arcadeGameLength": 150, "autoLaunch": True,
              "vsScreenPrefab": {"template": "VSScreen", "component": "VSScreen"},
+             "practicePrefabs": [{"template": "PracticeCourt"}],
              "mainFOV": 28, "aroundTheWorldFOV": 32},
             {"type": "TeamMatchManager", "debugForceTeam": -1},
             {"type": "DunkManager"},
@@ -783,6 +804,7 @@ def main():
     prop_templates()
     rack_template()
     machine_template()
+    practice_court_template()
     court_base()
     workshop()
     dressing(1000, a.floor, a.paint)

@@ -28,6 +28,7 @@
 #include "ui/FloatingPlayerName.h"
 #include "ui/StartGameUI.h"
 #include "support/GameWorld.h"
+#include "support/UiClick.h"
 
 namespace cs::test {
 namespace {
@@ -216,19 +217,26 @@ TEST(GameReactions, APracticeBasketTakesItsBallAwayAfterAMoment) {
     EXPECT_FALSE(scored->gameObject()->activeInHierarchy()) << "back in the pool 1.9 s after the basket";
 }
 
+/// A click on a button standing on the court, through the main camera.
+bool ClickOnCourt(GameWorld& w, const char* path) { return ClickThrough(w, path, "MainCamera"); }
+
+// The practice court's two signs add a teammate and an opponent, and take them away again.
 TEST(GameReactions, PracticeBotButtonsToggleATeammateAndAnOpponent) {
     GameWorld w(GameType::Practice);
     ASSERT_TRUE(w.RunUntilActive(4.0f));
+    w.Run(1.0f);  // the buttons take presses after their first moment
     Player* main = w.state()->MainPlayer().get();
-    w.Press("AddPracticeBot");
+    const char* teammate = "Add Teammate";
+    const char* opponent = "Add Opponent";
+    ASSERT_TRUE(ClickOnCourt(w, teammate));
     Ref<Player> mate = main->Teammate();
     ASSERT_TRUE(mate);
     EXPECT_NE(mate->gameObject()->name().find(" (Teammate)"), std::string::npos);
     EXPECT_EQ(mate->Teammate(), main);
-    w.Press("AddPracticeBotEnemy");
+    ASSERT_TRUE(ClickOnCourt(w, opponent));
     EXPECT_EQ(PlayerManager::i()->PlayersForTeamNum(1).size(), 1u);
-    w.Press("AddPracticeBot");
-    w.Press("AddPracticeBotEnemy");
+    ASSERT_TRUE(ClickOnCourt(w, teammate));
+    ASSERT_TRUE(ClickOnCourt(w, opponent));
     w.Step();
     EXPECT_FALSE(mate) << "the second press removes the teammate";
     EXPECT_EQ(main->Teammate(), nullptr);
