@@ -625,12 +625,17 @@ def court_base():
                                                            {"a": LAYER_BALL_FENCE, "b": 0}]}]),
         # The camera rig: the game camera moves it, the main camera inside shakes and sways.
         obj("Camera Rig", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), components=[
-            {"type": "GameCamera", "defaultFOV": 28}], children=[
+            {"type": "GameCamera", "defaultFOV": 28,
+             "inputBlocker": {"object": "Camera Rig/Input Blocker", "component": "BoxCollider"}}], children=[
             obj("Main Camera", tag="MainCamera", components=[
                 {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
                  "farClipPlane": 400},
                 {"type": "AudioListener"}, {"type": "CameraUtilities", "cameraTransform": "Camera Rig"},
-                {"type": "CameraShake"}, {"type": "CameraSway"}])]),
+                {"type": "CameraShake"}, {"type": "CameraSway"}]),
+            # Covers the view just in front of the lens; dialogs and the reward screen switch it on
+            # while they are open, and the joystick starts no steering meanwhile.
+            obj("Input Blocker", [0, 0, 1], layer=2, components=[
+                {"type": "BoxCollider", "size": [2, 2, 0.01], "isTrigger": True, "enabled": False}])]),
         # The arena lights over the fixed ambient light (0.76 grey, the light manager's): a sun at full
         # strength on top of it would wash the floor and the jerseys out to pale yellow.
         obj("Sun", rotation=[55, 35, 0], components=[{"type": "Light", "lightType": "Directional",

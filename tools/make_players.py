@@ -123,6 +123,7 @@ def player_template(char_id, name, team_id, index):
              "shadowTransform": "Shadow"},
             {"type": "CharacterController", "center": [0, HEIGHT / 2, 0], "radius": 1.0, "height": HEIGHT},
             {"type": "PlayerAgent"},
+            {"type": "PlayerFace", "player": {"object": ".", "component": "Player"}},
         ],
         "children": [
             {"name": "Player", "layer": 8,
@@ -320,6 +321,10 @@ def workshop():
         if o.get("name") == "Camera Rig":
             o["position"] = [0, 55, -70]
             o["rotation"] = [38, 0, 0]
+            # No game starts here to clear the alternate view: the follow keeps the main view.
+            for c in o["components"]:
+                if c["type"] == "GameCamera":
+                    c["useAltView"] = False
         for c in o.get("components", []):
             if c["type"] == "GameManager":
                 c["autoLaunch"] = False
@@ -329,11 +334,28 @@ def workshop():
         {"name": "PlayerManager", "template": "PlayerManager"},
         {"name": "Controls", "template": "Controls"},
         {"name": "Dunk Bars", "template": "DunkBars"},
-        {"name": "Workshop", "components": [{"type": "PlayerWorkshop", "loadCourtNum": 1000}]},
-        # Until the court's racks stand, a loose ball to pick up.
+        # The header score and the flying score texts.
+        {"name": "HUD", "template": "HUD"},
+        {"name": "FlyingTextManager", "template": "FlyingTextManager"},
+        # The workshop's own rack beside the right basket's key, filled when the player stands.
+        {"name": "Workshop Rack", "template": "Rack", "position": [26, 0, -21]},
+        {"name": "Workshop", "components": [{"type": "PlayerWorkshop", "loadCourtNum": 1000,
+                                             "ballRack": {"object": "Workshop Rack", "component": "BallRack"}}]},
+        # A loose ball to run into besides the rack's.
         {"name": "Loose Ball", "template": "Ball-1000", "position": [12, 1, 0]},
     ]
     write("scenes/Player Workshop.json", {"objects": base + extra})
+    # "UI Workshop": the coin counter and one reward window after another, with what they draw on.
+    write("scenes/UI Workshop.json", {"objects": [
+        {"name": "AudioManager", "template": "AudioManager"},
+        {"name": "CharacterManager", "template": "CharacterManager"},
+        {"name": "UIManager", "template": "UIManager"},
+        {"name": "DialogManager", "template": "DialogManager"},
+        {"name": "Progression", "components": [{"type": "CurrencyManager"}]},
+        {"name": "HUD", "template": "HUD"},
+        {"name": "RewardScreen", "template": "RewardScreen"},
+        {"name": "UI Workshop", "components": [{"type": "UIWorkshop"}]},
+    ]})
 
 
 def curve(rel, keys):
@@ -420,6 +442,8 @@ def main():
             "playerPrefabs": [{"template": "Player-%d" % c[0]} for c in chars],
             "teams": teams, "shoes": shoes, "balls": balls, "dunks": dunks,
             "dunkJumpClip": "sounds/player-jump.wav",
+            "stunCrumb": {"clip": "sounds/player-stun.wav", "volume": 1, "pitch": 1},
+            "slowMoCrumb": {"clip": "sounds/slowmo.wav", "volume": 0.8, "pitch": 1},
             "speedRange": {"min": 18, "max": 28},
             "shootingAccuracyRange": {"min": -0.1, "max": 0.1},
             "dunkPowerIncreaseCurve": "curves/DunkPowerIncrease.json",

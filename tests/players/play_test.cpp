@@ -11,6 +11,7 @@
 #include "players/Joystick.h"
 #include "players/Player.h"
 #include "players/PlayerManager.h"
+#include "presentation/GameCamera.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/Basket.h"
@@ -113,6 +114,44 @@ TEST_F(Play, AHeldStickRunsAtTheBaseSpeedAndGlidesOutWhenReleased) {
     EXPECT_FLOAT_EQ(p->transform()->position().x, stopped);
 }
 
+// The stick steers by the view on screen: court axes from the main views, sideways from the
+// alternate view, and the player's own heading (pushing sideways turns him) from his shoulder.
+TEST_F(Play, TheStickSteersByTheCameraView) {
+    struct Case {
+        const char* view;
+        bool alt, firstPerson;
+        Vector3 moved;  // the unit direction a push to the right moves in; zero: turns on the spot
+    };
+    for (const Case& c : {Case{"main", false, false, {1, 0, 0}}, Case{"alternate", true, false, {0, 0, -1}},
+                          Case{"shoulder", false, true, {0, 0, 0}}}) {
+        SCOPED_TRACE(c.view);
+        SetUp();
+        Player* p = Start(GameType::Practice);
+        Place(p, {0, 0.001f, 0});
+        GameCamera* cam = GameCamera::i();
+        cam->useAltView = c.alt;
+        cam->firstPersonView = c.firstPerson;
+        cam->FollowingPlayer = p;
+        cam->SetState(GameCamera::State::FollowingPlayer, true);
+        const Vector3 from = p->transform()->position();
+        const Quaternion facing = p->transform()->rotation();
+        world->TouchDown(1, kStick);
+        world->Step();
+        world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
+        world->StepSeconds(0.5f);
+        const Vector3 moved = p->transform()->position() - from;
+        if (c.moved.sqrMagnitude() > 0.0f) {
+            EXPECT_GT(Vector3::Dot(moved, c.moved), 3.0f);
+            EXPECT_LT((moved - c.moved * Vector3::Dot(moved, c.moved)).magnitude(), 0.2f);
+        } else {
+            EXPECT_LT(moved.magnitude(), 0.2f);
+            EXPECT_GT(Quaternion::Angle(facing, p->transform()->rotation()), 30.0f);
+        }
+        world->TouchUp(1, kStick + Vector2{120.0f, 0.0f});
+        world->Step();
+    }
+}
+
 TEST_F(Play, AJumpShotReleasedAtThePerfectTimeScoresTwoPoints) {
     Player* p = Start(GameType::Practice);
     Place(p, {34.0f, 0.001f, 4.0f});
@@ -141,6 +180,34 @@ TEST_F(Play, AnEarlyReleaseMisses) {
     EXPECT_EQ(misses, 1);
     EXPECT_EQ(p->ShotsMade(), 0);
     EXPECT_EQ(p->ShotsAttempted(), 1);
+}
+
+// A shot held to the end of the jump, or let go in the last tenth of it, still leaves the hand:
+// the ball is never left owned by a player who no longer holds it.
+TEST_F(Play, AShotHeldToTheEndOfTheJumpStillLeavesTheHand) {
+    struct Case {
+        int frames;
+        bool lateRelease;
+    };
+    for (const Case c : {Case{90, true}, Case{59, false}}) {
+        SCOPED_TRACE(c.frames);
+        SetUp();
+        Player* p = Start(GameType::Practice);
+        Place(p, {34.0f, 0.001f, 4.0f});
+        Ball* b = GiveBall(p);
+        HoldRightButton(c.frames);
+        if (c.lateRelease) {
+            EXPECT_EQ(Controller::i()->LastShotSaying(), "Late Release");
+        }
+        world->StepSeconds(4.0f);
+        EXPECT_EQ(scores.size() + static_cast<size_t>(misses), 1u);
+        if (c.lateRelease) {
+            EXPECT_EQ(misses, 1);
+        }
+        EXPECT_EQ(p->ShotsAttempted(), 1);
+        EXPECT_FALSE(b->GetState() == Ball::State::Holding && b->Owner() == p && p->HoldingBall() != b);
+        EXPECT_NE(b->GetState(), Ball::State::Holding);
+    }
 }
 
 TEST_F(Play, AFullBarAndARunAtTheRimDunksAndTheBarTapScoresIt) {
