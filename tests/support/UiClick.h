@@ -9,12 +9,11 @@
 
 namespace cs::test {
 
-/// Presses and releases the pointer over the object at path (two frames each); false when there is
-/// no such object or no interface camera.
-inline bool ClickUi(TestWorld& world, std::string_view path) {
+/// Presses and releases the pointer over the object through the camera with that tag (two frames
+/// each); false when there is no object or no such camera.
+inline bool ClickThrough(TestWorld& world, GameObject* go, std::string_view cameraTag) {
     return world.In([&] {
-        GameObject* go = GameObject::Find(path);
-        GameObject* rig = GameObject::FindWithTag("UICamera");
+        GameObject* rig = GameObject::FindWithTag(cameraTag);
         Camera* camera = rig ? rig->GetComponent<Camera>() : nullptr;
         if (!go || !camera) return false;
         const Vector2 at = Pointer::On(camera, go);
@@ -24,6 +23,11 @@ inline bool ClickUi(TestWorld& world, std::string_view path) {
         world.Step(2);
         return true;
     });
+}
+
+/// The click through the interface camera on the object at path.
+inline bool ClickUi(TestWorld& world, std::string_view path) {
+    return ClickThrough(world, world.Find(path), "UICamera");
 }
 
 }  // namespace cs::test
