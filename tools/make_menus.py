@@ -386,7 +386,9 @@ def scoreboard(m):
         "loadingRenderer": ref("Loading", "MeshRenderer"), "offlineRenderer": ref("Offline", "MeshRenderer"),
         "signInButton": ref("Sign In", "UIButton"), "showNativeLeaderboard": ref("Leaderboard", "UIButton"),
         "leftArrowButton": ref("Previous", "UIButton"), "rightArrowButton": ref("Next", "UIButton"),
-        "slideInCurve": [[0, 0], [1, 1]]}], children=[
+        "slideInCurve": [[0, 0], [1, 1]],
+        # The newest local score stands out in bold; the other rows keep the default face.
+        "altFont": "fonts/DejaVuSans-Bold.ttf"}], children=[
         # Drawn before the rows' text, wherever the sort by distance would put it.
         quad("Plate", material("BoardPanel", "#0E1A2BD8", 2990), (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
         label("Title", 0.16, (0, 2.25, -0.05), "HIGH SCORES", hidden=True),

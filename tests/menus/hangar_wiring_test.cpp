@@ -7,10 +7,13 @@
 #include <utility>
 
 #include "foundation/CloudPrefs.h"
+#include "foundation/LocalHighScoreManager.h"
 #include "foundation/PrefsSandbox.h"
 #include "menus/AttributeScreen.h"
 #include "menus/LevelingScreen.h"
 #include "menus/RewardScreen.h"
+#include "menus/Score.h"
+#include "menus/Scoreboard.h"
 #include "menus/ScratchOffItem.h"
 #include "menus/StoreManager.h"
 #include "menus/TitleManager.h"
@@ -21,6 +24,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Font.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
@@ -253,6 +257,27 @@ TEST_F(HangarWiring, EveryInterfaceCueOfTheMenusAndTheStoreHasItsSound) {
         EXPECT_NE((ui->*cue).clip, nullptr) << name;
         EXPECT_GT((ui->*cue).volume, 0.0f) << name;
     }
+}
+
+TEST_F(HangarWiring, TheNewestLocalScoreStandsOutOnTheHotspotsBoard) {
+    world.In([] {
+        LocalHighScoreManager* scores = LocalHighScoreManager::i();
+        scores->ReportScore("Bob", 900, "", "HOTSPOTS_SCORE");
+        scores->ReportScore("Ann", 1234, "", "HOTSPOTS_SCORE");
+    });
+    Click("3D Menus/Main/Hotspots");
+    world.StepSeconds(1.0f);
+    Scoreboard* board = Scoreboard::Current();
+    ASSERT_TRUE(board && board->Visible());
+    ASSERT_NE(board->altFont, nullptr);
+    const Score& newest = board->scoreEntries[0];
+    const Score& older = board->scoreEntries[1];
+    ASSERT_EQ(newest.score->text(), "1,234");
+    ASSERT_EQ(older.score->text(), "900");
+    EXPECT_EQ(newest.playerName->font(), board->altFont);
+    EXPECT_EQ(newest.score->font(), board->altFont);
+    EXPECT_NE(older.playerName->font(), board->altFont);
+    EXPECT_EQ(older.score->renderer()->sharedMaterial(), older.score->font()->material()) << "its text still draws";
 }
 
 TEST_F(HangarWiring, ADialogWiredToTheTitleClosesOnItsButton) {
