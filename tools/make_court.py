@@ -490,6 +490,13 @@ def spot_ring(prefix, distances, angles_deg):
     return [obj("%s %d" % (prefix, i + 1), [x, 0, z]) for i, (x, z) in enumerate(spots)]
 
 
+# Each team's court stands in a place; the court's name picks its ambience (AmbientAudio: arena, city,
+# desert or harbour sounds).
+COURT_PLACES = {1000: "Sydney", 1001: "Roswell", 1002: "Oslo", 1003: "Miami", 1004: "Toronto",
+                1005: "Buenos Aires", 1006: "Madrid", 1007: "San Diego", 1100: "Blades", 1101: "Brooklyn",
+                1102: "San Francisco", 1103: "San Jose"}
+
+
 def dressing(team, floor, paint, mirrored=True):
     """One court dressing; a mirrored floor reflects the scene, otherwise it is plainly lit."""
     m = materials()
@@ -532,7 +539,7 @@ def dressing(team, floor, paint, mirrored=True):
         {"type": "SphereCollider", "radius": THREE_RADIUS, "isTrigger": True}])
         for side, sign in (("Right", 1), ("Left", -1))]
     court = obj("Court", components=[
-        {"type": "Court", "courtName": "Court-%d" % team, "width": COURT_W, "depth": COURT_D,
+        {"type": "Court", "courtName": COURT_PLACES.get(team, "Court-%d" % team), "width": COURT_W, "depth": COURT_D,
          "cameraViewsTransform": "Court/Camera Views", "courtLocationsTransform": "Court/Locations",
          "surfaceRenderer": {"object": "Court/Surface", "component": "MeshRenderer"}},
     ], children=[
@@ -720,6 +727,8 @@ def court_base():
         obj("Court Navigation", components=[{"type": "NavMeshSurface", "size": [COURT_W, 0, COURT_D],
                                              "useColliders": False}]),
         obj("HUD", template="HUD"),
+        # The black fade and wipe of scene changes, game starts and quits (tools/make_hud.py).
+        obj("Transitions", template="Transitions"),
         obj("Controls", template="Controls"),
         obj("Dunk Bars", template="DunkBars"),
         obj("Team Match UI", template="TeamMatchUI"),

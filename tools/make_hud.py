@@ -201,6 +201,23 @@ def hud(m):
                                     + floating_labels()))
 
 
+def transitions():
+    """The fade quad and the wipe, in front of everything the interface camera draws (it stands at z =
+    -10 of the rig): the quad 1 unit before the camera covers any screen; the wipe (as wide) rests left
+    of the view and crosses to the marker on its right, covering the view at the midpoint."""
+    def black(name):
+        write("materials/hud/%s.json" % name, {"shader": "Unlit/Transparent", "renderQueue": 4000,
+                                               "properties": {"_Color": "#000000FF"}})
+        return "materials/hud/%s.json" % name
+    wide = 4 * ORTHO * 3  # three times the width of a 2:1 screen
+    fader = obj("Fader", components=[{"type": "Fader", "quad": ref("Fader/Quad", "MeshRenderer")}], children=[
+        quad("Quad", black("FadeBlack"), position=(0, 0, -9), scale=(wide, 4 * ORTHO, 1), hidden=True)])
+    swiper = obj("Swiper", components=[{"type": "Swiper", "blackTransform": "Swiper/Wipe", "endTransform": "Swiper/End"}],
+                 children=[quad("Wipe", black("WipeBlack"), position=(-wide, 0, -9.2), scale=(wide, 4 * ORTHO, 1), hidden=True),
+                           obj("End", [wide, 0, -9.2], layer=LAYER_UI)])
+    write("templates/Transitions.json", obj("Transitions", [0, HUD_Y, 0], children=[fader, swiper]))
+
+
 def ui_manager():
     write("templates/UIManager.json", obj("UIManager", components=[{
         "type": "UIManager",
@@ -208,7 +225,13 @@ def ui_manager():
         "backButtonCrumb": cue("click", 0.7, 0.8), "swipeCrumb": cue("swish", 0.5), "swipeAltCrumb": cue("swish", 0.5, 1.2),
         "buyCrumb": cue("coin"), "startGame": cue("buzzer", 0.6), "showHUD": cue("swish", 0.4, 0.9),
         "showDialog": cue("click", 0.6, 0.7), "showDialogSliding": cue("swish", 0.5, 0.8),
-        "storeBuyCoins": cue("coin", 0.8), "countCoinsClip": "sounds/tick.wav"}]))
+        "storeBuyCoins": cue("coin", 0.8), "countCoinsClip": "sounds/tick.wav",
+        # The title's menus and the store.
+        "showMainMenu": cue("swish", 0.4, 1.1), "showArcadeMenu": cue("swish", 0.4, 1.3),
+        "showShop": cue("swish", 0.5, 0.9), "storeSelectTeam": cue("click", 0.7, 1.1),
+        "storeSelectBall": cue("bounce", 0.7), "storeSelectShoe": cue("player-step", 0.8),
+        "storeSelectDunk": cue("flames", 0.5), "storeSwitchTeammate": cue("swish", 0.5, 1.4),
+        "storeShowInfo": cue("click", 0.6, 1.4), "storeHideInfo": cue("click", 0.6)}]))
 
 
 def flying_texts(m):
@@ -257,6 +280,7 @@ def main():
     m = materials()
     hud(m)
     tip_dialog(m)
+    transitions()
     ui_manager()
     flying_texts(m)
 

@@ -18,6 +18,7 @@ from make_hud import ROOT, button_colours, caption_colour, obj, ref, write
 from make_store_art import COIN_TEX, LOCK_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material, star_tex
 
 LAYER_UI = 5
+LAYER_BUTTONS = 30  # buttons in the court, picked through the main camera
 UI_Y = 500.0           # the interface camera's rig height (tools/make_hud.py)
 TEXT = "MiddleCenter"
 TILES = 9
@@ -203,11 +204,14 @@ def attribute_panel(m):
         "completedBlueStarMat": m["completedBlueStar"],
         "attributeTransforms": ["Attributes/Row %d" % k for k in range(5)],
         "nameText": ref("Attributes/Player Name", "TextMesh")}],
-        children=[label("Player Name", 0.14, (0.8, 1.8, -0.05))] + rows)
+        children=[label("Player Name", 0.14, (0.8, 1.8, -0.05)),
+                  # Collapses and expands the rows.
+                  button("Info", m["button"], (-1.3, 1.8, 0), (0.9, 0.45, 1), "Attributes", "InfoPressed",
+                         text="INFO")] + rows)
 
 
 def store(m):
-    header = obj("Header", (0, 4.2, 0), components=[{"type": "UIScreen"}], children=[
+    header = obj("Header", (0, 4.2, 0), components=[{"type": "Header"}], children=[
         # Transparent quads draw far to near by their centres' distance from the camera: the plate
         # sits far enough behind that the arrow buttons at its ends still count as nearer.
         quad("Plate", m["panel"], (0, 0, 0.4), (6, 0.9, 1)),
@@ -226,12 +230,17 @@ def store(m):
                "PreviousGroupPressed"),
         button("Next Page", button_material("ArrowRight"), (1.6, 0, 0), (0.5, 0.5, 1), ".",
                "NextGroupPressed")])
-    teams = obj("Teams", components=[{"type": "TeamsScreen"}], children=[team_tile(m, k) for k in range(TILES)])
+    # The switch button trades the stand player for its teammate (the team's other character).
+    switch = button("Switch", m["button"], (0, -3.4, 0), (2.6, 0.6, 1), "Teams", "SwitchPressed",
+                    text="SWITCH PLAYER")
+    teams = obj("Teams", components=[{"type": "TeamsScreen", "switchButton": ref("Teams/Switch", "UIButton"),
+                                      "infoButton": ref("Attributes/Info", "UIButton")}],
+                children=[team_tile(m, k) for k in range(TILES)] + [switch])
     tabs = [teams, shoes_tab(m), balls_tab(m), dunks_tab(m)]
     board = {"type": "Playerboard",
              "teamsScreen": ref("Teams", "TeamsScreen"), "shoesScreen": ref("Shoes", "ShoesScreen"),
              "ballsScreen": ref("Balls", "BallsScreen"), "dunkScreen": ref("Dunks", "DunkScreen"),
-             "header": ref("Header", "UIScreen"), "subheader": ref("Subheader", "UIScreen"),
+             "header": ref("Header", "Header"), "subheader": ref("Subheader", "UIScreen"),
              "headerText": ref("Header/Header Text", "TextMesh"),
              "subheaderText": ref("Subheader/Subheader Text", "TextMesh"),
              "bigHeadsButton": ref("Header/Big Heads", "UIToggleButton"),
@@ -305,7 +314,8 @@ def reward_screen(m):
         cards.append(obj("Card %d" % (k + 1), (x, 0, -0.1), rotation=[-90, 0, 0], scale=[0.18, 0.18, 0.18],
                          layer=LAYER_UI, components=[
             {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": [m["coating"]]},
-            {"type": "BoxCollider", "size": [10.4, 0.01, 10.4]}, {"type": "AudioSource"},
+            {"type": "BoxCollider", "size": [10.4, 0.01, 10.4]},
+            {"type": "AudioSource", "clip": "sounds/scratch.wav", "loop": True, "playOnAwake": False},
             {"type": "ScratchOffItem", "meshFilter": ref("Window/Card %d" % (k + 1), "MeshFilter")}]))
         slots.append(obj("Slot %d" % (k + 1), (x, 0, 0)))
     window = obj("Window", children=[quad("Plate", m["panel"], (0, 0, 0.1), (8, 4.5, 1)),
@@ -327,12 +337,14 @@ def leveling_screen(m):
         {"type": "LevelingScreen", "continueButton": ref("Continue", "UIButton"),
          "headerText": ref("Header", "TextMesh"), "levelText": ref("Level", "TextMesh"),
          "headerBar": "Bar", "headerBarBlurred": "Bar Blurred",
-         "challengeCompleted": {"clip": "sounds/swish.wav", "volume": 1}},
+         "challengeCompleted": {"clip": "sounds/swish.wav", "volume": 1},
+         "completedParticles": [ref("Completed Particles/" + name, "ParticleSystem") for name, _, _, _ in SPARKS]},
         {"type": "AudioSource", "clip": "sounds/tick.wav", "loop": True, "playOnAwake": False}], children=[
         quad("Plate", m["panel"], (0, 0, 0.1), (7, 3, 1)),
         label("Header", 0.2, (0, 1, -0.05), "LEVEL PROGRESS"), label("Level", 0.16, (0, 0.4, -0.05), "LEVEL 1"),
         quad("Bar", m["bar"], (0, -0.2, 0), (5, 0.4, 1)), quad("Bar Blurred", m["bar"], (0, -0.2, 0.02), (5.2, 0.5, 1)),
-        button("Continue", m["button"], (0, -1, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE")]))
+        button("Continue", m["button"], (0, -1, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE"),
+        won_particles("Completed Particles")]))
 
 
 def scoreboard(m):
@@ -374,7 +386,9 @@ def scoreboard(m):
         "loadingRenderer": ref("Loading", "MeshRenderer"), "offlineRenderer": ref("Offline", "MeshRenderer"),
         "signInButton": ref("Sign In", "UIButton"), "showNativeLeaderboard": ref("Leaderboard", "UIButton"),
         "leftArrowButton": ref("Previous", "UIButton"), "rightArrowButton": ref("Next", "UIButton"),
-        "slideInCurve": [[0, 0], [1, 1]]}], children=[
+        "slideInCurve": [[0, 0], [1, 1]],
+        # The newest local score stands out in bold; the other rows keep the default face.
+        "altFont": "fonts/DejaVuSans-Bold.ttf"}], children=[
         # Drawn before the rows' text, wherever the sort by distance would put it.
         quad("Plate", material("BoardPanel", "#0E1A2BD8", 2990), (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
         label("Title", 0.16, (0, 2.25, -0.05), "HIGH SCORES", hidden=True),
@@ -479,13 +493,14 @@ SPARKS = [("Left", (-3.6, -2.2, 0), -22, "#FFD23A"), ("Right", (3.6, -2.2, 0), 2
           ("Middle", (0, -2.4, 0), 0, "#FF6FB0")]
 
 
-def won_particles():
+def won_particles(group="Won Particles"):
+    """The sparkle burst of a new high score (and of a level-up): three systems named as in SPARKS."""
     systems = [obj(name, position, rotation=[0, 0, tilt], layer=LAYER_UI, components=[{
         "type": "ParticleSystem", "materials": [SPARKLE], "playOnAwake": False, "loop": False, "duration": 1.2,
         "emissionRate": 50, "maxParticles": 90, "startLifetime": 1.6, "startSpeed": 6.5, "startSize": 0.28,
         "startColor": colour, "gravityModifier": 0.55, "spread": 0.45, "randomSeed": k + 1}])
         for k, (name, position, tilt, colour) in enumerate(SPARKS)]
-    return obj("Won Particles", (0, 0, -0.3), children=systems)
+    return obj(group, (0, 0, -0.3), children=systems)
 
 
 def missions_screen(m):
@@ -567,6 +582,32 @@ def connecting_banner(m):
         quad("Plate", m["panel"], (0, 0, 0.1), (7, 0.8, 1)), label("Text", 0.14)])
 
 
+def back_button(m):
+    """The way back to the main menu from the sub-menus, the store and an online room: top left, inside a
+    4:3 screen, left of the store's subheader."""
+    return button("Back Button", m["button"], (-6.0, UI_Y + 4.3, 0), (1.4, 0.6, 1), "Back Button", "Back",
+                  kind="BackButton", text="BACK")
+
+
+def basket_sign(m):
+    """The sign under the right basket, shown with the main menu only: a tap opens the Hotspots menu. It
+    stands in the court on the buttons' layer (picked through the main camera); its collider is a
+    trigger, so balls and players pass through it."""
+    sign = button("Hotspots Sign", m["button"], (-3.0, 1.6, 0), (4.0, 1.2, 1), "Title", "HotspotsPressed",
+                  text="HOTSPOTS")
+    sign["layer"] = LAYER_BUTTONS
+    sign["components"][2]["isTrigger"] = True
+    sign["children"][0]["layer"] = LAYER_BUTTONS
+    return sign
+
+
+def waiting_marker():
+    """The waiting-for-opponent line under the connecting banner: one text renderer, switched off at start."""
+    marker = label("Waiting For Opponent", 0.12, (0, UI_Y + 2.7, -0.5), "WAITING FOR OPPONENT...")
+    marker["components"].append({"type": "WaitingForOpponentUI"})
+    return marker
+
+
 def hangar(m):
     """The title scene: the "Court Base" objects with the first dressing, the inactive game manager,
     the interface rig, the menus, the store, progression and the title controller."""
@@ -585,6 +626,15 @@ def hangar(m):
     managers["components"] = [c for c in managers["components"] if c["type"] != "GameManager"]
     objects += dressing
     objects.append(obj("Game Manager", active=False, components=game))
+    basket = next(o for o in objects if o["name"] == "Right Basket")
+    basket.setdefault("children", []).append(basket_sign(m))
+    # The title tilts the view a few degrees with the device's sideways tilt: an object of the rig
+    # between the rig (which the game camera moves) and the main camera (which sways and shakes).
+    rig = next(o for o in objects if o["name"] == "Camera Rig")
+    rig["children"] = [obj("Tilt", components=[{"type": "CameraAcceleratedTilt"}], children=rig["children"])]
+    for c in rig["components"]:
+        if c["type"] == "GameCamera":
+            c["acceleratedTilt"] = ref("Camera Rig/Tilt", "CameraAcceleratedTilt")
     # What a game in this scene needs beside the court, unless "Court Base" has it already.
     names = {o["name"] for o in objects}
     for name, template in (("HUD", "HUD"), ("Controls", "Controls"), ("Dunk Bars", "DunkBars")):
@@ -628,6 +678,7 @@ def hangar(m):
         obj("DialogManager", template="DialogManager"),
         obj("3D Menus", (0, UI_Y, 0), children=[main, widgets(m)]),
         connecting_banner(m),
+        waiting_marker(),
         obj("Timestamps", components=[{"type": "TimestampManager"}]),
         menus,
         obj("Audio", children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "playOnAwake": False}])]),
@@ -637,7 +688,9 @@ def hangar(m):
         obj("Boombox", scale=(1.2, 0.7, 0.4), components=[{"type": "MeshFilter", "mesh": "Cube"},
                                                           {"type": "MeshRenderer", "materials": [m["button"]]},
                                                           {"type": "Boombox"}]),
+        back_button(m),
         obj("Title", components=[{"type": "TitleManager", "gameManager": "Game Manager", "boombox": "Boombox",
+                                  "backButton": "Back Button",
                                   "widgetsScreen": ref("3D Menus/Widgets", "TitleWidgets")}]),
     ]
     write("scenes/Hangar.json", {"objects": objects})

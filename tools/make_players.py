@@ -306,7 +306,7 @@ def hud():
 
 WORKSHOP_LEAVES_OUT = ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI", "Tutorial", "Pause",
                        "Stats", "End Game", "Missions", "Level Completed", "Scoreboard", "Progression",
-                       "LevelingScreen", "RewardScreen")
+                       "LevelingScreen", "RewardScreen", "Transitions")
 
 
 def workshop():

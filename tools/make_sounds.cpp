@@ -119,6 +119,19 @@ Samples Flames() {
     });
 }
 
+/// A coin on a scratch card's coating: gritty hiss in quick uneven strokes (it loops while scratching).
+Samples Scratch() {
+    Noise n;
+    double previous = 0.0;
+    return Make(0.5, [&](double t) {
+        const double x = n.Next();
+        const double hiss = x - previous;  // differenced noise: the low end goes
+        previous = x;
+        const double strokes = 0.6 + 0.4 * std::sin(kTau * 11.0 * t) * std::sin(kTau * 3.0 * t);
+        return 0.45 * hiss * strokes * strokes;
+    });
+}
+
 /// Backboard glass shattering: bright noise bursts with falling shards.
 Samples Glass() {
     Noise n;
@@ -303,7 +316,7 @@ int main(int argc, char** argv) {
                             {"player-grunt", PlayerGrunt}, {"player-taunt", PlayerTaunt}, {"player-slap", PlayerSlap},
                             {"player-stun", PlayerStun}, {"slowmo", SlowMo},
                             {"rim", Rim}, {"backboard", Backboard}, {"tick", Tick}, {"coin", Coin},
-                            {"flames", Flames}, {"glass", Glass}, {"machine", Machine},
+                            {"flames", Flames}, {"glass", Glass}, {"machine", Machine}, {"scratch", Scratch},
                             {"ambient-arena", AmbientArena}, {"ambient-city", AmbientCity},
                             {"ambient-desert", AmbientDesert}, {"ambient-harbour", AmbientHarbour}};
     for (const Sound& s : sounds) {

@@ -132,6 +132,8 @@ Routine GameManager::ReplayHelper() {
     const GameType type = GameState::i()->GameType;
     QZVAnalytics::TrackEvent("Replay Game", {{"GameType", GameTypeValue(type)}});
     if (!MultiplayerGame()) {
+        // The wipe runs on game time: from the pause screen (time scale 0.001) it would take minutes.
+        if (paused) LeavePause();
         if (Swiper* swiper = OptionalSingleton<Swiper>()) co_await swiper->SwipeToBlack();
         if (Fader* fader = OptionalSingleton<Fader>()) fader->Show();
         if (EndGameScreen* end = EndGameScreen::Current()) end->Hide();

@@ -39,6 +39,7 @@
 #include "simulation/CourtManager.h"
 #include "simulation/DunkRunway.h"
 #include "simulation/OptionalSingleton.h"
+#include "ui/BackButton.h"
 #include "ui/CountdownUI.h"
 #include "ui/DunkBarUI.h"
 #include "ui/Fader.h"
@@ -79,6 +80,8 @@ Routine GameManager::StartupHelper() {
         if (Swiper* swiper = OptionalSingleton<Swiper>()) swiper->SwipeFromBlack();
     }
     if (Boombox* boombox = OptionalSingleton<Boombox>()) boombox->gameObject()->SetActive(false);
+    // Only the title scene carries a back button; asked quietly, as a court scene has none.
+    if (BackButton* back = ::cs::FindObjectOfType<BackButton>()) back->gameObject()->SetActive(false);
     Launch();
 }
 

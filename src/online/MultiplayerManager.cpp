@@ -6,6 +6,7 @@
 #include "menus/TitleManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "online/ConnectingUI.h"
 #include "online/NetworkTime.h"
 #include "online/QZVAnalytics.h"
 #include "platform/content/Register.h"
@@ -140,7 +141,11 @@ void MultiplayerManager::ShowMatchmaker(GameType gameType) {
     CloudPrefs::SetInt("GameType", static_cast<int>(gameType));
 }
 
-void MultiplayerManager::ManualConnect() { Log::Info("CONNECTING TO PLAYER..."); }
+void MultiplayerManager::ManualConnect() {
+    Log::Info("CONNECTING TO PLAYER...");
+    if (ConnectingUI::Exists())
+        if (ConnectingUI* banner = ConnectingUI::i()) banner->Show("CONNECTING TO PLAYER...");
+}
 
 Routine MultiplayerManager::SetupMatch() {
     settingUpScene = true;

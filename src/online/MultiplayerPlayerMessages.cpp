@@ -149,7 +149,11 @@ void MultiplayerManager::DunkRelease(const DunkReleasePacket& m) {
         Drop("DUNK_RELEASE");
         return;
     }
-    if (b && p->IsDunking()) b->SetShotWillScore(m.willScore == 1);
+    if (!b || !p->IsDunking()) {
+        Log::Warning("Uh oh, got shoot release event but the player isn't dunking!");
+        return;
+    }
+    b->SetShotWillScore(m.willScore == 1);
 }
 
 void MultiplayerManager::Stun(const StunPacket& m) {

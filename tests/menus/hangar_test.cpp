@@ -31,11 +31,7 @@ namespace {
 class Hangar : public ::testing::Test {
 public:
     void SetUp() override {
-        world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });  // past the first run's tutorial
-        ASSERT_TRUE(world.Load("Start"));
-        world.Step();
-        ASSERT_TRUE(world.Load("Hangar"));
-        LaunchPastTitlePan(world);
+        ASSERT_TRUE(OpenTitleScene(world));  // past the first run's tutorial
         title = TitleManager::i();
         ASSERT_NE(title, nullptr);
         camera = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();

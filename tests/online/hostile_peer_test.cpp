@@ -99,6 +99,8 @@ TEST_F(HostilePeer, MessagesThatDoNotFitTheMatchChangeNothingHereAndEachLogsOnce
         {"a spot off the court", WritePacket(ShootingSpotPacket{600}), "Dropped a SHOOTING_SPOT message that does not fit the match"},
         {"an end type that does not exist", WritePacket(GameEndPacket{99}), "Dropped a GAME_END message that does not fit the match"},
         {"a taunt that does not exist", WritePacket(TauntPacket{1.0f, 2, 40}), "Dropped a TAUNT message that does not fit the match"},
+        {"a dunk's outcome while the opponent is not dunking", WritePacket(DunkReleasePacket{1.0f, 2, 1}),
+         "Uh oh, got shoot release event but the player isn't dunking!"},
         // The turn modes' messages reach their managers, which refuse them outside their own games.
         {"a Hotspots round in a Shootout", WritePacket(StartRoundPacket{{{1, 0, 1}}, {{2, 0, 2}}}),
          "Dropped a START_ROUND message that does not fit the game"},

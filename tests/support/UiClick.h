@@ -10,11 +10,10 @@
 
 namespace cs::test {
 
-/// Presses and releases the pointer over the object at path (two frames each) through the camera
-/// tagged cameraTag; false when there is no such object or camera.
-inline bool ClickThrough(TestWorld& world, std::string_view path, const char* cameraTag) {
+/// Presses and releases the pointer over the object through the camera with that tag (two frames
+/// each); false when there is no object or no such camera.
+inline bool ClickThrough(TestWorld& world, GameObject* go, std::string_view cameraTag) {
     return world.In([&] {
-        GameObject* go = GameObject::Find(path);
         GameObject* rig = GameObject::FindWithTag(cameraTag);
         Camera* camera = rig ? rig->GetComponent<Camera>() : nullptr;
         if (!go || !camera) return false;
@@ -27,7 +26,14 @@ inline bool ClickThrough(TestWorld& world, std::string_view path, const char* ca
     });
 }
 
-/// A click on an interface object through the interface camera.
-inline bool ClickUi(TestWorld& world, std::string_view path) { return ClickThrough(world, path, "UICamera"); }
+/// The click through the interface camera on the object at path.
+inline bool ClickUi(TestWorld& world, std::string_view path) {
+    return ClickThrough(world, world.Find(path), "UICamera");
+}
+
+/// The click through the camera with that tag on the object at path.
+inline bool ClickThrough(TestWorld& world, std::string_view path, std::string_view cameraTag) {
+    return ClickThrough(world, world.Find(path), cameraTag);
+}
 
 }  // namespace cs::test

@@ -162,6 +162,19 @@ TEST_F(FlyingTexts, ATextDestroyedWithItsSceneIsReplacedAndNeverHandedOut) {
     for (auto& t : texts->flyingTextPool) EXPECT_TRUE(t);
 }
 
+TEST_F(FlyingTexts, ADeadTextIsReplacedByOneOfItsOwnKindWhateverKindIsAskedFirst) {
+    Player* p = world.StartGame(GameType::Arcade);
+    for (int k = 0; k < 10; ++k) texts->CreateText(p, 2, 0);
+    ASSERT_TRUE(world.Load("Court Base"));
+    world.Step();
+    p = world.StartGame(GameType::Arcade);
+    ASSERT_NE(texts->CreateCoinText(Vector3{0, 1, 0}, 5), nullptr) << "a coin is collected first";
+    for (int k = 0; k < 10; ++k) EXPECT_NE(texts->CreateText(p, 2, 0), nullptr) << "basket " << k + 1;
+    EXPECT_EQ(world.log().Count("Could not create text"), 0);
+    EXPECT_EQ(Showing(FlyingTextType::Score), 10);
+    EXPECT_EQ(Showing(FlyingTextType::Coin), 1);
+}
+
 TEST_F(FlyingTexts, MissHintsAreOffUntilTurnedOnAndTheSettingIsSaved) {
     Player* p = world.StartGame(GameType::Arcade);
     EXPECT_FALSE(texts->ShowMissHints());
