@@ -469,7 +469,9 @@ def end_game_screen(m):
         button("Quit", m["button"], (2.6, -1.8, -0.05), (2.2, 0.6, 1), ".", "QuitButtonPressed", text="QUIT")])
     side = lambda name, x: obj(name, (x, 0, 0), children=[hidden("Score Text", 0.26, (0, 0, -0.05), "0 pts"),
                                                         hidden("Name", 0.14, (0, -0.5, -0.05))])
+    # The online results hide the shared backdrop: their own plate keeps the white texts off the floor.
     online = screen("Online", (0, 0, 0), [
+        quad("Plate", m["panel"], (0, 0.1, 0.2), (9, 5, 1)),
         obj("Header", (0, 0.9, 0), children=[side("Left Score", -2.2), side("Right Score", 2.2),
                                              hidden("Header Text", 0.24, (0, 1, -0.05))]),
         button("Rematch", m["button"], (-2.6, -1.8, -0.05), (2.4, 0.6, 1), ".", "ReplayButtonPressed",

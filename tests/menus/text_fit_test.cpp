@@ -26,6 +26,7 @@
 #include "support/CourtWorld.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
+#include "ui/UIScreen.h"
 
 namespace cs::test {
 namespace {
@@ -66,12 +67,12 @@ bool IsPanel(MeshRenderer* r) {
 }
 
 /// The panel or button the text is drawn on: the smallest panel of its layer just behind the text's
-/// centre, among the text's siblings and cousins, nearest first.
-MeshRenderer* PanelOf(TextMesh& text) {
+/// centre, among the objects up to `levels` above the text, nearest first.
+MeshRenderer* PanelOf(TextMesh& text, int levels = 2) {
     const Bounds tb = text.renderer()->bounds();
     const int layer = text.gameObject()->layer();
     Transform* scope = text.transform()->parent();
-    for (int up = 0; up < 2 && scope; ++up, scope = scope->parent()) {
+    for (int up = 0; up < levels && scope; ++up, scope = scope->parent()) {
         std::vector<MeshRenderer*> quads;
         scope->gameObject()->GetComponentsInChildren(quads, true);
         MeshRenderer* best = nullptr;
@@ -215,6 +216,20 @@ TEST(TextFit, TheCourtsInterfaceAndEveryTutorialTip) {
         Screen::SetSize(size.width, size.height);
         world.Step(2);
         std::vector<std::string> misfits = world.In(Misfits);
+        EXPECT_TRUE(misfits.empty()) << Lines(misfits);
+        // The online results over the court: every text on a plate, the longest labels in place.
+        world.In([&] {
+            GameObject* online = world.Find("End Game/Online");
+            ASSERT_NE(online, nullptr);
+            online->GetComponent<UIScreen>()->Show();
+            world.Find("End Game/Online/Header/Header Text")->GetComponent<TextMesh>()->SetText("Connection Lost");
+            world.Find("End Game/Online/Rematch/Label")->GetComponent<TextMesh>()->SetText("Opponent Left");
+            for (TextMesh* text : online->GetComponentsInChildren<TextMesh>()) {
+                if (text->text().empty() || !text->renderer()->enabled()) continue;
+                EXPECT_NE(PanelOf(*text, 3), nullptr) << PathOf(text->transform()) << " floats over the court";
+            }
+        });
+        misfits = world.In(Misfits);
         EXPECT_TRUE(misfits.empty()) << Lines(misfits);
         // The longest tips the tutorial gives.
         for (const char* tip : {"Great! Now that the dunk bar is full, run towards the basket and press shoot!",
