@@ -282,6 +282,16 @@ def png(rel, size, pixel):
     return rel
 
 
+def shadow_material(name):
+    """A soft round shadow: black, its alpha falling off from the centre. The props tint it white
+    (fading its alpha as they rise), so the darkness lives in the texture, not in the colour."""
+    def blob(x, y):
+        d = math.hypot(x - 15.5, y - 15.5) / 16.0
+        return (0, 0, 0, int(round(110 * max(0.0, 1.0 - d * d))))
+    tex = png("textures/court/Shadow.png", 32, blob)
+    return material(name, "Unlit/Transparent", "#FFFFFFFF", _MainTex=tex)
+
+
 def ring_textures():
     plain = png("textures/court/Ring.png", 16, lambda x, y: (255, 255, 255, 255))
     dotted = png("textures/court/RingDotted.png", 16, lambda x, y: (255, 255, 255, 255 if (x + y) % 4 else 120))
@@ -325,11 +335,24 @@ def curve(name, keys):
     return "curves/%s.json" % name
 
 
+def dunk_camera_curves():
+    """The dunk camera's pose against the dunker's hips over the dunk (0 to the time of impact).
+    A player stands 6 units tall with the hips at half height and the rim at 10: the camera stays a
+    little above the hips, 30 to 38 units in front, looking down a few degrees, so the dunker, the
+    rim and the timing bar under the feet are all in view and the floor never fills the picture."""
+    flat = lambda keys: [[t, v, 0, 0] for t, v in keys]
+    poses = {"xDunkCurvePos": [(0, 0), (0.5, 0), (1, -2)],
+             "yDunkCurvePos": [(0, 3), (0.5, 1.5), (1, 3)],
+             "zDunkCurvePos": [(0, -34), (0.5, -30), (1, -38)],
+             "xDunkCurveRot": [(0, 4), (0.5, 2), (1, 8)]}
+    return {field: curve("camera/%s" % field, flat(keys)) for field, keys in poses.items()}
+
+
 def prop_templates():
     textures = ring_textures()
     ring = material("Hotspot", "Unlit/Texture And Color", "#FFFFFF", _MainTex=textures[0])
     dunk_ring = material("DunkSpot", "Unlit/Texture And Color", "#FF8A2A", _MainTex=textures[0])
-    shadow = material("PropShadow", "Unlit/Transparent", "#00000040")
+    shadow = shadow_material("PropShadow")
     cone_mat = material("Cone", "Toon/Basic", "#FF6A00")
     stripe = material("ConeStripe", "Toon/Basic", "#F4F1E8")
     silver = material("Coin-1", "Toon/Basic", "#C8CDD2")
@@ -375,7 +398,7 @@ def prop_templates():
 
 def rack_template():
     frame = material("Rack", "Toon/Basic", "#3A3F4A")
-    shadow = material("RackShadow", "Unlit/Transparent", "#00000040")
+    shadow = shadow_material("RackShadow")
     slots = []
     for i in range(8):
         row, col = divmod(i, 4)
@@ -632,8 +655,9 @@ def court_base():
                                                            {"a": LAYER_BALL_FENCE, "b": 0}]}]),
         # The camera rig: the game camera moves it, the main camera inside shakes and sways.
         obj("Camera Rig", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), components=[
-            {"type": "GameCamera", "defaultFOV": 28,
-             "inputBlocker": {"object": "Camera Rig/Input Blocker", "component": "BoxCollider"}}], children=[
+            dict({"type": "GameCamera", "defaultFOV": 28,
+                  "inputBlocker": {"object": "Camera Rig/Input Blocker", "component": "BoxCollider"}},
+                 **dunk_camera_curves())], children=[
             obj("Main Camera", tag="MainCamera", components=[
                 {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
                  "farClipPlane": 400},

@@ -136,10 +136,11 @@ def header(m):
 
 
 def coin_counter(m):
+    # Kept 15 % of the screen's width from its right edge (x 6.2 at 16:9), so a narrower screen keeps it whole.
     return obj("Coin Counter", [6.2, 2.7, 0], layer=LAYER_UI, components=[
         {"type": "CoinUI", "textMesh": ref("Coin Counter/Amount", "TextMesh"),
          "levelNum": ref("Coin Counter/Level", "TextMesh"), "coinTransform": "Coin Counter/Coin",
-         "glowTransform": "Coin Counter/Coin/Glow"}],
+         "glowTransform": "Coin Counter/Coin/Glow"}] + anchor("ScreenRight", 15),
         children=[quad("Backing", m["panel"], scale=(3.0, 1.2, 1)),
                   quad("Coin", m["coin"], position=(-1.05, 0, 0.05), scale=(0.6, 0.6, 1),
                        children=[quad("Glow", m["glow"], position=(0, 0, -0.02), scale=(1.3, 1.3, 1))]),
@@ -262,9 +263,12 @@ def flying_texts(m):
 
 def tip_dialog(m):
     """The tutorial's tip: a panel with the tip's text and a continue button, in front of the HUD."""
+    # About 0.2 units a letter: 36 letters a line keep a tip inside the plate, in up to three lines.
+    body = label("Body", 0.3, position=(0, 0.55, 0))
+    body["components"].append({"type": "TextMeshWrapper", "lineLength": 36})
     panel = obj("Panel", [0, 0, 0], layer=LAYER_UI, children=[
         quad("Plate", m["panel"], scale=(9, 3.2, 1)),
-        label("Body", 0.3, position=(0, 0.5, 0)),
+        body,
         # The label is the button's sibling: under the scaled button it would stretch with it.
         quad("Continue", m["gold"], position=(0, -0.9, 0), scale=(2.6, 0.8, 1), extra=[
             {"type": "BoxCollider", "size": [1, 1, 0.2]},

@@ -46,6 +46,16 @@ def material(name, color, queue=3000, texture=None):
     return "materials/menus/%s.json" % name
 
 
+def level_bar_material(name, color):
+    """The level bar's fill: the mask's horizontal offset runs from 0.49 (empty) to 0 (full), as
+    the dunk meter's does (the mask of tools/make_players.py covers the left half, read at half scale)."""
+    write("materials/menus/%s.json" % name, {
+        "shader": "Unlit/Alpha Mask", "renderQueue": 3001,
+        "properties": {"_MainColor": color, "_AlphaTex": "textures/controls/meter-mask.png"},
+        "scales": {"_AlphaTex": [0.5, 1]}})
+    return "materials/menus/%s.json" % name
+
+
 def quad(name, mat, position=(0, 0, 0), scale=(1, 1, 1), extra=None, children=None, hidden=False):
     renderer = {"type": "MeshRenderer", "materials": [mat]}
     if hidden:
@@ -69,7 +79,12 @@ def button(name, mat, position, scale, target, message, kind="UIButton", text=No
         colors = button_colours(own) if own else ["#FFFFFF", "#808080", "#606060"]
     b = {"type": kind, "target": target, "messageName": message, "colors": colors}
     caption = caption_colour(own) if own else "#FFFFFF"
-    children = [label("Label", 0.12, (0, 0, -0.05), text, color=caption)] if text else None
+    children = None
+    if text:
+        # The caption undoes the button's own scale, so its letters keep their shape on a wide button.
+        caption_label = label("Label", 0.12, (0, 0, -0.05), text, color=caption)
+        caption_label["scale"] = [round(1.0 / scale[0], 4), round(1.0 / scale[1], 4), 1]
+        children = [caption_label]
     return quad(name, mat, position, scale, [{"type": "BoxCollider", "size": [1, 1, 0.2]}, b] + (extra or []),
                 children)
 
@@ -79,6 +94,7 @@ def materials():
         "panel": material("Panel", "#0E1A2BD8"),
         "tile": material("Tile", "#FFFFFF"),
         "button": material("Button", "#F2A007"),
+        "toggle": material("Toggle", "#FFFFFF"),
         "lock": material("Lock", "#C8CCD4", texture=LOCK_TEX),
         "goldLock": material("GoldLock", "#F2C230", texture=LOCK_TEX),
         "coin": material("Coin", "#FFFFFF", texture=COIN_TEX),
@@ -90,7 +106,9 @@ def materials():
         "blueHalfStar": material("BlueHalfStar", "#FFFFFF", texture=star_tex("BlueHalfStar")),
         "completedBlueStar": material("CompletedBlueStar", "#FFFFFF", texture=star_tex("CompletedBlueStar")),
         "coating": material("Coating", "#C0C4CC"),
-        "bar": material("LevelBar", "#4FC3F7"),
+        "bar": level_bar_material("LevelBar", "#4FC3F7"),
+        "bar glow": level_bar_material("LevelBarGlow", "#4FC3F760"),
+        "bar track": material("LevelBarTrack", "#24344C"),
     }
 
 
@@ -223,7 +241,8 @@ def store(m):
         quad("Big Heads", m["button"], (5.6, 0, 0), (1.8, 0.6, 1), [
             {"type": "BoxCollider", "size": [1, 1, 0.2]},
             {"type": "UIToggleButton", "target": ".", "messageName": "ToggleBigHeadsPressed"}],
-            children=[label("Big Heads Text", 0.1, (0, 0, -0.05), "BIG HEADS OFF")])])
+            children=[dict(label("Big Heads Text", 0.12, (0, 0, -0.05), "BIG HEADS OFF", color="#0E1A2B"),
+                           scale=[round(1 / 1.8, 4), round(1 / 0.6, 4), 1])])])
     subheader = obj("Subheader", (-4.4, 3.35, 0), components=[{"type": "UIScreen"}], children=[
         label("Subheader Text", 0.14),
         button("Previous Page", button_material("ArrowLeft"), (-1.6, 0, 0), (0.5, 0.5, 1), ".",
@@ -342,7 +361,8 @@ def leveling_screen(m):
         {"type": "AudioSource", "clip": "sounds/tick.wav", "loop": True, "playOnAwake": False}], children=[
         quad("Plate", m["panel"], (0, 0, 0.1), (7, 3, 1)),
         label("Header", 0.2, (0, 1, -0.05), "LEVEL PROGRESS"), label("Level", 0.16, (0, 0.4, -0.05), "LEVEL 1"),
-        quad("Bar", m["bar"], (0, -0.2, 0), (5, 0.4, 1)), quad("Bar Blurred", m["bar"], (0, -0.2, 0.02), (5.2, 0.5, 1)),
+        quad("Track", m["bar track"], (0, -0.2, 0.04), (5.2, 0.5, 1)),
+        quad("Bar", m["bar"], (0, -0.2, 0), (5, 0.4, 1)), quad("Bar Blurred", m["bar glow"], (0, -0.2, 0.02), (5.2, 0.5, 1)),
         button("Continue", m["button"], (0, -1, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE"),
         won_particles("Completed Particles")]))
 
@@ -463,7 +483,9 @@ def end_game_screen(m):
         button("Quit", m["button"], (2.6, -1.8, -0.05), (2.2, 0.6, 1), ".", "QuitButtonPressed", text="QUIT")])
     side = lambda name, x: obj(name, (x, 0, 0), children=[hidden("Score Text", 0.26, (0, 0, -0.05), "0 pts"),
                                                         hidden("Name", 0.14, (0, -0.5, -0.05))])
+    # The online results hide the shared backdrop: their own plate keeps the white texts off the floor.
     online = screen("Online", (0, 0, 0), [
+        quad("Plate", m["panel"], (0, 0.1, 0.2), (9, 5, 1)),
         obj("Header", (0, 0.9, 0), children=[side("Left Score", -2.2), side("Right Score", 2.2),
                                              hidden("Header Text", 0.24, (0, 1, -0.05))]),
         button("Rematch", m["button"], (-2.6, -1.8, -0.05), (2.4, 0.6, 1), ".", "ReplayButtonPressed",
@@ -655,7 +677,10 @@ def hangar(m):
                                                            ("Scores", "ScoresPressed"),
                                                            ("Settings", "SettingsPressed"),
                                                            ("More Games", "MoreInfoPressed")]))
-    toggles = [button(n, m["button"], (0, 1.2 - k * 0.75, 0), (3.2, 0.6, 1), "Menus/Settings", msg, text=n.upper())
+    # The on and off pictures show as they are (white button colours): dark captions on light green
+    # and on light grey.
+    toggles = [button(n, m["toggle"] if k < 3 else m["button"], (0, 1.2 - k * 0.75, 0), (3.2, 0.6, 1), "Menus/Settings",
+                      msg, text=n.upper())
                for k, (n, msg) in enumerate([("Music", "MusicPressed"), ("Miss Hints", "MissHintsPressed"),
                                              ("Float Joystick", "FloatJoystickPressed"),
                                              ("Tutorial", "PlayTutorialPressed"), ("Done", "DonePressed")])]
@@ -711,8 +736,8 @@ def toggle_textures():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
-    png("textures/menus/ToggleOn.png", (90, 200, 90))
-    png("textures/menus/ToggleOff.png", (90, 90, 90))
+    png("textures/menus/ToggleOn.png", (110, 210, 110))
+    png("textures/menus/ToggleOff.png", (160, 160, 160))
 
 
 def main():

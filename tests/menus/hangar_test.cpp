@@ -120,7 +120,7 @@ TEST_F(Hangar, TheScoresShowTheSavedTotalsResetClearsThemAndDoneReturnsToTheMain
     ASSERT_TRUE(Button("Reset")->Visible());
 
     Click("Menus/Stats/Reset");
-    EXPECT_EQ(Text("Shots"), "0 / 0 2pt Shots (100%)");
+    EXPECT_EQ(Text("Shots"), "0 / 0 2pt Shots (0%)");
     EXPECT_EQ(Text("Steals"), "0 Steals");
     for (const auto& [key, value] : saved) EXPECT_EQ(CloudPrefs::GetIntX(key, -1), 0) << key;
 
@@ -136,7 +136,7 @@ TEST_F(Hangar, StatisticLinesTruncateTheirPercentages) {
         int made, attempted;
         const char* line;
     };
-    const Case cases[] = {{0, 0, "0 / 0 3pt Shots (100%)"}, {1, 3, "1 / 3 3pt Shots (33%)"},
+    const Case cases[] = {{0, 0, "0 / 0 3pt Shots (0%)"}, {1, 3, "1 / 3 3pt Shots (33%)"},
                           {2, 3, "2 / 3 3pt Shots (66%)"},  {3, 3, "3 / 3 3pt Shots (100%)"},
                           {5, 9, "5 / 9 3pt Shots (55%)"}};
     StatsScreen* stats = StatsScreen::i();

@@ -1,5 +1,5 @@
 // The logo, the title menu, the store, a Hotspots game and its end screen drawn on a real GL picture
-// (under Xvfb) as a player clicks through them. Set CS_PICTURES_DIR to keep the pictures.
+// (under Xvfb) as a player clicks through them, each kept in the gallery (GalleryDir).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,12 +42,12 @@ public:
     }
 
     /// Takes a picture of the next frame.
+    /// The gallery's pictures at both sizes, then the 1280x720 one read back for comparing.
     std::shared_ptr<Texture2D> Picture(const std::string& name) {
-        const char* keep = std::getenv("CS_PICTURES_DIR");
-        const std::filesystem::path dir = keep ? keep : std::filesystem::temp_directory_path();
-        const std::string path = (dir / (name + ".png")).string();
-        auto img = TakePicture(world, path);
-        EXPECT_NE(img, nullptr) << path;
+        EXPECT_TRUE(GalleryPictures(world, name)) << name;
+        std::string error;
+        auto img = Texture2D::LoadImage((GalleryDir() / (name + "-1280x720.png")).string(), error);
+        EXPECT_NE(img, nullptr) << error;
         return img;
     }
     void Click(const std::string& path) {

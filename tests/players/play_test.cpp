@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "foundation/PrefsSandbox.h"
 #include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "players/AnimationManager.h"
 #include "players/CharacterManager.h"
 #include "players/Controller.h"
@@ -210,43 +213,74 @@ TEST_F(Play, AShotHeldToTheEndOfTheJumpStillLeavesTheHand) {
     }
 }
 
-TEST_F(Play, AFullBarAndARunAtTheRimDunksAndTheBarTapScoresIt) {
+// The dunk is judged by the bar the player sees: a tap scores exactly when the yellow marker stands
+// on the green target mark, and the bar floats above the floor in the dunk camera's view.
+TEST_F(Play, ADunkTapScoresExactlyWhenTheVisibleMarkerIsOnTheTarget) {
     Player* p = Start(GameType::Practice);
-    Place(p, {20.0f, 0.001f, 0.0f});
-    GiveBall(p);
-    p->SetDunkPower(1.0f);
-    world->TouchDown(1, kStick);
-    world->Step();
-    world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
-    world->Step(5);
-    ASSERT_TRUE(p->CanDunk(false));
-    world->TouchDown(2, kRightButton);
-    world->Step();
-    ASSERT_TRUE(p->IsDunking());
-    EXPECT_FLOAT_EQ(p->DunkPower(), 0.0f);
-    world->TouchUp(2, kRightButton);
-    world->TouchUp(1, kStick + Vector2{120.0f, 0.0f});
-    world->Step();
-    // Tap the bar as its marker crosses the target, as a player would.
     FloatingDunkBar* bar = FloatingDunkBar::i();
-    ASSERT_EQ(bar->ShootingPlayer(), p);
-    bool tapped = false;
-    for (int i = 0; i < 120 && !tapped; ++i) {
+    Transform* markerAt = bar->transform()->Find("Marker");
+    Transform* targetAt = bar->transform()->Find("Target");
+    ASSERT_TRUE(markerAt && targetAt);
+    GameObject* marker = markerAt->gameObject();
+    GameObject* target = targetAt->gameObject();
+    int hits = 0, missed = 0;
+    // Frames from the bar's opening to the tap: over one and a half sweeps of the marker.
+    for (int wait : {3, 7, 9, 11, 13, 16, 22, 30}) {
+        SCOPED_TRACE(wait);
+        scores.clear();
+        Place(p, {20.0f, 0.001f, 0.0f});
+        GiveBall(p);
+        p->SetDunkPower(1.0f);
+        world->TouchDown(1, kStick);
         world->Step();
-        if (std::fabs(bar->barTransform->position().x - bar->targetBarTransform->position().x) < 0.3f) {
-            world->TouchDown(3, kRightButton);
-            world->Step();
-            world->TouchUp(3, kRightButton);
-            tapped = true;
+        world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
+        world->Step(5);
+        ASSERT_TRUE(p->CanDunk(false));
+        // Every other dunk starts from the K key tapped between two frames.
+        const bool key = wait % 2 == 1;
+        if (key) {
+            world->Key(KeyCode::K, true);
+            world->Key(KeyCode::K, false);
+        } else {
+            world->TouchDown(2, kRightButton);
+        }
+        world->Step();
+        ASSERT_TRUE(p->IsDunking()) << (key ? "a quick key tap dunks" : "a touch dunks");
+        EXPECT_FLOAT_EQ(p->DunkPower(), 0.0f);
+        if (!key) world->TouchUp(2, kRightButton);
+        world->TouchUp(1, kStick + Vector2{120.0f, 0.0f});
+        world->Step();
+        ASSERT_EQ(bar->ShootingPlayer(), p);
+        world->Step(wait);
+        // Where the marker stands on the bar in the frame the player sees (the bar follows the dunker).
+        const float seen = marker->transform()->position().x - target->transform()->position().x;
+        Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        for (GameObject* part : {marker, target}) {
+            EXPECT_TRUE(part->GetComponent<Renderer>()->enabled()) << part->name();
+            EXPECT_GT(part->transform()->position().y, 0.2f) << part->name() << " stands above the floor";
+            const Vector3 at = camera->WorldToScreenPoint(part->transform()->position());
+            EXPECT_GT(at.z, 0.0f);
+            EXPECT_TRUE(at.x > 0.0f && at.x < 1280.0f && at.y > 0.0f && at.y < 720.0f) << part->name() << " in view";
+        }
+        world->TouchDown(3, kRightButton);
+        world->Step();
+        world->TouchUp(3, kRightButton);
+        EXPECT_FLOAT_EQ(marker->transform()->position().x - target->transform()->position().x, seen)
+            << "the marker stops where the tap caught it";
+        const bool onTarget = std::fabs(seen) < 1.0f;
+        (onTarget ? hits : missed)++;
+        ASSERT_TRUE(p->HoldingBall());
+        EXPECT_EQ(p->HoldingBall()->ShotWillScore(), onTarget);
+        world->StepSeconds(5.0f);  // the dunk's slow motion stretches it
+        ASSERT_EQ(scores.size(), onTarget ? 1u : 0u);
+        if (onTarget) {
+            EXPECT_EQ(scores[0].type, ShotType::Dunk);
+            EXPECT_EQ(scores[0].points, 2);
         }
     }
-    ASSERT_TRUE(tapped);
-    EXPECT_TRUE(p->HoldingBall()->ShotWillScore());
-    world->StepSeconds(5.0f);  // the dunk's slow motion stretches it
-    ASSERT_EQ(scores.size(), 1u);
-    EXPECT_EQ(scores[0].type, ShotType::Dunk);
-    EXPECT_EQ(scores[0].points, 2);
-    EXPECT_EQ(p->Dunks(), 1);
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(missed, 0);
 }
 
 TEST_F(Play, APassFromTheLeftButtonReachesTheTeammate) {

@@ -1,6 +1,6 @@
 // A new player's tour of the game in a real window (under Xvfb): each test starts at the title and
 // goes through one road of the game by clicks, keys and the robot finger, taking a picture on the
-// way. Frames are drawn only just before a picture; CS_PICTURES_DIR keeps the pictures.
+// way. Frames are drawn only just before a picture; the pictures go to the gallery (GalleryDir).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +56,7 @@
 #include "support/RobotFinger.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
+#include "ui/FloatingDunkBar.h"
 #include "ui/UIButton.h"
 #include "ui/UIScreen.h"
 
@@ -131,17 +132,8 @@ public:
         ASSERT_TRUE(world.In([] { return TitleManager::Exists() && TitleManager::i()->state == MenuState::Main; }));
     }
 
-    /// Draws a few frames, then takes a picture of the next one; false when none was written.
-    bool Picture(const std::string& name) {
-        const char* keep = std::getenv("CS_PICTURES_DIR");
-        const std::filesystem::path dir = keep ? keep : std::filesystem::temp_directory_path();
-        const std::string path = (dir / (name + ".png")).string();
-        world.In([] { RenderModule::Get().watched = true; });
-        world.Step(3);
-        const bool written = TakePicture(world, path) != nullptr;
-        world.In([] { RenderModule::Get().watched = false; });
-        return written;
-    }
+    /// The gallery's pictures of what shows now, at both window sizes; false when one was not written.
+    bool Picture(const std::string& name) { return GalleryPictures(world, name); }
     void Click(const std::string& path) {
         GameObject* go = world.Find(path);
         ASSERT_NE(go, nullptr) << path;
@@ -319,6 +311,10 @@ TEST_F(Tour, TheTutorialRunsFromAFreshStartToItsEndAndLeavesForTheTitle) {
     world.In([] { EXPECT_EQ(GameState::i()->GameType, GameType::Tutorial); });
     world.StepSeconds(0.6f);  // the tip grows in while the player reads it
     EXPECT_TRUE(Picture("tutorial"));
+    auto barOpen = [] { return FloatingDunkBar::Exists() && FloatingDunkBar::i()->ShootingPlayer(); };
+    ASSERT_TRUE(PlayUntil(barOpen, 120.0f)) << "the tutorial's dunk opens the timing bar";
+    world.Step(20);  // the dunk camera swings in; the bar waits 2.6 s for the tap
+    EXPECT_TRUE(Picture("dunk"));
     ASSERT_TRUE(PlayUntil([] { return CloudPrefs::GetInt("FinishedTutorial", 0) == 1; }, 150.0f))
         << "the robot finger follows the tips to the tutorial's end";
     world.In([&] { finger.LiftAll(); });
