@@ -20,6 +20,7 @@
 
 #include <sys/resource.h>
 
+#include "AllocationCounter.h"
 #include "foundation/CloudPrefs.h"
 #include "modes/GameState.h"
 #include "modes/GameType.h"
@@ -117,6 +118,7 @@ void BM_ArcadeGameInWindow(benchmark::State& state) {
     int64_t frames = 0;
     const char* shots = std::getenv("CS_SCREENSHOT_DIR");
     const double cpuBefore = ProcessCpuSeconds();
+    const size_t allocsBefore = AllocationCount();
     for (auto _ : state) {
         if (shots && frames == 300)
             RenderModule::Get().RequestScreenshot(std::string(shots) + "/arcade-quality-" + std::to_string(state.range(0)) +
@@ -128,6 +130,8 @@ void BM_ArcadeGameInWindow(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     // Frames per second follow the machine's other load; the work per frame does not.
     state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(frames);
+    // The renderer's threads count too: every allocation of the process.
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - allocsBefore) / static_cast<double>(frames);
     state.counters["draws_per_frame"] = static_cast<double>(RenderModule::Get().lastDrawCount);
     state.counters["peak_rss_mb"] = PeakRssMb();
     finger.LiftAll();
