@@ -4,6 +4,9 @@
 #include <filesystem>
 
 #include "app/Runner.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderSettings.h"
 #include "support/QuitWhenDone.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
@@ -27,6 +30,27 @@ TEST(RunLoop, QuitEndsAHeadlessRunAfterTheFrameThatAskedForIt) {
     EXPECT_EQ(QuitWhenDone::updates, 3);
     EXPECT_EQ(QuitWhenDone::lateUpdates, 3) << "the asking frame runs to its end";
     EXPECT_EQ(QuitWhenDone::quits, 1);
+}
+
+// Runs one after another on one data folder: --quality is kept for the runs after it, and a folder
+// nobody chose in starts at the content's default.
+TEST(QualityChoice, TheCommandLineThenTheLastChoiceThenTheContentsDefault) {
+    TempFolder data;
+    struct Case {
+        int asked, level;
+    };
+    const Case runs[] = {{-1, 1}, {2, 2}, {-1, 2}, {0, 0}, {-1, 0}, {5, 2}, {-1, 2}};
+    for (const Case& run : runs) {
+        RunOptions o;
+        o.quality = run.asked;
+        o.dataFolder = data.path();
+        PlayerPrefs::SetDataFolder(data.path());
+        TestWorld world(FixturesDir() + "/quality/default-low");
+        ChooseQualityLevel(o);
+        RenderModule::Get();  // loading the levels again keeps the choice
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), run.level) << "asked " << run.asked;
+        PlayerPrefs::Close();
+    }
 }
 
 TEST(ContentFolder, FlagThenEnvironmentThenInstalledThenBuildTree) {
