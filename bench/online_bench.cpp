@@ -101,6 +101,8 @@ static void BM_ClockSyncOverLoopback(benchmark::State& state) {
         const double apart = std::fabs(pair.a->In([] { return NetworkTime::Time(); }) -
                                        pair.b->In([] { return NetworkTime::Time(); }));
         state.counters["clock_sync_error_ms"] = apart * 1000.0;
+        state.counters["offset_s"] = pair.b->In([] { return NetworkTime::usedClockDeltaF.value(); }) -
+                                     pair.a->In([] { return NetworkTime::usedClockDeltaF.value(); });
         pair.a->In([] { MultiplayerManager::i()->LeaveMatch(); });
         pair.Step(5);
     }

@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include "app/StartupWrites.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -244,6 +246,7 @@ int RunHeadless(const RunOptions& options) {
     SetUpServices(options);
     Random::InitState(options.seed);
     ContentLibrary::Get().SetRoot(options.content);
+    StartupWrites startup(options.scene);
     ChooseQualityLevel(options);
     engine.GetModule<InputModule>();
     engine.GetModule<RenderModule>();
@@ -259,6 +262,7 @@ int RunHeadless(const RunOptions& options) {
             std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
             return 2;
         }
+        startup.AfterFrame();
     }
     engine.SendApplicationQuit();
     return 0;
@@ -292,6 +296,7 @@ int RunWindowed(const RunOptions& options) {
     Services::Get().UseDesktop();
     Random::InitState(options.seed);
     ContentLibrary::Get().SetRoot(options.content);
+    StartupWrites startup(options.scene);
     ChooseQualityLevel(options);
     std::string error;
     auto gl = GlRenderer::Create(WindowForStartLevel(), error);
@@ -325,6 +330,7 @@ int RunWindowed(const RunOptions& options) {
             std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
             return 2;
         }
+        startup.AfterFrame();
         TakeQuitRequest();
         if (fixedFrames && f + 1 >= frames) break;
     }
