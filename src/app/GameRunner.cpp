@@ -231,6 +231,7 @@ int RunGames(const RunOptions& options) {
         Engine engine;
         Random::InitState(options.seed);
         ContentLibrary::Get().SetRoot(options.content);
+        ChooseQualityLevel(options);
         engine.GetModule<InputModule>();
         engine.GetModule<RenderModule>().watched = false;  // nobody sees these games
         const GameType type = options.game;
