@@ -653,7 +653,10 @@ def hangar(m):
     # The title tilts the view a few degrees with the device's sideways tilt: an object of the rig
     # between the rig (which the game camera moves) and the main camera (which sways and shakes).
     rig = next(o for o in objects if o["name"] == "Camera Rig")
-    rig["children"] = [obj("Tilt", components=[{"type": "CameraAcceleratedTilt"}], children=rig["children"])]
+    # Only the camera tilts: the rig's other children (the input blocker) stay where the rig has them.
+    cameras = [c for c in rig["children"] if c["name"] == "Main Camera"]
+    others = [c for c in rig["children"] if c["name"] != "Main Camera"]
+    rig["children"] = [obj("Tilt", components=[{"type": "CameraAcceleratedTilt"}], children=cameras)] + others
     for c in rig["components"]:
         if c["type"] == "GameCamera":
             c["acceleratedTilt"] = ref("Camera Rig/Tilt", "CameraAcceleratedTilt")
