@@ -154,7 +154,7 @@ def banners(m):
          "signalCrumb": cue("tick", 0.8), "gameStartCrumb": cue("buzzer", 0.8),
          "slideInCurve": [[0, 0], [1, 1]]}],
         children=[label("Text", 1.2, text="Get Ready", hidden=True),
-                  obj("Fire", [0, -0.6, 0.2], layer=LAYER_UI, components=[{"type": "ParticleSystem"}])])
+                  obj("Fire", [0, -0.6, 0.2], layer=LAYER_UI, components=[hud_flames(1)])])
     shot_box = obj("Shooting Box", [0, -3.0, 0], layer=LAYER_UI, components=[
         {"type": "ShootingUI", "bodyText": ref("Shooting Box/Body", "TextMesh"),
          "coinRenderer": ref("Shooting Box/Coin", "MeshRenderer")}],
@@ -164,7 +164,7 @@ def banners(m):
         {"type": "ChainUI", "textMesh": ref("Chain Banner/Text", "TextMesh"),
          "particles": ref("Chain Banner/Flames", "ParticleSystem"), "burnClip": "sounds/flames.wav"}],
         children=[label("Text", 0.6, color="#FFC500", hidden=True),
-                  obj("Flames", [0, -0.4, 0.2], layer=LAYER_UI, components=[{"type": "ParticleSystem"}])])
+                  obj("Flames", [0, -0.4, 0.2], layer=LAYER_UI, components=[hud_flames(2)])])
     powerup = obj("Powerup Banner", [-5.7, 2.7, 0], layer=LAYER_UI, components=[
         {"type": "PowerupUI", "textMesh": ref("Powerup Banner/Text", "TextMesh"), "iconTransform": "Powerup Banner/Icon"}],
         children=[label("Text", 0.35, position=(0.4, 0, 0), hidden=True),
@@ -198,6 +198,13 @@ def hud(m):
                                     + floating_labels()))
 
 
+def hud_flames(seed):
+    """Flames licking up behind a banner, in HUD units (the view is 10 tall); played and stopped by the banner."""
+    return {"type": "ParticleSystem", "materials": ["materials/court/Flames.json"], "playOnAwake": False, "loop": True,
+            "emissionRate": 40, "maxParticles": 60, "startLifetime": 0.6, "startSpeed": 1.5, "startSize": 0.35,
+            "gravityModifier": -0.2, "spread": 0.4, "randomSeed": seed}
+
+
 def ui_manager():
     write("templates/UIManager.json", obj("UIManager", components=[{
         "type": "UIManager",
@@ -205,6 +212,10 @@ def ui_manager():
         "backButtonCrumb": cue("click", 0.7, 0.8), "swipeCrumb": cue("swish", 0.5), "swipeAltCrumb": cue("swish", 0.5, 1.2),
         "buyCrumb": cue("coin"), "startGame": cue("buzzer", 0.6), "showHUD": cue("swish", 0.4, 0.9),
         "showDialog": cue("click", 0.6, 0.7), "showDialogSliding": cue("swish", 0.5, 0.8),
+        "showMainMenu": cue("swish", 0.4, 1.1), "showArcadeMenu": cue("swish", 0.4, 1.0), "showShop": cue("swish", 0.5, 0.9),
+        "storeSelectTeam": cue("click", 0.7, 1.1), "storeSelectBall": cue("click", 0.7, 1.2),
+        "storeSelectShoe": cue("click", 0.7, 1.3), "storeSelectDunk": cue("click", 0.7, 1.0),
+        "storeSwitchTeammate": cue("swish", 0.5, 1.3), "storeShowInfo": cue("click", 0.6, 0.9),
         "storeBuyCoins": cue("coin", 0.8), "countCoinsClip": "sounds/tick.wav"}]))
 
 
