@@ -161,7 +161,8 @@ def basket_template(m):
         ]),
         obj("Glass", components=[
             {"type": "BackboardGlass", "parentTransform": "Backboard/Glass/Fragments", "fragments": names,
-             "simpleBackboard": "Backboard/Simple Backboard", "waitForDestroy": 2, "explosiveForce": 350}
+             "simpleBackboard": "Backboard/Simple Backboard", "waitForDestroy": 2, "explosiveForce": 350,
+             "breakCrumb": {"clip": "sounds/glass.wav", "volume": 1.0, "pitch": 1.0}}
         ], children=[obj("Fragments", children=fragments)]),
     ])
     root = obj("Basket", layer=LAYER_BASKET, components=[

@@ -115,6 +115,8 @@ def team_match_ui():
                    "popupTransform": MAP + "/Popup"}])
     PREMATCH = SCREENS + "/Team Match Screen"
     button_mat = material("MapButton", "Unlit/Transparent", _Color=MAP_BUTTON)
+    # The player's own team logo beside the header: the screen puts the team's logo texture on it.
+    our_team = material("MapOurTeam", "Unlit/Transparent", _Color=[1, 1, 1, 1])
     buttons = [map_button("Play", [6.5, -8, -1], "PLAY", PREMATCH, "PlayTeamMatchPressed", button_mat),
                map_button("Back", [-6.5, -8, -1], "BACK", PREMATCH, "BackPressed", button_mat)]
     # Drawn at 0.45 of its content size: the whole map, the texts and the buttons fit the interface view.
@@ -124,15 +126,24 @@ def team_match_ui():
         "headerText": {"object": PREMATCH + "/Header", "component": "TextMesh"},
         "teamMatchMap": {"object": PREMATCH + "/Map", "component": "TeamMatchMap"},
         "backButton": {"object": PREMATCH + "/Back", "component": "UIButton"},
+        "ourTeamRenderer": {"object": PREMATCH + "/Our Team", "component": "MeshRenderer"},
         "slideInCurve": [[0, 0], [1, 1]]}],
-        children=[map_, label("Record", [0, -8, -1], "0 - 0", 0.8), label("Header", [0, 8, -1], "", 0.8)] + buttons)
+        children=[map_, label("Record", [0, -8, -1], "0 - 0", 0.8), label("Header", [0, 8, -1], "", 0.8),
+                  quad("Our Team", [-12, 8, -1], [2.6, 2.6, 1], our_team)] + buttons)
     card = obj("Team Match End Screen", [0, 0, -1], components=[{
         "type": "TeamMatchEndScreen",
         "headerText": {"object": SCREENS + "/Team Match End Screen/Header", "component": "TextMesh"},
         "recordText": {"object": SCREENS + "/Team Match End Screen/Record", "component": "TextMesh"},
         "newRecordTransform": SCREENS + "/Team Match End Screen/New Record",
-        "continueButton": {"object": SCREENS + "/Team Match End Screen/Continue", "component": "UIButton"}}],
+        "continueButton": {"object": SCREENS + "/Team Match End Screen/Continue", "component": "UIButton"},
+        "wonParticles": [{"object": SCREENS + "/Team Match End Screen/Won Particles", "component": "ParticleSystem"}]}],
         children=[label("Header", [0, 4, 0], "", 1.0), label("Record", [0, 1, 0], "", 0.7),
+                  # Sparks over the card when the series is won.
+                  obj("Won Particles", [0, 4, -0.5], components=[{
+                      "type": "ParticleSystem", "materials": ["materials/store/Sparkle.json"], "playOnAwake": False,
+                      "loop": False, "duration": 1.2, "emissionRate": 50, "maxParticles": 90, "startLifetime": 1.6,
+                      "startSpeed": 6.5, "startSize": 0.3, "startColor": "#FFD23A", "gravityModifier": 0.55,
+                      "spread": 0.6, "randomSeed": 3}]),
                   label("New Record", [0, -1.5, 0], "NEW BEST!", 0.6),
                   map_button("Continue", [0, -3.2, 0], "CONTINUE", SCREENS + "/Team Match End Screen",
                              "ContinuePressed", button_mat)])

@@ -155,7 +155,7 @@ def banners(m):
          "signalCrumb": cue("tick", 0.8), "gameStartCrumb": cue("buzzer", 0.8),
          "slideInCurve": [[0, 0], [1, 1]]}],
         children=[label("Text", 1.2, text="Get Ready", hidden=True),
-                  obj("Fire", [0, -0.6, 0.2], layer=LAYER_UI, components=[{"type": "ParticleSystem"}])])
+                  obj("Fire", [0, -0.6, 0.2], layer=LAYER_UI, components=[hud_flames(1)])])
     shot_box = obj("Shooting Box", [0, -3.0, 0], layer=LAYER_UI, components=[
         {"type": "ShootingUI", "bodyText": ref("Shooting Box/Body", "TextMesh"),
          "coinRenderer": ref("Shooting Box/Coin", "MeshRenderer")}],
@@ -165,7 +165,7 @@ def banners(m):
         {"type": "ChainUI", "textMesh": ref("Chain Banner/Text", "TextMesh"),
          "particles": ref("Chain Banner/Flames", "ParticleSystem"), "burnClip": "sounds/flames.wav"}],
         children=[label("Text", 0.6, color="#FFC500", hidden=True),
-                  obj("Flames", [0, -0.4, 0.2], layer=LAYER_UI, components=[{"type": "ParticleSystem"}])])
+                  obj("Flames", [0, -0.4, 0.2], layer=LAYER_UI, components=[hud_flames(2)])])
     powerup = obj("Powerup Banner", [-5.7, 2.7, 0], layer=LAYER_UI, components=[
         {"type": "PowerupUI", "textMesh": ref("Powerup Banner/Text", "TextMesh"), "iconTransform": "Powerup Banner/Icon"}],
         children=[label("Text", 0.35, position=(0.4, 0, 0), hidden=True),
@@ -217,6 +217,13 @@ def transitions():
                  children=[quad("Wipe", black("WipeBlack"), position=(-wide, 0, -9.2), scale=(wide, 4 * ORTHO, 1), hidden=True),
                            obj("End", [wide, 0, -9.2], layer=LAYER_UI)])
     write("templates/Transitions.json", obj("Transitions", [0, HUD_Y, 0], children=[fader, swiper]))
+
+
+def hud_flames(seed):
+    """Flames licking up behind a banner, in HUD units (the view is 10 tall); played and stopped by the banner."""
+    return {"type": "ParticleSystem", "materials": ["materials/court/Flames.json"], "playOnAwake": False, "loop": True,
+            "emissionRate": 40, "maxParticles": 60, "startLifetime": 0.6, "startSpeed": 1.5, "startSize": 0.35,
+            "gravityModifier": -0.2, "spread": 0.4, "randomSeed": seed}
 
 
 def ui_manager():

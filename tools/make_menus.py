@@ -538,7 +538,8 @@ def missions_screen(m):
         "descriptionText": [ref("Full/Description", "TextMesh"), ref("Compact/Description", "TextMesh")],
         "levelIcons": [ref("Full/Icon %d" % (k + 1), "MeshRenderer") for k in range(3)],
         "sunburstTransform": "Sunburst", "backgroundTransform": "Background", "allCompletedTransform": "All Completed",
-        "continueButton": ref("Full/Continue", "UIButton")}], children=[
+        "continueButton": ref("Full/Continue", "UIButton"),
+        "levelIconTex": [star_tex("Star")] * 3, "finishedTex": star_tex("CompletedBlueStar")}], children=[
         quad("Background", m["panel"], (0, 0, 0.2), (6, 4, 1), hidden=True),
         quad("Sunburst", m["star"], (0, 1.5, 0.15), (2, 2, 1), hidden=True),
         obj("All Completed", children=[hidden("Text", 0.16, (0, 0, -0.05), "ALL CHALLENGES COMPLETE")]),
@@ -695,7 +696,8 @@ def hangar(m):
         screen("Settings", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (4, 4.5, 1))] + toggles,
                kind="SettingsScreen", extra={
                    "toggles": [ref("Menus/Settings/%s" % n, "MeshRenderer") for n in ("Music", "Miss Hints", "Float Joystick")],
-                   "toggleTex": ["textures/menus/ToggleOn.png", "textures/menus/ToggleOff.png"]}),
+                   "toggleTex": ["textures/menus/ToggleOn.png", "textures/menus/ToggleOff.png"],
+                   "controllerCameraPrefab": {"template": "Controls"}}),
         screen("More Games", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (7, 3, 1)),
                                          label("Title", 0.2, (0, 0.8, -0.05), "MORE GAMES")] + link_buttons(m)),
         obj("Missions", (0, 0, 0.7), template="MissionsScreen"),
@@ -713,9 +715,14 @@ def hangar(m):
         obj("Music Manager", components=[{"type": "MusicManager", "titleTrack": "sounds/title.wav"}]),
         obj("Progression", components=[{"type": "CurrencyManager"}]),
         # The prop in the title character's hand (court units: the character stands about 6 tall).
-        obj("Boombox", scale=(1.2, 0.7, 0.4), components=[{"type": "MeshFilter", "mesh": "Cube"},
-                                                          {"type": "MeshRenderer", "materials": [m["button"]]},
-                                                          {"type": "Boombox"}]),
+        obj("Boombox", scale=(1.2, 0.7, 0.4), components=[
+            {"type": "MeshFilter", "mesh": "Cube"}, {"type": "MeshRenderer", "materials": [m["button"]]},
+            {"type": "Boombox", "particleSystems": [ref("Boombox/Notes", "ParticleSystem")]}], children=[
+            # A burst of sparks when the boombox is tapped.
+            obj("Notes", (0, 0.8, 0), components=[{
+                "type": "ParticleSystem", "materials": [SPARKLE], "playOnAwake": False, "loop": False, "duration": 0.5,
+                "emissionRate": 40, "maxParticles": 30, "startLifetime": 1.0, "startSpeed": 2.5, "startSize": 0.25,
+                "startColor": "#FFD23A", "gravityModifier": -0.1, "spread": 0.5, "randomSeed": 7}])]),
         back_button(m),
         obj("Title", components=[{"type": "TitleManager", "gameManager": "Game Manager", "boombox": "Boombox",
                                   "backButton": "Back Button",

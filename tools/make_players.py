@@ -394,6 +394,9 @@ def main():
         rgba_png(jersey, 4, 4, lambda x, y, rgb=rgb: rgb + [255])
         write("materials/players/Jersey-%d.json" % team_id,
               {"shader": "Toon/Basic", "properties": {"_Color": "#FFFFFF", "_MainTex": jersey}})
+        # The team's flag on the versus screen: its logo.
+        write("materials/players/Flag-%d.json" % team_id,
+              {"shader": "Unlit/Transparent", "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/store/Teams/%d.png" % team_id}})
     for i, skin in enumerate(SKINS):
         write("materials/players/Skin-%d.json" % i, {"shader": "Toon/Basic", "properties": {"_Color": skin}})
     write("materials/players/Shoes.json", {"shader": "Toon/Basic", "properties": {"_Color": "#FFFFFF"}})
@@ -420,7 +423,8 @@ def main():
               "cost": 1000 if t[0] < 1100 else 3000, "level": 0 if t[0] < 1100 else 5,
               "rareItem": t[0] >= 1100, "color": t[2], "locationName": t[3],
               # Drawn from "color" by tools/make_store_art.py.
-              "logoTex": "textures/store/Teams/%d.png" % t[0]} for i, t in enumerate(TEAMS)]
+              "logoTex": "textures/store/Teams/%d.png" % t[0], "flagMat": "materials/players/Flag-%d.json" % t[0]}
+             for i, t in enumerate(TEAMS)]
     shoes = [
         {"id": 1000, "displayID": 1, "name": "Court Classics", "cost": 200, "speedAbility": 0.0},
         {"id": 1001, "displayID": 2, "name": "Street Runners", "cost": 200, "speedAbility": 0.05},

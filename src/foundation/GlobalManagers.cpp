@@ -12,10 +12,10 @@ CS_REGISTER_COMPONENT(GlobalManagers)
 
 void GlobalManagers::Describe(Fields<GlobalManagers>& f) {
     f.Add("general", &GlobalManagers::general)
-        .Add("iOS", &GlobalManagers::iOS)
+        .Add("iOS", &GlobalManagers::iOS).Optional()  // this build spawns general and android only
         .Add("android", &GlobalManagers::android)
-        .Add("mac", &GlobalManagers::mac)
-        .Add("web", &GlobalManagers::web);
+        .Add("mac", &GlobalManagers::mac).Optional()  // this build spawns general and android only
+        .Add("web", &GlobalManagers::web).Optional();  // this build spawns general and android only
 }
 
 void GlobalManagers::TakeScreenshot() { ScreenCapture::CaptureScreenshot("Screenshot.png", 4); }

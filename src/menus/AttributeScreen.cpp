@@ -32,8 +32,8 @@ void AttributeScreen::Describe(Fields<AttributeScreen>& f) {
         .Add("blueStarMat", &AttributeScreen::blueStarMat)
         .Add("blueHalfStarMat", &AttributeScreen::blueHalfStarMat)
         .Add("completedBlueStarMat", &AttributeScreen::completedBlueStarMat)
-        .Add("greenStarMat", &AttributeScreen::greenStarMat)
-        .Add("greenHalfStarMat", &AttributeScreen::greenHalfStarMat)
+        .Add("greenStarMat", &AttributeScreen::greenStarMat).Optional()  // nothing reads it
+        .Add("greenHalfStarMat", &AttributeScreen::greenHalfStarMat).Optional()  // nothing reads it
         .Add("attributeTransforms", &AttributeScreen::attributeTransforms)
         .Add("nameText", &AttributeScreen::nameText);
 }

@@ -16,7 +16,7 @@ namespace cs {
 CS_REGISTER_COMPONENT(Boombox)
 
 void Boombox::Describe(Fields<Boombox>& f) {
-    f.Add("particleSystems", &Boombox::particleSystems).Add("shadowTransform", &Boombox::shadowTransform);
+    f.Add("particleSystems", &Boombox::particleSystems).Add("shadowTransform", &Boombox::shadowTransform).Optional();  // shadowTransform: nothing reads it
 }
 
 void Boombox::Messages(MessageMap<Boombox>& m) { m.On<&Boombox::Pressed>("Pressed"); }

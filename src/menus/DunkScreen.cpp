@@ -38,8 +38,8 @@ void DunkScreen::Describe(Fields<DunkScreen>& f) {
     f.Add("dunkGroupTransform", &DunkScreen::dunkGroupTransform)
         .Add("fireParticlesTransform", &DunkScreen::fireParticlesTransform)
         .Add("dunkLogoTransform", &DunkScreen::dunkLogoTransform)
-        .Add("slotButtons", &DunkScreen::slotButtons)
-        .Add("slotIconTransforms", &DunkScreen::slotIconTransforms)
+        .Add("slotButtons", &DunkScreen::slotButtons).Optional()  // nothing reads it
+        .Add("slotIconTransforms", &DunkScreen::slotIconTransforms).Optional()  // nothing reads it
         .Add("dunkName", &DunkScreen::dunkName);
 }
 

@@ -47,7 +47,7 @@ void LevelingScreen::Describe(Fields<LevelingScreen>& f) {
     f.Add("continueButton", &LevelingScreen::continueButton)
         .Add("headerText", &LevelingScreen::headerText)
         .Add("levelText", &LevelingScreen::levelText)
-        .Add("progressBarTransform", &LevelingScreen::progressBarTransform)
+        .Add("progressBarTransform", &LevelingScreen::progressBarTransform).Optional()  // nothing reads it
         .Add("headerBar", &LevelingScreen::headerBar)
         .Add("headerBarBlurred", &LevelingScreen::headerBarBlurred)
         .Add("challengeCompleted", &LevelingScreen::challengeCompleted)

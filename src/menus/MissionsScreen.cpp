@@ -57,11 +57,11 @@ void MissionsScreen::Describe(Fields<MissionsScreen>& f) {
         .Add("sunburstTransform", &MissionsScreen::sunburstTransform)
         .Add("backgroundTransform", &MissionsScreen::backgroundTransform)
         .Add("allCompletedTransform", &MissionsScreen::allCompletedTransform)
-        .Add("completedParticles", &MissionsScreen::completedParticles)
-        .Add("backButton", &MissionsScreen::backButton)
-        .Add("playNowButton", &MissionsScreen::playNowButton)
+        .Add("completedParticles", &MissionsScreen::completedParticles).Optional()  // nothing plays them
+        .Add("backButton", &MissionsScreen::backButton).Optional()  // nothing reads it
+        .Add("playNowButton", &MissionsScreen::playNowButton).Optional()  // nothing reads it
         .Add("continueButton", &MissionsScreen::continueButton)
-        .Add("unfinishedTex", &MissionsScreen::unfinishedTex)
+        .Add("unfinishedTex", &MissionsScreen::unfinishedTex).Optional()  // nothing reads it
         .Add("finishedTex", &MissionsScreen::finishedTex)
         .Add("levelIconTex", &MissionsScreen::levelIconTex)
         .Add("fadeOutRange", &MissionsScreen::fadeOutRange)

@@ -8,15 +8,15 @@ namespace cs {
 CS_REGISTER_COMPONENT(PostGameScreen)
 
 void PostGameScreen::Describe(Fields<PostGameScreen>& f) {
-    f.Add("headerTex", &PostGameScreen::headerTex)
-        .Add("arrowTransforms", &PostGameScreen::arrowTransforms)
-        .Add("challengesTransform", &PostGameScreen::challengesTransform)
-        .Add("coinsEarnedTransform", &PostGameScreen::coinsEarnedTransform)
-        .Add("highScoreTransform", &PostGameScreen::highScoreTransform)
-        .Add("endGameViewTransform", &PostGameScreen::endGameViewTransform)
-        .Add("endGameTransform", &PostGameScreen::endGameTransform)
+    f.Add("headerTex", &PostGameScreen::headerTex).Optional()  // nothing reads it
+        .Add("arrowTransforms", &PostGameScreen::arrowTransforms).Optional()  // nothing reads it
+        .Add("challengesTransform", &PostGameScreen::challengesTransform).Optional()  // nothing reads it
+        .Add("coinsEarnedTransform", &PostGameScreen::coinsEarnedTransform).Optional()  // nothing reads it
+        .Add("highScoreTransform", &PostGameScreen::highScoreTransform).Optional()  // nothing reads it
+        .Add("endGameViewTransform", &PostGameScreen::endGameViewTransform).Optional()  // nothing reads it
+        .Add("endGameTransform", &PostGameScreen::endGameTransform).Optional()  // nothing reads it
         .Add("startGameViewTransform", &PostGameScreen::startGameViewTransform)
-        .Add("arcadeTransform", &PostGameScreen::arcadeTransform);
+        .Add("arcadeTransform", &PostGameScreen::arcadeTransform).Optional();  // nothing reads it
 }
 
 PostGameScreen* PostGameScreen::Current() {

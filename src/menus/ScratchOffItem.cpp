@@ -33,6 +33,7 @@ void SetMaterialColor(Renderer* r, const Color& c) {
 
 void ScratchOffItem::Describe(Fields<ScratchOffItem>& f) {
     f.Add("meshFilter", &ScratchOffItem::meshFilter).Add("brushSize", &ScratchOffItem::brushSize);
+    f.Add("target", &ScratchOffItem::target).Optional();  // a card reports its scratching itself
 }
 
 void ScratchOffItem::Awake() {

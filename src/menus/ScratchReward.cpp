@@ -30,7 +30,8 @@ Material* MaterialOf(Transform* root, std::string_view path) {
 }  // namespace
 
 void ScratchReward::Describe(Fields<ScratchReward>& f) {
-    f.Add("rewardType", &ScratchReward::type).Add("number", &ScratchReward::number).Add("text", &ScratchReward::text);
+    f.Add("rewardType", &ScratchReward::type).Add("number", &ScratchReward::number);
+    f.Add("text", &ScratchReward::text).Optional();  // only coin rewards show their amount
 }
 
 void ScratchReward::Set(int num) {

@@ -36,7 +36,7 @@ std::shared_ptr<Texture> ShoesTexture(int id) {
 
 void ShoesScreen::Describe(Fields<ShoesScreen>& f) {
     f.Add("shoesGroupTransform", &ShoesScreen::shoesGroupTransform)
-        .Add("buyFooterScreen", &ShoesScreen::buyFooterScreen)
+        .Add("buyFooterScreen", &ShoesScreen::buyFooterScreen).Optional()  // nothing reads it
         .Add("defaultScreen", &ShoesScreen::defaultScreen);
 }
 

@@ -19,7 +19,7 @@ CS_REGISTER_COMPONENT(UnlockDunkScreen)
 
 void UnlockDunkScreen::Describe(Fields<UnlockDunkScreen>& f) {
     f.Add("unlockButton", &UnlockDunkScreen::unlockButton)
-        .Add("previewButton", &UnlockDunkScreen::previewButton)
+        .Add("previewButton", &UnlockDunkScreen::previewButton).Optional()  // nothing reads it
         .Add("costTransform", &UnlockDunkScreen::costTransform)
         .Add("requiresTransform", &UnlockDunkScreen::requiresTransform)
         .Add("costText", &UnlockDunkScreen::costText)

@@ -26,11 +26,11 @@ CS_REGISTER_COMPONENT(GameManager)
 
 void GameManager::Describe(Fields<GameManager>& f) {
     f.Add("practicePrefabs", &GameManager::practicePrefabs)
-        .Add("onFirePrefab", &GameManager::onFirePrefab)
-        .Add("mobileDunkBar", &GameManager::mobileDunkBar)
-        .Add("desktopDunkBar", &GameManager::desktopDunkBar)
+        .Add("onFirePrefab", &GameManager::onFirePrefab).Optional()  // nothing reads it
+        .Add("mobileDunkBar", &GameManager::mobileDunkBar).Optional()  // nothing reads it
+        .Add("desktopDunkBar", &GameManager::desktopDunkBar).Optional()  // nothing reads it
         .Add("vsScreenPrefab", &GameManager::vsScreenPrefab)
-        .Add("titleManager", &GameManager::titleManager)
+        .Add("titleManager", &GameManager::titleManager).Optional()  // absent in court scenes: quitting loads the title
         .Add("autoLaunch", &GameManager::autoLaunch)
         .Add("arcadeGameLength", &GameManager::arcadeGameLength)
         .Add("difficulty", &GameManager::difficulty)

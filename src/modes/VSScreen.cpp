@@ -60,7 +60,7 @@ void VSScreen::Describe(Fields<VSScreen>& f) {
         .Add("straightOnCameraView", &VSScreen::straightOnCameraView)
         .Add("background", &VSScreen::background)
         .Add("vsTransform", &VSScreen::vsTransform)
-        .Add("challengePlayerTransforms", &VSScreen::challengePlayerTransforms)
+        .Add("challengePlayerTransforms", &VSScreen::challengePlayerTransforms).Optional()  // nothing reads it
         .Add("arcadePlayerTransforms", &VSScreen::arcadePlayerTransforms)
         .Add("leftBackgrounds", &VSScreen::leftBackgrounds)
         .Add("rightBackgrounds", &VSScreen::rightBackgrounds)

@@ -22,12 +22,12 @@ void Notification::Describe(Fields<Notification>& f) {
         .Add("pushButtonName", &Notification::pushButtonName)
         .Add("title", &Notification::title)
         .Add("subTitle", &Notification::subTitle)
-        .Add("callbackObject", &Notification::callbackObject)
+        .Add("callbackObject", &Notification::callbackObject).Optional()  // nothing reads it
         .Add("callbackMessage", &Notification::callbackMessage);
 }
 
 void PushRewardManager::Describe(Fields<PushRewardManager>& f) {
-    f.Add("notifications", &PushRewardManager::notifications).Add("giveRewardCrumb", &PushRewardManager::giveRewardCrumb);
+    f.Add("notifications", &PushRewardManager::notifications).Add("giveRewardCrumb", &PushRewardManager::giveRewardCrumb).Optional();  // giveRewardCrumb: never played
 }
 
 void PushRewardManager::Messages(MessageMap<PushRewardManager>& m) {

@@ -69,7 +69,7 @@ void GameCamera::Describe(Fields<GameCamera>& f) {
         .Add("firstPersonView", &GameCamera::firstPersonView)
         .Add("useAltView", &GameCamera::useAltView)
         .Add("smoothing", &GameCamera::smoothing)
-        .Add("blurCamera", &GameCamera::blurCamera)
+        .Add("blurCamera", &GameCamera::blurCamera).Optional()  // only deactivated when there is one
         .Add("inputBlocker", &GameCamera::inputBlocker)
         .Add("acceleratedTilt", &GameCamera::acceleratedTilt)
         .Add("xDunkCurvePos", &GameCamera::xDunkCurvePos)

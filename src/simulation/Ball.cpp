@@ -34,9 +34,9 @@ void Ball::Describe(Fields<Ball>& f) {
         .Add("particleEmitters", &Ball::particleEmitters)
         .Add("trailRenderer", &Ball::trailRenderer)
         .Add("mainRenderer", &Ball::mainRenderer)
-        .Add("outlineShadowRenderer", &Ball::outlineShadowRenderer)
-        .Add("outerGlowTransform", &Ball::outerGlowTransform)
-        .Add("bounceClips", &Ball::bounceClips)
+        .Add("outlineShadowRenderer", &Ball::outlineShadowRenderer).Optional()  // balls without an outline
+        .Add("outerGlowTransform", &Ball::outerGlowTransform).Optional()  // balls without a glow
+        .Add("bounceClips", &Ball::bounceClips).Optional()  // empty takes the ball pool's
         .Add("canPickUp", &Ball::canPickUp)
         .Add("collisionSoundRamp", &Ball::collisionSoundRamp);
 }

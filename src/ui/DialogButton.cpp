@@ -11,6 +11,7 @@ CS_REGISTER_COMPONENT(DialogButton)
 
 void DialogButton::Describe(Fields<DialogButton>& f) {
     f.Add("text", &DialogButton::text).Add("downColor", &DialogButton::downColor).Add("upColor", &DialogButton::upColor);
+    f.Add("target", &DialogButton::target).Optional();  // its dialog, found when enabled
 }
 
 void DialogButton::OnEnable() {

@@ -13,10 +13,10 @@ CS_REGISTER_COMPONENT(DunkBarUI)
 
 void DunkBarUI::Describe(Fields<DunkBarUI>& f) {
     f.Add("kind", &DunkBarUI::kind)
-        .Add("headerTransform", &DunkBarUI::headerTransform)
+        .Add("headerTransform", &DunkBarUI::headerTransform).Optional()  // the meter shows beside the controller button from its first frame
         .Add("controllerTransform", &DunkBarUI::controllerTransform)
-        .Add("headerBar", &DunkBarUI::headerBar)
-        .Add("headerBarBlurred", &DunkBarUI::headerBarBlurred)
+        .Add("headerBar", &DunkBarUI::headerBar).Optional()  // the meter shows beside the controller button from its first frame
+        .Add("headerBarBlurred", &DunkBarUI::headerBarBlurred).Optional()  // the meter shows beside the controller button from its first frame
         .Add("controllerBar", &DunkBarUI::controllerBar)
         .Add("controllerBarRange", &DunkBarUI::controllerBarRange)
         .Add("headerBarRange", &DunkBarUI::headerBarRange);

@@ -16,7 +16,7 @@ void FloatingPlayerName::Describe(Fields<FloatingPlayerName>& f) {
     f.Add("textLine1", &FloatingPlayerName::textLine1)
         .Add("textLine2", &FloatingPlayerName::textLine2)
         .Add("fadeOut", &FloatingPlayerName::fadeOut)
-        .Add("componentEffects", &FloatingPlayerName::componentEffects);
+        .Add("componentEffects", &FloatingPlayerName::componentEffects).Optional();  // a name may switch nothing
 }
 
 FloatingPlayerName* FloatingPlayerName::i() { return SceneInstance<FloatingPlayerName>::Get(); }

@@ -38,11 +38,11 @@ Color CurrentColor(Transform* t) {
 void FlyingText::Describe(Fields<FlyingText>& f) {
     f.Add("textType", &FlyingText::type)
         .Add("text", &FlyingText::text)
-        .Add("text2", &FlyingText::text2)
-        .Add("backgroundTransform", &FlyingText::backgroundTransform)
-        .Add("particlesTransform", &FlyingText::particlesTransform)
+        .Add("text2", &FlyingText::text2).Optional()  // a text may have one line
+        .Add("backgroundTransform", &FlyingText::backgroundTransform).Optional()  // texts without a backdrop
+        .Add("particlesTransform", &FlyingText::particlesTransform).Optional()  // texts without particles
         .Add("fadeTransforms", &FlyingText::fadeTransforms)
-        .Add("fadeToBlackTransforms", &FlyingText::fadeToBlackTransforms)
+        .Add("fadeToBlackTransforms", &FlyingText::fadeToBlackTransforms).Optional()  // texts with nothing fading to black
         .Add("flyClip", &FlyingText::flyClip)
         .Add("audioSource", &FlyingText::audioSource)
         .Add("shouldFloatUp", &FlyingText::shouldFloatUp)

@@ -20,6 +20,10 @@ void PauseButton::Messages(MessageMap<PauseButton>& m) {
         .On<&PauseButton::QuitButtonPressed>("QuitButtonPressed");
 }
 
+void PauseButton::Describe(Fields<PauseButton>& f) {
+    f.Add("target", &PauseButton::target).Optional();  // the game manager, taken at start
+}
+
 PauseButton* PauseButton::i() { return SceneInstance<PauseButton>::Get(); }
 void PauseButton::OnEnable() { SceneInstance<PauseButton>::Set(this); }
 void PauseButton::OnDisable() { SceneInstance<PauseButton>::Clear(this); }

@@ -8,6 +8,7 @@ namespace cs {
 class PauseButton : public UIButton {
     CS_COMPONENT(PauseButton, UIButton)
 public:
+    static void Describe(Fields<PauseButton>& f);
     static void Messages(MessageMap<PauseButton>& m);
     static PauseButton* i();
 

@@ -25,12 +25,12 @@ void SetMainTexture(Renderer* r, const std::shared_ptr<Texture>& t) {
 }  // namespace
 
 void UIButton::Describe(Fields<UIButton>& f) {
-    f.Add("textures", &UIButton::textures)
+    f.Add("textures", &UIButton::textures).Optional()  // without skins the button keeps its renderer's look
         .Add("colors", &UIButton::colors)
         .Add("target", &UIButton::target)
         .Add("messageName", &UIButton::messageName)
-        .Add("buttonCrumb", &UIButton::buttonCrumb)
-        .Add("raycastCamera", &UIButton::raycastCamera_);
+        .Add("buttonCrumb", &UIButton::buttonCrumb).Optional()  // most handlers play their click through the UI manager
+        .Add("raycastCamera", &UIButton::raycastCamera_).Optional();  // found by tag at start
 }
 
 Camera* UIButton::RaycastCamera() const { return raycastCamera_.get(); }

@@ -49,7 +49,7 @@ void UIManager::Describe(Fields<UIManager>& f) {
         .Add("storeSelectDunk", &UIManager::storeSelectDunk)
         .Add("storeSwitchTeammate", &UIManager::storeSwitchTeammate)
         .Add("storeShowInfo", &UIManager::storeShowInfo)
-        .Add("storeHideInfo", &UIManager::storeHideInfo)
+        .Add("storeHideInfo", &UIManager::storeHideInfo).Optional()  // nothing plays it
         .Add("storeBuyCoins", &UIManager::storeBuyCoins)
         .Add("countCoinsClip", &UIManager::countCoinsClip);
 }

@@ -9,7 +9,8 @@ namespace cs {
 CS_REGISTER_COMPONENT(UIToggleButton)
 
 void UIToggleButton::Describe(Fields<UIToggleButton>& f) {
-    f.Add("textureAlt", &UIToggleButton::textureAlt).Add("toggled", &UIToggleButton::toggled);
+    f.Add("textureAlt", &UIToggleButton::textureAlt).Optional()  // its label tells the state
+        .Add("toggled", &UIToggleButton::toggled);
 }
 
 void UIToggleButton::InputUp(bool finished) {

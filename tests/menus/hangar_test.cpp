@@ -12,6 +12,7 @@
 #include "menus/Playerboard.h"
 #include "menus/StatsScreen.h"
 #include "platform/render/TextMesh.h"
+#include "players/Controller.h"
 #include "players/Player.h"
 #include "players/PlayerManager.h"
 #include "platform/core/Screen.h"
@@ -85,6 +86,18 @@ TEST_F(Hangar, TheTitleOpensOnTheMainMenuAndItsButtonsLeadToTheStoreAndBack) {
     Click("3D Menus/Main/Hotspots");
     world.StepSeconds(0.3f);
     EXPECT_TRUE(Shown("Menus/Hotspots"));
+}
+
+TEST_F(Hangar, LeavingTheSettingsKeepsTheControlsForTheNextGameInPlace) {
+    Click("3D Menus/Main/Settings");
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(Shown("Menus/Settings"));
+    Click("Menus/Settings/Done");
+    world.StepSeconds(0.5f);
+    GameObject* controls = world.Find("Controller Camera");
+    ASSERT_NE(controls, nullptr) << "Done took the controls away and made none";
+    EXPECT_NE(controls->GetComponentInChildren<Controller>(), nullptr);
+    EXPECT_EQ(title->state, MenuState::Main);
 }
 
 TEST_F(Hangar, TheBackKeyOnADialogOfTheMainMenuClosesItWithoutQuitting) {

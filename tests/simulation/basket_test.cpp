@@ -86,6 +86,7 @@ TEST_F(BasketTest, BrokenGlassRebuildsItselfAndABreakWhileBrokenStartsOver) {
 
     basket->Break();
     EXPECT_TRUE(glass->Broken());
+    EXPECT_EQ(world.Playing("glass").size(), 1u) << "the glass shatters audibly";
     world.StepSeconds(1.0f);
     int moved = 0, edgesKept = 0, edges = 0;
     for (const Ref<GameObject>& f : glass->fragments) {

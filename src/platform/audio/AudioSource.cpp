@@ -8,7 +8,7 @@ namespace cs {
 CS_REGISTER_COMPONENT(AudioSource)
 
 void AudioSource::Describe(Fields<AudioSource>& f) {
-    f.Add("clip", &AudioSource::clip);
+    f.Add("clip", &AudioSource::clip).Optional();  // the owner sets it before playing (music, ambience, baskets, flying texts)
     f.Add("volume", &AudioSource::volume);
     f.Add("pitch", &AudioSource::pitch);
     f.Add("loop", &AudioSource::loop);

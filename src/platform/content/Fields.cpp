@@ -137,4 +137,31 @@ void Codec<Color>::Read(const Json& j, Color& o, ReadContext& ctx) {
     o = {v[0], v[1], v[2], n == 4 ? v[3] : 1.0f};
 }
 
+void FindUnwired(const std::vector<FieldInfo>& fields, const void* host, const std::string& path,
+                 std::vector<std::string>& unset) {
+    for (const FieldInfo& f : fields) {
+        if (!f.unwired || f.optional) continue;
+        bool shadowed = false;  // a derived class's field of the same name replaces the base's
+        for (const FieldInfo* g = &f + 1; g != fields.data() + fields.size(); ++g) shadowed = shadowed || g->name == f.name;
+        if (!shadowed) f.unwired(host, path + "/" + f.name, unset);
+    }
+}
+
+void FindUnwired(const Component& c, const std::string& path, std::vector<std::string>& unset) {
+    std::vector<FieldInfo> fields = c.Type().fields;
+    for (FieldInfo& f : fields) {
+        if (f.optionalBeside.empty()) continue;
+        const ComponentType* filler = ComponentType::Find(f.optionalBeside);
+        for (const Component* other : c.gameObject()->components())
+            if (filler && other->Type().IsA(*filler)) f.optional = true;
+    }
+    FindUnwired(fields, &c, path, unset);
+}
+
+bool HasCheckedFields(const std::vector<FieldInfo>& fields) {
+    for (const FieldInfo& f : fields)
+        if (f.unwired && !f.optional) return true;
+    return false;
+}
+
 }  // namespace cs

@@ -37,6 +37,16 @@ struct EnumNames;
 template <class T>
 struct Codec;
 
+/// What a value holds of content wiring: references, assets and lists or records of them are
+/// checked (every one must be set unless its field is optional); plain values are not.
+template <class T>
+struct Wiring {
+    static bool Checked() { return false; }
+    static void Unwired(const T&, const std::string&, std::vector<std::string>&) {}
+};
+template <class T>
+const std::vector<FieldInfo>& RecordFields();
+
 template <class T>
 concept DescribedRecord = requires(Fields<T>& f) { T::Describe(f); } && !std::is_base_of_v<Component, T>;
 
@@ -63,6 +73,10 @@ public:
         f.copy = [member](const void* src, void* dst, CloneContext& ctx) {
             Codec<T>::Copy(Host(const_cast<void*>(src))->*member, Host(dst)->*member, ctx);
         };
+        if (Wiring<T>::Checked())
+            f.unwired = [member](const void* host, const std::string& path, std::vector<std::string>& unset) {
+                Wiring<T>::Unwired(Host(const_cast<void*>(host))->*member, path, unset);
+            };
         out_.push_back(std::move(f));
         return *this;
     }
@@ -80,6 +94,7 @@ public:
         f.copy = [getter, setter](const void* src, void* dst, CloneContext&) {
             (Host(dst)->*setter)((Host(const_cast<void*>(src))->*getter)());
         };
+        AddWiring<std::remove_cvref_t<T>>(f, getter);
         out_.push_back(std::move(f));
         return *this;
     }
@@ -95,6 +110,7 @@ public:
         f.copy = [getter, setter](const void* src, void* dst, CloneContext&) {
             (Host(dst)->*setter)((Host(const_cast<void*>(src))->*getter)());
         };
+        AddWiring<std::remove_cvref_t<T>>(f, getter);
         out_.push_back(std::move(f));
         return *this;
     }
@@ -109,6 +125,18 @@ public:
         return *this;
     }
 
+    /// Content may leave the field declared just before unset (say why in a comment beside it).
+    Fields& Optional() {
+        out_.back().optional = true;
+        return *this;
+    }
+
+    /// The same, but only on objects that also carry a component of the type (which fills the field).
+    Fields& OptionalBeside(const char* type) {
+        out_.back().optionalBeside = type;
+        return *this;
+    }
+
     static C* Host(void* p) {
         if constexpr (std::is_base_of_v<Component, C>)
             return static_cast<C*>(static_cast<Component*>(p));
@@ -117,6 +145,14 @@ public:
     }
 
 private:
+    template <class V, class G>
+    static void AddWiring(FieldInfo& f, G getter) {
+        if (Wiring<V>::Checked())
+            f.unwired = [getter](const void* host, const std::string& path, std::vector<std::string>& unset) {
+                Wiring<V>::Unwired((Host(const_cast<void*>(host))->*getter)(), path, unset);
+            };
+    }
+
     std::vector<FieldInfo>& out_;
 };
 
@@ -399,6 +435,51 @@ struct Codec<std::shared_ptr<T>> {
         if (!out) ctx.Fail(error);
     }
     static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, CloneContext&) { d = s; }
+};
+
+// ---------------------------------------------------------------- wiring
+
+/// Adds "PATH: not set" or "PATH: empty list" for each checked, non-optional field of a record or
+/// component's field table that holds nothing.
+void FindUnwired(const std::vector<FieldInfo>& fields, const void* host, const std::string& path,
+                 std::vector<std::string>& unset);
+bool HasCheckedFields(const std::vector<FieldInfo>& fields);
+/// FindUnwired over a component's fields, leaving out those its object's other components fill.
+void FindUnwired(const Component& c, const std::string& path, std::vector<std::string>& unset);
+
+template <class T>
+    requires std::is_base_of_v<Object, T>
+struct Wiring<Ref<T>> {
+    static bool Checked() { return true; }
+    static void Unwired(const Ref<T>& v, const std::string& path, std::vector<std::string>& unset) {
+        if (!v) unset.push_back(path + ": not set");
+    }
+};
+template <class T>
+struct Wiring<std::shared_ptr<T>> {
+    static bool Checked() { return true; }
+    static void Unwired(const std::shared_ptr<T>& v, const std::string& path, std::vector<std::string>& unset) {
+        if (!v) unset.push_back(path + ": not set");
+    }
+};
+template <class T>
+struct Wiring<std::vector<T>> {
+    static bool Checked() { return Wiring<T>::Checked(); }
+    static void Unwired(const std::vector<T>& v, const std::string& path, std::vector<std::string>& unset) {
+        if (v.empty()) unset.push_back(path + ": empty list");
+        for (size_t i = 0; i < v.size(); ++i) Wiring<T>::Unwired(v[i], path + "/" + std::to_string(i), unset);
+    }
+};
+template <class T>
+    requires DescribedRecord<T>
+struct Wiring<T> {
+    static bool Checked() {
+        static const bool checked = HasCheckedFields(RecordFields<T>());
+        return checked;
+    }
+    static void Unwired(const T& v, const std::string& path, std::vector<std::string>& unset) {
+        FindUnwired(RecordFields<T>(), &v, path, unset);
+    }
 };
 
 }  // namespace cs

@@ -26,6 +26,14 @@ struct FieldInfo {
     std::string name;
     std::function<void(const nlohmann::json&, void* host, ReadContext&)> read;
     std::function<void(const void* src, void* dst, CloneContext&)> copy;
+    /// For fields that hold references, assets or sound cues: adds "PATH: not set" (or "PATH: empty
+    /// list") for each part of the field's value that holds nothing; PATH is the field's JSON path
+    /// below `path`. Null for plain values.
+    std::function<void(const void* host, const std::string& path, std::vector<std::string>& unset)> unwired;
+    /// Declared in Describe with Optional(): content may leave it unset.
+    bool optional = false;
+    /// Declared with OptionalBeside(type): unset is fine on an object that also carries that type.
+    std::string optionalBeside;
 };
 
 /// Per-frame calls a class may have; a class found not to override one is no longer visited.

@@ -14,7 +14,7 @@ void Cloth::Describe(Fields<Cloth>& f) {
         .Add("bendingStiffness", &Cloth::bendingStiffness)
         .Add("damping", &Cloth::damping)
         .Add("useGravity", &Cloth::useGravity)
-        .Add("sphereColliders", &Cloth::sphereColliders_);  // a member: references resolve in place
+        .Add("sphereColliders", &Cloth::sphereColliders_).Optional();  // a member: references resolve in place; a cloth may meet no spheres
 }
 
 void Cloth::OnEnable() {

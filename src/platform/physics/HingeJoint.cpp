@@ -11,7 +11,7 @@ namespace cs {
 CS_REGISTER_COMPONENT(HingeJoint)
 
 void HingeJoint::Describe(Fields<HingeJoint>& f) {
-    f.Add("connectedBody", &HingeJoint::connectedBody)
+    f.Add("connectedBody", &HingeJoint::connectedBody).Optional()  // unset joins the world
         .Add("anchor", &HingeJoint::anchor)
         .Add("axis", &HingeJoint::axis)
         .Add("useSpring", &HingeJoint::useSpring)

@@ -34,7 +34,7 @@ void Codec<Shader*>::Read(const Json& j, Shader*& out, ReadContext& ctx) {
 // ---------------------------------------------------------------- Renderer
 
 void Renderer::Describe(Fields<Renderer>& f) {
-    f.Property("materials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials);
+    f.Property("materials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials).OptionalBeside("TextMesh");  // a label's font material
     f.Add("lightmapIndex", &Renderer::lightmapIndex);
     f.Add("lightmapScaleOffset", &Renderer::lightmapScaleOffset);
 }
@@ -110,7 +110,7 @@ CS_REGISTER_COMPONENT(Renderer)
 // ---------------------------------------------------------------- MeshFilter / MeshRenderer
 
 void MeshFilter::Describe(Fields<MeshFilter>& f) {
-    f.Property("mesh", &MeshFilter::sharedMesh, &MeshFilter::SetSharedMesh);
+    f.Property("mesh", &MeshFilter::sharedMesh, &MeshFilter::SetSharedMesh).OptionalBeside("TextMesh");  // a label builds its own
     f.Property("segments", &MeshFilter::segments, &MeshFilter::SetSegments);
 }
 
