@@ -204,7 +204,7 @@ TEST(GameReactions, CoinsPickedUpOutsidePracticeWaitForTheEndOfTheGame) {
 }
 
 TEST(GameReactions, APracticeBasketTakesItsBallAwayAfterAMoment) {
-    GameWorld w(GameType::Practice, 2);  // a seed whose first shot the robot means to make
+    GameWorld w(GameType::Practice, 3);  // a seed whose first shot the robot means to make
     ASSERT_TRUE(w.RunUntilActive(4.0f));
     Ref<Ball> scored;
     Subscription s(CourtManager::scoreEvent, [&](Player*, Ball* b, int, ShotType) { scored = b; });

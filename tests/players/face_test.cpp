@@ -40,5 +40,16 @@ TEST(Face, EveryCatalogueCharacterBlinksAndChangesExpression) {
     EXPECT_TRUE(faces.count(5) || faces.count(1)) << "a tired or angry spell";
 }
 
+TEST(PlayerSounds, AStunAndTheDunkSlowMotionAreHeard) {
+    PlayerWorld world;
+    ASSERT_TRUE(world.ok());
+    Player* p = world.SpawnPlayer({0, 0, 0}, 0, true);
+    ASSERT_NE(p, nullptr);
+    world.In([&] { p->Stun({5, 0, 0}); });
+    EXPECT_FALSE(world.Playing("player-stun").empty());
+    world.In([] { CharacterManager::i()->slowMoCrumb.Play(); });
+    EXPECT_FALSE(world.Playing("slowmo").empty());
+}
+
 }  // namespace
 }  // namespace cs::test
