@@ -634,8 +634,8 @@ def practice_court_template():
                 {"type": "TextMesh", "characterSize": 1.2, "anchor": "MiddleCenter", "alignment": "Center",
                  "text": caption, "color": "#1B2230"}])])
     write("templates/PracticeCourt.json", obj("Practice Court", children=[
-        sign("Add Teammate", -7, "AddPracticeBot", "TEAMMATE"),
-        sign("Add Opponent", 7, "AddPracticeBotEnemy", "OPPONENT")]))
+        sign("Add Teammate", 12, "AddPracticeBot", "TEAMMATE"),
+        sign("Add Opponent", 24, "AddPracticeBotEnemy", "OPPONENT")]))
 
 
 def court_base():

@@ -21,6 +21,7 @@
 #include "players/Controller.h"
 #include "players/Player.h"
 #include "players/PlayerAgent.h"
+#include "presentation/GameCamera.h"
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
 #include "simulation/Court.h"
@@ -74,6 +75,32 @@ struct Device {
 };
 
 std::vector<uint8_t> StartTurnBody(const std::vector<int>& spots) { return WritePacket(StartTurnPacket{spots}); }
+
+// The online turn modes' walk-in follows the mode's shooter, which on the client is the server's player.
+TEST(TurnWalkIn, TheVersusWalkInFollowsTheModesShooter) {
+    struct Case {
+        GameType type;
+        bool server;
+    } cases[] = {{GameType::AroundTheWorldMP, true}, {GameType::AroundTheWorldMP, false},
+                 {GameType::HotspotsMP, true}, {GameType::HotspotsMP, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(GameTypeName(c.type)) + (c.server ? " server" : " client"));
+        Player* followed = nullptr;
+        Player* shooter = nullptr;
+        Device d(c.type, c.server, [&](Device& dev) {
+            ASSERT_TRUE(dev.w.RunUntil([&] { return dev.Walking(); }, 15.0f)) << "the walk-in";
+            dev.w.In([&] {
+                followed = GameCamera::i()->FollowingPlayer.get();
+                shooter = c.type == GameType::HotspotsMP ? HotspotsGameManager::i()->CurrentActivePlayer()
+                                                         : AroundTheWorldGameManager::i()->CurrentActivePlayer();
+            });
+        });
+        ASSERT_TRUE(d.ok);
+        ASSERT_NE(shooter, nullptr);
+        EXPECT_EQ(followed, shooter);
+        EXPECT_EQ(shooter == d.main, c.server) << "the server's player shoots first";
+    }
+}
 
 // ---- Around the World ----
 
