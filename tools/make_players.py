@@ -419,6 +419,8 @@ def main():
             "playerPrefabs": [{"template": "Player-%d" % c[0]} for c in chars],
             "teams": teams, "shoes": shoes, "balls": balls, "dunks": dunks,
             "dunkJumpClip": "sounds/player-jump.wav",
+            # The slow-motion whoosh as a dunk begins (the interface plays it).
+            "slowMoCrumb": {"clip": "sounds/swish.wav", "volume": 0.6, "pitch": 0.5},
             "speedRange": {"min": 18, "max": 28},
             "shootingAccuracyRange": {"min": -0.1, "max": 0.1},
             "dunkPowerIncreaseCurve": "curves/DunkPowerIncrease.json",
