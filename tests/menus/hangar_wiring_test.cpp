@@ -238,7 +238,7 @@ TEST_F(HangarWiring, ALevelUpThrowsItsSparkles) {
     }
 }
 
-TEST_F(HangarWiring, EveryInterfaceCueOfTheMenusAndTheStoreHasItsSound) {
+TEST_F(HangarWiring, EveryInterfaceCueHasItsSound) {
     UIManager* ui = UIManager::i();
     ASSERT_NE(ui, nullptr);
     const std::pair<const char*, AudioCrumb UIManager::*> cues[] = {
@@ -257,6 +257,7 @@ TEST_F(HangarWiring, EveryInterfaceCueOfTheMenusAndTheStoreHasItsSound) {
         EXPECT_NE((ui->*cue).clip, nullptr) << name;
         EXPECT_GT((ui->*cue).volume, 0.0f) << name;
     }
+    EXPECT_NE(CharacterManager::i()->slowMoCrumb.clip, nullptr) << "the interface's slow-motion sound of a dunk";
 }
 
 TEST_F(HangarWiring, TheNewestLocalScoreStandsOutOnTheHotspotsBoard) {
