@@ -15,7 +15,8 @@ import os
 # The HUD tool writes content the same way: share its writers.
 from make_hud import ROOT, button_colours, caption_colour, obj, ref, write
 # The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
-from make_store_art import COIN_TEX, LOCK_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material, star_tex
+from make_store_art import (COIN_TEX, LOCK_TEX, SCRATCH_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material,
+                            star_tex)
 
 LAYER_UI = 5
 UI_Y = 500.0           # the interface camera's rig height (tools/make_hud.py)
@@ -104,7 +105,7 @@ def materials():
         "blueStar": material("BlueStar", "#FFFFFF", texture=star_tex("BlueStar")),
         "blueHalfStar": material("BlueHalfStar", "#FFFFFF", texture=star_tex("BlueHalfStar")),
         "completedBlueStar": material("CompletedBlueStar", "#FFFFFF", texture=star_tex("CompletedBlueStar")),
-        "coating": material("Coating", "#C0C4CC"),
+        "coating": material("Coating", "#FFFFFF", texture=SCRATCH_TEX),
         "bar": level_bar_material("LevelBar", "#4FC3F7"),
         "bar glow": level_bar_material("LevelBarGlow", "#4FC3F760"),
         "bar track": material("LevelBarTrack", "#24344C"),
