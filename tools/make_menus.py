@@ -9,6 +9,7 @@ templates/HUD.json shows it; its buttons are on the interface layer.
 
 Run from the repository root: python3 tools/make_menus.py
 """
+import copy
 import json
 import os
 
@@ -300,9 +301,20 @@ def dialogs(m):
 
 # Reward window and level screen -----------------------------------------------------------------
 
+def face_the_camera(child):
+    """A reward turns itself by Euler (90, 180, 0) when it is set (a half turn, its own inverse):
+    each part carries the same turn, its position turned too, so it faces the camera after that."""
+    child = copy.deepcopy(child)
+    x, y, z = child.get("position", [0, 0, 0])
+    child["position"] = [round(-x, 4), round(-z, 4), round(-y, 4)]
+    child["rotation"] = [90, 180, 0]
+    return child
+
+
 def reward_template(m, name, kind, children=None, extra=None):
     comp = {"type": "ScratchReward", "rewardType": kind}
     comp.update(extra or {})
+    children = [face_the_camera(c) for c in children] if children else None
     write("templates/%s.json" % name, obj(name, components=[comp], children=children))
     return {"template": name, "component": "ScratchReward"}
 
