@@ -9,13 +9,15 @@ templates/HUD.json shows it; its buttons are on the interface layer.
 
 Run from the repository root: python3 tools/make_menus.py
 """
+import copy
 import json
 import os
 
 # The HUD tool writes content the same way: share its writers.
 from make_hud import ROOT, button_colours, caption_colour, obj, ref, write
 # The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
-from make_store_art import COIN_TEX, LOCK_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material, star_tex
+from make_store_art import (COIN_TEX, LOCK_TEX, SCRATCH_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material,
+                            star_tex)
 
 LAYER_UI = 5
 LAYER_BUTTONS = 30  # buttons in the court, picked through the main camera
@@ -105,7 +107,7 @@ def materials():
         "blueStar": material("BlueStar", "#FFFFFF", texture=star_tex("BlueStar")),
         "blueHalfStar": material("BlueHalfStar", "#FFFFFF", texture=star_tex("BlueHalfStar")),
         "completedBlueStar": material("CompletedBlueStar", "#FFFFFF", texture=star_tex("CompletedBlueStar")),
-        "coating": material("Coating", "#C0C4CC"),
+        "coating": material("Coating", "#FFFFFF", texture=SCRATCH_TEX),
         "bar": level_bar_material("LevelBar", "#4FC3F7"),
         "bar glow": level_bar_material("LevelBarGlow", "#4FC3F760"),
         "bar track": material("LevelBarTrack", "#24344C"),
@@ -308,9 +310,20 @@ def dialogs(m):
 
 # Reward window and level screen -----------------------------------------------------------------
 
+def face_the_camera(child):
+    """A reward turns itself by Euler (90, 180, 0) when it is set (a half turn, its own inverse):
+    each part carries the same turn, its position turned too, so it faces the camera after that."""
+    child = copy.deepcopy(child)
+    x, y, z = child.get("position", [0, 0, 0])
+    child["position"] = [round(-x, 4), round(-z, 4), round(-y, 4)]
+    child["rotation"] = [90, 180, 0]
+    return child
+
+
 def reward_template(m, name, kind, children=None, extra=None):
     comp = {"type": "ScratchReward", "rewardType": kind}
     comp.update(extra or {})
+    children = [face_the_camera(c) for c in children] if children else None
     write("templates/%s.json" % name, obj(name, components=[comp], children=children))
     return {"template": name, "component": "ScratchReward"}
 

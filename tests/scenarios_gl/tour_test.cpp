@@ -346,7 +346,11 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     ASSERT_TRUE(world.StepUntil([] { return RewardScreen::i()->Visible(); }, 3.0f)) << "the level-up's reward window";
     world.StepSeconds(1.5f);  // the window slides in
     EXPECT_TRUE(Picture("reward"));
-    ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger scratches a card and goes on to the results";
+    ASSERT_TRUE(PlayUntil([] { return RewardScreen::i()->hasScratched; }, 20.0f)) << "the finger scratches a card";
+    world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(Picture("reward-scratched"));
+    ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger goes on to the results";
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(2.0f);
     const int coins = world.In([] { return CurrencyManager::i()->Amount(); });
