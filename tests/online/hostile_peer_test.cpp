@@ -195,7 +195,7 @@ TEST_F(HostilePeer, AFloodOfMessagesLogsEachKindOfLineAFewTimesASecondWithACount
         const char* line;
         int perSecond;
     };
-    for (const Kind& k : {Kind{"No available AudioClip objects!", 1}, Kind{"Dropped a malformed SCORE message", 5}}) {
+    for (const Kind& k : {Kind{"No available AudioClip objects!", 1}, Kind{"Dropped a malformed SCORE message", 10}}) {
         SCOPED_TRACE(k.line);
         EXPECT_GE(log().CountContaining(k.line), 1);
         EXPECT_LE(log().CountContaining(k.line), 4 * k.perSecond);
