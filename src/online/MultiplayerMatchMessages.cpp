@@ -30,8 +30,8 @@ const char* const kTypeNames[kPacketTypeCount] = {
     "SHOOTING_SPOT", "GRAB_BALL", "SHOOT_JUMP", "SHOOT_RELEASE", "DUNK", "DUNK_RELEASE", "SCORE", "STUN",
     "TAUNT", "PASS", "STEAL", "BLOCK", "SHOT_CLOCK", "GAME_END"};
 
-// A peer can send a message every frame: each kind of line is written a few times a second at most.
-constexpr LogThrottle kLines{5};
+// A peer can send a message every frame: each kind of line is written ten times a second at most.
+constexpr LogThrottle kLines{10};
 
 /// Reads the fields of M and hands them to receive; a body that does not read is dropped with a log line.
 template <class M, class F>

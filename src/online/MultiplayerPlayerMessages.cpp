@@ -22,8 +22,8 @@ namespace cs {
 
 namespace {
 
-// A peer can send a message every frame: each kind of line is written a few times a second at most.
-constexpr LogThrottle kLines{5};
+// A peer can send a message every frame: each kind of line is written ten times a second at most.
+constexpr LogThrottle kLines{10};
 
 void Drop(const char* type) { kLines.Warning(std::string("Dropped a ") + type + " message that does not fit the match", type); }
 

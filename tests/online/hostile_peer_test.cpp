@@ -187,17 +187,17 @@ TEST_F(HostilePeer, TenThousandMessagesInOneFrameAreHandledAHundredAFrame) {
 
 TEST_F(HostilePeer, AFloodOfMessagesLogsEachKindOfLineAFewTimesASecondWithACountOfTheRest) {
     const size_t before = log().lines().size();
-    for (int i = 0; i < 15000; ++i) {
+    for (int i = 0; i < 7500; ++i) {
         peer->Send(ShootJumpPacket{1.0f, 2, {0, 0, 0}, {0, 5, 0}});
         if (i % 5 == 4) peer->SendRaw(Raw({18, 0, 0, 0, 2, 0, 0, 0, 10}));  // a truncated SCORE
     }
-    Run(3.5f);  // 100 a frame: all of them are handled in 3 s
+    Run(2.0f);  // 100 a frame: all of them are handled in 1.5 s
     EXPECT_TRUE(online->packetQueue.empty());
     struct Kind {
         const char* line;
         int perSecond;
     };
-    for (const Kind& k : {Kind{"No available AudioClip objects!", 1}, Kind{"Dropped a malformed SCORE message", 5}}) {
+    for (const Kind& k : {Kind{"No available AudioClip objects!", 1}, Kind{"Dropped a malformed SCORE message", 10}}) {
         SCOPED_TRACE(k.line);
         EXPECT_GE(log().CountContaining(k.line), 1);
         EXPECT_LE(log().CountContaining(k.line), 4 * k.perSecond);

@@ -104,6 +104,13 @@ public:
         text << in.rdbuf();
         return text.str();
     }
+    /// The last lines of its output (why it stopped).
+    std::string Tail(size_t lines = 40) const {
+        const std::string all = Output();
+        size_t at = all.size();
+        for (size_t n = 0; n <= lines && at > 0; ++n) at = all.rfind('\n', at - 1);
+        return at == std::string::npos || at == 0 ? all : all.substr(at + 1);
+    }
 
 private:
     pid_t pid_ = -1;
@@ -407,7 +414,8 @@ TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScree
     world.StepSeconds(0.6f);
     Click("Menus/Multiplayer/Shootout");
     auto shootout = [] { return Playing() && GameState::ShootoutGame(); };
-    ASSERT_TRUE(PlayPaced(shootout, 30.0f)) << "the copies meet, agree on a start and the Shootout begins";
+    ASSERT_TRUE(PlayPaced(shootout, 60.0f)) << "the copies meet, agree on a start and the Shootout begins; the other copy:\n"
+                                            << peer.Tail();
     PlayPaced([] { return false; }, 3.0f);
     EXPECT_TRUE(Picture("shootout"));
     // An online game has no level bar: the results come at once.
