@@ -510,7 +510,7 @@ TEST(HotspotsGuidance, TheFourTipsHoldTheFirstGameUntilDismissedAndNeverShowAgai
 
 TEST(HotspotsFromTheTitle, AGameStartedByTheTitlesHotspotsEntryPlaysToItsEndAndKeepsItsScore) {
     PrefsSandbox sandbox;
-    TestWorld w(ContentDir(), 11);
+    TestWorld w(ContentDir(), 12);
     w.In([] {
         CloudPrefs::SetInt("FinishedTutorial", 1);
         CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
