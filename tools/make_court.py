@@ -374,15 +374,19 @@ def prop_templates():
     write("templates/DunkSpot.json", ring_object("Dunk Spot", dunk_ring, dunk))
 
     fall = curve("ConeFall", [[0, 0, 0, 0], [0.7, 1.08, 0, 0], [0.85, 0.97, 0, 0], [1, 1, 0, 0]])
-    write("templates/Cone.json", obj("Cone", components=[
-        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-        {"type": "SphereCollider", "radius": 1.3, "center": [0, 1, 0], "isTrigger": True},
-        {"type": "Cone", "shadowTransform": "Shadow", "appearClip": "sounds/click.wav", "fallCurve": fall},
-    ], children=[
-        obj("Body", [0, 1.1, 0], scale=[1.6, 1.1, 1.6], components=mesh("Cylinder", cone_mat)),
-        obj("Tip", [0, 2.35, 0], scale=[0.9, 0.35, 0.9], components=mesh("Cylinder", stripe)),
-        obj("Shadow", components=mesh("Plane", shadow)),
-    ]))
+    def cone(name, **keys):
+        return obj(name, components=[
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+            {"type": "SphereCollider", "radius": 1.3, "center": [0, 1, 0], "isTrigger": True},
+            {"type": "Cone", "shadowTransform": "Shadow", "appearClip": "sounds/click.wav", "fallCurve": fall, **keys},
+        ], children=[
+            obj("Body", [0, 1.1, 0], scale=[1.6, 1.1, 1.6], components=mesh("Cylinder", cone_mat)),
+            obj("Tip", [0, 2.35, 0], scale=[0.9, 0.35, 0.9], components=mesh("Cylinder", stripe)),
+            obj("Shadow", components=mesh("Plane", shadow)),
+        ])
+    write("templates/Cone.json", cone("Cone"))
+    # The Hotspots rounds from 11 on draw their cones from both; this one slides back and forth.
+    write("templates/Cone-Moving.json", cone("Cone-Moving", moves=True))
 
     write("templates/Coin.json", obj("Coin", components=[
         {"type": "Rigidbody", "mass": 0.2, "useGravity": True},
@@ -698,7 +702,7 @@ def court_base():
             {"type": "HotspotsGameManager", "coinPrefab": {"template": "Coin", "component": "Coin"},
              "hotspotPrefabs": [{"template": "Hotspot", "component": "Hotspot"}],
              "powerupHotspot": {"template": "Hotspot", "component": "Hotspot"},
-             "obstaclePrefabs": [{"template": "Cone"}],
+             "obstaclePrefabs": [{"template": "Cone"}, {"template": "Cone-Moving"}],
              "newRoundCrumb": {"clip": "sounds/coin.wav", "volume": 1},
              "hotspotsGameTime": 30, "hotspotsMPGameTime": 30},
             {"type": "AroundTheWorldGameManager", "ballsPerRack": 6,

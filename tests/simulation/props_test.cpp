@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "menus/CurrencyManager.h"
@@ -186,6 +188,38 @@ TEST_F(Props, AConeFallsIntoPlaceAndFadesOutWithItsShadow) {
     EXPECT_GT(cone->transform()->position().y, 0.7f);
     world.StepSeconds(0.2f);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(Props, TheHotspotsConesOfTheFirstTenRoundsStandAndALaterOneSlidesBackAndForth) {
+    const std::vector<Ref<GameObject>>& cones = HotspotsGameManager::i()->obstaclePrefabs;
+    ASSERT_GE(cones.size(), 2u) << "from round 11 a cone is drawn from several templates";
+    bool someSlide = false;
+    for (size_t i = 0; i < cones.size(); ++i) {
+        GameObject* cone = Instantiate(cones[i].get(), {0, 8, 0}, Quaternion::Euler(0, 90, 0));
+        Ref<GameObject> ref = cone;
+        world.StepSeconds(0.95f);
+        const Vector3 landed = cone->transform()->position();
+        float reach = 0.0f;
+        for (int frame = 0; frame < 150; ++frame) {
+            world.Step();
+            Vector3 d = cone->transform()->position() - landed;
+            EXPECT_NEAR(d.y, 0.0f, 1e-4f) << "cone " << i << " stays on the floor";
+            d.y = 0.0f;
+            reach = std::max(reach, d.magnitude());
+        }
+        if (i == 0) {
+            EXPECT_LT(reach, 1e-4f) << "the cone of the first ten rounds stands still";
+        }
+        if (reach > 0.0f) {
+            EXPECT_GE(reach, 6.0f - 1e-3f) << "cone " << i;
+            EXPECT_LE(reach, 12.0f + 1e-3f) << "cone " << i;
+            someSlide = true;
+        }
+        Destroy(cone);
+        world.Step();
+        EXPECT_FALSE(ref);
+    }
+    EXPECT_TRUE(someSlide) << "no shipped cone slides";
 }
 
 TEST_F(Props, AConeStunsTheMainPlayerWhoRunsIntoItButNotABot) {
