@@ -114,9 +114,9 @@ def team_match_ui():
     ], components=[{"type": "TeamMatchMap", "mapLocations": MAP + "/Locations", "matchPin": MAP + "/Pin",
                    "popupTransform": MAP + "/Popup"}])
     PREMATCH = SCREENS + "/Team Match Screen"
-    button_mat = material("MapButton", "Unlit/Transparent", _Color=MAP_BUTTON)
     # The player's own team logo beside the header: the screen puts the team's logo texture on it.
     our_team = material("MapOurTeam", "Unlit/Transparent", _Color=[1, 1, 1, 1])
+    button_mat = material("MapButton", "Unlit/Transparent", _Color=MAP_BUTTON)
     buttons = [map_button("Play", [6.5, -8, -1], "PLAY", PREMATCH, "PlayTeamMatchPressed", button_mat),
                map_button("Back", [-6.5, -8, -1], "BACK", PREMATCH, "BackPressed", button_mat)]
     # Drawn at 0.45 of its content size: the whole map, the texts and the buttons fit the interface view.
@@ -125,28 +125,31 @@ def team_match_ui():
         "recordText": {"object": PREMATCH + "/Record", "component": "TextMesh"},
         "headerText": {"object": PREMATCH + "/Header", "component": "TextMesh"},
         "teamMatchMap": {"object": PREMATCH + "/Map", "component": "TeamMatchMap"},
-        "backButton": {"object": PREMATCH + "/Back", "component": "UIButton"},
         "ourTeamRenderer": {"object": PREMATCH + "/Our Team", "component": "MeshRenderer"},
+        "backButton": {"object": PREMATCH + "/Back", "component": "UIButton"},
         "slideInCurve": [[0, 0], [1, 1]]}],
         children=[map_, label("Record", [0, -8, -1], "0 - 0", 0.8), label("Header", [0, 8, -1], "", 0.8),
-                  quad("Our Team", [-12, 8, -1], [2.6, 2.6, 1], our_team)] + buttons)
+                  quad("Our Team", [-9, 8, -1], [2.4, 2.4, 1], our_team)] + buttons)
     card = obj("Team Match End Screen", [0, 0, -1], components=[{
         "type": "TeamMatchEndScreen",
         "headerText": {"object": SCREENS + "/Team Match End Screen/Header", "component": "TextMesh"},
         "recordText": {"object": SCREENS + "/Team Match End Screen/Record", "component": "TextMesh"},
         "newRecordTransform": SCREENS + "/Team Match End Screen/New Record",
         "continueButton": {"object": SCREENS + "/Team Match End Screen/Continue", "component": "UIButton"},
-        "wonParticles": [{"object": SCREENS + "/Team Match End Screen/Won Particles", "component": "ParticleSystem"}]}],
+        # A good season sprays confetti either side of the verdict.
+        "wonParticles": [{"object": SCREENS + "/Team Match End Screen/Won Particles %s" % side,
+                          "component": "ParticleSystem"} for side in ("Left", "Right")]}],
         children=[label("Header", [0, 4, 0], "", 1.0), label("Record", [0, 1, 0], "", 0.7),
-                  # Sparks over the card when the series is won.
-                  obj("Won Particles", [0, 4, -0.5], components=[{
-                      "type": "ParticleSystem", "materials": ["materials/store/Sparkle.json"], "playOnAwake": False,
-                      "loop": False, "duration": 1.2, "emissionRate": 50, "maxParticles": 90, "startLifetime": 1.6,
-                      "startSpeed": 6.5, "startSize": 0.3, "startColor": "#FFD23A", "gravityModifier": 0.55,
-                      "spread": 0.6, "randomSeed": 3}]),
                   label("New Record", [0, -1.5, 0], "NEW BEST!", 0.6),
                   map_button("Continue", [0, -3.2, 0], "CONTINUE", SCREENS + "/Team Match End Screen",
-                             "ContinuePressed", button_mat)])
+                             "ContinuePressed", button_mat)] +
+                 [obj("Won Particles %s" % side, [x, -1, -0.5], rotation=[0, 0, tilt], components=[
+                     {"type": "ParticleSystem", "materials": ["materials/store/Sparkle.json"], "playOnAwake": False,
+                      "loop": False, "duration": 1.2, "emissionRate": 50, "maxParticles": 90, "startLifetime": 1.6,
+                      "startSpeed": 6.5, "startSize": 0.28, "startColor": colour, "gravityModifier": 0.55,
+                      "spread": 0.45, "randomSeed": k + 1}])
+                  for k, (side, x, tilt, colour) in enumerate((("Left", -5, -22, "#FFD23A"),
+                                                              ("Right", 5, 22, "#4FC3F7")))])
     stage_eye, stage_close, stage_at = [0, 6, -30], [0, 5, -22], [0, 4, 0]
     scene = obj("Team Match End Scene", components=[{
         "type": "TeamMatchEndScene", "cameraView": "Stage/Team Match End Scene/Camera View",

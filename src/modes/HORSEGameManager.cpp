@@ -29,7 +29,6 @@ CS_REGISTER_COMPONENT(HORSEGameManager)
 
 namespace {
 constexpr const char* kTutorialKey = "FinishedTutorialHorse";
-constexpr int kLastRoundBeforeEnd = 6;
 
 const char* const kGuidance[] = {
     "In Hotspots, score by shooting ON or OVER a hotspot.",
@@ -54,8 +53,7 @@ void HORSEGameManager::Awake() {
 
 void HORSEGameManager::OnEnable() {
     SingletonScript<HORSEGameManager>::OnEnable();
-    flow::ListenToShots(this, listening_);
-    flow::ListenToStunsAndClock(this, listening_);
+    ListenToCourt(this);
 }
 
 void HORSEGameManager::OnDisable() {
@@ -65,19 +63,10 @@ void HORSEGameManager::OnDisable() {
 
 // ---- Game and rounds ----
 
-void HORSEGameManager::NewGame(GameType type) {
-    (void)type;
+void HORSEGameManager::NewGame(GameType) {
     // A rematch can come in the middle of a round: nothing of the last game keeps running.
     Reset();
-    if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
-    if (GameState::HorseGame()) StartRoutine("NewGameHelper", NewGameHelper());
-}
-
-Routine HORSEGameManager::NewGameHelper() {
-    co_await WaitUntil(flow::CourtGameOn);
-    roundNumber = 0;
-    roundActive = false;
-    if (flow::StartsTheRounds()) StartRound();
+    StartNewGame(GameState::HorseGame(), *this, [this] { StartRound(); });
 }
 
 void HORSEGameManager::StartRound() {
@@ -91,7 +80,7 @@ void HORSEGameManager::StartRound() {
     Log::Info("start round: " + std::to_string(roundNumber) + " " + TrueFalse(IsMainPlayer(shooter)));
     // The peer counts the rounds too: the shooter's device tells it one has begun.
     if (flow::OnlineGame() && IsMainPlayer(shooter)) MultiplayerManager::SendPacket(StartRoundPacket{});
-    if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
+    ResetCourtClock();
     if (BallRacks* racks = OptionalSingleton<BallRacks>())
         if (BallRack* rack = racks->hotspotRack.get()) {
             // The racks of a HORSE game are not put out with the game: the round puts its own out.
@@ -119,13 +108,7 @@ Routine HORSEGameManager::EndRoundHelper() {
         MultiplayerManager::SendPacket(EndRoundPacket{});
         co_return;
     }
-    Log::Info("auto starting round");
-    if (roundNumber > kLastRoundBeforeEnd) {
-        if (GameManager* gm = GameManager::Current())
-            gm->EndGame(EndGameType::FinishedHotspots, GameState::i()->MainPlayer().get());
-        MultiplayerManager::SendPacket(GameEndPacket{static_cast<int>(EndGameType::FinishedHotspots)});
-        co_return;
-    }
+    if (FinishAfterLastRound()) co_return;
     StartRound();
 }
 
@@ -160,58 +143,13 @@ void HORSEGameManager::RemoveHotspot(Hotspot* spot) {
     if (hotspots.empty() && IsMainPlayer(CurrentActivePlayer())) EndRound();
 }
 
-Hotspot* HORSEGameManager::HotspotForID(int id) const {
-    for (const Ref<Hotspot>& r : hotspots)
-        if (Hotspot* h = r.get(); h && h->hotspotNum == id) return h;
-    Log::Info("Didn't find hotspot with id: " + std::to_string(id));
-    return nullptr;
-}
-
-// ---- Players ----
-
-bool HORSEGameManager::IsMainPlayer(const Player* player) const {
-    return player && player == GameState::i()->MainPlayer().get();
-}
-
-Player* HORSEGameManager::CurrentActivePlayer() const { return turnwalk::TurnPlayer(roundNumber % 2 != 0, true); }
-
-Player* HORSEGameManager::OtherPlayer() const { return turnwalk::TurnPlayer(roundNumber % 2 != 0, false); }
-
-void HORSEGameManager::SwapPlayers() {
-    turnwalk::Start(IsMainPlayer(CurrentActivePlayer()), turnwalk::CourtPoint("Title Character Transform"),
-                    [this](Player* p) { playerAtPointCallback2(p); });
-}
-
-void HORSEGameManager::playerAtPointCallback2(Player* player) { turnwalk::Arrive(player); }
-
-void HORSEGameManager::UpdateControls() {
-    Controller* controller = OptionalSingleton<Controller>();
-    if (!controller) return;
-    if (IsMainPlayer(CurrentActivePlayer()))
-        controller->Show(false);
-    else
-        controller->Hide(false);
-}
-
 // ---- The round table ----
 
-int HORSEGameManager::BallsPerRound() const {
-    if (roundNumber <= 4) return 6;
-    if (roundNumber <= 9) return 5;
-    return 4;
-}
+int HORSEGameManager::BallsPerRound() const { return BallsPerRoundAlone(); }
 
-int HORSEGameManager::ObstaclesPerRound() const {
-    if (roundNumber <= 5) return 2;
-    if (roundNumber <= 10) return 3;
-    return 4;
-}
+int HORSEGameManager::ObstaclesPerRound() const { return ObstaclesPerRoundAlone(); }
 
-int HORSEGameManager::HotspotsPerRound() const {
-    if (roundNumber <= 3) return 1;
-    if (roundNumber <= 5) return 2;
-    return 3;
-}
+int HORSEGameManager::HotspotsPerRound() const { return HotspotsPerRoundAlone(); }
 
 // ---- Shots ----
 
@@ -253,13 +191,7 @@ void HORSEGameManager::stunEvent(Player* player, Ball* ball) {
 
 void HORSEGameManager::gameClockExpiredEvent() {
     // Other games end on their own clocks: this one answers only in a HORSE game.
-    if (!GameState::HorseGame() || !IsMainPlayer(CurrentActivePlayer())) return;
-    if (flow::OnlineGame()) {
-        EndRound();
-        return;
-    }
-    if (GameManager* gm = GameManager::Current())
-        gm->EndGame(EndGameType::GameClockExpired, GameState::i()->MainPlayer().get());
+    RoundClockExpired(GameState::HorseGame(), [this] { EndRound(); });
 }
 
 // ---- The peer's messages ----

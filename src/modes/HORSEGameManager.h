@@ -7,6 +7,7 @@
 
 #include "foundation/SingletonScript.h"
 #include "modes/GameType.h"
+#include "modes/TurnRounds.h"
 #include "online/OnlineMessages.h"
 #include "platform/core/Event.h"
 #include "presentation/AudioCrumb.h"
@@ -15,10 +16,8 @@
 namespace cs {
 
 class Ball;
-class Hotspot;
-class Player;
 
-class HORSEGameManager : public SingletonScript<HORSEGameManager> {
+class HORSEGameManager : public SingletonScript<HORSEGameManager>, public TurnRounds {
     CS_COMPONENT(HORSEGameManager, SingletonScript<HORSEGameManager>)
 public:
     static void Describe(Fields<HORSEGameManager>& f);
@@ -33,13 +32,7 @@ public:
     float gameTypeMP = 30.0f;
     float gameTime = 30.0f;
 
-    // Run time (the mode places no hotspots or cones; the lists stay empty).
-    std::vector<Ref<Hotspot>> hotspots;
-    std::vector<Ref<GameObject>> hotspotObstacles;
-    std::vector<Vector3> obstaclesList, hotspotsList;
-
-    int RoundNumber() const { return roundNumber; }
-    bool RoundActive() const { return roundActive; }
+    // The mode places no hotspots or cones: the shared lists stay empty.
     /// The guidance was seen (saved as "FinishedTutorialHorse").
     bool FinishedTutorial() const { return finishedTutorial; }
 
@@ -59,11 +52,6 @@ public:
     void Reset();
     void ClearCourt();
     void RemoveHotspot(Hotspot* spot);
-    Hotspot* HotspotForID(int id) const;
-    /// The round's shooter: the main player in a single-player game, else the server's player in odd
-    /// rounds and the client's in even ones.
-    Player* CurrentActivePlayer() const;
-    Player* OtherPlayer() const;
     int BallsPerRound() const;
     int HotspotsPerRound() const;
     int ObstaclesPerRound() const;
@@ -71,11 +59,6 @@ public:
     void MissedShot();
     /// Starts the three-text guidance and returns it.
     RoutineHandle RunTutorial();
-
-    // The turn walk and the controls, in the form of the online Hotspots rounds.
-    void SwapPlayers();
-    void playerAtPointCallback2(Player* player);
-    void UpdateControls();
 
     // The peer's hand-over messages, in a HORSE game only; others are dropped with one log line.
     /// START_ROUND: the peer's player has begun the next round (the positions are not used).
@@ -90,16 +73,11 @@ public:
     void gameClockExpiredEvent();
 
 private:
-    Routine NewGameHelper();
     Routine EndRoundHelper();
     Routine TutorialHelper();
-    bool IsMainPlayer(const Player* player) const;
     void ShotMissed();
 
-    int roundNumber = 1;
-    bool roundActive = false;
     bool finishedTutorial = false;
-    std::vector<Subscription> listening_;
 };
 
 }  // namespace cs

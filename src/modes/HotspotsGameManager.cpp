@@ -85,8 +85,7 @@ void HotspotsGameManager::Awake() {
 
 void HotspotsGameManager::OnEnable() {
     SingletonScript<HotspotsGameManager>::OnEnable();
-    flow::ListenToShots(this, listening_);
-    flow::ListenToStunsAndClock(this, listening_);
+    ListenToCourt(this);
     listening_.emplace_back(Player::dunkPowerFullEvent, [this](Player* p) { dunkPowerFullEvent(p); });
 }
 
@@ -97,19 +96,10 @@ void HotspotsGameManager::OnDisable() {
 
 // ---- Game and rounds ----
 
-void HotspotsGameManager::NewGame(GameType type) {
-    (void)type;
+void HotspotsGameManager::NewGame(GameType) {
     // A retry or replay can come in the middle of a round: nothing of the last game keeps watching.
     Reset();
-    if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
-    if (GameState::HotspotsGame()) StartRoutine("NewGameHelper", NewGameHelper());
-}
-
-Routine HotspotsGameManager::NewGameHelper() {
-    co_await WaitUntil(flow::CourtGameOn);
-    roundNumber = 0;
-    roundActive = false;
-    if (flow::StartsTheRounds()) StartRound(false);
+    StartNewGame(GameState::HotspotsGame(), *this, [this] { StartRound(false); });
 }
 
 void HotspotsGameManager::StartRound(bool dunking) {
@@ -127,7 +117,7 @@ void HotspotsGameManager::StartRound(bool dunking) {
         if (flow::OnlineGame() && IsMainPlayer(CurrentActivePlayer()))
             MultiplayerManager::SendPacket(StartRoundPacket{obstaclesList, hotspotsList});
     }
-    if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
+    ResetCourtClock();
     ballsLeft = dunking ? 1 : BallsPerRound();
     if (BallRack* rack = HotspotRack()) rack->Fill(ballsLeft);
     if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->FollowingPlayer = CurrentActivePlayer();
@@ -174,13 +164,7 @@ Routine HotspotsGameManager::EndRoundHelper() {
     }
     // The device of the round's shooter is done; the other one carries on with its own round.
     if (IsMainPlayer(CurrentActivePlayer())) co_return;
-    Log::Info("auto starting round");
-    if (roundNumber > 6) {
-        if (GameManager* gm = GameManager::Current())
-            gm->EndGame(EndGameType::FinishedHotspots, GameState::i()->MainPlayer().get());
-        MultiplayerManager::SendPacket(GameEndPacket{static_cast<int>(EndGameType::FinishedHotspots)});
-        co_return;
-    }
+    if (FinishAfterLastRound()) co_return;
     StartRound(false);
 }
 
@@ -262,10 +246,6 @@ void HotspotsGameManager::ClearCourt() {
 
 // ---- Ball accounting ----
 
-bool HotspotsGameManager::IsMainPlayer(const Player* player) const {
-    return player && player == GameState::i()->MainPlayer().get();
-}
-
 void HotspotsGameManager::scoreEvent(Player* player, Ball* ball, int points, ShotType shotType) {
     (void)ball;
     (void)points;
@@ -289,13 +269,7 @@ void HotspotsGameManager::stunEvent(Player* player, Ball* ball) {
 }
 
 void HotspotsGameManager::gameClockExpiredEvent() {
-    if (!GameState::HotspotsGame() || !IsMainPlayer(CurrentActivePlayer())) return;
-    if (flow::OnlineGame()) {
-        EndRound();
-        return;
-    }
-    if (GameManager* gm = GameManager::Current())
-        gm->EndGame(EndGameType::GameClockExpired, GameState::i()->MainPlayer().get());
+    RoundClockExpired(GameState::HotspotsGame(), [this] { EndRound(); });
 }
 
 void HotspotsGameManager::dunkPowerFullEvent(Player* player) {
@@ -314,23 +288,17 @@ void HotspotsGameManager::dunkPowerFullEvent(Player* player) {
 
 int HotspotsGameManager::BallsPerRound() const {
     if (GameState::i()->GameType == GameType::HotspotsMP) return 4;
-    if (roundNumber <= 4) return 6;
-    if (roundNumber <= 9) return 5;
-    return 4;
+    return BallsPerRoundAlone();
 }
 
 int HotspotsGameManager::ObstaclesPerRound() const {
     if (GameState::i()->GameType == GameType::HotspotsMP) return 3;
-    if (roundNumber <= 5) return 2;
-    if (roundNumber <= 10) return 3;
-    return 4;
+    return ObstaclesPerRoundAlone();
 }
 
 int HotspotsGameManager::HotspotsPerRound() const {
     if (GameState::i()->GameType == GameType::HotspotsMP) return 3;
-    if (roundNumber <= 3) return 1;
-    if (roundNumber <= 5) return 2;
-    return 3;
+    return HotspotsPerRoundAlone();
 }
 
 bool HotspotsGameManager::DrawHard() const {
@@ -414,13 +382,6 @@ Routine HotspotsGameManager::SpawnPowerupHelper() {
 
 // ---- Lookups ----
 
-Hotspot* HotspotsGameManager::HotspotForID(int id) const {
-    for (const Ref<Hotspot>& r : hotspots)
-        if (Hotspot* h = r.get(); h && h->hotspotNum == id) return h;
-    Log::Info("Didn't find hotspot with id: " + std::to_string(id));
-    return nullptr;
-}
-
 void HotspotsGameManager::RemoveHotspot(Hotspot* spot) {
     if (!GameState::HotspotsGame()) return;
     auto it = std::find(hotspots.begin(), hotspots.end(), Ref<Hotspot>(spot));
@@ -428,26 +389,6 @@ void HotspotsGameManager::RemoveHotspot(Hotspot* spot) {
 }
 
 // ---- Online rounds ----
-
-Player* HotspotsGameManager::CurrentActivePlayer() const { return turnwalk::TurnPlayer(roundNumber % 2 != 0, true); }
-
-Player* HotspotsGameManager::OtherPlayer() const { return turnwalk::TurnPlayer(roundNumber % 2 != 0, false); }
-
-void HotspotsGameManager::UpdateControls() {
-    Controller* controller = OptionalSingleton<Controller>();
-    if (!controller) return;
-    if (IsMainPlayer(CurrentActivePlayer()))
-        controller->Show(false);
-    else
-        controller->Hide(false);
-}
-
-void HotspotsGameManager::SwapPlayers() {
-    turnwalk::Start(IsMainPlayer(CurrentActivePlayer()), turnwalk::CourtPoint("Title Character Transform"),
-                    [this](Player* p) { playerAtPointCallback2(p); });
-}
-
-void HotspotsGameManager::playerAtPointCallback2(Player* player) { turnwalk::Arrive(player); }
 
 void HotspotsGameManager::StartRound(const StartRoundPacket& message) {
     std::vector<Vector3> obstacles, spots;

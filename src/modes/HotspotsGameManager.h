@@ -7,6 +7,7 @@
 
 #include "foundation/SingletonScript.h"
 #include "modes/GameType.h"
+#include "modes/TurnRounds.h"
 #include "online/OnlineMessages.h"
 #include "platform/core/Event.h"
 #include "presentation/AudioCrumb.h"
@@ -16,10 +17,8 @@ namespace cs {
 
 class Ball;
 class Coin;
-class Hotspot;
-class Player;
 
-class HotspotsGameManager : public SingletonScript<HotspotsGameManager> {
+class HotspotsGameManager : public SingletonScript<HotspotsGameManager>, public TurnRounds {
     CS_COMPONENT(HotspotsGameManager, SingletonScript<HotspotsGameManager>)
 public:
     static void Describe(Fields<HotspotsGameManager>& f);
@@ -40,16 +39,6 @@ public:
     /// Round length of a single-player Hotspots game, seconds.
     float hotspotsGameTime = 30.0f;
 
-    // Run time.
-    /// The live hotspots of the round.
-    std::vector<Ref<Hotspot>> hotspots;
-    /// The live cones of the round (and a powerup hotspot, when one was placed).
-    std::vector<Ref<GameObject>> hotspotObstacles;
-    /// The positions chosen for the round's cones and hotspots.
-    std::vector<Vector3> obstaclesList, hotspotsList;
-
-    int RoundNumber() const { return roundNumber; }
-    bool RoundActive() const { return roundActive; }
     int BallsLeft() const { return ballsLeft; }
     bool DunkRound() const { return dunkRound; }
     bool FinishedHotspotsTutorial() const { return finishedHotspotsTutorial; }
@@ -72,19 +61,6 @@ public:
     void ClearCourt();
     /// Takes a scored or dying hotspot off the live list, in this mode's games only.
     void RemoveHotspot(Hotspot* spot);
-    /// The live hotspot with that number; logs and gives null when none has it.
-    Hotspot* HotspotForID(int id) const;
-    /// The shooter of the current round: the main player in a single-player game, else the server's
-    /// player in odd rounds (and before the first) and the client's in even ones.
-    Player* CurrentActivePlayer() const;
-    /// The main player in a single-player game, else the one who is not shooting.
-    Player* OtherPlayer() const;
-    /// Slides the controls in on the main player's rounds and hides them on the peer's.
-    void UpdateControls();
-    /// The walk between rounds: the shooter who is done to the waiting point, the next one to the shooting point.
-    void SwapPlayers();
-    /// A walker of SwapPlayers arrived.
-    void playerAtPointCallback2(Player* player);
 
     // The peer's round messages, dropped with one log line when they do not fit.
     /// START_ROUND: the peer's positions replace the lists, then a normal round starts here.
@@ -114,7 +90,6 @@ public:
     void dunkPowerFullEvent(Player* player);
 
 private:
-    Routine NewGameHelper();
     Routine RoundHelper();
     Routine DunkRoundHelper();
     Routine SpawnObjectsHelper();
@@ -125,16 +100,12 @@ private:
     Routine TutorialHelperRoutine();
     /// A draw of the hard flag for one position, by round number.
     bool DrawHard() const;
-    bool IsMainPlayer(const Player* player) const;
     void EndGameOutOfBalls();
     void StopSpawning();
 
-    int roundNumber = 1;
-    bool roundActive = false;
     int ballsLeft = 0;
     bool dunkRound = false;
     bool finishedHotspotsTutorial = false;
-    std::vector<Subscription> listening_;
 };
 
 }  // namespace cs

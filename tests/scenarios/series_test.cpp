@@ -7,7 +7,12 @@
 #include "modes/TeamMatchManager.h"
 #include "modes/TeamMatchScreen.h"
 #include "platform/content/SceneManager.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
+#include "players/CharacterManager.h"
+#include "players/Team.h"
 #include "ui/UIButton.h"
 #include "support/GameWorld.h"
 
@@ -24,6 +29,31 @@ std::vector<std::string> Values(const RecordingAnalytics* a, const char* event, 
     return out;
 }
 
+/// The selected character's team logo.
+std::shared_ptr<Texture> OwnLogo() {
+    const Team* own = CharacterManager::i()->TeamForCharID(CharacterManager::i()->SelectedCharacterID());
+    return own ? own->logoTex : nullptr;
+}
+
+/// Plays one arcade match of the court scene to its end screen, won or lost at the buzzer, and
+/// presses continue; the match's difficulty goes to difficulty.
+void PlayMatch(GameWorld& w, bool won, GameDifficulty* difficulty = nullptr) {
+    // Each match reloads the court scene: its game manager is new and gets a short clock.
+    w.gm()->arcadeGameLength = 10.0f;
+    w.playing = true;
+    ASSERT_TRUE(w.RunUntilActive());
+    if (difficulty) *difficulty = w.gm()->difficulty;
+    ASSERT_TRUE(w.RunUntil([&] { return w.court()->GameClock() < 0.3f; }, 15.0f));
+    // The robot's side leads or trails at the buzzer, as the plan asks.
+    const int left = w.court()->LeftScore();
+    w.court()->SetLeftScore(won ? 100 : left);
+    w.court()->SetRightScore(won ? 0 : left + 100);
+    // The level bar, and after a level-up the reward window, come first; the robot closes them.
+    ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 30.0f));
+    w.playing = false;
+    w.In([] { EndGameScreen::Current()->SendMessage("ContinueButtonPressed"); });
+}
+
 TEST(SeriesScenario, FiveMatchesFromThePreMatchScreenToTheSeasonCardWithTheBestRecordSaved) {
     GameWorld w(GameType::Arcade, 8);
     ASSERT_TRUE(w.ok());
@@ -31,24 +61,16 @@ TEST(SeriesScenario, FiveMatchesFromThePreMatchScreenToTheSeasonCardWithTheBestR
     std::vector<GameDifficulty> difficulties;
     for (int match = 0; match < 5; ++match) {
         SCOPED_TRACE("match " + std::to_string(match + 1));
-        // Each match reloads the court scene: its game manager is new and gets a short clock.
-        w.gm()->arcadeGameLength = 10.0f;
-        w.playing = true;
-        ASSERT_TRUE(w.RunUntilActive());
-        difficulties.push_back(w.gm()->difficulty);
-        ASSERT_TRUE(w.RunUntil([&] { return w.court()->GameClock() < 0.3f; }, 15.0f));
-        // The robot's side leads or trails at the buzzer, as the plan asks.
-        const int left = w.court()->LeftScore();
-        w.court()->SetLeftScore(wins[match] ? 100 : left);
-        w.court()->SetRightScore(wins[match] ? 0 : left + 100);
-        // The level bar, and after a level-up the reward window, come first; the robot closes them.
-        ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 30.0f));
-        w.playing = false;
-        w.In([] { EndGameScreen::Current()->SendMessage("ContinueButtonPressed"); });
+        GameDifficulty difficulty{};
+        ASSERT_NO_FATAL_FAILURE(PlayMatch(w, wins[match], &difficulty));
+        difficulties.push_back(difficulty);
         if (match == 4) break;
         TeamMatchScreen* prematch = TeamMatchScreen::i();
         ASSERT_TRUE(prematch && prematch->Visible());
         EXPECT_EQ(prematch->headerText->text(), TeamMatchScreen::HeaderFor(match + 1));
+        Renderer* ours = prematch->ourTeamRenderer.get();
+        ASSERT_NE(ours, nullptr) << "the screen carries our team's logo";
+        w.In([&] { EXPECT_EQ(ours->material()->mainTexture(), OwnLogo()); });
         Ref<GameManager> finished = w.gm();
         w.In([&] { prematch->SendMessage("PlayTeamMatchPressed"); });
         ASSERT_TRUE(w.RunUntil([&] { return !finished; }, 5.0f)) << "the play button reloads the court scene";
@@ -65,6 +87,8 @@ TEST(SeriesScenario, FiveMatchesFromThePreMatchScreenToTheSeasonCardWithTheBestR
     ASSERT_TRUE(card->Visible());
     EXPECT_EQ(card->headerText->text(), "GOOD\nSEASON");
     EXPECT_EQ(card->recordText->text(), "3 WINS, 2 LOSSES");
+    ASSERT_FALSE(card->wonParticles.empty());
+    for (const Ref<ParticleSystem>& p : card->wonParticles) EXPECT_FALSE(p && p->isPlaying()) << "three wins: no confetti";
     w.In([] {
         EXPECT_EQ(TeamMatchManager::BestWinRecord(), 3);
         EXPECT_EQ(TeamMatchManager::i()->GetMatchesPlayed(), 0) << "a fresh series is drawn";
@@ -78,6 +102,36 @@ TEST(SeriesScenario, FiveMatchesFromThePreMatchScreenToTheSeasonCardWithTheBestR
     EXPECT_TRUE(next->gameObject()->activeInHierarchy() && next->renderer->enabled());
     w.In([&] { ::cs::SendMessage(next->target.get(), next->messageName, {}, SendMessageOptions::RequireReceiver); });
     ASSERT_TRUE(w.RunUntil([] { return SceneManager::Get().GetSceneByName("Hangar") != nullptr; }, 5.0f));
+}
+
+// The last match of a season decides the card: four wins or more throw the confetti, three do not.
+TEST(SeriesScenario, TheSeasonCardThrowsItsConfettiOnlyAfterMoreThanThreeWins) {
+    struct Case {
+        bool lastWon;
+        const char* header;
+        bool confetti;
+    };
+    for (const Case& c : {Case{true, "GREAT\nSEASON!", true}, Case{false, "GOOD\nSEASON", false}}) {
+        SCOPED_TRACE(c.header);
+        GameWorld w(GameType::Arcade, 8);
+        ASSERT_TRUE(w.ok());
+        w.In([] { TeamMatchManager::i()->recordList = {1, 1, -1, 1, 0}; });
+        ASSERT_NO_FATAL_FAILURE(PlayMatch(w, c.lastWon));
+        TeamMatchEndScreen* card = TeamMatchEndScreen::i();
+        ASSERT_TRUE(card && card->Visible());
+        EXPECT_EQ(card->headerText->text(), c.header);
+        ASSERT_EQ(card->wonParticles.size(), 2u) << "confetti either side of the verdict";
+        for (const Ref<ParticleSystem>& p : card->wonParticles) {
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->isPlaying(), c.confetti);
+            EXPECT_NE(p->sharedMaterial()->mainTexture(), nullptr);
+        }
+        if (!c.confetti) continue;
+        w.Run(0.5f);
+        for (const Ref<ParticleSystem>& p : card->wonParticles) EXPECT_GT(p->particleCount(), 0);
+        w.Run(3.0f);
+        for (const Ref<ParticleSystem>& p : card->wonParticles) EXPECT_FALSE(p->isPlaying()) << "a burst, not a loop";
+    }
 }
 
 }  // namespace
