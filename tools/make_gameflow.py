@@ -60,6 +60,10 @@ def vs_screen():
     emblem = obj("VS", [0, EMBLEM_HEIGHT, STAGE_Z - 1], components=[
         {"type": "MeshFilter"}, {"type": "MeshRenderer"},
         {"type": "TextMesh", "text": "VS", "characterSize": 1.6, "anchor": "MiddleCenter"}])
+    # The online stage names both players under their side's flag, the serving device's on the left.
+    names = obj("VS UI", components=[{"type": "UIScreen"}], children=[
+        obj(side, [sign * 8, 9.6, STAGE_Z + 1.9], children=[label("Name", [0, 0, 0], "", 0.6)])
+        for side, sign in (("Left", -1), ("Right", 1))])
     screen = obj("VSScreen", components=[{
         "type": "VSScreen",
         "cameraView": "Views/Camera View", "cameraView2": "Views/Camera View 2",
@@ -78,6 +82,7 @@ def vs_screen():
         obj("Sides", children=sides),
         flags,
         emblem,
+        names,
     ])
     write("templates/VSScreen.json", screen)
 

@@ -5,11 +5,13 @@
 #include "modes/GameManager.h"
 #include "modes/ShootoutGameManager.h"
 #include "online/NetworkTime.h"
+#include "platform/render/TextMesh.h"
 #include "players/Player.h"
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
 #include "simulation/CourtManager.h"
 #include "support/OnlinePair.h"
+#include "ui/UIScreen.h"
 
 namespace cs::test {
 namespace {
@@ -79,6 +81,31 @@ TEST_F(OnlineMatch, TheHandshakePicksOneServerSynchronisesTheClockAndStartsTheSh
     EXPECT_EQ(Client().In([] { return GameState::i()->MainPlayer()->PlayerNum(); }), 2);
     EXPECT_EQ(Server().In([] { return MultiplayerManager::i()->opponentPlayer->PlayerNum(); }), 2);
     EXPECT_EQ(Client().In([] { return MultiplayerManager::i()->opponentPlayer->PlayerNum(); }), 0);
+}
+
+TEST_F(OnlineMatch, TheVersusStageNamesBothPlayersTheServersOnTheLeftOnBothDevices) {
+    std::string shown[2];
+    auto look = [&](OnlineSide& s, int k) {
+        s.In([&] {
+            GameObject* go = GameObject::Find("VS UI");
+            UIScreen* names = go ? go->GetComponent<UIScreen>() : nullptr;
+            if (!names || !names->Visible()) return;
+            auto text = [names](const char* path) {
+                Transform* t = names->transform()->Find(path);
+                TextMesh* mesh = t ? t->gameObject()->GetComponent<TextMesh>() : nullptr;
+                return mesh ? mesh->text() : std::string("?");
+            };
+            shown[k] = text("Left/Name") + " | " + text("Right/Name");
+        });
+    };
+    ASSERT_TRUE(pair.RunUntil([&] {
+        look(*pair.a, 0);
+        look(*pair.b, 1);
+        return !shown[0].empty() && !shown[1].empty();
+    }, 60.0f));
+    const std::string expected = pair.a->online()->isServer ? "Ann | Bob" : "Bob | Ann";
+    EXPECT_EQ(shown[0], expected);
+    EXPECT_EQ(shown[1], expected);
 }
 
 TEST_F(OnlineMatch, RobotFingersPlayTheShootoutToTheBuzzerBothAgreeThenRematchAndOneLeaves) {
