@@ -10,18 +10,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "support/GameWorld.h"
+#include "support/ObjectPath.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
 #include "ui/UIButton.h"
 
 namespace cs::test {
 namespace {
-
-std::string PathOf(Transform* t) {
-    std::string path = t->gameObject()->name();
-    for (Transform* p = t->parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
-    return path;
-}
 
 bool Answers(GameObject* target, const std::string& message) {
     for (Component* c : target->components())
