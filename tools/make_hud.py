@@ -123,7 +123,7 @@ def header(m):
                 layer=LAYER_UI)
     pause = quad("Pause Button", m["button"], position=(7.9, 0, 0), scale=(0.9, 0.9, 1), layer=LAYER_BUTTONS, extra=[
         {"type": "BoxCollider", "size": [1, 1, 0.2]},
-        {"type": "PauseButton", "messageName": "Pause", "colors": ["#FFFFFF", "#9AA4B0"]}] + anchor("ScreenRight", 5),
+        {"type": "PauseButton", "target": HEADER + "/Pause Button", "messageName": "Pause", "colors": ["#FFFFFF", "#9AA4B0"]}] + anchor("ScreenRight", 5),
         children=[label("Icon", 0.45, position=(0, 0, -0.05), layer=LAYER_BUTTONS, text="II", color="#0E1A2B")])
     balls = obj("Balls Left", [4.8, 0, 0], layer=LAYER_UI, components=[
         {"type": "BallsLeftUI", "balls": [HEADER + "/Balls Left/Ball %d" % i for i in range(3)]}]

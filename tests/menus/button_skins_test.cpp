@@ -10,17 +10,12 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "support/ObjectPath.h"
 #include "support/TestWorld.h"
 #include "ui/UIButton.h"
 
 namespace cs::test {
 namespace {
-
-std::string PathOf(Transform* t) {
-    std::string path = t->gameObject()->name();
-    for (Transform* p = t->parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
-    return path;
-}
 
 bool SameColour(const Color& a, const Color& b) {
     const float tol = 1.5f / 255.0f;

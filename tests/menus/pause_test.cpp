@@ -89,5 +89,18 @@ TEST_F(PauseButtons, RetryStartsTheMatchAgainAndQuitLeavesForTheTitle) {
     EXPECT_FALSE(w.state()->GameActive);
 }
 
+// The header's pause button, clicked as a player clicks it, pauses the game.
+TEST(HudPauseButton, AClickPausesTheGame) {
+    GameWorld w{GameType::Arcade, 6, [] { CloudPrefs::SetInt("FinishedTutorial", 1); }};
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.RunUntilActive());
+    w.Run(1.0f);
+    ASSERT_TRUE(w.Find("HUD/Header Anchor/Header/Pause Button")->GetComponent<UIButton>()->Visible());
+    ASSERT_TRUE(ClickUi(w, "HUD/Header Anchor/Header/Pause Button"));
+    w.Run(0.1f);
+    EXPECT_TRUE(w.gm()->Paused());
+    EXPECT_TRUE(w.Find("Pause/Resume")->GetComponent<UIButton>()->Visible());
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "modes/GameManager.h"
-#include "platform/render/TextMesh.h"
-#include "ui/CountdownUI.h"
-#include "ui/UIScreen.h"
 #include "modes/ShootoutGameManager.h"
 #include "online/NetworkTime.h"
+#include "platform/render/TextMesh.h"
 #include "players/Player.h"
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
 #include "simulation/CourtManager.h"
 #include "support/OnlinePair.h"
+#include "ui/CountdownUI.h"
+#include "ui/UIScreen.h"
 
 namespace cs::test {
 namespace {
