@@ -1,13 +1,16 @@
 // A whole 150 s arcade game between four bots on the real court, headless at the fixed 1/60 s frame:
-// wall time per game and per frame, heap allocations per frame after the first second of play, and
-// the game's speed as a multiple of real time.
+// wall time per game and per frame, heap allocations and instructions per frame after the first
+// second of play, and the game's speed as a multiple of real time. CS_BENCH_FRAMES=N stops each game
+// after N frames of that play (a short run for callgrind).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "AllocationCounter.h"
 #include "BareCourt.h"
+#include "InstructionCounter.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
@@ -48,7 +51,11 @@ static bool BuildCourt(Engine& engine, std::string& error) {
 static void BM_ArcadeGameFourBots(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr float kFrame = 1.0f / 60.0f;
+    const char* limit = std::getenv("CS_BENCH_FRAMES");
+    const int maxFrames = limit && std::atoi(limit) > 0 ? std::atoi(limit) : 60 * 170;
     double gameSeconds = 0.0, wallSeconds = 0.0, frames = 0.0, steadyFrames = 0.0, steadyAllocs = 0.0;
+    InstructionCounter instructions;
+    uint64_t steadyInstructions = 0;
     for (auto _ : state) {
         Engine engine;
         std::string error;
@@ -61,11 +68,13 @@ static void BM_ArcadeGameFourBots(benchmark::State& state) {
         game.Start(true);
         game.StepSeconds(1.0f);
         const size_t before = AllocationCount();
+        const uint64_t instructionsBefore = instructions.Read();
         int played = 0;
-        while (!game.over && played < 60 * 170) {
+        while (!game.over && played < maxFrames) {
             game.Step(1);
             ++played;
         }
+        steadyInstructions += instructions.Read() - instructionsBefore;
         steadyAllocs += static_cast<double>(AllocationCount() - before);
         steadyFrames += played;
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -78,6 +87,8 @@ static void BM_ArcadeGameFourBots(benchmark::State& state) {
     state.counters["us_per_frame"] = 1e6 * wallSeconds / frames;
     state.counters["allocs_per_frame"] = steadyAllocs / steadyFrames;
     state.counters["x_realtime"] = gameSeconds / wallSeconds;
+    if (instructions.available()) state.counters["instructions_per_frame"] = static_cast<double>(steadyInstructions) / steadyFrames;
+    state.SetLabel("instructions_per_frame=" + InstructionCounter::PerUnit(instructions.available(), steadyInstructions, steadyFrames));
 }
 BENCHMARK(BM_ArcadeGameFourBots)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

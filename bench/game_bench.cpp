@@ -1,8 +1,8 @@
 // Whole arcade games headless, as `courtside --headless --game Arcade` plays them: "Court Base" with
 // the team's dressing, the game manager's own launch and versus sequence, four bot brains, the main
 // player's through the robot finger on the on-screen controls. Reports the game's speed as a
-// multiple of real time, heap allocations per frame of active play and the process's peak resident
-// memory.
+// multiple of real time, heap allocations per frame of active play, instructions per frame over the
+// whole game and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "AllocationCounter.h"
+#include "InstructionCounter.h"
 #include "foundation/CloudPrefs.h"
 #include "menus/EndGameScreen.h"
 #include "modes/GameManager.h"
@@ -43,6 +44,8 @@ static void BM_ArcadeGameRobotFinger(benchmark::State& state) {
     constexpr int kLimit = 60 * 600;
     const std::string data = (std::filesystem::temp_directory_path() / "courtside-game-bench").string();
     double gameSeconds = 0.0, wallSeconds = 0.0, playFrames = 0.0, playAllocs = 0.0, frames = 0.0;
+    InstructionCounter instructions;
+    uint64_t gameInstructions = 0;
     for (auto _ : state) {
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
@@ -61,6 +64,7 @@ static void BM_ArcadeGameRobotFinger(benchmark::State& state) {
                 return;
             }
             RobotFinger finger;
+            const uint64_t instructionsBefore = instructions.Read();
             // Allocations are counted over the frames of active play, from the jump ball to the buzzer.
             int played = 0, activeFrames = 0;
             size_t before = 0, allocs = 0;
@@ -80,6 +84,7 @@ static void BM_ArcadeGameRobotFinger(benchmark::State& state) {
                 activeFrames += counting;
             }
             if (counting) allocs = AllocationCount() - before;
+            gameInstructions += instructions.Read() - instructionsBefore;
             playAllocs += static_cast<double>(allocs);
             playFrames += activeFrames;
             frames += played;
@@ -97,6 +102,8 @@ static void BM_ArcadeGameRobotFinger(benchmark::State& state) {
     state.counters["x_realtime"] = gameSeconds / wallSeconds;
     state.counters["allocs_per_frame"] = playFrames > 0 ? playAllocs / playFrames : 0.0;
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (instructions.available()) state.counters["instructions_per_frame"] = static_cast<double>(gameInstructions) / frames;
+    state.SetLabel("instructions_per_frame=" + InstructionCounter::PerUnit(instructions.available(), gameInstructions, frames));
 }
 BENCHMARK(BM_ArcadeGameRobotFinger)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <thread>
 
+#include "AllocationCounter.h"
 #include "online/NetworkTime.h"
 #include "online/OnlineMessages.h"
+#include "platform/core/Time.h"
 #include "platform/services/EnetRooms.h"
 #include "support/OnlinePair.h"
 
@@ -47,11 +49,14 @@ static void BM_ShootoutTraffic(benchmark::State& state) {
             state.SkipWithError("the match did not start");
             return;
         }
-        const float apart = std::fabs(pair.a->In([] { return NetworkTime::Time(); }) -
-                                      pair.b->In([] { return NetworkTime::Time(); }));
+        const double apart = std::fabs(pair.a->In([] { return NetworkTime::Time(); }) -
+                                       pair.b->In([] { return NetworkTime::Time(); }));
         const size_t a0 = pair.a->sent->bytesSent, b0 = pair.b->sent->bytesSent;
         pair.a->playing = pair.b->playing = true;
+        const size_t allocsBefore = AllocationCount();
         pair.Run(60.0f);
+        // One frame steps both worlds.
+        state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - allocsBefore) / (60.0 * 60.0);
         state.counters["bytes_per_s_per_player"] =
             static_cast<double>((pair.a->sent->bytesSent - a0) + (pair.b->sent->bytesSent - b0)) / 2.0 / 60.0;
         state.counters["clock_sync_error_ms"] = apart * 1000.0;
@@ -60,7 +65,9 @@ static void BM_ShootoutTraffic(benchmark::State& state) {
 BENCHMARK(BM_ShootoutTraffic)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same synchronisation through a room server over ENet on 127.0.0.1 (hosted by A's world on a
-// free port), a millisecond of wall time between frames so the sockets keep up.
+// free port), a millisecond of wall time between frames so the sockets keep up. Both worlds read
+// real time from the monotonic clock, as the desktop game does, and the two shared clocks are read
+// one right after the other as soon as both sides have settled the sync.
 static void BM_ClockSyncOverLoopback(benchmark::State& state) {
     for (auto _ : state) {
         uint16_t port = 0;
@@ -82,15 +89,20 @@ static void BM_ClockSyncOverLoopback(benchmark::State& state) {
             return;
         }
         pair.a->world->StepSeconds(5.0f);  // A's clock runs 5 s ahead of B's
+        pair.a->In([] { Time::UseWallClock(); });
+        pair.b->In([] { Time::UseWallClock(); });
         pair.OpenTitles();
         pair.PressShootout();
-        if (!pair.RunUntil([&] { return pair.BothPlaying(); }, 60.0f)) {
-            state.SkipWithError("the match did not start over the loopback");
+        auto synced = [](test::OnlineSide& side) { return side.In([] { return NetworkTime::clockSyncIsComplete.value(); }); };
+        if (!pair.RunUntil([&] { return synced(*pair.a) && synced(*pair.b); }, 60.0f)) {
+            state.SkipWithError("the clocks did not synchronise over the loopback");
             return;
         }
-        const float apart = std::fabs(pair.a->In([] { return NetworkTime::Time(); }) -
-                                      pair.b->In([] { return NetworkTime::Time(); }));
+        const double apart = std::fabs(pair.a->In([] { return NetworkTime::Time(); }) -
+                                       pair.b->In([] { return NetworkTime::Time(); }));
         state.counters["clock_sync_error_ms"] = apart * 1000.0;
+        state.counters["offset_s"] = pair.b->In([] { return NetworkTime::usedClockDeltaF.value(); }) -
+                                     pair.a->In([] { return NetworkTime::usedClockDeltaF.value(); });
         pair.a->In([] { MultiplayerManager::i()->LeaveMatch(); });
         pair.Step(5);
     }

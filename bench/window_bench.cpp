@@ -2,10 +2,11 @@
 // tests/platform/render_gl/run-under-xvfb.sh, which picks Mesa's software renderer):
 // - an arcade game as the title starts one: "Court Base", the game manager's own launch with the
 //   team's dressing, the HUD, four bot brains and the main player's through the robot finger; timed
-//   over 900 frames of active play from the jump ball, at the lowest and the highest quality level
-//   (and the highest without its anti-aliasing, for that share of the frame);
+//   over 900 frames of active play from the jump ball, at each quality level (and the highest
+//   without its anti-aliasing, for that share of the frame);
 // - start-up: from the world's creation to the first drawn frame of the title ("Start" with the
-//   global managers, then "Hangar"; the logo's timed show is left out);
+//   global managers, then "Hangar"; the logo's timed show is left out), wall time and the main
+//   thread's processor time, the preference writes held in one transaction as the runner holds them;
 // - the switch from the title to the court: "Court Base" asked for as the title's arcade button
 //   does, to the first drawn frame with the team's dressing loaded.
 // Each reports the process's peak resident memory so far. With CS_SCREENSHOT_DIR set, the arcade
@@ -19,7 +20,10 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <time.h>
 
+#include "AllocationCounter.h"
+#include "app/StartupWrites.h"
 #include "foundation/CloudPrefs.h"
 #include "modes/GameState.h"
 #include "modes/GameType.h"
@@ -117,6 +121,7 @@ void BM_ArcadeGameInWindow(benchmark::State& state) {
     int64_t frames = 0;
     const char* shots = std::getenv("CS_SCREENSHOT_DIR");
     const double cpuBefore = ProcessCpuSeconds();
+    const size_t allocsBefore = AllocationCount();
     for (auto _ : state) {
         if (shots && frames == 300)
             RenderModule::Get().RequestScreenshot(std::string(shots) + "/arcade-quality-" + std::to_string(state.range(0)) +
@@ -128,31 +133,49 @@ void BM_ArcadeGameInWindow(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     // Frames per second follow the machine's other load; the work per frame does not.
     state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(frames);
+    // The renderer's threads count too: every allocation of the process.
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - allocsBefore) / static_cast<double>(frames);
     state.counters["draws_per_frame"] = static_cast<double>(RenderModule::Get().lastDrawCount);
     state.counters["peak_rss_mb"] = PeakRssMb();
     finger.LiftAll();
     engine.SendApplicationQuit();
 }
 // Arguments: the quality level, then 1 for the level's own anti-aliasing or 0 for none (its share).
-BENCHMARK(BM_ArcadeGameInWindow)->Args({0, 1})->Args({5, 1})->Args({5, 0})->Iterations(900)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ArcadeGameInWindow)->Args({0, 1})->Args({1, 1})->Args({2, 1})->Args({3, 1})->Args({4, 1})->Args({5, 1})->Args({5, 0})->Iterations(900)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Processor time of the calling thread, in seconds.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void BM_StartupToTitleFrame(benchmark::State& state) {
+    double cpu = 0.0;
     for (auto _ : state) {
         FreshPrefs("courtside-window-start");
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         {
             Engine engine;
             if (!OpenWindow(engine, state, kStartLevel)) return;
+            StartupWrites startup("Start");  // as the desktop runner holds start-up's writes
             CloudPrefs::SetInt("FinishedTutorial", 1);
             if (!Load(state, "Start")) return;
             engine.Step(kFrame);
+            startup.AfterFrame();
             if (!Load(state, "Hangar")) return;
             const int drawn = RenderModule::Get().framesRendered;
-            while (RenderModule::Get().framesRendered == drawn) engine.Step(kFrame);
+            while (RenderModule::Get().framesRendered == drawn) {
+                engine.Step(kFrame);
+                startup.AfterFrame();
+            }
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            cpu += ThreadCpuSeconds() - cpuStart;
             engine.SendApplicationQuit();
         }
     }
+    state.counters["main_thread_cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 BENCHMARK(BM_StartupToTitleFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -283,6 +283,16 @@ def png(rel, size, pixel):
     return rel
 
 
+def shadow_material(name):
+    """A soft round shadow: black, its alpha falling off from the centre. The props tint it white
+    (fading its alpha as they rise), so the darkness lives in the texture, not in the colour."""
+    def blob(x, y):
+        d = math.hypot(x - 15.5, y - 15.5) / 16.0
+        return (0, 0, 0, int(round(110 * max(0.0, 1.0 - d * d))))
+    tex = png("textures/court/Shadow.png", 32, blob)
+    return material(name, "Unlit/Transparent", "#FFFFFFFF", _MainTex=tex)
+
+
 def ring_textures():
     plain = png("textures/court/Ring.png", 16, lambda x, y: (255, 255, 255, 255))
     dotted = png("textures/court/RingDotted.png", 16, lambda x, y: (255, 255, 255, 255 if (x + y) % 4 else 120))
@@ -326,11 +336,24 @@ def curve(name, keys):
     return "curves/%s.json" % name
 
 
+def dunk_camera_curves():
+    """The dunk camera's pose against the dunker's hips over the dunk (0 to the time of impact).
+    A player stands 6 units tall with the hips at half height and the rim at 10: the camera stays a
+    little above the hips, 30 to 38 units in front, looking down a few degrees, so the dunker, the
+    rim and the timing bar under the feet are all in view and the floor never fills the picture."""
+    flat = lambda keys: [[t, v, 0, 0] for t, v in keys]
+    poses = {"xDunkCurvePos": [(0, 0), (0.5, 0), (1, -2)],
+             "yDunkCurvePos": [(0, 3), (0.5, 1.5), (1, 3)],
+             "zDunkCurvePos": [(0, -34), (0.5, -30), (1, -38)],
+             "xDunkCurveRot": [(0, 4), (0.5, 2), (1, 8)]}
+    return {field: curve("camera/%s" % field, flat(keys)) for field, keys in poses.items()}
+
+
 def prop_templates():
     textures = ring_textures()
     ring = material("Hotspot", "Unlit/Texture And Color", "#FFFFFF", _MainTex=textures[0])
     dunk_ring = material("DunkSpot", "Unlit/Texture And Color", "#FF8A2A", _MainTex=textures[0])
-    shadow = material("PropShadow", "Unlit/Transparent", "#00000040")
+    shadow = shadow_material("PropShadow")
     cone_mat = material("Cone", "Toon/Basic", "#FF6A00")
     stripe = material("ConeStripe", "Toon/Basic", "#F4F1E8")
     silver = material("Coin-1", "Toon/Basic", "#C8CDD2")
@@ -376,7 +399,7 @@ def prop_templates():
 
 def rack_template():
     frame = material("Rack", "Toon/Basic", "#3A3F4A")
-    shadow = material("RackShadow", "Unlit/Transparent", "#00000040")
+    shadow = shadow_material("RackShadow")
     slots = []
     for i in range(8):
         row, col = divmod(i, 4)
@@ -491,6 +514,13 @@ def spot_ring(prefix, distances, angles_deg):
     return [obj("%s %d" % (prefix, i + 1), [x, 0, z]) for i, (x, z) in enumerate(spots)]
 
 
+# Each team's court stands in a place; the court's name picks its ambience (AmbientAudio: arena, city,
+# desert or harbour sounds).
+COURT_PLACES = {1000: "Sydney", 1001: "Roswell", 1002: "Oslo", 1003: "Miami", 1004: "Toronto",
+                1005: "Buenos Aires", 1006: "Madrid", 1007: "San Diego", 1100: "Blades", 1101: "Brooklyn",
+                1102: "San Francisco", 1103: "San Jose"}
+
+
 def dressing(team, floor, paint, mirrored=True):
     """One court dressing; a mirrored floor reflects the scene, otherwise it is plainly lit."""
     m = materials()
@@ -533,7 +563,7 @@ def dressing(team, floor, paint, mirrored=True):
         {"type": "SphereCollider", "radius": THREE_RADIUS, "isTrigger": True}])
         for side, sign in (("Right", 1), ("Left", -1))]
     court = obj("Court", components=[
-        {"type": "Court", "courtName": "Court-%d" % team, "width": COURT_W, "depth": COURT_D,
+        {"type": "Court", "courtName": COURT_PLACES.get(team, "Court-%d" % team), "width": COURT_W, "depth": COURT_D,
          "cameraViewsTransform": "Court/Camera Views", "courtLocationsTransform": "Court/Locations",
          "surfaceRenderer": {"object": "Court/Surface", "component": "MeshRenderer"}},
     ], children=[
@@ -588,6 +618,26 @@ def ball_fence():
             {"type": "BoxCollider", "size": size, "material": {"bounciness": 0.5}}]) for name, pos, size in sides])
 
 
+LAYER_WORLD_BUTTONS = 30  # buttons on the court, picked through the main camera
+
+
+def practice_court_template():
+    """What a practice game adds to the court: two signs on the far sideline, facing the camera, that
+    add or take away a teammate bot and an opposing bot (the game manager's practice buttons)."""
+    plate = material("PracticeButton", "Unlit/Color", "#F2A007")
+    def sign(name, x, message, caption):
+        return obj(name, [x, 3.2, 27], scale=[9, 2.4, 1], layer=LAYER_WORLD_BUTTONS, components=mesh("Quad", plate) + [
+            {"type": "BoxCollider", "size": [1, 1, 0.2]},
+            {"type": "UIButton", "messageName": message, "colors": ["#FFFFFF", "#9A9A9A", "#808080"]}], children=[
+            obj("Label", [0, 0, -0.05], scale=[0.11, 0.42, 1], layer=LAYER_WORLD_BUTTONS, components=[
+                {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+                {"type": "TextMesh", "characterSize": 1.2, "anchor": "MiddleCenter", "alignment": "Center",
+                 "text": caption, "color": "#1B2230"}])])
+    write("templates/PracticeCourt.json", obj("Practice Court", children=[
+        sign("Add Teammate", 12, "AddPracticeBot", "TEAMMATE"),
+        sign("Add Opponent", 24, "AddPracticeBotEnemy", "OPPONENT")]))
+
+
 def court_base():
     floor = obj("Floor", [0, -0.5, 0], layer=LAYER_FLOOR, components=[
         {"type": "BoxCollider", "size": [COURT_W + 40, 1, COURT_D + 30],
@@ -606,12 +656,18 @@ def court_base():
                                                            {"a": LAYER_BALL_FENCE, "b": 0}]}]),
         # The camera rig: the game camera moves it, the main camera inside shakes and sways.
         obj("Camera Rig", [0, 50, -118], rotation=look([0, 50, -118], [0, 0, 0]), components=[
-            {"type": "GameCamera", "defaultFOV": 28}], children=[
+            dict({"type": "GameCamera", "defaultFOV": 28,
+                  "inputBlocker": {"object": "Camera Rig/Input Blocker", "component": "BoxCollider"}},
+                 **dunk_camera_curves())], children=[
             obj("Main Camera", tag="MainCamera", components=[
                 {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
                  "farClipPlane": 400},
                 {"type": "AudioListener"}, {"type": "CameraUtilities", "cameraTransform": "Camera Rig"},
-                {"type": "CameraShake"}, {"type": "CameraSway"}])]),
+                {"type": "CameraShake"}, {"type": "CameraSway"}]),
+            # Covers the view just in front of the lens; dialogs and the reward screen switch it on
+            # while they are open, and the joystick starts no steering meanwhile.
+            obj("Input Blocker", [0, 0, 1], layer=2, components=[
+                {"type": "BoxCollider", "size": [2, 2, 0.01], "isTrigger": True, "enabled": False}])]),
         # The arena lights over the fixed ambient light (0.76 grey, the light manager's): a sun at full
         # strength on top of it would wash the floor and the jerseys out to pale yellow.
         obj("Sun", rotation=[55, 35, 0], components=[{"type": "Light", "lightType": "Directional",
@@ -626,6 +682,7 @@ def court_base():
         obj("Managers", components=[
             {"type": "GameManager", "arcadeGameLength": 150, "autoLaunch": True,
              "vsScreenPrefab": {"template": "VSScreen", "component": "VSScreen"},
+             "practicePrefabs": [{"template": "PracticeCourt"}],
              "mainFOV": 28, "aroundTheWorldFOV": 32},
             {"type": "TeamMatchManager", "debugForceTeam": -1},
             {"type": "DunkManager"},
@@ -695,6 +752,8 @@ def court_base():
         obj("Court Navigation", components=[{"type": "NavMeshSurface", "size": [COURT_W, 0, COURT_D],
                                              "useColliders": False}]),
         obj("HUD", template="HUD"),
+        # The black fade and wipe of scene changes, game starts and quits (tools/make_hud.py).
+        obj("Transitions", template="Transitions"),
         obj("Controls", template="Controls"),
         obj("Dunk Bars", template="DunkBars"),
         obj("Team Match UI", template="TeamMatchUI"),
@@ -784,6 +843,7 @@ def main():
     prop_templates()
     rack_template()
     machine_template()
+    practice_court_template()
     court_base()
     workshop()
     dressing(1000, a.floor, a.paint)

@@ -136,10 +136,11 @@ def header(m):
 
 
 def coin_counter(m):
+    # Kept 15 % of the screen's width from its right edge (x 6.2 at 16:9), so a narrower screen keeps it whole.
     return obj("Coin Counter", [6.2, 2.7, 0], layer=LAYER_UI, components=[
         {"type": "CoinUI", "textMesh": ref("Coin Counter/Amount", "TextMesh"),
          "levelNum": ref("Coin Counter/Level", "TextMesh"), "coinTransform": "Coin Counter/Coin",
-         "glowTransform": "Coin Counter/Coin/Glow"}],
+         "glowTransform": "Coin Counter/Coin/Glow"}] + anchor("ScreenRight", 15),
         children=[quad("Backing", m["panel"], scale=(3.0, 1.2, 1)),
                   quad("Coin", m["coin"], position=(-1.05, 0, 0.05), scale=(0.6, 0.6, 1),
                        children=[quad("Glow", m["glow"], position=(0, 0, -0.02), scale=(1.3, 1.3, 1))]),
@@ -176,7 +177,10 @@ def banners(m):
     start = obj("Start Banner", [0, 1.6, 0], layer=LAYER_UI, components=[
         {"type": "StartGameUI", "textMesh": ref("Start Banner/Text", "TextMesh")}],
         children=[quad("Backing", m["panel"], scale=(7, 1.4, 1)), label("Text", 0.8)])
-    return [countdown, shot_box, chain, powerup, slot, start]
+    # The online versus screen's names: the left and right player, under their sides of the screen.
+    names = obj("VS UI", [0, -3.6, 0], layer=LAYER_UI, components=[{"type": "UIScreen"}], children=[
+        obj(side, [x, 0, 0], layer=LAYER_UI, children=[label("Name", 0.6)]) for side, x in (("Left", -4.6), ("Right", 4.6))])
+    return [countdown, shot_box, chain, powerup, slot, start, names]
 
 
 def floating_labels():
@@ -198,6 +202,23 @@ def hud(m):
                                     + floating_labels()))
 
 
+def transitions():
+    """The fade quad and the wipe, in front of everything the interface camera draws (it stands at z =
+    -10 of the rig): the quad 1 unit before the camera covers any screen; the wipe (as wide) rests left
+    of the view and crosses to the marker on its right, covering the view at the midpoint."""
+    def black(name):
+        write("materials/hud/%s.json" % name, {"shader": "Unlit/Transparent", "renderQueue": 4000,
+                                               "properties": {"_Color": "#000000FF"}})
+        return "materials/hud/%s.json" % name
+    wide = 4 * ORTHO * 3  # three times the width of a 2:1 screen
+    fader = obj("Fader", components=[{"type": "Fader", "quad": ref("Fader/Quad", "MeshRenderer")}], children=[
+        quad("Quad", black("FadeBlack"), position=(0, 0, -9), scale=(wide, 4 * ORTHO, 1), hidden=True)])
+    swiper = obj("Swiper", components=[{"type": "Swiper", "blackTransform": "Swiper/Wipe", "endTransform": "Swiper/End"}],
+                 children=[quad("Wipe", black("WipeBlack"), position=(-wide, 0, -9.2), scale=(wide, 4 * ORTHO, 1), hidden=True),
+                           obj("End", [wide, 0, -9.2], layer=LAYER_UI)])
+    write("templates/Transitions.json", obj("Transitions", [0, HUD_Y, 0], children=[fader, swiper]))
+
+
 def hud_flames(seed):
     """Flames licking up behind a banner, in HUD units (the view is 10 tall); played and stopped by the banner."""
     return {"type": "ParticleSystem", "materials": ["materials/court/Flames.json"], "playOnAwake": False, "loop": True,
@@ -212,11 +233,13 @@ def ui_manager():
         "backButtonCrumb": cue("click", 0.7, 0.8), "swipeCrumb": cue("swish", 0.5), "swipeAltCrumb": cue("swish", 0.5, 1.2),
         "buyCrumb": cue("coin"), "startGame": cue("buzzer", 0.6), "showHUD": cue("swish", 0.4, 0.9),
         "showDialog": cue("click", 0.6, 0.7), "showDialogSliding": cue("swish", 0.5, 0.8),
-        "showMainMenu": cue("swish", 0.4, 1.1), "showArcadeMenu": cue("swish", 0.4, 1.0), "showShop": cue("swish", 0.5, 0.9),
-        "storeSelectTeam": cue("click", 0.7, 1.1), "storeSelectBall": cue("click", 0.7, 1.2),
-        "storeSelectShoe": cue("click", 0.7, 1.3), "storeSelectDunk": cue("click", 0.7, 1.0),
-        "storeSwitchTeammate": cue("swish", 0.5, 1.3), "storeShowInfo": cue("click", 0.6, 0.9),
-        "storeBuyCoins": cue("coin", 0.8), "countCoinsClip": "sounds/tick.wav"}]))
+        "storeBuyCoins": cue("coin", 0.8), "countCoinsClip": "sounds/tick.wav",
+        # The title's menus and the store.
+        "showMainMenu": cue("swish", 0.4, 1.1), "showArcadeMenu": cue("swish", 0.4, 1.3),
+        "showShop": cue("swish", 0.5, 0.9), "storeSelectTeam": cue("click", 0.7, 1.1),
+        "storeSelectBall": cue("bounce", 0.7), "storeSelectShoe": cue("player-step", 0.8),
+        "storeSelectDunk": cue("flames", 0.5), "storeSwitchTeammate": cue("swish", 0.5, 1.4),
+        "storeShowInfo": cue("click", 0.6, 1.4), "storeHideInfo": cue("click", 0.6)}]))
 
 
 def flying_texts(m):
@@ -247,9 +270,12 @@ def flying_texts(m):
 
 def tip_dialog(m):
     """The tutorial's tip: a panel with the tip's text and a continue button, in front of the HUD."""
+    # About 0.2 units a letter: 36 letters a line keep a tip inside the plate, in up to three lines.
+    body = label("Body", 0.3, position=(0, 0.55, 0))
+    body["components"].append({"type": "TextMeshWrapper", "lineLength": 36})
     panel = obj("Panel", [0, 0, 0], layer=LAYER_UI, children=[
         quad("Plate", m["panel"], scale=(9, 3.2, 1)),
-        label("Body", 0.3, position=(0, 0.5, 0)),
+        body,
         # The label is the button's sibling: under the scaled button it would stretch with it.
         quad("Continue", m["gold"], position=(0, -0.9, 0), scale=(2.6, 0.8, 1), extra=[
             {"type": "BoxCollider", "size": [1, 1, 0.2]},
@@ -265,6 +291,7 @@ def main():
     m = materials()
     hud(m)
     tip_dialog(m)
+    transitions()
     ui_manager()
     flying_texts(m)
 

@@ -9,15 +9,18 @@ templates/HUD.json shows it; its buttons are on the interface layer.
 
 Run from the repository root: python3 tools/make_menus.py
 """
+import copy
 import json
 import os
 
 # The HUD tool writes content the same way: share its writers.
 from make_hud import ROOT, button_colours, caption_colour, obj, ref, write
 # The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
-from make_store_art import COIN_TEX, LOCK_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material, star_tex
+from make_store_art import (COIN_TEX, LOCK_TEX, SCRATCH_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material,
+                            star_tex)
 
 LAYER_UI = 5
+LAYER_BUTTONS = 30  # buttons in the court, picked through the main camera
 UI_Y = 500.0           # the interface camera's rig height (tools/make_hud.py)
 TEXT = "MiddleCenter"
 TILES = 9
@@ -45,6 +48,16 @@ def material(name, color, queue=3000, texture=None):
     return "materials/menus/%s.json" % name
 
 
+def level_bar_material(name, color):
+    """The level bar's fill: the mask's horizontal offset runs from 0.49 (empty) to 0 (full), as
+    the dunk meter's does (the mask of tools/make_players.py covers the left half, read at half scale)."""
+    write("materials/menus/%s.json" % name, {
+        "shader": "Unlit/Alpha Mask", "renderQueue": 3001,
+        "properties": {"_MainColor": color, "_AlphaTex": "textures/controls/meter-mask.png"},
+        "scales": {"_AlphaTex": [0.5, 1]}})
+    return "materials/menus/%s.json" % name
+
+
 def quad(name, mat, position=(0, 0, 0), scale=(1, 1, 1), extra=None, children=None, hidden=False):
     renderer = {"type": "MeshRenderer", "materials": [mat]}
     if hidden:
@@ -68,7 +81,12 @@ def button(name, mat, position, scale, target, message, kind="UIButton", text=No
         colors = button_colours(own) if own else ["#FFFFFF", "#808080", "#606060"]
     b = {"type": kind, "target": target, "messageName": message, "colors": colors}
     caption = caption_colour(own) if own else "#FFFFFF"
-    children = [label("Label", 0.12, (0, 0, -0.05), text, color=caption)] if text else None
+    children = None
+    if text:
+        # The caption undoes the button's own scale, so its letters keep their shape on a wide button.
+        caption_label = label("Label", 0.12, (0, 0, -0.05), text, color=caption)
+        caption_label["scale"] = [round(1.0 / scale[0], 4), round(1.0 / scale[1], 4), 1]
+        children = [caption_label]
     return quad(name, mat, position, scale, [{"type": "BoxCollider", "size": [1, 1, 0.2]}, b] + (extra or []),
                 children)
 
@@ -78,6 +96,7 @@ def materials():
         "panel": material("Panel", "#0E1A2BD8"),
         "tile": material("Tile", "#FFFFFF"),
         "button": material("Button", "#F2A007"),
+        "toggle": material("Toggle", "#FFFFFF"),
         "lock": material("Lock", "#C8CCD4", texture=LOCK_TEX),
         "goldLock": material("GoldLock", "#F2C230", texture=LOCK_TEX),
         "coin": material("Coin", "#FFFFFF", texture=COIN_TEX),
@@ -88,8 +107,10 @@ def materials():
         "blueStar": material("BlueStar", "#FFFFFF", texture=star_tex("BlueStar")),
         "blueHalfStar": material("BlueHalfStar", "#FFFFFF", texture=star_tex("BlueHalfStar")),
         "completedBlueStar": material("CompletedBlueStar", "#FFFFFF", texture=star_tex("CompletedBlueStar")),
-        "coating": material("Coating", "#C0C4CC"),
-        "bar": material("LevelBar", "#4FC3F7"),
+        "coating": material("Coating", "#FFFFFF", texture=SCRATCH_TEX),
+        "bar": level_bar_material("LevelBar", "#4FC3F7"),
+        "bar glow": level_bar_material("LevelBarGlow", "#4FC3F760"),
+        "bar track": material("LevelBarTrack", "#24344C"),
     }
 
 
@@ -203,11 +224,14 @@ def attribute_panel(m):
         "completedBlueStarMat": m["completedBlueStar"],
         "attributeTransforms": ["Attributes/Row %d" % k for k in range(5)],
         "nameText": ref("Attributes/Player Name", "TextMesh")}],
-        children=[label("Player Name", 0.14, (0.8, 1.8, -0.05))] + rows)
+        children=[label("Player Name", 0.14, (0.8, 1.8, -0.05)),
+                  # Collapses and expands the rows.
+                  button("Info", m["button"], (-1.3, 1.8, 0), (0.9, 0.45, 1), "Attributes", "InfoPressed",
+                         text="INFO")] + rows)
 
 
 def store(m):
-    header = obj("Header", (0, 4.2, 0), components=[{"type": "UIScreen"}], children=[
+    header = obj("Header", (0, 4.2, 0), components=[{"type": "Header"}], children=[
         # Transparent quads draw far to near by their centres' distance from the camera: the plate
         # sits far enough behind that the arrow buttons at its ends still count as nearer.
         quad("Plate", m["panel"], (0, 0, 0.4), (6, 0.9, 1)),
@@ -219,19 +243,25 @@ def store(m):
         quad("Big Heads", m["button"], (5.6, 0, 0), (1.8, 0.6, 1), [
             {"type": "BoxCollider", "size": [1, 1, 0.2]},
             {"type": "UIToggleButton", "target": ".", "messageName": "ToggleBigHeadsPressed"}],
-            children=[label("Big Heads Text", 0.1, (0, 0, -0.05), "BIG HEADS OFF")])])
+            children=[dict(label("Big Heads Text", 0.12, (0, 0, -0.05), "BIG HEADS OFF", color="#0E1A2B"),
+                           scale=[round(1 / 1.8, 4), round(1 / 0.6, 4), 1])])])
     subheader = obj("Subheader", (-4.4, 3.35, 0), components=[{"type": "UIScreen"}], children=[
         label("Subheader Text", 0.14),
         button("Previous Page", button_material("ArrowLeft"), (-1.6, 0, 0), (0.5, 0.5, 1), ".",
                "PreviousGroupPressed"),
         button("Next Page", button_material("ArrowRight"), (1.6, 0, 0), (0.5, 0.5, 1), ".",
                "NextGroupPressed")])
-    teams = obj("Teams", components=[{"type": "TeamsScreen"}], children=[team_tile(m, k) for k in range(TILES)])
+    # The switch button trades the stand player for its teammate (the team's other character).
+    switch = button("Switch", m["button"], (0, -3.4, 0), (2.6, 0.6, 1), "Teams", "SwitchPressed",
+                    text="SWITCH PLAYER")
+    teams = obj("Teams", components=[{"type": "TeamsScreen", "switchButton": ref("Teams/Switch", "UIButton"),
+                                      "infoButton": ref("Attributes/Info", "UIButton")}],
+                children=[team_tile(m, k) for k in range(TILES)] + [switch])
     tabs = [teams, shoes_tab(m), balls_tab(m), dunks_tab(m)]
     board = {"type": "Playerboard",
              "teamsScreen": ref("Teams", "TeamsScreen"), "shoesScreen": ref("Shoes", "ShoesScreen"),
              "ballsScreen": ref("Balls", "BallsScreen"), "dunkScreen": ref("Dunks", "DunkScreen"),
-             "header": ref("Header", "UIScreen"), "subheader": ref("Subheader", "UIScreen"),
+             "header": ref("Header", "Header"), "subheader": ref("Subheader", "UIScreen"),
              "headerText": ref("Header/Header Text", "TextMesh"),
              "subheaderText": ref("Subheader/Subheader Text", "TextMesh"),
              "bigHeadsButton": ref("Header/Big Heads", "UIToggleButton"),
@@ -280,9 +310,20 @@ def dialogs(m):
 
 # Reward window and level screen -----------------------------------------------------------------
 
+def face_the_camera(child):
+    """A reward turns itself by Euler (90, 180, 0) when it is set (a half turn, its own inverse):
+    each part carries the same turn, its position turned too, so it faces the camera after that."""
+    child = copy.deepcopy(child)
+    x, y, z = child.get("position", [0, 0, 0])
+    child["position"] = [round(-x, 4), round(-z, 4), round(-y, 4)]
+    child["rotation"] = [90, 180, 0]
+    return child
+
+
 def reward_template(m, name, kind, children=None, extra=None):
     comp = {"type": "ScratchReward", "rewardType": kind}
     comp.update(extra or {})
+    children = [face_the_camera(c) for c in children] if children else None
     write("templates/%s.json" % name, obj(name, components=[comp], children=children))
     return {"template": name, "component": "ScratchReward"}
 
@@ -305,7 +346,8 @@ def reward_screen(m):
         cards.append(obj("Card %d" % (k + 1), (x, 0, -0.1), rotation=[-90, 0, 0], scale=[0.18, 0.18, 0.18],
                          layer=LAYER_UI, components=[
             {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": [m["coating"]]},
-            {"type": "BoxCollider", "size": [10.4, 0.01, 10.4]}, {"type": "AudioSource"},
+            {"type": "BoxCollider", "size": [10.4, 0.01, 10.4]},
+            {"type": "AudioSource", "clip": "sounds/scratch.wav", "loop": True, "playOnAwake": False},
             {"type": "ScratchOffItem", "meshFilter": ref("Window/Card %d" % (k + 1), "MeshFilter")}]))
         slots.append(obj("Slot %d" % (k + 1), (x, 0, 0)))
     window = obj("Window", children=[quad("Plate", m["panel"], (0, 0, 0.1), (8, 4.5, 1)),
@@ -327,12 +369,15 @@ def leveling_screen(m):
         {"type": "LevelingScreen", "continueButton": ref("Continue", "UIButton"),
          "headerText": ref("Header", "TextMesh"), "levelText": ref("Level", "TextMesh"),
          "headerBar": "Bar", "headerBarBlurred": "Bar Blurred",
-         "challengeCompleted": {"clip": "sounds/swish.wav", "volume": 1}},
+         "challengeCompleted": {"clip": "sounds/swish.wav", "volume": 1},
+         "completedParticles": [ref("Completed Particles/" + name, "ParticleSystem") for name, _, _, _ in SPARKS]},
         {"type": "AudioSource", "clip": "sounds/tick.wav", "loop": True, "playOnAwake": False}], children=[
         quad("Plate", m["panel"], (0, 0, 0.1), (7, 3, 1)),
         label("Header", 0.2, (0, 1, -0.05), "LEVEL PROGRESS"), label("Level", 0.16, (0, 0.4, -0.05), "LEVEL 1"),
-        quad("Bar", m["bar"], (0, -0.2, 0), (5, 0.4, 1)), quad("Bar Blurred", m["bar"], (0, -0.2, 0.02), (5.2, 0.5, 1)),
-        button("Continue", m["button"], (0, -1, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE")]))
+        quad("Track", m["bar track"], (0, -0.2, 0.04), (5.2, 0.5, 1)),
+        quad("Bar", m["bar"], (0, -0.2, 0), (5, 0.4, 1)), quad("Bar Blurred", m["bar glow"], (0, -0.2, 0.02), (5.2, 0.5, 1)),
+        button("Continue", m["button"], (0, -1, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE"),
+        won_particles("Completed Particles")]))
 
 
 def scoreboard(m):
@@ -374,7 +419,9 @@ def scoreboard(m):
         "loadingRenderer": ref("Loading", "MeshRenderer"), "offlineRenderer": ref("Offline", "MeshRenderer"),
         "signInButton": ref("Sign In", "UIButton"), "showNativeLeaderboard": ref("Leaderboard", "UIButton"),
         "leftArrowButton": ref("Previous", "UIButton"), "rightArrowButton": ref("Next", "UIButton"),
-        "slideInCurve": [[0, 0], [1, 1]]}], children=[
+        "slideInCurve": [[0, 0], [1, 1]],
+        # The newest local score stands out in bold; the other rows keep the default face.
+        "altFont": "fonts/DejaVuSans-Bold.ttf"}], children=[
         # Drawn before the rows' text, wherever the sort by distance would put it.
         quad("Plate", material("BoardPanel", "#0E1A2BD8", 2990), (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
         label("Title", 0.16, (0, 2.25, -0.05), "HIGH SCORES", hidden=True),
@@ -449,7 +496,9 @@ def end_game_screen(m):
         button("Quit", m["button"], (2.6, -1.8, -0.05), (2.2, 0.6, 1), ".", "QuitButtonPressed", text="QUIT")])
     side = lambda name, x: obj(name, (x, 0, 0), children=[hidden("Score Text", 0.26, (0, 0, -0.05), "0 pts"),
                                                         hidden("Name", 0.14, (0, -0.5, -0.05))])
+    # The online results hide the shared backdrop: their own plate keeps the white texts off the floor.
     online = screen("Online", (0, 0, 0), [
+        quad("Plate", m["panel"], (0, 0.1, 0.2), (9, 5, 1)),
         obj("Header", (0, 0.9, 0), children=[side("Left Score", -2.2), side("Right Score", 2.2),
                                              hidden("Header Text", 0.24, (0, 1, -0.05))]),
         button("Rematch", m["button"], (-2.6, -1.8, -0.05), (2.4, 0.6, 1), ".", "ReplayButtonPressed",
@@ -479,13 +528,14 @@ SPARKS = [("Left", (-3.6, -2.2, 0), -22, "#FFD23A"), ("Right", (3.6, -2.2, 0), 2
           ("Middle", (0, -2.4, 0), 0, "#FF6FB0")]
 
 
-def won_particles():
+def won_particles(group="Won Particles"):
+    """The sparkle burst of a new high score (and of a level-up): three systems named as in SPARKS."""
     systems = [obj(name, position, rotation=[0, 0, tilt], layer=LAYER_UI, components=[{
         "type": "ParticleSystem", "materials": [SPARKLE], "playOnAwake": False, "loop": False, "duration": 1.2,
         "emissionRate": 50, "maxParticles": 90, "startLifetime": 1.6, "startSpeed": 6.5, "startSize": 0.28,
         "startColor": colour, "gravityModifier": 0.55, "spread": 0.45, "randomSeed": k + 1}])
         for k, (name, position, tilt, colour) in enumerate(SPARKS)]
-    return obj("Won Particles", (0, 0, -0.3), children=systems)
+    return obj(group, (0, 0, -0.3), children=systems)
 
 
 def missions_screen(m):
@@ -568,6 +618,32 @@ def connecting_banner(m):
         quad("Plate", m["panel"], (0, 0, 0.1), (7, 0.8, 1)), label("Text", 0.14)])
 
 
+def back_button(m):
+    """The way back to the main menu from the sub-menus, the store and an online room: top left, inside a
+    4:3 screen, left of the store's subheader."""
+    return button("Back Button", m["button"], (-6.0, UI_Y + 4.3, 0), (1.4, 0.6, 1), "Back Button", "Back",
+                  kind="BackButton", text="BACK")
+
+
+def basket_sign(m):
+    """The sign under the right basket, shown with the main menu only: a tap opens the Hotspots menu. It
+    stands in the court on the buttons' layer (picked through the main camera); its collider is a
+    trigger, so balls and players pass through it."""
+    sign = button("Hotspots Sign", m["button"], (-3.0, 1.6, 0), (4.0, 1.2, 1), "Title", "HotspotsPressed",
+                  text="HOTSPOTS")
+    sign["layer"] = LAYER_BUTTONS
+    sign["components"][2]["isTrigger"] = True
+    sign["children"][0]["layer"] = LAYER_BUTTONS
+    return sign
+
+
+def waiting_marker():
+    """The waiting-for-opponent line under the connecting banner: one text renderer, switched off at start."""
+    marker = label("Waiting For Opponent", 0.12, (0, UI_Y + 2.7, -0.5), "WAITING FOR OPPONENT...")
+    marker["components"].append({"type": "WaitingForOpponentUI"})
+    return marker
+
+
 def hangar(m):
     """The title scene: the "Court Base" objects with the first dressing, the inactive game manager,
     the interface rig, the menus, the store, progression and the title controller."""
@@ -581,9 +657,23 @@ def hangar(m):
     game = [c for c in managers["components"] if c["type"] == "GameManager"]
     for c in game:
         c.pop("autoLaunch", None)
+        # A quit from a game here goes back to this scene's title rather than loading "Hangar" again.
+        c["titleManager"] = "Title"
     managers["components"] = [c for c in managers["components"] if c["type"] != "GameManager"]
     objects += dressing
     objects.append(obj("Game Manager", active=False, components=game))
+    basket = next(o for o in objects if o["name"] == "Right Basket")
+    basket.setdefault("children", []).append(basket_sign(m))
+    # The title tilts the view a few degrees with the device's sideways tilt: an object of the rig
+    # between the rig (which the game camera moves) and the main camera (which sways and shakes).
+    rig = next(o for o in objects if o["name"] == "Camera Rig")
+    # Only the camera tilts: the rig's other children (the input blocker) stay where the rig has them.
+    cameras = [c for c in rig["children"] if c["name"] == "Main Camera"]
+    others = [c for c in rig["children"] if c["name"] != "Main Camera"]
+    rig["children"] = [obj("Tilt", components=[{"type": "CameraAcceleratedTilt"}], children=cameras)] + others
+    for c in rig["components"]:
+        if c["type"] == "GameCamera":
+            c["acceleratedTilt"] = ref("Camera Rig/Tilt", "CameraAcceleratedTilt")
     # What a game in this scene needs beside the court, unless "Court Base" has it already.
     names = {o["name"] for o in objects}
     for name, template in (("HUD", "HUD"), ("Controls", "Controls"), ("Dunk Bars", "DunkBars")):
@@ -604,7 +694,10 @@ def hangar(m):
                                                            ("Scores", "ScoresPressed"),
                                                            ("Settings", "SettingsPressed"),
                                                            ("More Games", "MoreInfoPressed")]))
-    toggles = [button(n, m["button"], (0, 1.2 - k * 0.75, 0), (3.2, 0.6, 1), "Menus/Settings", msg, text=n.upper())
+    # The on and off pictures show as they are (white button colours): dark captions on light green
+    # and on light grey.
+    toggles = [button(n, m["toggle"] if k < 3 else m["button"], (0, 1.2 - k * 0.75, 0), (3.2, 0.6, 1), "Menus/Settings",
+                      msg, text=n.upper())
                for k, (n, msg) in enumerate([("Music", "MusicPressed"), ("Miss Hints", "MissHintsPressed"),
                                              ("Float Joystick", "FloatJoystickPressed"),
                                              ("Tutorial", "PlayTutorialPressed"), ("Done", "DonePressed")])]
@@ -628,6 +721,7 @@ def hangar(m):
         obj("DialogManager", template="DialogManager"),
         obj("3D Menus", (0, UI_Y, 0), children=[main, widgets(m)]),
         connecting_banner(m),
+        waiting_marker(),
         obj("Timestamps", components=[{"type": "TimestampManager"}]),
         menus,
         obj("Audio", children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "playOnAwake": False}])]),
@@ -642,7 +736,9 @@ def hangar(m):
                 "type": "ParticleSystem", "materials": [SPARKLE], "playOnAwake": False, "loop": False, "duration": 0.5,
                 "emissionRate": 40, "maxParticles": 30, "startLifetime": 1.0, "startSpeed": 2.5, "startSize": 0.25,
                 "startColor": "#FFD23A", "gravityModifier": -0.1, "spread": 0.5, "randomSeed": 7}])]),
+        back_button(m),
         obj("Title", components=[{"type": "TitleManager", "gameManager": "Game Manager", "boombox": "Boombox",
+                                  "backButton": "Back Button",
                                   "widgetsScreen": ref("3D Menus/Widgets", "TitleWidgets")}]),
     ]
     write("scenes/Hangar.json", {"objects": objects})
@@ -663,8 +759,8 @@ def toggle_textures():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
-    png("textures/menus/ToggleOn.png", (90, 200, 90))
-    png("textures/menus/ToggleOff.png", (90, 90, 90))
+    png("textures/menus/ToggleOn.png", (110, 210, 110))
+    png("textures/menus/ToggleOff.png", (160, 160, 160))
 
 
 def main():

@@ -123,6 +123,7 @@ def player_template(char_id, name, team_id, index):
              "shadowTransform": "Shadow"},
             {"type": "CharacterController", "center": [0, HEIGHT / 2, 0], "radius": 1.0, "height": HEIGHT},
             {"type": "PlayerAgent"},
+            {"type": "PlayerFace", "player": {"object": ".", "component": "Player"}},
         ],
         "children": [
             {"name": "Player", "layer": 8,
@@ -158,7 +159,24 @@ FACES = {"shoot": (240, 120, 40), "dunk": (230, 40, 40), "block": (60, 120, 230)
          "steal": (150, 80, 210), "taunt": (230, 190, 40)}
 
 
-def disc(colour, inner=0.0, size=64):
+def arrow(u, v):
+    """An arrow pointing up (+v), in the face's -1..1 square."""
+    return (abs(u) < 0.13 and -0.5 < v < 0.12) or (0.05 <= v < 0.55 and abs(u) < (0.55 - v) * 1.1)
+
+
+# What each face says, white on its colour: shoot up, pass across, dunk down onto the rim, block a
+# raised bar, steal back toward the player, taunt an exclamation mark (u to the right, v up).
+SYMBOLS = {
+    "shoot": lambda u, v: arrow(u, v),
+    "pass": lambda u, v: arrow(-v, u),
+    "dunk": lambda u, v: arrow(u, 0.2 - v) or (abs(v + 0.56) < 0.07 and abs(u) < 0.5),
+    "block": lambda u, v: (abs(v - 0.3) < 0.13 and abs(u) < 0.5) or (abs(u) < 0.12 and -0.45 < v < 0.3),
+    "steal": lambda u, v: arrow(v, -u),
+    "taunt": lambda u, v: (abs(u) < 0.12 and -0.1 < v < 0.55) or (u * u + (v + 0.38) ** 2 < 0.022),
+}
+
+
+def disc(colour, inner=0.0, size=64, symbol=None):
     def pixel(x, y):
         dx, dy = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
         r = (dx * dx + dy * dy) ** 0.5
@@ -166,6 +184,9 @@ def disc(colour, inner=0.0, size=64):
             return [0, 0, 0, 0]
         if r > 0.86:
             return [255, 255, 255, 230]
+        # Image rows run top down: v is up.
+        if symbol and symbol(dx, -dy):
+            return [255, 255, 255, 240]
         return list(colour) + [220]
     return pixel
 
@@ -198,7 +219,7 @@ CONTROLLER_METER_AT = [at(*RIGHT_BUTTON)[0], round(at(*RIGHT_BUTTON)[1] + BUTTON
 
 def controls():
     for name, colour in FACES.items():
-        rgba_png("textures/controls/%s.png" % name, 64, 64, disc(colour))
+        rgba_png("textures/controls/%s.png" % name, 64, 64, disc(colour, symbol=SYMBOLS[name]))
     rgba_png("textures/controls/knob.png", 64, 64, disc((235, 235, 235)))
     rgba_png("textures/controls/ring.png", 64, 64, disc((120, 120, 120), inner=0.8))
     for name, tex in (("LeftButton", "pass"), ("RightButton", "shoot"), ("Knob", "knob"), ("Ring", "ring")):
@@ -280,16 +301,16 @@ def hud():
                  quad("Track", [0, 0, 0.01], [0.38 * UNITS, 0.07 * UNITS, 1], "materials/controls/DunkMeterTrack.json", 28),
                  quad("Fill", [0, 0, 0], [0.36 * UNITS, 0.05 * UNITS, 1], "materials/controls/DunkMeter.json", 28)]}]},
             {"name": "Floating Dunk Bar",
-             "components": [{"type": "FloatingDunkBar", "barTransform": "Floating Dunk Bar/Bar",
-                             "bottomTransform": "Floating Dunk Bar/Bar/Bottom", "topTransform": "Floating Dunk Bar/Bar/Top",
-                             "targetBarTransform": "Floating Dunk Bar/Bar/Target",
+             # The marker sweeps the track between its ends; the target mark is as wide as the window
+             # in which a tap scores (the marker within 1 unit of its centre).
+             "components": [{"type": "FloatingDunkBar", "barTransform": "Floating Dunk Bar/Marker",
+                             "bottomTransform": "Floating Dunk Bar/Bottom", "topTransform": "Floating Dunk Bar/Top",
+                             "targetBarTransform": "Floating Dunk Bar/Target",
                              "stopClips": ["sounds/player-slap.wav"]}],
-             "children": [{"name": "Bar", "components": [{"type": "MeshFilter", "mesh": "Quad"},
-                                                         {"type": "MeshRenderer", "materials": ["materials/players/DunkBar.json"]}],
-                           "scale": [1, 1, 1],
-                           "children": [{"name": "Bottom", "position": [-4, 0, 0]}, {"name": "Top", "position": [4, 0, 0]},
-                                        quad("Target", [0, 0, -0.05], [2, 0.8, 1], "materials/players/DunkTarget.json"),
-                                        quad("Marker", [-4, 0, -0.1], [0.3, 1.0, 1], "materials/players/DunkMarker.json")]}]},
+             "children": [quad("Track", [0, 0, 0], [8.6, 0.7, 1], "materials/players/DunkBar.json"),
+                          {"name": "Bottom", "position": [-4, 0, 0]}, {"name": "Top", "position": [4, 0, 0]},
+                          quad("Target", [0, 0, -0.05], [2, 0.7, 1], "materials/players/DunkTarget.json"),
+                          quad("Marker", [-4, 0, -0.1], [0.3, 1.1, 1], "materials/players/DunkMarker.json")]},
             {"name": "Floating Dunk Name",
              "components": [{"type": "FloatingDunkName", "text": {"object": "Floating Dunk Name/Text", "component": "TextMesh"}}],
              "children": [{"name": "Text", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
@@ -305,7 +326,7 @@ def hud():
 
 WORKSHOP_LEAVES_OUT = ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team Match UI", "Tutorial", "Pause",
                        "Stats", "End Game", "Missions", "Level Completed", "Scoreboard", "Progression",
-                       "LevelingScreen", "RewardScreen")
+                       "LevelingScreen", "RewardScreen", "Transitions")
 
 
 def workshop():
@@ -320,6 +341,10 @@ def workshop():
         if o.get("name") == "Camera Rig":
             o["position"] = [0, 55, -70]
             o["rotation"] = [38, 0, 0]
+            # No game starts here to clear the alternate view: the follow keeps the main view.
+            for c in o["components"]:
+                if c["type"] == "GameCamera":
+                    c["useAltView"] = False
         for c in o.get("components", []):
             if c["type"] == "GameManager":
                 c["autoLaunch"] = False
@@ -329,11 +354,28 @@ def workshop():
         {"name": "PlayerManager", "template": "PlayerManager"},
         {"name": "Controls", "template": "Controls"},
         {"name": "Dunk Bars", "template": "DunkBars"},
-        {"name": "Workshop", "components": [{"type": "PlayerWorkshop", "loadCourtNum": 1000}]},
-        # Until the court's racks stand, a loose ball to pick up.
+        # The header score and the flying score texts.
+        {"name": "HUD", "template": "HUD"},
+        {"name": "FlyingTextManager", "template": "FlyingTextManager"},
+        # The workshop's own rack beside the right basket's key, filled when the player stands.
+        {"name": "Workshop Rack", "template": "Rack", "position": [26, 0, -21]},
+        {"name": "Workshop", "components": [{"type": "PlayerWorkshop", "loadCourtNum": 1000,
+                                             "ballRack": {"object": "Workshop Rack", "component": "BallRack"}}]},
+        # A loose ball to run into besides the rack's.
         {"name": "Loose Ball", "template": "Ball-1000", "position": [12, 1, 0]},
     ]
     write("scenes/Player Workshop.json", {"objects": base + extra})
+    # "UI Workshop": the coin counter and one reward window after another, with what they draw on.
+    write("scenes/UI Workshop.json", {"objects": [
+        {"name": "AudioManager", "template": "AudioManager"},
+        {"name": "CharacterManager", "template": "CharacterManager"},
+        {"name": "UIManager", "template": "UIManager"},
+        {"name": "DialogManager", "template": "DialogManager"},
+        {"name": "Progression", "components": [{"type": "CurrencyManager"}]},
+        {"name": "HUD", "template": "HUD"},
+        {"name": "RewardScreen", "template": "RewardScreen"},
+        {"name": "UI Workshop", "components": [{"type": "UIWorkshop"}]},
+    ]})
 
 
 def curve(rel, keys):
@@ -345,7 +387,13 @@ def main():
     for ti, (team_id, tname, colour, location, names) in enumerate(TEAMS):
         for k, name in enumerate(names):
             chars.append((1000 + ti * 2 + k, name, team_id, k))
-        write("materials/players/Jersey-%d.json" % team_id, {"shader": "Toon/Basic", "properties": {"_Color": colour}})
+        # The team's colour is the jersey's picture, under a white tint: the store dims a shown player by
+        # tinting it grey, which keeps the colour (a locked team's almost black).
+        rgb = [int(colour.lstrip("#")[k:k + 2], 16) for k in (0, 2, 4)]
+        jersey = "textures/players/Jersey-%d.png" % team_id
+        rgba_png(jersey, 4, 4, lambda x, y, rgb=rgb: rgb + [255])
+        write("materials/players/Jersey-%d.json" % team_id,
+              {"shader": "Toon/Basic", "properties": {"_Color": "#FFFFFF", "_MainTex": jersey}})
         # The team's flag on the versus screen: its logo.
         write("materials/players/Flag-%d.json" % team_id,
               {"shader": "Unlit/Transparent", "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/store/Teams/%d.png" % team_id}})
@@ -414,7 +462,8 @@ def main():
     curve("ShotDifficulty", [[0, 0], [0.5, 0.2], [1, 0.5], [2, 1]])
     curve("StealLikelyhood", [[0, 0.05, 0.5, 0.5], [1, 0.55, 0.5, 0.5]])
     curve("DunkPowerIncrease", [[0, 0.6, 0.8, 0.8], [1, 1.4, 0.8, 0.8]])
-    curve("LevelingDifficulty", [[0, 1], [20, 3]])
+    # Sampled at the level / 20 (0..1): a straight rise from 1 at level 0 to 3 at level 20.
+    curve("LevelingDifficulty", [[0, 1, 2, 2], [1, 3, 2, 2]])
 
     write("templates/CharacterManager.json", {
         "name": "CharacterManager",
@@ -423,6 +472,8 @@ def main():
             "playerPrefabs": [{"template": "Player-%d" % c[0]} for c in chars],
             "teams": teams, "shoes": shoes, "balls": balls, "dunks": dunks,
             "dunkJumpClip": "sounds/player-jump.wav",
+            "stunCrumb": {"clip": "sounds/player-stun.wav", "volume": 1, "pitch": 1},
+            "slowMoCrumb": {"clip": "sounds/slowmo.wav", "volume": 0.8, "pitch": 1},
             "speedRange": {"min": 18, "max": 28},
             "shootingAccuracyRange": {"min": -0.1, "max": 0.1},
             "dunkPowerIncreaseCurve": "curves/DunkPowerIncrease.json",

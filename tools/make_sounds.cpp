@@ -119,6 +119,19 @@ Samples Flames() {
     });
 }
 
+/// A coin on a scratch card's coating: gritty hiss in quick uneven strokes (it loops while scratching).
+Samples Scratch() {
+    Noise n;
+    double previous = 0.0;
+    return Make(0.5, [&](double t) {
+        const double x = n.Next();
+        const double hiss = x - previous;  // differenced noise: the low end goes
+        previous = x;
+        const double strokes = 0.6 + 0.4 * std::sin(kTau * 11.0 * t) * std::sin(kTau * 3.0 * t);
+        return 0.45 * hiss * strokes * strokes;
+    });
+}
+
 /// Backboard glass shattering: bright noise bursts with falling shards.
 Samples Glass() {
     Noise n;
@@ -240,6 +253,24 @@ Samples PlayerSlap() {
     Noise n;
     return Make(0.09, [&](double t) { return n.Next() * std::exp(-t * 90.0) * 0.9; });
 }
+/// A player knocked dizzy: a falling wobble with a few bright chirps over it.
+Samples PlayerStun() {
+    return Make(0.6, [](double t) {
+        double wobble = std::sin(kTau * (420.0 - 260.0 * t + 30.0 * std::sin(kTau * 9.0 * t)) * t) * std::exp(-t * 3.5);
+        double chirp = std::sin(kTau * Note(27) * t) * std::exp(-std::fmod(t, 0.15) * 40.0) * 0.3;
+        return (0.5 * wobble + chirp) * std::min((0.6 - t) / 0.05, 1.0);
+    });
+}
+/// The dunk slow motion setting in: a deep whoosh whose pitch sinks.
+Samples SlowMo() {
+    Noise n;
+    double low = 0.0;
+    return Make(0.9, [&](double t) {
+        low += (0.12 - 0.1 * t) * (n.Next() - low);
+        double tone = std::sin(kTau * (180.0 - 120.0 * t) * t) * 0.3;
+        return (low * 1.4 + tone) * std::sin(std::min(t / 0.9, 1.0) * kTau / 2.0) * 0.7;
+    });
+}
 
 void Put(std::ofstream& o, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -283,8 +314,9 @@ int main(int argc, char** argv) {
     const Sound sounds[] = {{"bounce", Bounce}, {"swish", Swish}, {"buzzer", Buzzer}, {"click", Click}, {"title", Title},
                             {"player-step", PlayerStep}, {"player-jump", PlayerJump}, {"player-land", PlayerLand},
                             {"player-grunt", PlayerGrunt}, {"player-taunt", PlayerTaunt}, {"player-slap", PlayerSlap},
+                            {"player-stun", PlayerStun}, {"slowmo", SlowMo},
                             {"rim", Rim}, {"backboard", Backboard}, {"tick", Tick}, {"coin", Coin},
-                            {"flames", Flames}, {"glass", Glass}, {"machine", Machine},
+                            {"flames", Flames}, {"glass", Glass}, {"machine", Machine}, {"scratch", Scratch},
                             {"ambient-arena", AmbientArena}, {"ambient-city", AmbientCity},
                             {"ambient-desert", AmbientDesert}, {"ambient-harbour", AmbientHarbour}};
     for (const Sound& s : sounds) {

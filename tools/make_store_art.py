@@ -28,6 +28,7 @@ SHOE_TILE = "materials/store/ShoeTile.json"
 LOCK_TEX = "textures/store/Lock.png"
 SPARKLE = "materials/store/Sparkle.json"
 COIN_TEX = "textures/store/Coin.png"
+SCRATCH_TEX = "textures/store/ScratchCoating.png"
 # The attribute panel's stars: (left half, right half) of each, "gold", "blue" or "empty".
 STARS = {"Star": ("gold", "gold"), "HalfStar": ("gold", "empty"), "NoStar": ("empty", "empty"),
          "BlueStar": ("blue", "blue"), "BlueHalfStar": ("blue", "empty"), "CompletedBlueStar": ("gold", "blue")}
@@ -349,6 +350,24 @@ def coin():
     return render(shade)
 
 
+def scratch_coating():
+    """The scratch card's silver coating: diagonal sheen bands and a row of gold diamonds across the
+    middle (the same from every side, as the card's mapping may turn it)."""
+    silver, light, gold = (150, 156, 168), (196, 202, 212), (242, 193, 46)
+
+    def shade(u, v):
+        band = (u + v) * 6.0 % 1.0
+        c = light if band < 0.35 else silver
+        for cx in (0.25, 0.5, 0.75):
+            if abs(u - cx) + abs(v - 0.5) < 0.09:
+                c = gold
+        edge = min(u, v, 1 - u, 1 - v)
+        if edge < 0.04:
+            c = (110, 116, 128)
+        return c + (255,)
+    return render(shade)
+
+
 def button_face(width, height, word=None, arrow=0):
     """An orange button with rounded corners and a white word or chevron (arrow -1 left, +1 right).
     Baked in because a label under a scaled button would stretch with it."""
@@ -401,6 +420,7 @@ def main():
                            "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/store/TileFace.png"}})
     write_png(LOCK_TEX, lock_icon())
     write_png(COIN_TEX, coin())
+    write_png(SCRATCH_TEX, scratch_coating())
     for name, width, height, word, arrow in BUTTONS:
         tex = "textures/store/%s.png" % name
         write_png(tex, button_face(width, height, word, arrow), width, height)

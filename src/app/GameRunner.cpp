@@ -22,8 +22,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "online/MultiplayerManager.h"
-#include "online/NetworkTime.h"
-#include "players/Player.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
@@ -155,23 +153,14 @@ double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-/// A copy whose shared clock runs ahead of the send time of its peer's last movement update (the
-/// other process is slower) waits a little each frame, so neither game ends while the other still
-/// plays. A silent peer (over 5 s behind) is not waited for.
-void WaitForSlowerPeer() {
-    MultiplayerManager* online = OptionalSingleton<MultiplayerManager>();
-    Player* peer = online ? online->opponentPlayer.get() : nullptr;
-    if (!peer || !GameState::i()->GameActive) return;
-    const float ahead = NetworkTime::Time() - peer->LastPlayerUpdateTime();
-    if (ahead > 0.1f && ahead < 5.0f) std::this_thread::sleep_for(std::chrono::milliseconds(40));
-}
-
 /// An online Shootout: the title's Shootout button, a quick match through the room server, the game
 /// played to its end by the robot finger, one result line with the scores ours first, then the match
-/// left. Frames are paced at 2.5 times real time, and a copy ahead of its peer waits for it.
+/// left. The frames keep to the wall clock, as a windowed copy's do, so the two shared clocks agree
+/// and the match's timeouts mean real seconds; a copy held up (a busy machine) runs its late frames
+/// at once to catch up.
 int RunOnlineShootout(const RunOptions& options, Engine& engine) {
-    constexpr double kPace = 2.5;
-    constexpr double kWallLimit = 55.0;
+    // Time to meet an opponent and start, the match itself (61 s) and its end, with room to spare.
+    constexpr double kWallLimit = 240.0;
     CloudPrefs::SetInt("FinishedTutorial", 1);
     std::string error;
     for (const char* scene : {"Start", "Hangar"})
@@ -188,10 +177,9 @@ int RunOnlineShootout(const RunOptions& options, Engine& engine) {
     result.seed = options.seed;
     const double start = WallSeconds();
     for (; WallSeconds() - start < kWallLimit; ++result.frames) {
-        const double due = start + result.frames * kFrameDelta / kPace;
+        const double due = start + result.frames * static_cast<double>(kFrameDelta);
         if (const double wait = due - WallSeconds(); wait > 0.0)
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        WaitForSlowerPeer();
         if (!asked && result.frames == static_cast<int>(3.0f / kFrameDelta)) {
             // The title's Shootout button, once the title is up.
             if (TitleManager::Exists()) SendMessage(TitleManager::i()->gameObject(), "ShootoutPressed");
@@ -243,6 +231,7 @@ int RunGames(const RunOptions& options) {
         Engine engine;
         Random::InitState(options.seed);
         ContentLibrary::Get().SetRoot(options.content);
+        ChooseQualityLevel(options);
         engine.GetModule<InputModule>();
         engine.GetModule<RenderModule>().watched = false;  // nobody sees these games
         const GameType type = options.game;

@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include "app/StartupWrites.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -9,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputModule.h"
@@ -27,7 +30,7 @@ namespace cs {
 
 const char* const kUsage =
     "usage: courtside [--headless] [--scene NAME] [--frames N] [--seed S] [--content DIR] [--screenshot FILE]\n"
-    "                 [--data DIR] [--rooms HOST[:PORT]] [--host-rooms] [--help]\n"
+    "                 [--data DIR] [--rooms HOST[:PORT]] [--host-rooms] [--quality N] [--help]\n"
     "\n"
     "  --headless         run without a window or sound, at fixed 1/60 s frames\n"
     "  --scene NAME       start in scenes/NAME.json (default Start)\n"
@@ -38,6 +41,8 @@ const char* const kUsage =
     "  --data DIR         keep preferences, scores and the log in DIR\n"
     "  --rooms HOST[:PORT] the room server for online games (default 127.0.0.1:7777)\n"
     "  --host-rooms       run the room server inside this game\n"
+    "  --quality N        the quality level, 0 (fastest) to 5, kept for later runs\n"
+    "                     (default: the last one chosen, else the content's)\n"
     "  --help             show this help and exit\n"
     "\n"
     "       courtside --headless --game TYPE [--games N] [--seed S] [--data DIR] [--rss]\n"
@@ -137,6 +142,13 @@ std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, s
             o.reportMemory = true;
         } else if (a == "--host-rooms") {
             o.hostRooms = true;
+        } else if (a == "--quality") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.quality) || o.quality < 0 || o.quality > 5) {
+                error = "--quality needs a level from 0 to 5, not '" + v + "'";
+                o.quality = -1;
+                return std::nullopt;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.frames) || o.frames < 0) {
@@ -193,6 +205,17 @@ bool LoadStartScene(const RunOptions& options) {
 
 }  // namespace
 
+void ChooseQualityLevel(const RunOptions& options) {
+    std::string error;
+    if (!QualitySettings::LoadFromContent(ContentLibrary::Get().root(), error)) return;  // the render module reports it
+    if (options.quality >= 0) {
+        QualitySettings::SetQualityLevel(options.quality);
+        PlayerPrefs::SetInt(kQualityLevelKey, options.quality);
+    } else if (PlayerPrefs::HasKey(kQualityLevelKey)) {
+        QualitySettings::SetQualityLevel(PlayerPrefs::GetInt(kQualityLevelKey));
+    }
+}
+
 void SetUpServices(const RunOptions& options) {
     if (!options.dataFolder.empty()) PlayerPrefs::SetDataFolder(options.dataFolder);
     if (options.roomHost.empty() && options.roomPort == 0 && !options.hostRooms) return;
@@ -223,6 +246,8 @@ int RunHeadless(const RunOptions& options) {
     SetUpServices(options);
     Random::InitState(options.seed);
     ContentLibrary::Get().SetRoot(options.content);
+    StartupWrites startup(options.scene);
+    ChooseQualityLevel(options);
     engine.GetModule<InputModule>();
     engine.GetModule<RenderModule>();
     if (!engine.fatalError().empty()) {  // malformed settings in the content folder
@@ -237,6 +262,7 @@ int RunHeadless(const RunOptions& options) {
             std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
             return 2;
         }
+        startup.AfterFrame();
     }
     engine.SendApplicationQuit();
     return 0;
@@ -270,6 +296,8 @@ int RunWindowed(const RunOptions& options) {
     Services::Get().UseDesktop();
     Random::InitState(options.seed);
     ContentLibrary::Get().SetRoot(options.content);
+    StartupWrites startup(options.scene);
+    ChooseQualityLevel(options);
     std::string error;
     auto gl = GlRenderer::Create(WindowForStartLevel(), error);
     if (!gl) {
@@ -289,6 +317,7 @@ int RunWindowed(const RunOptions& options) {
     const bool fixedFrames = (options.framesGiven && options.frames > 0) || !options.screenshot.empty();
     const int frames = options.frames > 0 ? options.frames : 1;
     constexpr float kFrameDelta = 1.0f / 60.0f;
+    if (!fixedFrames) Time::UseWallClock();  // the online clock reads the moment a message leaves or arrives
     Uint64 last = SDL_GetPerformanceCounter();
     for (int f = 0; !Application::isQuitting(); ++f) {
         if (fixedFrames && f == frames - 1 && !options.screenshot.empty())
@@ -301,6 +330,7 @@ int RunWindowed(const RunOptions& options) {
             std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
             return 2;
         }
+        startup.AfterFrame();
         TakeQuitRequest();
         if (fixedFrames && f + 1 >= frames) break;
     }

@@ -27,7 +27,14 @@ struct RunOptions {
     GameType game = GameType::Arcade;
     int games = 1;               ///< --games: how many
     bool reportMemory = false;   ///< --rss: each game's resident memory on stderr (the soak reads it)
+    int quality = -1;            ///< --quality: the quality level (-1: the last run's, else the content's default)
 };
+
+/// The preference that keeps the quality level chosen with --quality for later runs.
+inline constexpr const char* kQualityLevelKey = "QualityLevel";
+
+/// Moves the current world to the quality level the run asks for: --quality (kept for later runs),
+/// else the one a run before kept, else the content's default (call with the content root set).
 
 /// The types a headless run can play to an end: their rules end them (or, for the types without an
 /// end of their own, the runner retries after a fixed time of play, as a player would).
@@ -36,6 +43,8 @@ bool PlayableHeadless(GameType type);
 /// The data folder, and the room server the game meets others through (hosted here when asked);
 /// call with the world current.
 void SetUpServices(const RunOptions& options);
+
+void ChooseQualityLevel(const RunOptions& options);
 
 /// Parses argv; on a bad argument fills error and returns nothing.
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);

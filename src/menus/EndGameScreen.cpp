@@ -157,7 +157,8 @@ void EndGameScreen::ShowHotspots() {
     if (ourScore >= 500) AchievementManager::ReportAchievement("500_IN_HOTSPOTS", 100);
     if (ourScore >= 250) AchievementManager::ReportAchievement("250_IN_HOTSPOTS", 100);
     LocalHighScoreManager* scores = OptionalSingleton<LocalHighScoreManager>();
-    if (scores && scores->ScoreIsHighScore(ourScore, "HOTSPOTS_SCORE") && !hasCelebrated) {
+    // A game that scored nothing sets no record, even on an empty table.
+    if (ourScore > 0 && scores && scores->ScoreIsHighScore(ourScore, "HOTSPOTS_SCORE") && !hasCelebrated) {
         for (const Ref<ParticleSystem>& p : wonParticles)
             if (ParticleSystem* live = p.get()) live->Play();
         hasCelebrated = true;

@@ -216,7 +216,7 @@ void Scoreboard::FillRow(Score& row, const std::string& name, long long value, b
         TextMesh* t = label.get();
         if (!t) continue;
         t->SetText(text);
-        if (font) t->SetFont(font);
+        t->SetFont(font);  // none: the default face, so a row drawn as the latest before goes back
         if (MeshRenderer* r = t->renderer()) {
             if (mat) r->SetSharedMaterial(mat);
             r->SetEnabled(true);

@@ -32,9 +32,9 @@ void PlaySound(UISound sound) {
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(sound);
 }
 
-/// Made of attempted in whole percent, truncated; 100 when nothing was attempted.
+/// Made of attempted in whole percent, truncated; 0 when nothing was attempted (no shot made none).
 int Percent(int made, int attempted) {
-    if (attempted == 0) return 100;
+    if (attempted == 0) return 0;
     return static_cast<int>(static_cast<float>(made) / static_cast<float>(attempted) * 100.0f);
 }
 

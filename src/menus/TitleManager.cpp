@@ -48,6 +48,7 @@
 #include "simulation/OptionalSingleton.h"
 #include "ui/BerpIn.h"
 #include "ui/CoinUI.h"
+#include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/Fader.h"
 #include "ui/RotateIn.h"
@@ -134,7 +135,8 @@ void TitleManager::Messages(MessageMap<TitleManager>& m) {
         .On<&TitleManager::PlayTeamMatchPressed>("PlayTeamMatchPressed")
         .On<&TitleManager::ShootoutPressed>("ShootoutPressed")
         .On<&TitleManager::DonePressed>("DonePressed")
-        .On<&TitleManager::MultiplayerGameStart>("MultiplayerGameStart");
+        .On<&TitleManager::MultiplayerGameStart>("MultiplayerGameStart")
+        .On<&TitleManager::CloseDialogEvent>("CloseDialogEvent");
 }
 
 void TitleManager::Awake() {
@@ -242,6 +244,7 @@ Routine TitleManager::LaunchHelper(bool initialLaunch, bool forceChallenge, bool
     if (GameCamera* rig = OptionalSingleton<GameCamera>()) rig->defaultFOV = titleFOV;
     if (CharacterManager* catalogue = OptionalSingleton<CharacterManager>())
         SetTitleCharacter(catalogue->SelectedCharacterID());
+    if (StoreManager* store = OptionalSingleton<StoreManager>()) store->SetCharacterVisibility(false);
 
     Fader* fader = OptionalSingleton<Fader>();
     Swiper* swiper = OptionalSingleton<Swiper>();
@@ -521,6 +524,7 @@ void TitleManager::LoadLevel(GameType type) {
     CloudPrefs::SetInt("GameType", static_cast<int>(type));
     CloudPrefs::SetInt("FirstRunOfSession", 1);
     if (GameObject* back = backButton.get()) back->SetActive(false);
+    if (StoreManager* store = OptionalSingleton<StoreManager>()) store->SetCharacterVisibility(false);
     if (type == GameType::Arcade) {
         StartRoutine("LoadLevelHelper", LoadLevelHelper(type));
         return;
@@ -573,6 +577,7 @@ void TitleManager::SettingsPressed() {
 }
 void TitleManager::MoreInfoPressed() {
     MainButtonSound();
+    QZVAnalytics::TrackScreen("More Games");
     SetState(MenuState::MoreGames);
 }
 void TitleManager::MutePressed() { MainButtonSound(); }
@@ -604,6 +609,10 @@ void TitleManager::ShootoutPressed() {
 void TitleManager::DonePressed() {
     if (UIScreen* settings = QuietScreen(kSettingsMenu)) settings->Hide();
     SetState(MenuState::Main);
+}
+void TitleManager::CloseDialogEvent(Dialog* dialog) {
+    MainButtonSound();
+    if (dialog) dialog->Close();
 }
 void TitleManager::MultiplayerGameStart(GameType gt) {
     HideAllMenus();

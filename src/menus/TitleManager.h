@@ -13,6 +13,7 @@
 
 namespace cs {
 
+class Dialog;
 class Player;
 class TitleWidgets;
 class UIScreen;
@@ -86,6 +87,7 @@ public:
     void ShootoutPressed();
     void DonePressed();
     void MultiplayerGameStart(GameType gt);
+    void CloseDialogEvent(Dialog* dialog);
 
     /// Hides every menu screen.
     void HideAllMenus();

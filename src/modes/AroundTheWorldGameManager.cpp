@@ -222,12 +222,7 @@ void AroundTheWorldGameManager::SwapPlayers() {
                     [this](Player* p) { playerAtPointCallback2(p); });
 }
 
-void AroundTheWorldGameManager::playerAtPointCallback2(Player* player) {
-    turnwalk::Arrive(player);
-    CourtManager* court = OptionalSingleton<CourtManager>();
-    Basket* basket = court ? court->RightBasket() : nullptr;
-    if (player && basket) player->FacePosition(basket->transform()->position());
-}
+void AroundTheWorldGameManager::playerAtPointCallback2(Player* player) { turnwalk::ArriveFacingRightBasket(player); }
 
 // ---- Hotspots and racks ----
 

@@ -11,6 +11,7 @@
 #include "modes/GameState.h"
 #include "modes/HORSEGameManager.h"
 #include "modes/HotspotsGameManager.h"
+#include "modes/MissionManager.h"
 #include "modes/ShootoutGameManager.h"
 #include "modes/TeamMatchManager.h"
 #include "modes/VSScreen.h"
@@ -30,11 +31,25 @@
 #include "simulation/BallRacks.h"
 #include "simulation/CourtManager.h"
 #include "simulation/OptionalSingleton.h"
+#include "ui/CoinUI.h"
 #include "ui/Fader.h"
 #include "ui/Swiper.h"
 #include "ui/UIManager.h"
 
 namespace cs {
+
+namespace {
+// A dunk, a jump shot not yet let go or a ball in a shot: the game ends once none is left, so what
+// was under way at the end counts and nothing starts after it.
+bool PlayUnderWay() {
+    for (const Ref<Player>& r : GameState::i()->Players)
+        if (const Player* p = r.get(); p && (p->IsDunking() || p->IsShooting())) return true;
+    if (BallManager* pool = OptionalSingleton<BallManager>())
+        for (const Ref<Ball>& b : pool->Balls())
+            if (b && b->gameObject()->activeInHierarchy() && b->IsShooting()) return true;
+    return false;
+}
+}  // namespace
 
 void GameManager::EndGame(EndGameType endType, Player* winner) {
     CourtManager* court = OptionalSingleton<CourtManager>();
@@ -45,13 +60,7 @@ void GameManager::EndGame(EndGameType endType, Player* winner) {
 Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
     endingGame = true;
     GameState* gs = GameState::i();
-    const std::vector<Ref<Player>> players = gs->Players;
-    for (const Ref<Player>& r : players) co_await WaitWhile([r] { return r && r->IsDunking(); });
-    if (BallManager* pool = OptionalSingleton<BallManager>()) {
-        const std::vector<Ref<Ball>> balls = pool->Balls();
-        for (const Ref<Ball>& b : balls)
-            co_await WaitWhile([b] { return b && b->gameObject()->activeInHierarchy() && b->IsShooting(); });
-    }
+    co_await WaitWhile(PlayUnderWay);
     CourtManager* court = OptionalSingleton<CourtManager>();
     if (gs->GameType == GameType::Arcade && endType == EndGameType::GameClockExpired && court &&
         court->OurScore() == court->OpponentScore()) {
@@ -97,7 +106,9 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
     co_await WaitForSeconds(1.5f);
     if (UIManager* ui = OptionalSingleton<UIManager>()) co_await ui->EndGame();
 
+    if (MissionManager* goals = OptionalSingleton<MissionManager>()) goals->Save();
     if (StatsManager* stats = OptionalSingleton<StatsManager>()) stats->Save();
+    if (CoinUI* counter = CoinUI::i()) counter->Show();
     if (PushRewardManager* push = OptionalSingleton<PushRewardManager>()) {
         push->CancelLocalNotifications();
         push->ScheduleLocalNotifications("GIVE_REWARD");

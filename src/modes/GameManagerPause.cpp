@@ -11,6 +11,7 @@
 #include "modes/DunkManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "modes/MissionManager.h"
 #include "modes/MultiplayerGameManager.h"
 #include "online/AdManager.h"
 #include "online/MultiplayerManager.h"
@@ -29,6 +30,7 @@
 #include "ui/BerpOut.h"
 #include "ui/FadeOut.h"
 #include "ui/Fader.h"
+#include "ui/PauseButton.h"
 #include "ui/Spinner.h"
 #include "ui/UIButton.h"
 #include "ui/Swiper.h"
@@ -56,8 +58,12 @@ bool GameManager::CanPause() const {
     if (MultiplayerGame()) return false;
     CourtManager* court = OptionalSingleton<CourtManager>();
     if (!court || !court->GameOn()) return false;
+    // Hidden during a dunk and the end of a game: a pause then would come back under the HUD's return.
+    PauseButton* button = PauseButton::i();
+    if (!button || !button->Visible()) return false;
+    MissionManager* goals = OptionalSingleton<MissionManager>();
     MissionsScreen* missions = MissionsScreen::Exists() ? MissionsScreen::i() : nullptr;
-    return !(missions && missions->Visible());
+    return !(goals && goals->CompletedMission() && missions && missions->Visible());
 }
 
 Routine GameManager::PauseHelper() {
@@ -126,6 +132,8 @@ Routine GameManager::ReplayHelper() {
     const GameType type = GameState::i()->GameType;
     QZVAnalytics::TrackEvent("Replay Game", {{"GameType", GameTypeValue(type)}});
     if (!MultiplayerGame()) {
+        // The wipe runs on game time: from the pause screen (time scale 0.001) it would take minutes.
+        if (paused) LeavePause();
         if (Swiper* swiper = OptionalSingleton<Swiper>()) co_await swiper->SwipeToBlack();
         if (Fader* fader = OptionalSingleton<Fader>()) fader->Show();
         if (EndGameScreen* end = EndGameScreen::Current()) end->Hide();

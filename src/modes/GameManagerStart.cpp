@@ -32,14 +32,19 @@
 #include "players/PlayerAgent.h"
 #include "players/PlayerManager.h"
 #include "presentation/GameCamera.h"
+#include "presentation/MusicManager.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/BallRacks.h"
 #include "simulation/CourtManager.h"
 #include "simulation/DunkRunway.h"
 #include "simulation/OptionalSingleton.h"
+#include "ui/BackButton.h"
+#include "ui/CountdownUI.h"
 #include "ui/DunkBarUI.h"
 #include "ui/Fader.h"
+#include "ui/FloatingPlayerName.h"
+#include "ui/StartGameUI.h"
 #include "ui/Swiper.h"
 #include "ui/UIManager.h"
 
@@ -75,6 +80,8 @@ Routine GameManager::StartupHelper() {
         if (Swiper* swiper = OptionalSingleton<Swiper>()) swiper->SwipeFromBlack();
     }
     if (Boombox* boombox = OptionalSingleton<Boombox>()) boombox->gameObject()->SetActive(false);
+    // Only the title scene carries a back button; asked quietly, as a court scene has none.
+    if (BackButton* back = ::cs::FindObjectOfType<BackButton>()) back->gameObject()->SetActive(false);
     Launch();
 }
 
@@ -94,6 +101,7 @@ void GameManager::Launch() {
     if (MultiplayerGameManager* online = OptionalSingleton<MultiplayerGameManager>())
         online->multiplayerGame =
             gt == GameType::HotspotsMP || gt == GameType::AroundTheWorldMP || gt == GameType::ShootoutMP;
+    if (MusicManager* music = OptionalSingleton<MusicManager>()) music->PlayMusic();
     NewGame(gt, true, true);
 }
 
@@ -213,6 +221,8 @@ Routine GameManager::VersusHelper(bool firstGame) {
     Ref<Transform> view = post ? post->startGameViewTransform.get() : nullptr;
     PlayerManager* roster = OptionalSingleton<PlayerManager>();
     if (roster) roster->HidePlayers();
+    StartGameUI* banner = StartGameUI::i();
+    if (banner) banner->Show();
     GameCamera* cam = OptionalSingleton<GameCamera>();
     if (cam) cam->SetState(GameCamera::State::Idle, true);
     if (Camera* main = Camera::main()) {
@@ -223,6 +233,7 @@ Routine GameManager::VersusHelper(bool firstGame) {
         if (Transform* v = view.get()) placed->SetPositionAndRotation(v->position(), v->rotation());
     }
     co_await WaitForSeconds(3.2f);
+    if (StartGameUI* b = StartGameUI::i()) b->Hide();
     if (PlayerManager* r = OptionalSingleton<PlayerManager>()) r->ShowPlayers();
     VSScreen* prefab = vsScreenPrefab.get();
     if (!prefab) {
@@ -287,9 +298,11 @@ void GameManager::CountdownRule() {
     if (!(online && online->multiplayerGame) || (match && match->isServer)) StartCountdown();
 }
 
-void GameManager::StartCountdown() {}
+void GameManager::StartCountdown() {
+    if (CountdownUI* countdown = OptionalSingleton<CountdownUI>()) countdown->Countdown();
+}
 
-bool GameManager::CountingDown() const { return false; }
+bool GameManager::CountingDown() const { return CountdownUI::countingDown; }
 
 void GameManager::BeginPlay(GameType type) {
     GameState* gs = GameState::i();
@@ -316,6 +329,8 @@ Routine GameManager::JumpBallHelper() {
     const std::vector<Ref<Player>> players = GameState::i()->Players;
     const Ref<Player> jumpers[] = {PlayerAt(players, 1), PlayerAt(players, 3)};
     Ref<Player> receiver = PlayerAt(players, Random::Range(0, 2) == 0 ? 0 : 2);
+    if (FloatingPlayerName* name = FloatingPlayerName::i())
+        if (Player* main = GameState::i()->MainPlayer().get()) name->Show(main, 1.6f);
     co_await WaitForSeconds(0.2f);
     BallManager* pool = OptionalSingleton<BallManager>();
     Ref<Ball> ball = pool ? pool->MainBall() : nullptr;

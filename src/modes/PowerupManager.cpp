@@ -4,6 +4,8 @@
 
 #include "platform/content/Register.h"
 #include "platform/core/Time.h"
+#include "simulation/OptionalSingleton.h"
+#include "ui/PowerupUI.h"
 
 namespace cs {
 
@@ -15,6 +17,7 @@ void PowerupManager::Add(HotspotPowerup t, float time) {
     if (!activePowerups.empty()) return;
     powerUpActivate.Play();
     activePowerups.push_back({t, time});
+    if (PowerupUI* banner = OptionalSingleton<PowerupUI>()) banner->Show(activePowerups.back());
 }
 
 bool PowerupManager::PowerupActive(HotspotPowerup t) const {
@@ -40,6 +43,8 @@ void PowerupManager::Update() {
             break;
         }
     }
+    if (activePowerups.empty())
+        if (PowerupUI* banner = OptionalSingleton<PowerupUI>(); banner && banner->Visible()) banner->Hide(false);
 }
 
 }  // namespace cs

@@ -6,6 +6,7 @@
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
+#include "modes/TurnWalk.h"
 #include "online/MultiplayerManager.h"
 #include "platform/content/Register.h"
 #include "platform/core/Random.h"
@@ -63,6 +64,8 @@ void ShootoutGameManager::OnDisable() {
     subscriptions_.clear();
     SingletonScript::OnDisable();
 }
+
+void ShootoutGameManager::playerAtPointCallback2(Player* player) { turnwalk::ArriveFacingRightBasket(player); }
 
 int ShootoutGameManager::FirstOwnSpot() {
     MultiplayerManager* online = OptionalSingleton<MultiplayerManager>();

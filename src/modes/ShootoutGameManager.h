@@ -51,6 +51,8 @@ public:
     Hotspot* HotspotForID(int id) const;
     /// The first spot of this device's half: 0 on the serving device, 3 on the other.
     static int FirstOwnSpot();
+    /// An arrival handler of the turn walk's form: idle pose, speed 1, control back, facing the right basket.
+    void playerAtPointCallback2(Player* player);
 
 private:
     void PlaceInOwnHalves();

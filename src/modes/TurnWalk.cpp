@@ -5,7 +5,9 @@
 #include "players/Player.h"
 #include "players/PlayerAgent.h"
 #include "players/PlayerAnimator.h"
+#include "simulation/Basket.h"
 #include "simulation/Court.h"
+#include "simulation/CourtManager.h"
 #include "simulation/OptionalSingleton.h"
 
 namespace cs::turnwalk {
@@ -54,6 +56,13 @@ void Arrive(Player* player) {
         pose->SetIdle(player->PlayerNum() == 1 || player->PlayerNum() == 3 ? 2 : 0);
     player->SetMovementSpeed(1.0f);
     player->SetControlState(static_cast<int>(PlayerAgent::MovementType::Free));
+}
+
+void ArriveFacingRightBasket(Player* player) {
+    Arrive(player);
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    Basket* basket = court ? court->RightBasket() : nullptr;
+    if (player && basket) player->FacePosition(basket->transform()->position());
 }
 
 bool Walking() {

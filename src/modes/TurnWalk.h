@@ -20,6 +20,8 @@ Vector3 CourtPoint(const char* location);
 void Start(bool mainShot, Vector3 shootingPoint, const std::function<void(Player*)>& arrived);
 /// What every walker does on arrival: its idle pose (2 for players 1 and 3, else 0), speed 1, control back.
 void Arrive(Player* player);
+/// Arrive, then face the right basket (the shooting modes' arrival at a shooting spot).
+void ArriveFacingRightBasket(Player* player);
 /// Either of players 0 and 1 is still walking under game control.
 bool Walking();
 /// Of a turn the server's player shoots when serverShoots: its shooter (shooter true) or the player

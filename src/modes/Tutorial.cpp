@@ -5,6 +5,7 @@
 #include "simulation/OptionalSingleton.h"
 #include "ui/BerpIn.h"
 #include "ui/SceneInstance.h"
+#include "ui/TextMeshWrapper.h"
 #include "ui/UIManager.h"
 
 namespace cs {
@@ -34,8 +35,12 @@ void Tutorial::ShowWithAutoHide(bool a) {
     autoHide = a;
 }
 
+// A wrapper on the label breaks the tip into lines that fit the panel.
 void Tutorial::SetText(const std::string& text) {
-    if (TextMesh* label = bodyText.get()) label->SetText(text);
+    TextMesh* label = bodyText.get();
+    if (!label) return;
+    label->SetText(text);
+    if (TextMeshWrapper* wrapper = label->GetComponent<TextMeshWrapper>()) wrapper->WrapText();
 }
 
 void Tutorial::ContinuePressed() {

@@ -2,9 +2,11 @@
 
 #include "foundation/Utilityx.h"
 #include "menus/TitleManager.h"
+#include "modes/AroundTheWorldGameManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerCalls.h"
 #include "modes/GameState.h"
+#include "modes/HotspotsGameManager.h"
 #include "modes/MultiplayerGameManager.h"
 #include "modes/TurnWalk.h"
 #include "online/MultiplayerManager.h"
@@ -166,6 +168,17 @@ void VSScreen::ShowNames() {
     label("Right", server ? opponent : alias);
 }
 
+// The turn modes follow their shooter from the walk-in on; the others the main player.
+Player* VSScreen::WalkInFollowed(GameType type) {
+    if (type == GameType::AroundTheWorldMP)
+        if (AroundTheWorldGameManager* mode = OptionalSingleton<AroundTheWorldGameManager>())
+            if (Player* shooter = mode->CurrentActivePlayer()) return shooter;
+    if (type == GameType::HotspotsMP)
+        if (HotspotsGameManager* mode = OptionalSingleton<HotspotsGameManager>())
+            if (Player* shooter = mode->CurrentActivePlayer()) return shooter;
+    return GameState::i()->MainPlayer().get();
+}
+
 void VSScreen::WalkIn(GameType type) {
     if (type == GameType::Arcade) {
         for (size_t i = 0; i < 4; ++i) {
@@ -218,7 +231,7 @@ Routine VSScreen::ShowHelper(GameType type, bool firstGame) {
     if (vsTransform) FadeColor::FadeTransform(vsTransform.get(), 0.8f, Color{1, 1, 1, 1}, Color{0, 0, 0, 0});
     StartRoutine("AnimateFlagsOut", AnimateFlagsOut());
     if (cam) {
-        cam->FollowingPlayer = GameState::i()->MainPlayer();
+        cam->FollowingPlayer = WalkInFollowed(type);
         cam->NewGame(firstGame);
     }
     WalkIn(type);

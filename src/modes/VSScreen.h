@@ -55,6 +55,7 @@ private:
     void Tint(GameType type);
     void TintSide(const std::vector<Ref<Transform>>& panels, size_t flag, int teamID);
     void WalkIn(GameType type);
+    static Player* WalkInFollowed(GameType type);
     void ShowNames();
     static void SetSurfaceColor(const Color& c);
 

@@ -6,6 +6,7 @@
 #include "menus/TitleManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "online/ConnectingUI.h"
 #include "online/NetworkTime.h"
 #include "online/QZVAnalytics.h"
 #include "platform/content/Register.h"
@@ -115,7 +116,7 @@ void MultiplayerManager::Reset() {
     matchReady = opponentMatchReady = false;
     handshakeSeed = Random::Range(-500.0f, 1000.0f);
     matchActive = opponentConnected = opponentReady = peerFinished = false;
-    connected = true;
+    connected = handshakeOn = true;
     leaveEvent.Raise();
     StopRoutine("WaitForMatchConnect");
     StopRoutine("BeginMatchHelper");
@@ -140,7 +141,11 @@ void MultiplayerManager::ShowMatchmaker(GameType gameType) {
     CloudPrefs::SetInt("GameType", static_cast<int>(gameType));
 }
 
-void MultiplayerManager::ManualConnect() { Log::Info("CONNECTING TO PLAYER..."); }
+void MultiplayerManager::ManualConnect() {
+    Log::Info("CONNECTING TO PLAYER...");
+    if (ConnectingUI::Exists())
+        if (ConnectingUI* banner = ConnectingUI::i()) banner->Show("CONNECTING TO PLAYER...");
+}
 
 Routine MultiplayerManager::SetupMatch() {
     settingUpScene = true;
@@ -223,6 +228,7 @@ Routine MultiplayerManager::BeginMatchHelper() {
         if (opponentMatchReady) {
             Log::Info(">>>>>>>>>>>> Match Ready");
             matchReady = matchActive = true;
+            handshakeOn = false;
             co_return;
         }
         if (isServer && (matchStartTime < 0.0f || matchStartTime < NetworkTime::Time())) {
@@ -266,6 +272,7 @@ void MultiplayerManager::Rematch() {
     playerWantsRematchEvent.Raise();
     Log::Info(">>>>>>>>>>> Player Wants Rematch");
     Reset();
+    handshakeOn = false;
     StartRoutine("WaitForRematch", WaitForRematch());
 }
 

@@ -66,6 +66,9 @@ public:
     bool settingUpScene = false;
     /// The peer's Shootout has ended and all its baskets have been sent.
     bool peerFinished = false;
+    /// The peer's READY and its ACK count from a new match's reset until the start is agreed; a
+    /// rematch keeps the sides of its match, so it does not open it again.
+    bool handshakeOn = false;
     /// Received bodies waiting to be handled.
     std::deque<std::vector<uint8_t>> packetQueue;
     /// The server's player, the client's player and the remote player of the current online game.

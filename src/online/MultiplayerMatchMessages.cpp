@@ -13,6 +13,7 @@
 #include "modes/ShootoutGameManager.h"
 #include "online/MultiplayerManager.h"
 #include "online/NetworkTime.h"
+#include "platform/core/LogThrottle.h"
 #include "platform/services/Services.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
@@ -29,12 +30,16 @@ const char* const kTypeNames[kPacketTypeCount] = {
     "SHOOTING_SPOT", "GRAB_BALL", "SHOOT_JUMP", "SHOOT_RELEASE", "DUNK", "DUNK_RELEASE", "SCORE", "STUN",
     "TAUNT", "PASS", "STEAL", "BLOCK", "SHOT_CLOCK", "GAME_END"};
 
+// A peer can send a message every frame: each kind of line is written ten times a second at most.
+constexpr LogThrottle kLines{10};
+
 /// Reads the fields of M and hands them to receive; a body that does not read is dropped with a log line.
 template <class M, class F>
 void Read(ByteStream& body, F&& receive) {
     M message;
     if (!ReadPacketFields(body, message)) {
-        Log::Warning(std::string("Dropped a malformed ") + kTypeNames[static_cast<int>(M::kType)] + " message");
+        const std::string line = std::string("Dropped a malformed ") + kTypeNames[static_cast<int>(M::kType)] + " message";
+        kLines.Warning(line, line);
         return;
     }
     receive(message);
@@ -70,11 +75,11 @@ int KnownBall(int id) {
 void MultiplayerManager::MessageReceived(const std::string& sender, std::span<const uint8_t> body) {
     const std::string opponent = Services::Get().rooms().otherParticipantId();
     if (opponent.empty() || sender != opponent) {
-        Log::Warning("Dropped a message from " + sender + ", who is not the opponent in this room");
+        kLines.Warning("Dropped a message from " + sender + ", who is not the opponent in this room", "stranger");
         return;
     }
     if (body.size() > ByteStream::kMaxMessageSize) {
-        Log::Warning("Dropped a message of " + std::to_string(body.size()) + " bytes, over the limit");
+        kLines.Warning("Dropped a message of " + std::to_string(body.size()) + " bytes, over the limit", "too long");
         return;
     }
     packetQueue.emplace_back(body.begin(), body.end());
@@ -93,12 +98,12 @@ void MultiplayerManager::ReceivePacket(std::span<const uint8_t> bytes) {
     ByteStream body(bytes);
     int value = 0;
     if (!body.Deserialize(value)) {
-        Log::Warning("Dropped a message too short for its type");
+        kLines.Warning("Dropped a message too short for its type", "too short");
         return;
     }
     const std::optional<PacketType> type = PacketTypeFromInt(value);
     if (!type) {
-        Log::Warning("Dropped a message of unknown type " + std::to_string(value));
+        kLines.Warning("Dropped a message of unknown type " + std::to_string(value), "unknown type");
         return;
     }
     Dispatch(*type, body);
@@ -175,7 +180,17 @@ void MultiplayerManager::Dispatch(PacketType type, ByteStream& body) {
     }
 }
 
+namespace {
+/// The handshake's messages after it is over (a peer that re-sends them would swap the sides).
+bool OutsideHandshake(bool handshakeOn, const char* message) {
+    if (handshakeOn) return false;
+    kLines.Warning(std::string("Dropped ") + message + " message outside the handshake", message);
+    return true;
+}
+}  // namespace
+
 void MultiplayerManager::OpponentReadyMessage(const OpponentReadyPacket& m) {
+    if (OutsideHandshake(handshakeOn, "an OPPONENT_READY")) return;
     opponentName = CleanName(m.displayName, kMaxNameLength);
     if (MultiplayerGameManager* game = OptionalSingleton<MultiplayerGameManager>()) {
         game->opponentSelectedCharacter = m.characterId;
@@ -190,6 +205,7 @@ void MultiplayerManager::OpponentReadyMessage(const OpponentReadyPacket& m) {
 }
 
 void MultiplayerManager::OpponentReadyAckMessage(const OpponentReadyAckPacket& m) {
+    if (OutsideHandshake(handshakeOn, "an OPPONENT_READY_ACK")) return;
     opponentReady = true;
     opponentName = CleanName(m.displayName, kMaxNameLength);
     if (MultiplayerGameManager* game = OptionalSingleton<MultiplayerGameManager>()) {
@@ -200,6 +216,7 @@ void MultiplayerManager::OpponentReadyAckMessage(const OpponentReadyAckPacket& m
 }
 
 void MultiplayerManager::MatchStartTime(ByteStream& body) {
+    if (OutsideHandshake(!matchReady, "a MATCH_START_TIME")) return;
     if (isServer) {
         opponentMatchReady = true;
         Log::Info(">>>>>>>>> Opponent (client) ready to begin match " + std::to_string(matchStartTime));
@@ -224,7 +241,7 @@ void MultiplayerManager::ShootingSpot(const ShootingSpotPacket& m) {
     // The peer's racks stand on its own half of the spots: 3 to 5 when we serve, else 0 to 2.
     const int first = isServer ? 3 : 0;
     if (m.spotNum < first || m.spotNum >= first + 3) {
-        Log::Warning("Dropped a SHOOTING_SPOT message that does not fit the match");
+        kLines.Warning("Dropped a SHOOTING_SPOT message that does not fit the match", "SHOOTING_SPOT");
         return;
     }
     if (ShootoutGameManager* mode = OptionalSingleton<ShootoutGameManager>()) mode->ShowOpponentSpot(m.spotNum);
@@ -235,7 +252,7 @@ void MultiplayerManager::GameEnd(const GameEndPacket& m) {
     if (matchActive && m.endType == static_cast<int>(EndGameType::FinishedShootout)) peerFinished = true;
     if (!matchActive || !court || !court->GameOn()) return;
     if (m.endType < 0 || m.endType > static_cast<int>(EndGameType::Reset)) {
-        Log::Warning("Dropped a GAME_END message that does not fit the match");
+        kLines.Warning("Dropped a GAME_END message that does not fit the match", "GAME_END");
         return;
     }
     EndGameType type = static_cast<EndGameType>(m.endType);

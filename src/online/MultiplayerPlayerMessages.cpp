@@ -1,6 +1,7 @@
 // MultiplayerManager: the receivers of the players' messages. Each acts only on a player of the
 // peer's side, with finite values (the reader drops the rest), a rotation that is not zero
-// (normalised), positions inside the court and numbers the catalogue and the animator know; a
+// (normalised), positions inside the court's playable space (its floor and the heights above it that
+// play reaches) and numbers the catalogue and the animator know; a
 // message that does not fit is dropped with one log line.
 #include <cmath>
 
@@ -8,6 +9,7 @@
 #include "modes/MultiplayerGameManager.h"
 #include "online/MultiplayerManager.h"
 #include "players/CharacterManager.h"
+#include "platform/core/LogThrottle.h"
 #include "players/Player.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
@@ -20,7 +22,10 @@ namespace cs {
 
 namespace {
 
-void Drop(const char* type) { Log::Warning(std::string("Dropped a ") + type + " message that does not fit the match"); }
+// A peer can send a message every frame: each kind of line is written ten times a second at most.
+constexpr LogThrottle kLines{10};
+
+void Drop(const char* type) { kLines.Warning(std::string("Dropped a ") + type + " message that does not fit the match", type); }
 
 bool GameOn() {
     CourtManager* c = CourtManager::Exists() ? CourtManager::i() : nullptr;
@@ -34,7 +39,7 @@ bool KnownWorth(int points) {
     return false;
 }
 
-Vector3 OnCourt(const Vector3& p) { return Court::ConstrainToCourt(p, 0.0f); }
+Vector3 OnCourt(const Vector3& p, float padding = 0.0f) { return Court::ConstrainToPlayableSpace(p, padding); }
 
 void PlaceAt(Player* p, const Vector3& position) {
     p->transform()->SetPosition(OnCourt(position));
@@ -65,7 +70,7 @@ void MultiplayerManager::GrabBall(const GrabBallPacket& m) {
         Drop("GRAB_BALL");
         return;
     }
-    player->transform()->SetPosition(Court::ConstrainToCourt(m.position, 1.0f));
+    player->transform()->SetPosition(OnCourt(m.position, 1.0f));
     player->previousMovementDir = Vector3::zero();
     rack->GiveBall(player);
 }
@@ -96,7 +101,7 @@ void MultiplayerManager::ShootBall(const ShootJumpPacket& m) {
     }
     PlaceAt(p, m.position);
     if (!p->HoldsBall()) {
-        Log::Warning("Other player not holding a ball!");
+        kLines.Warning("Other player not holding a ball!", "no ball");
         MultiplayerGameManager* mg = MultiplayerGameManager::Exists() ? MultiplayerGameManager::i() : nullptr;
         const int id = mg && mg->opponentSelectedBall >= 0 ? mg->opponentSelectedBall : 1000;
         if (BallManager* bm = BallManager::Exists() ? BallManager::i() : nullptr)
@@ -113,7 +118,7 @@ void MultiplayerManager::ShootReleaseBall(const ShootReleasePacket& m) {
         return;
     }
     if (!p->IsJumpShooting()) {
-        Log::Warning("Uh oh, got shoot release event but the player isn't shooting!");
+        kLines.Warning("Uh oh, got shoot release event but the player isn't shooting!", "not shooting");
         return;
     }
     p->ShootRelease(m.willScore == 1, m.releaseOffset);
@@ -129,7 +134,7 @@ void MultiplayerManager::Dunk(const DunkPacket& m) {
     }
     p->SetDunkPower(1.0f);
     if (!p->CanDunk(false)) {
-        Log::Warning("Uh oh, got dunk event but player can't dunk!");
+        kLines.Warning("Uh oh, got dunk event but player can't dunk!", "cannot dunk");
         return;
     }
     p->transform()->SetPosition(OnCourt(m.position));
@@ -144,7 +149,11 @@ void MultiplayerManager::DunkRelease(const DunkReleasePacket& m) {
         Drop("DUNK_RELEASE");
         return;
     }
-    if (b && p->IsDunking()) b->SetShotWillScore(m.willScore == 1);
+    if (!b || !p->IsDunking()) {
+        Log::Warning("Uh oh, got shoot release event but the player isn't dunking!");
+        return;
+    }
+    b->SetShotWillScore(m.willScore == 1);
 }
 
 void MultiplayerManager::Stun(const StunPacket& m) {

@@ -19,15 +19,13 @@ void NetworkTime::Describe(Fields<NetworkTime>& f) {
         .Within(0, 10);
 }
 
-float NetworkTime::Time() { return static_cast<float>(::cs::Time::realtimeSinceStartup) + usedClockDeltaF; }
+double NetworkTime::Time() { return ::cs::Time::RealtimeNow() + usedClockDeltaF; }
 
-int NetworkTime::TimeMS() {
-    return usedClockDelta + static_cast<int>(::cs::Time::realtimeSinceStartup * 1000.0);
-}
+int NetworkTime::TimeMS() { return usedClockDelta + static_cast<int>(::cs::Time::RealtimeNow() * 1000.0); }
 
 void NetworkTime::Reset() {
     usedClockDelta = 0;
-    usedClockDeltaF = 0.0f;
+    usedClockDeltaF = 0.0;
     clockSyncIsComplete = false;
     if (Exists()) i()->ResetState();
 }
@@ -39,7 +37,7 @@ void NetworkTime::ResetState() {
     recievedTimes.clear();
     pings.clear();
     replied_.clear();
-    recievedLastIteration = 0.0f;
+    recievedLastIteration = 0.0;
     waitingOnTimeRequest = false;
 }
 
@@ -55,16 +53,17 @@ void NetworkTime::SyncWithPeer() {
 
 Routine NetworkTime::SyncWithPeerHelper() {
     const size_t n = static_cast<size_t>(clockSyncIterations);
-    sentTimes.assign(n, 0.0f);
-    recievedTimes.assign(n, 0.0f);
-    pings.assign(n, 0.0f);
+    sentTimes.assign(n, 0.0);
+    recievedTimes.assign(n, 0.0);
+    pings.assign(n, 0.0);
     replied_.assign(n, false);
     while (sentTimesCount < clockSyncIterations) {
-        const float now = static_cast<float>(::cs::Time::realtimeSinceStartup);
+        const double now = ::cs::Time::RealtimeNow();
         if (!waitingOnTimeRequest && now - recievedLastIteration > waitTimePerIteration) {
             const int index = sentTimesCount;
-            sentTimes[static_cast<size_t>(index)] = Time();
-            MultiplayerManager::SendPacket(TimeRequestPacket{index, sentTimes[static_cast<size_t>(index)]});
+            const double sent = Time();
+            MultiplayerManager::SendPacket(TimeRequestPacket{index, static_cast<float>(sent)});
+            sentTimes[static_cast<size_t>(index)] = sent;
             ++sentTimesCount;
             waitingOnTimeRequest = true;
         }
@@ -73,15 +72,15 @@ Routine NetworkTime::SyncWithPeerHelper() {
     while (recievedTimesCount < clockSyncIterations) co_await NextFrame();
     std::vector<ClockExchange> results;
     for (size_t k = 0; k < n; ++k) results.push_back({sentTimes[k], recievedTimes[k], pings[k]});
-    const float offset = OffsetFrom(std::move(results));
+    const double offset = OffsetFrom(std::move(results));
     usedClockDeltaF = offset;
-    usedClockDelta = static_cast<int>(std::lround(offset * 1000.0f));
+    usedClockDelta = static_cast<int>(std::lround(offset * 1000.0));
     clockSyncIsComplete = true;
     MultiplayerManager::SendPacket(ClockSyncPacket{});
 }
 
-float NetworkTime::OffsetFrom(std::vector<ClockExchange> results) {
-    if (results.empty()) return 0.0f;
+double NetworkTime::OffsetFrom(std::vector<ClockExchange> results) {
+    if (results.empty()) return 0.0;
     std::sort(results.begin(), results.end(), PingSorter{});
     const double count = static_cast<double>(results.size());
     double mean = 0.0, squares = 0.0;
@@ -94,23 +93,23 @@ float NetworkTime::OffsetFrom(std::vector<ClockExchange> results) {
     int accepted = 0;
     for (const ClockExchange& r : results)
         if (std::fabs(r.ping - median) < deviation) {
-            sum += static_cast<double>(r.serverTime) - r.ping / 2.0 - r.sentTime;
+            sum += r.serverTime - r.ping / 2.0 - r.sentTime;
             ++accepted;
         }
     if (accepted == 0)  // every ping alike: no spread to judge by, so every exchange counts
         for (const ClockExchange& r : results) {
-            sum += static_cast<double>(r.serverTime) - r.ping / 2.0 - r.sentTime;
+            sum += r.serverTime - r.ping / 2.0 - r.sentTime;
             ++accepted;
         }
-    return static_cast<float>(sum / accepted);
+    return sum / accepted;
 }
 
 void NetworkTime::recieveTimeRequest(const TimeRequestPacket& packet) {
     MultiplayerManager* online = MultiplayerManager::Exists() ? MultiplayerManager::i() : nullptr;
     if (!online || online->isServer) {
         ++recievedTimesCount;
-        const float now = Time();
-        MultiplayerManager::SendPacket(TimeRequestPacket{packet.exchangeIndex, now});
+        const double now = Time();
+        MultiplayerManager::SendPacket(TimeRequestPacket{packet.exchangeIndex, static_cast<float>(now)});
         Log::Info("Got and Sent NTTimeRequest: " + std::to_string(packet.exchangeIndex) + ", " + std::to_string(now));
         return;
     }
@@ -123,12 +122,12 @@ void NetworkTime::recieveTimeRequest(const TimeRequestPacket& packet) {
     }
     replied_[static_cast<size_t>(index)] = true;
     waitingOnTimeRequest = false;
-    recievedLastIteration = static_cast<float>(::cs::Time::realtimeSinceStartup);
+    recievedLastIteration = ::cs::Time::RealtimeNow();
     ++recievedTimesCount;
     recievedTimes[static_cast<size_t>(index)] = packet.time;
     pings[static_cast<size_t>(index)] = Time() - sentTimes[static_cast<size_t>(index)];
     Log::Info("GOT NTTimeRequest " + std::to_string(index) + ", ping: " +
-              std::to_string(static_cast<int>(pings[static_cast<size_t>(index)] * 1000.0f)));
+              std::to_string(static_cast<int>(pings[static_cast<size_t>(index)] * 1000.0)));
 }
 
 }  // namespace cs

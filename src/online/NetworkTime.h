@@ -1,7 +1,8 @@
 #pragma once
 // The clock shared with the peer of an online match: real time since start-up plus the offset the
 // client measures against the server's clock in a few request-and-reply exchanges (the server's
-// offset stays zero, so both devices read the server's clock).
+// offset stays zero, so both devices read the server's clock). The exchanges are stamped with real
+// time read when each message leaves and when it is handled (Time::RealtimeNow), not the frame's.
 #include <vector>
 
 #include "foundation/SingletonScript.h"
@@ -24,20 +25,20 @@ public:
     int sentTimesCount = 0;
     /// Replies received (on the server: requests answered).
     int recievedTimesCount = 0;
-    std::vector<float> sentTimes;
-    std::vector<float> recievedTimes;
-    std::vector<float> pings;
+    std::vector<double> sentTimes;
+    std::vector<double> recievedTimes;
+    std::vector<double> pings;
     /// Real time since start-up when the last reply was handled.
-    float recievedLastIteration = 0.0f;
+    double recievedLastIteration = 0.0;
     bool waitingOnTimeRequest = false;
 
     /// The offset in whole milliseconds, in seconds, and whether it is settled for this match.
     static constexpr WorldStatic<int> usedClockDelta{};
-    static constexpr WorldStatic<float> usedClockDeltaF{};
+    static constexpr WorldStatic<double> usedClockDeltaF{};
     static constexpr WorldStatic<bool> clockSyncIsComplete{};
 
-    /// Seconds on the shared clock; every timed online message carries it.
-    static float Time();
+    /// Seconds on the shared clock, read now; every timed online message carries it.
+    static double Time();
     /// The shared clock in whole milliseconds.
     static int TimeMS();
     /// Back to no offset and no exchanges.
@@ -53,7 +54,7 @@ public:
     /// The offset from a set of exchanges: the mean of (server time - ping / 2 - sent time) over the
     /// exchanges whose ping lies less than one deviation from the median, or over all of them when
     /// that keeps none (all pings equal).
-    static float OffsetFrom(std::vector<ClockExchange> results);
+    static double OffsetFrom(std::vector<ClockExchange> results);
 
 private:
     void ResetState();

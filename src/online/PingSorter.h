@@ -7,16 +7,16 @@ namespace cs {
 /// One clock exchange: when the request left (shared clock), the server's clock in the reply, and
 /// the round trip in seconds.
 struct ClockExchange {
-    float sentTime = 0.0f;
-    float serverTime = 0.0f;
-    float ping = 0.0f;
+    double sentTime = 0.0;
+    double serverTime = 0.0;
+    double ping = 0.0;
 };
 
 class PingSorter {
 public:
     /// First ping minus second, each rounded to whole milliseconds: equal milliseconds compare equal.
     static int Compare(const ClockExchange& a, const ClockExchange& b) {
-        return static_cast<int>(std::lround(a.ping * 1000.0f)) - static_cast<int>(std::lround(b.ping * 1000.0f));
+        return static_cast<int>(std::lround(a.ping * 1000.0)) - static_cast<int>(std::lround(b.ping * 1000.0));
     }
     /// Ascending order for std::sort.
     bool operator()(const ClockExchange& a, const ClockExchange& b) const { return Compare(a, b) < 0; }

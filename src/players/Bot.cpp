@@ -221,8 +221,7 @@ bool Bot::NearbyOpponentTryingToSteal() const {
 bool Bot::OpponentIsShootingAndFurtherAway() const {
     const Player* p = player.get();
     const Ball* b = MainBall();
-    const Player* holder = b ? b->Owner() : nullptr;
-    Basket* basket = holder ? holder->TargetBasket() : nullptr;
+    Basket* basket = b && b->Owner() ? Basket::BasketForActiveTeam() : nullptr;
     if (!p || !basket) return false;
     const Vector3 at = p->transform()->position(), hoop = basket->transform()->position();
     const Vector3 ballAt = b->transform()->position();

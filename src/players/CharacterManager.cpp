@@ -85,7 +85,7 @@ void CharacterManager::Awake() {
     auto ensure = [](std::vector<int>& list, int id) {
         if (!Contains(list, id)) list.push_back(id);
     };
-    DropUnknownSaved();
+    ReportUnknownSaved();
     ensure(unlockedTeams, 1000);
     ensure(unlockedShoes, 1000);
     ensure(unlockedShoes, 1001);
@@ -94,44 +94,37 @@ void CharacterManager::Awake() {
 }
 
 namespace {
-/// Whether a catalogue list holds an item with that id.
+/// Whether a catalogue list holds an item with that id (an empty catalogue checks nothing).
 template <class List>
 bool Lists(const List& items, int id) {
-    return std::any_of(items.begin(), items.end(), [id](const auto& item) { return item.id == id; });
+    return items.empty() || std::any_of(items.begin(), items.end(), [id](const auto& item) { return item.id == id; });
 }
-/// Drops saved ids the catalogue does not list (an empty catalogue checks nothing).
 template <class List>
-void KeepListed(std::vector<int>& saved, const List& items, const char* key) {
-    if (items.empty()) return;
-    const auto unknown = [&](int id) { return !Lists(items, id); };
-    if (std::none_of(saved.begin(), saved.end(), unknown)) return;
-    Log::Warning(std::string("Unknown ids dropped from ") + key);
-    saved.erase(std::remove_if(saved.begin(), saved.end(), unknown), saved.end());
+void ReportUnlisted(const std::vector<int>& saved, const List& items, const char* key) {
+    if (std::any_of(saved.begin(), saved.end(), [&](int id) { return !Lists(items, id); }))
+        Log::Warning(std::string("Unknown ids kept in ") + key);
 }
 }  // namespace
 
-// Saved selections and unlocks that name no item of the catalogue read as their defaults.
-void CharacterManager::DropUnknownSaved() {
-    const bool knownCharacter = std::any_of(playerPrefabDict.begin(), playerPrefabDict.end(),
-                                            [this](const auto& e) { return e.first == selectedCharacterID; });
-    if (!playerPrefabDict.empty() && !knownCharacter) {
+bool CharacterManager::KnownCharacter(int id) const {
+    return playerPrefabDict.empty() ||
+           std::any_of(playerPrefabDict.begin(), playerPrefabDict.end(), [id](const auto& e) { return e.first == id; });
+}
+bool CharacterManager::KnownBall(int id) const { return Lists(balls, id); }
+bool CharacterManager::KnownShoes(int id) const { return Lists(shoes, id); }
+
+// A content update may drop an item and a later one list it again: what the player saved is kept
+// as saved, and what the catalogue does not list reads as the default or is left out.
+void CharacterManager::ReportUnknownSaved() const {
+    if (!KnownCharacter(selectedCharacterID))
         Log::Warning("Unknown saved character: " + std::to_string(selectedCharacterID));
-        selectedCharacterID = kDefaultCharacter;
-    }
-    if (!balls.empty() && !Lists(balls, selectedBallID)) {
-        Log::Warning("Unknown saved ball: " + std::to_string(selectedBallID));
-        selectedBallID = 1000;
-    }
-    if (!shoes.empty()) {
-        auto& worn = shoesDict.pairs;
-        const auto unknown = [this](const std::pair<int, int>& e) { return !Lists(shoes, e.second); };
-        if (std::any_of(worn.begin(), worn.end(), unknown)) Log::Warning("Unknown ids dropped from ShoesDict");
-        worn.erase(std::remove_if(worn.begin(), worn.end(), unknown), worn.end());
-    }
-    KeepListed(unlockedTeams, teams, "UnlockedTeams");
-    KeepListed(unlockedShoes, shoes, "UnlockedShoes");
-    KeepListed(unlockedBalls, balls, "UnlockedBalls");
-    KeepListed(unlockedDunks, dunks, "UnlockedDunks");
+    if (!KnownBall(selectedBallID)) Log::Warning("Unknown saved ball: " + std::to_string(selectedBallID));
+    if (std::any_of(shoesDict.pairs.begin(), shoesDict.pairs.end(), [this](const auto& e) { return !KnownShoes(e.second); }))
+        Log::Warning("Unknown ids kept in ShoesDict");
+    ReportUnlisted(unlockedTeams, teams, "UnlockedTeams");
+    ReportUnlisted(unlockedShoes, shoes, "UnlockedShoes");
+    ReportUnlisted(unlockedBalls, balls, "UnlockedBalls");
+    ReportUnlisted(unlockedDunks, dunks, "UnlockedDunks");
 }
 
 bool CharacterManager::Contains(const std::vector<int>& list, int id) {
@@ -144,6 +137,12 @@ void CharacterManager::UnlockInto(std::vector<int>& list, int id, const char* ke
 }
 
 // ------------------------------------------------------------------ selections and templates
+
+int CharacterManager::SelectedCharacterID() const {
+    return KnownCharacter(selectedCharacterID) ? selectedCharacterID : kDefaultCharacter;
+}
+
+int CharacterManager::SelectedBallID() const { return KnownBall(selectedBallID) ? selectedBallID : 1000; }
 
 void CharacterManager::SetSelectedCharacterID(int id) {
     CloudPrefs::SetIntX("SelectedCharacter", id);
@@ -164,7 +163,7 @@ GameObject* CharacterManager::PlayerPrefab(int id) const {
     return nullptr;
 }
 
-Player* CharacterManager::InstantiatePlayer() { return InstantiatePlayer(selectedCharacterID); }
+Player* CharacterManager::InstantiatePlayer() { return InstantiatePlayer(SelectedCharacterID()); }
 
 Player* CharacterManager::InstantiatePlayer(int id) {
     GameObject* tmpl = PlayerPrefab(id);
@@ -183,7 +182,7 @@ Player* CharacterManager::InstantiatePlayer(int id, int shoesID) {
 
 Shoes CharacterManager::ShoesOnCharacter(int id) const {
     const int* worn = shoesDict.Find(id);
-    return ShoesForID(worn ? *worn : id);
+    return ShoesForID(worn && KnownShoes(*worn) ? *worn : id);
 }
 
 void CharacterManager::GetShoesTexture(Player* player, std::shared_ptr<Texture>, int shoesID) const {
@@ -327,8 +326,18 @@ std::vector<Dunk> CharacterManager::VisibleDunks() const {
 }
 
 int CharacterManager::RandomShoesID() const { return shoes.empty() ? 1000 : RandomEntry(shoes).id; }
-int CharacterManager::RandomUnlockedBall() const { return unlockedBalls.empty() ? 1000 : RandomEntry(unlockedBalls); }
-int CharacterManager::RandomUnlockedDunk() const { return unlockedDunks.empty() ? 1000 : RandomEntry(unlockedDunks); }
+int CharacterManager::RandomUnlockedBall() const {
+    std::vector<int> known;
+    for (int id : unlockedBalls)
+        if (KnownBall(id)) known.push_back(id);
+    return known.empty() ? 1000 : RandomEntry(known);
+}
+int CharacterManager::RandomUnlockedDunk() const {
+    std::vector<int> known;
+    for (int id : unlockedDunks)
+        if (Lists(dunks, id)) known.push_back(id);
+    return known.empty() ? 1000 : RandomEntry(known);
+}
 int CharacterManager::RandomDunk() const { return dunks.empty() ? 1000 : RandomEntry(dunks).id; }
 
 // ------------------------------------------------------------------ rewards and random teams

@@ -49,16 +49,19 @@ public:
     std::vector<std::pair<int, Ref<GameObject>>> playerPrefabDict;
     /// Every character id of the team table, in table order (duplicates kept).
     std::vector<int> playerIDs;
+    /// As saved: ids the catalogue no longer lists stay (a later content update may list them
+    /// again) and are ignored for display and play.
     std::vector<int> unlockedTeams, unlockedShoes, unlockedBalls, unlockedDunks;
-    /// Character id to worn shoes id.
+    /// Character id to worn shoes id, as saved (unknown shoes are not worn).
     IntDict shoesDict;
 
     void Awake() override;
 
     // Selections and templates.
-    int SelectedCharacterID() const { return selectedCharacterID; }
+    /// The saved selection, or the default while the catalogue does not list it.
+    int SelectedCharacterID() const;
     void SetSelectedCharacterID(int id);
-    int SelectedBallID() const { return selectedBallID; }
+    int SelectedBallID() const;
     void SetSelectedBallID(int id);
     /// A new copy of the selected character in its worn shoes.
     Player* InstantiatePlayer();
@@ -111,8 +114,11 @@ public:
     static constexpr int kDefaultCharacter = 1000;
 
 private:
-    /// Saved selections and unlocks naming no catalogue item read as their defaults.
-    void DropUnknownSaved();
+    /// Logs saved selections and unlocks that name no catalogue item; they are kept.
+    void ReportUnknownSaved() const;
+    bool KnownCharacter(int id) const;
+    bool KnownBall(int id) const;
+    bool KnownShoes(int id) const;
     static bool Contains(const std::vector<int>& list, int id);
     static void UnlockInto(std::vector<int>& list, int id, const char* key);
 

@@ -249,7 +249,7 @@ void Controller::OnPlayerShootJump() {
 
 void Controller::OnPlayerShootRelease() {
     Player* p = mainPlayer.get();
-    if (!visible || !shooting || !p || !p->HoldsBall() || !p->IsJumpShooting()) return;
+    if (!acceptsInput || !visible || !shooting || !p || !p->HoldsBall() || !p->IsJumpShooting()) return;
     AnimationManager* am = AnimationManager::i();
     float perfect = am ? am->perfectShotTime : 0.8f;
     if (debugSettings.useShotBar) {

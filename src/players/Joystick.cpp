@@ -3,15 +3,32 @@
 #include "foundation/CloudPrefs.h"
 #include "foundation/Inputx.h"
 #include "foundation/Vector3x.h"
+#include "modes/Tutorial.h"
 #include "platform/content/Register.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "presentation/GameCamera.h"
+#include "simulation/OptionalSingleton.h"
 
 namespace cs {
 
 CS_REGISTER_COMPONENT(Joystick)
+
+namespace {
+/// A tutorial tip waits for its continue button.
+bool TipShowing() {
+    Tutorial* tip = Tutorial::Exists() ? Tutorial::i() : nullptr;
+    return tip && tip->Visible();
+}
+/// A dialog or the reward screen holds the camera rig's input blocker on (no rig: never blocked).
+bool InputBlocked() {
+    GameCamera* rig = OptionalSingleton<GameCamera>();
+    const Collider* blocker = rig ? rig->inputBlocker.get() : nullptr;
+    return blocker && blocker->enabled();
+}
+}  // namespace
 
 void Joystick::Describe(Fields<Joystick>& f) {
     f.Add("maxRadius", &Joystick::maxRadius).Add("stick", &Joystick::stick).Add("background", &Joystick::background);
@@ -118,10 +135,15 @@ bool Joystick::Steer() {
 }
 
 Routine Joystick::HandleTouchInput() {
+    while (TipShowing()) co_await NextFrame{};
     for (;;) {
         inputValue = {0.0f, 0.0f};
         // Touches count beside the pointer: on a desktop the keys and the game pad hold fingers too.
-        while (!Inputx::InputDown() && Input::touchCount() == 0) co_await NextFrame{};
+        // No steering begins under an open dialog or a tutorial tip (the tutorial shows the stick just
+        // before its first tip, whose continue button lies in the stick's corner); a press already
+        // being tracked goes on.
+        while ((!Inputx::InputDown() && Input::touchCount() == 0) || InputBlocked() || TipShowing())
+            co_await NextFrame{};
         bool counts = false;
         const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
         for (const Touch& t : Input::touches())

@@ -12,6 +12,7 @@
 #include "players/Player.h"
 #include "players/PlayerManager.h"
 #include "ui/FadeOut.h"
+#include "ui/ShootingUI.h"
 
 namespace cs {
 
@@ -141,6 +142,18 @@ void Joystick2::Act(SwipeDirection dir) {
     }
 }
 
+namespace {
+/// The practice rating of a release at t for the perfect time p and the make window m.
+const char* ReleaseRating(float t, float p, float m) {
+    if (std::fabs(t - p) < m) return "Perfect!";
+    if (t > p + 2.0f * m) return "Late Release";
+    if (t > p) return "Slightly Late";
+    if (t < p - 2.0f * m) return "Early Release";
+    if (t < p) return "Slightly Early";
+    return "IMPOSSIBLE";
+}
+}  // namespace
+
 void Joystick2::FingerUp(Finger& f) {
     if (f.fingerId != engagedFingerID) return;
     if (f.hitFiringDistance) {
@@ -151,6 +164,8 @@ void Joystick2::FingerUp(Finger& f) {
             AnimationManager* am = AnimationManager::i();
             const float p = am ? am->perfectShotTime : 0.8f, m = am ? am->maxShotOffset : 0.15f;
             const float t = timeBetweenHitAndRelease;
+            if (gs->GameType == GameType::Practice)
+                if (ShootingUI* hud = ShootingUI::i()) hud->Show(ReleaseRating(t, p, m));
             main->ShootRelease(std::fabs(t - p) < m, std::fabs(t - p));
         }
     }

@@ -90,6 +90,10 @@ public:
     float slowdownTime = 0.0f, endSpeed = 0.0f;
     Vector3 previousMovementDir;
     bool jumpShooting = false;
+    /// A release waiting out its 0.1 s before the ball leaves the hand, with its outcome.
+    bool releasePending = false;
+    bool releaseScore = false;
+    float releaseOffset = 0.0f;
     float lastMPUpdateTime = 0.0f;
 
     // Events.
@@ -249,6 +253,8 @@ private:
     bool ControlsDriveMe() const;
     void Shoot(Vector3 vel);
     Routine EnsureShootHelper();
+    /// The shot nobody let go in time: a miss rated "Late Release".
+    void LateRelease(Ball* b);
     Routine ReleaseHelper(bool score, float offset);
     Routine HangHelper();
     Routine PassHelper();
@@ -267,7 +273,9 @@ private:
     void DunkFlight();
     void FloorSnap();
     void FaceBallOwner();
+    /// The camera rig watches from the player's shoulder.
     bool FirstPersonView() const;
+    bool AlternateView() const;
     void UpdateShadow();
     Routine RotateToDirection(Vector3 dir);
     float JumpProgress() const;

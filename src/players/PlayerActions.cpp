@@ -116,6 +116,10 @@ Routine Player::EnsureShootHelper() {
     co_await WaitForSeconds(1.1f);
     Ball* b = holdingBall.get();
     if (!jumpShooting || !b) co_return;
+    LateRelease(b);
+}
+
+void Player::LateRelease(Ball* b) {
     jumpShooting = false;
     if (Controller* c = controller.get()) c->SetLastShotSaying("Late Release");
     if (PlayerAnimator* pa = playerAnimator.get()) pa->DropBall();
@@ -145,7 +149,11 @@ Routine Player::ReleaseHelper(bool score, float offset) {
     }
     if (GetState() != State::Shooting || !holdingBall) co_return;
     if (PlayerAnimator* pa = playerAnimator.get()) pa->DropBall();
+    releasePending = true;
+    releaseScore = score;
+    releaseOffset = offset;
     co_await WaitForSeconds(0.1f);
+    releasePending = false;
     if (Ball* b = holdingBall.get()) b->Shoot(score, offset);
 }
 
@@ -312,8 +320,7 @@ void Player::Miss(Ball*, int points, ShotType shotType) {
     shotsInARow = 0;
 }
 
-// The dunk slow motion belongs to the game flow's dunk manager, which is not built yet: the dunker
-// keeps the speed it has.
+// The dunk slow motion is the game flow's dunk manager's; without one the dunker keeps its speed.
 void Player::StartDunkSlowdown() {
     if (DunkManager* slowMotion = OptionalSingleton<DunkManager>()) slowMotion->Slowdown(this);
 }
@@ -391,8 +398,19 @@ void Player::BlockLanding() {
 }
 
 void Player::ShotLanding() {
+    // The jump ends with the ball still in the hands: an unreleased shot goes as the late-release
+    // miss, a release waiting out its moment goes now. The hands never keep a ball they let go of.
+    Ball* b = holdingBall.get();
+    const bool inHands = b && b->Owner() == this && b->GetState() == Ball::State::Holding;
+    if (inHands && jumpShooting) {
+        LateRelease(b);
+    } else if (inHands && releasePending) {
+        StopRoutine("ReleaseHelper");
+        releasePending = false;
+        b->Shoot(releaseScore, releaseOffset);
+    }
     SetState(State::Landing);
-    holdingBall = nullptr;
+    if (!b || b->Owner() != this || b->GetState() != Ball::State::Holding) holdingBall = nullptr;
     StartRoutine("DelayGrabbingBall", DelayGrabbingBall(1.2f));
     const Vector3 p = transform()->position();
     transform()->SetPosition({p.x, 0.001f, p.z});

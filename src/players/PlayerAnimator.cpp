@@ -134,6 +134,9 @@ void PlayerAnimator::ApplyState(State st) {
         break;
     case State::Grabbing: SetBool(p.isGrabbing, true); [[fallthrough]];
     case State::Catching:
+        // A grab otherwise sets up as a catch, except that "Is Catching" goes false: the arms layer's
+        // any-state move to "Catch" is listed before the one to "Grab" and the flag clears only in
+        // "Catch", so with both set the grab would never play.
         SetBool(p.isCatching, st == State::Catching);
         SetBool(p.hasBall, true);
         SetLayerWeight(kArmsLayer, 1.0f);

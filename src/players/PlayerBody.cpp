@@ -17,9 +17,11 @@
 #include "players/PlayerAgent.h"
 #include "players/PlayerManager.h"
 #include "presentation/AudioManager.h"
+#include "presentation/GameCamera.h"
 #include "simulation/Basket.h"
 #include "simulation/Court.h"
 #include "simulation/CourtManager.h"
+#include "simulation/OptionalSingleton.h"
 
 namespace cs {
 
@@ -64,8 +66,17 @@ bool Player::ManageNetworkPlayer() const {
 
 bool Player::MirroredFromPeer() const { return MultiplayerGameManager::IsMultiplayerGame() && !ManageNetworkPlayer(); }
 
-// The camera rig's first-person and alternate views are not built yet: both read as off.
-bool Player::FirstPersonView() const { return false; }
+bool Player::FirstPersonView() const {
+    const GameCamera* cam = OptionalSingleton<GameCamera>();
+    return cam && cam->firstPersonView;
+}
+
+// The alternate view looks along the court from its side: it counts while the rig shows it, that is
+// while it follows the player with the alternate pose.
+bool Player::AlternateView() const {
+    const GameCamera* cam = OptionalSingleton<GameCamera>();
+    return cam && cam->useAltView && !cam->firstPersonView && cam->GetState() == GameCamera::State::FollowingPlayer;
+}
 
 // ------------------------------------------------------------------ the local human's running
 
@@ -89,6 +100,8 @@ void Player::ControlHandling() {
         if (FirstPersonView()) {
             dir = transform()->forward() * in.y;
             transform()->SetRotation(transform()->rotation() * Quaternion::Euler({0.0f, in.x * 125.0f * dt, 0.0f}));
+        } else if (AlternateView()) {
+            dir = Vector3::right() * in.y + Vector3::forward() * -in.x;
         }
         currentSpeed = baseSpeed * Mathf::Clamp01(std::fabs(in.x) + std::fabs(in.y));
         if (Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift)) currentSpeed = baseSpeed * 0.25f;

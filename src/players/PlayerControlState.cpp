@@ -80,7 +80,15 @@ void PlayerControlState::MoveToTargets() {
         }
         return;
     }
-    Vector3 d = TargetFloorPoint() - Floor(p->transform()->position());
+    // Arrival is judged at the ball first, but the walk heads for the point, else the object, else the ball.
+    Vector3 to;
+    if (HasPoint())
+        to = targetPos;
+    else if (const GameObject* o = targetObj.get())
+        to = o->transform()->position();
+    else
+        to = targetBall->transform()->position();
+    const Vector3 d = Floor(to) - Floor(p->transform()->position());
     p->Move(d.normalized());
 }
 

@@ -16,8 +16,26 @@ void PlayerFace::SetFace(int face) {
         if (PlayerAnimator* pa = p->playerAnimator.get()) pa->SetFace(face);
 }
 
+namespace {
+/// Runs draw on the face's stream with the game's generator put aside meanwhile.
+template <class F>
+auto OnStream(Random::State& stream, F draw) {
+    const Random::State game = Random::GetState();
+    Random::SetState(stream);
+    const auto v = draw();
+    stream = Random::GetState();
+    Random::SetState(game);
+    return v;
+}
+}  // namespace
+
+float PlayerFace::Draw(float a, float b) { return OnStream(stream, [&] { return Random::Range(a, b); }); }
+int PlayerFace::Draw(int a, int b) { return OnStream(stream, [&] { return Random::Range(a, b); }); }
+
 void PlayerFace::Start() {
     if (QualitySettings::GetQualityLevel() <= 1) return;
+    // A stream of its own per player, the same on every run.
+    if (Player* p = player.get()) stream.s[0] ^= static_cast<uint32_t>(p->id) * 2654435761u;
     SetFace(0);
     StartRoutine("IdleHelper", IdleHelper());
     StartRoutine("BlinkHelper", BlinkHelper());
@@ -33,29 +51,29 @@ Routine PlayerFace::IdleHelper() {
     SetFace(4);
     co_await WaitForSeconds(2.0f);
     for (;;) {
-        if (Random::Range(0, 100) < 80)
+        if (Draw(0, 100) < 80)
             co_await StartRoutine("TiredHelper", TiredHelper());
         else
             co_await StartRoutine("AngryHelper", AngryHelper());
-        co_await WaitForSeconds(Random::Range(1.0f, 4.0f));
+        co_await WaitForSeconds(Draw(1.0f, 4.0f));
     }
 }
 
 Routine PlayerFace::TiredHelper() {
     SetFace(5);
-    co_await WaitForSeconds(Random::Range(1.0f, 2.0f));
+    co_await WaitForSeconds(Draw(1.0f, 2.0f));
     SetFace(4);
 }
 
 Routine PlayerFace::AngryHelper() {
     SetFace(1);
-    co_await WaitForSeconds(Random::Range(1.0f, 3.0f));
+    co_await WaitForSeconds(Draw(1.0f, 3.0f));
     SetFace(4);
 }
 
 Routine PlayerFace::BlinkHelper() {
     for (;;) {
-        co_await WaitForSeconds(Random::Range(2.0f, 10.0f));
+        co_await WaitForSeconds(Draw(2.0f, 10.0f));
         if (Player* p = player.get())
             if (Animator* a = p->animator.get()) a->SetBool("Is Blinking", true);
     }
@@ -63,7 +81,7 @@ Routine PlayerFace::BlinkHelper() {
 
 Routine PlayerFace::BeAngryHelper() {
     SetFace(1);
-    co_await WaitForSeconds(Random::Range(1.0f, 3.0f));
+    co_await WaitForSeconds(Draw(1.0f, 3.0f));
     SetFace(0);
     StartRoutine("IdleHelper", IdleHelper());
     StartRoutine("BlinkHelper", BlinkHelper());

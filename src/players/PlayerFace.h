@@ -2,6 +2,7 @@
 // Keeps a player's face alive: random blinks and a cycle between a resting face and short tired or
 // angry spells.
 #include "foundation/Script.h"
+#include "platform/core/Random.h"
 
 namespace cs {
 
@@ -25,6 +26,11 @@ private:
     Routine BlinkHelper();
     Routine BeAngryHelper();
     void SetFace(int face);
+    /// Draws from the face's own stream, so that faces never shift the game's seeded draws.
+    float Draw(float a, float b);
+    int Draw(int a, int b);
+
+    Random::State stream;
 };
 
 }  // namespace cs

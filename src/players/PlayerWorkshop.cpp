@@ -8,16 +8,23 @@
 #include "players/CharacterManager.h"
 #include "players/Controller.h"
 #include "players/Player.h"
+#include "presentation/GameCamera.h"
 #include "simulation/Ball.h"
+#include "simulation/BallRack.h"
 #include "simulation/Court.h"
 #include "simulation/CourtManager.h"
+#include "simulation/OptionalSingleton.h"
 #include "ui/DunkBarUI.h"
+#include "ui/FlyingTextManager.h"
+#include "ui/ScoreUI.h"
 
 namespace cs {
 
 CS_REGISTER_COMPONENT(PlayerWorkshop)
 
-void PlayerWorkshop::Describe(Fields<PlayerWorkshop>& f) { f.Add("loadCourtNum", &PlayerWorkshop::loadCourtNum); }
+void PlayerWorkshop::Describe(Fields<PlayerWorkshop>& f) {
+    f.Add("ballRack", &PlayerWorkshop::ballRack).Add("loadCourtNum", &PlayerWorkshop::loadCourtNum);
+}
 
 void PlayerWorkshop::Messages(MessageMap<PlayerWorkshop>& m) { m.On<&PlayerWorkshop::AddBot>("AddBot"); }
 
@@ -66,6 +73,21 @@ Routine PlayerWorkshop::StartHelper() {
         controller->Show(false);
     }
     if (bar) bar->Show();
+    if (ScoreUI* header = OptionalSingleton<ScoreUI>()) {
+        header->NewGame();
+        header->Show();
+    }
+    FollowMainPlayer();
+    if (BallRack* rack = ballRack.get()) rack->Fill(-1);
+}
+
+void PlayerWorkshop::FollowMainPlayer() {
+    GameCamera* cam = OptionalSingleton<GameCamera>();
+    GameState* gs = GameState::i();
+    Player* main = gs ? gs->MainPlayer().get() : nullptr;
+    if (!cam || !main) return;
+    cam->FollowingPlayer = main;
+    cam->SetState(GameCamera::State::FollowingPlayer, false);
 }
 
 void PlayerWorkshop::AddBot() {
@@ -83,11 +105,16 @@ void PlayerWorkshop::AddBot() {
     gs->AddPlayer(p, false);
 }
 
-void PlayerWorkshop::OnScore(Player*, Ball* ball, int, ShotType) {
+void PlayerWorkshop::OnScore(Player* player, Ball* ball, int points, ShotType) {
+    FollowMainPlayer();
     if (ball) ball->Die(1.9f);
+    if (player)
+        if (FlyingTextManager* texts = OptionalSingleton<FlyingTextManager>())
+            texts->CreateText(player, points, player->TeamNum());
 }
 
 void PlayerWorkshop::OnMiss(Player*, Ball* ball, int, ShotType) {
+    FollowMainPlayer();
     if (ball) ball->Die(1.9f);
 }
 

@@ -8,6 +8,7 @@
 namespace cs {
 
 class Ball;
+class BallRack;
 class Player;
 
 class PlayerWorkshop : public Script {
@@ -16,6 +17,8 @@ public:
     static void Describe(Fields<PlayerWorkshop>& f);
     static void Messages(MessageMap<PlayerWorkshop>& m);
 
+    /// Filled in every slot once the player stands (optional).
+    Ref<BallRack> ballRack;
     /// Court scene number to load beside this one; -1 none.
     int loadCourtNum = -1;
 
@@ -30,6 +33,8 @@ private:
     Routine StartHelper();
     void OnScore(Player* player, Ball* ball, int points, ShotType type);
     void OnMiss(Player* player, Ball* ball, int points, ShotType type);
+    /// The game camera follows the main player.
+    static void FollowMainPlayer();
 
     Subscription score_, miss_;
 };

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Register.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogThrottle.h"
 #include "platform/core/Time.h"
 #include "presentation/AudioPlayer.h"
 
@@ -29,7 +30,9 @@ AudioPlayer* AudioManager::CreateAudioPlayer(const std::string& playerName) {
 AudioPlayer* AudioManager::NextAvailableAudioPlayer() {
     for (const Ref<AudioPlayer>& ref : audioObjects)
         if (AudioPlayer* player = ref.get(); player && !player->enabled()) return player;
-    Log::Error("No available AudioClip objects!");
+    // Every sound of a frame can find the pool empty (a flood of a peer's jumps): a line a second at most.
+    static constexpr LogThrottle kPoolEmpty{};
+    kPoolEmpty.Error("No available AudioClip objects!");
     AudioPlayer* extra = CreateAudioPlayer("AudioPlayer (Emergency)");
     extra->emergency = true;
     return extra;

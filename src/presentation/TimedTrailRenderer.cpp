@@ -74,10 +74,8 @@ void TimedTrailRenderer::Awake() {
     points.reserve(kReservedPoints);
 }
 
-void TimedTrailRenderer::OnDestroy() {
-    Destroy(o.get());
-    Destroy(gameObject());
-}
+// Only the trail's own mesh object goes: the component may be removed from a ball that stays.
+void TimedTrailRenderer::OnDestroy() { Destroy(o.get()); }
 
 void TimedTrailRenderer::Clear() {
     GameObject* trail = o.get();

@@ -58,8 +58,9 @@ void Ball::Awake() {
     }
     if (AnimationManager* timings = OptionalSingleton<AnimationManager>()) passHeightCurve = timings->passHeightCurve;
     if (BallManager* pool = OptionalSingleton<BallManager>(); pool && bounceClips.empty()) bounceClips = pool->bounceClips;
+    // The low levels draw the ball unlit; it keeps its colour over the shared seam texture.
     if (QualitySettings::GetQualityLevel() <= 1 && mainRenderer && id != 1013)
-        mainRenderer->material()->SetShader(Shader::Find("Unlit/Texture"));
+        mainRenderer->material()->SetShader(Shader::Find("Unlit/Texture And Color"));
     if (GameObject* shadow = shadowTransform.get()) shadowRenderer = shadow->GetComponent<Renderer>();
     if (GameObject* glow = outerGlowTransform.get()) outerGlowRenderer = glow->GetComponent<Renderer>();
 }

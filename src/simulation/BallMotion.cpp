@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderModule.h"
 #include "players/Player.h"
 #include "players/PlayerManager.h"
 #include "presentation/AudioManager.h"
@@ -95,7 +96,7 @@ int Ball::GetClosestRaycastHit(const RaycastHit* hits, int count) {
 
 void Ball::UpdateShadow() {
     GameObject* shadow = shadowTransform.get();
-    if (!shadow) return;
+    if (!shadow || !RenderModule::Get().watched) return;  // only shows: nobody sees an unwatched world
     const Vector3 p = transform()->position();
     const int hits = Physics::RaycastNonAlloc(Ray{p, Vector3::down()}, std::span<RaycastHit>(raycastHits), 100.0f,
                                               1 << kFloorLayer, QueryTriggerInteraction::Ignore);

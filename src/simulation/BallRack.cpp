@@ -64,10 +64,16 @@ void BallRack::Awake() {
               [](const Ref<Transform>& a, const Ref<Transform>& b) { return a->gameObject()->name() < b->gameObject()->name(); });
 }
 
+namespace {
+/// Practice and the tutorial keep their racks stocked for as long as they run.
+bool SessionRefills() {
+    const GameState* game = GameState::i();
+    return game->GameActive && (game->GameType == GameType::Practice || game->GameType == GameType::Tutorial);
+}
+}  // namespace
+
 void BallRack::Start() {
-    GameState* game = GameState::i();
-    if (game->GameActive && (game->GameType == GameType::Practice || game->GameType == GameType::Tutorial))
-        autoRefill = true;
+    if (SessionRefills()) autoRefill = true;
 }
 
 void BallRack::OnEnable() {
@@ -169,12 +175,15 @@ void BallRack::GiveBall(Player* p) {
     ball->GrabFromRack(p);
     ballList.erase(ballList.begin());
     PlayAt(PlayerClip(&PlayerManager::grabBallFromRackClip), transform()->position());
-    if (ballList.empty() && autoRefill) StartRoutine("RefillHelper", RefillHelper());
+    // The racks are shown while a game is still starting, before it is active: the session is asked
+    // again when a rack runs dry.
+    if (ballList.empty() && (autoRefill || SessionRefills())) StartRoutine("RefillHelper", RefillHelper());
     if (p && MultiplayerGameManager::IsMultiplayerGame() && p->ManageNetworkPlayer()) SendGrab(p);
 }
 
 Routine BallRack::RefillHelper() {
     co_await WaitForSeconds(2.0f);
+    if (!autoRefill && !SessionRefills()) co_return;  // the session ended meanwhile
     Fill(-1);
     Log::Info("Auto refilling rack");
 }

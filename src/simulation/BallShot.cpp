@@ -150,7 +150,7 @@ void Ball::Score(Basket* basket, int points, cs::ShotType type) {
     // a peer's ball just shows its flight here, and the peer takes no basket once its match has ended.
     if (MultiplayerGameManager::IsMultiplayerGame() && (!game->GameActive || (o && o->MirroredFromPeer())))
         points = 0;
-    if (o) o->Score(this, points, type);
+    if (o && game->CurrentState != GameState::State::EndGame) o->Score(this, points, type);
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->Score(o, this, points, type);
     if (basket && basket->scoreCollider) transform()->SetPosition(basket->scoreCollider->transform()->position());
     if (Rigidbody* body = rb.get()) {

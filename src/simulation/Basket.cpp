@@ -9,10 +9,12 @@
 #include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
 #include "platform/physics/Cloth.h"
+#include "players/Player.h"
 #include "simulation/BackboardGlass.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/CourtManager.h"
+#include "simulation/OptionalSingleton.h"
 
 namespace cs {
 
@@ -165,6 +167,13 @@ Routine Basket::BendHelper() {
 }
 
 BackboardGlass* Basket::GetBackboardGlass() const { return backboardGlass.get(); }
+
+Basket* Basket::BasketForActiveTeam() {
+    BallManager* pool = OptionalSingleton<BallManager>();
+    Ball* main = pool ? pool->MainBall() : nullptr;
+    Player* holder = main ? main->Owner() : nullptr;
+    return holder ? holder->TargetBasket() : nullptr;
+}
 
 void Basket::Break() {
     if (BackboardGlass* glass = backboardGlass.get()) glass->Break();

@@ -54,6 +54,8 @@ public:
     Transform* LeftHandTarget() const { return leftHandDunkTargetTransform.get(); }
     Transform* RightHandTarget() const { return rightHandDunkTargetTransform.get(); }
     BackboardGlass* GetBackboardGlass() const;
+    /// The target basket of whoever holds the main ball; none without a main ball or a holder.
+    static Basket* BasketForActiveTeam();
     bool RimFlamesActive() const { return rimFlamesActive; }
 
     /// Torque about the world z axis on the rim.

@@ -109,4 +109,10 @@ Vector3 Court::ConstrainToCourt(const Vector3& pos, float padding) {
     return {Mathf::Clamp(pos.x, padding - hw, hw - padding), pos.y, Mathf::Clamp(pos.z, padding - hd, hd - padding)};
 }
 
+Vector3 Court::ConstrainToPlayableSpace(const Vector3& pos, float padding) {
+    Vector3 p = ConstrainToCourt(pos, padding);
+    p.y = Mathf::Clamp(p.y, 0.0f, kPlayableHeight);
+    return p;
+}
+
 }  // namespace cs

@@ -55,6 +55,11 @@ public:
     static Vector3 DunkStartPosition(int teamNum);
     /// The point clamped into the court shrunk by padding on every side (y unchanged).
     static Vector3 ConstrainToCourt(const Vector3& pos, float padding);
+    /// Highest a player stands, jumps or dunks above the floor: the top of the backboard (the rims
+    /// hang at 10).
+    static constexpr float kPlayableHeight = 15.0f;
+    /// The point clamped as ConstrainToCourt does, and its height to the floor's 0 to kPlayableHeight.
+    static Vector3 ConstrainToPlayableSpace(const Vector3& pos, float padding);
 
     void OnEnable() override;
     void OnDisable() override;

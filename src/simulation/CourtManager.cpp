@@ -17,6 +17,7 @@
 #include "simulation/Coin.h"
 #include "simulation/DunkSpot.h"
 #include "simulation/OptionalSingleton.h"
+#include "ui/UIButton.h"
 #include "platform/content/Register.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Random.h"
@@ -85,11 +86,20 @@ void CourtManager::NewGame() {
     gameType = GameState::i()->GameType;
     Reset();
     FillSpots();
+    // One practice court at a time: a retried or other game takes the last one away.
+    if (GameObject* old = practiceCourt.get()) Destroy(old);
     if (GameManager::PracticeGame()) {
         GameManager* gm = GameManager::Current();
         if (gm && !gm->practicePrefabs.empty())
-            if (GameObject* t = gm->practicePrefabs[0].get())
-                Instantiate(t, t->transform()->position(), t->transform()->rotation());
+            if (GameObject* t = gm->practicePrefabs[0].get()) {
+                GameObject* made = Instantiate(t, t->transform()->position(), t->transform()->rotation());
+                practiceCourt = made;
+                // Its buttons are for the game manager, which a template cannot name.
+                for (UIButton* b : made->GetComponentsInChildren<UIButton>(true)) {
+                    if (!b->target) b->target = gm->gameObject();
+                    b->Show();
+                }
+            }
     }
     SetClocksForNewGame(gameType);
     leftScore = rightScore = 0;
@@ -100,6 +110,8 @@ void CourtManager::NewGame() {
 
 void CourtManager::EndGame() {
     gameOn = false;
+    // A practice game ends only when it is left: its buttons go with it.
+    if (GameObject* old = practiceCourt.get()) Destroy(old);
     StopRoutines();
     for (const Ref<Player>& r : GameState::i()->Players)
         if (Player* p = r.get())
@@ -109,6 +121,8 @@ void CourtManager::EndGame() {
 void CourtManager::Shoot(Player* player, Ball* ball, ShotType shotType) { shootEvent.Raise(player, ball, shotType); }
 
 void CourtManager::Score(Player* player, Ball* ball, int points, ShotType shotType) {
+    // A basket after the game is over counts nowhere: the scores were recorded and paid at its end.
+    if (GameState::i()->CurrentState == GameState::State::EndGame) points = 0;
     int m = 1;
     if (PowerupManager* powerups = OptionalSingleton<PowerupManager>()) m = static_cast<int>(powerups->ScoreMultiplier());
     // Listeners see the scores without this basket.

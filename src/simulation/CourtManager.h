@@ -168,6 +168,8 @@ private:
     void StopRoutines();
 
     bool gameOn = false;
+    /// The practice game's copy of the game manager's first practice template.
+    Ref<GameObject> practiceCourt;
     Ref<Basket> leftBasket;
     Ref<Basket> rightBasket;
     int leftScore = 0;

@@ -13,6 +13,7 @@
 #include "platform/render/TextMesh.h"
 #include "ui/NumberText.h"
 #include "ui/SceneInstance.h"
+#include "ui/UIAnchor.h"
 
 namespace cs {
 
@@ -45,6 +46,9 @@ void CoinUI::Show() {
     Vector3 p = transform()->localPosition();
     p.x = GameManager::Exists() ? -std::abs(p.x) : std::abs(p.x);
     transform()->SetLocalPosition(p);
+    // An anchor keeps the counter on the side it shows on when the window changes shape.
+    if (UIAnchor* anchor = GetComponent<UIAnchor>())
+        anchor->anchorSide = p.x < 0.0f ? AnchorSide::ScreenLeft : AnchorSide::ScreenRight;
 }
 
 void CoinUI::LateUpdate() {

@@ -26,6 +26,10 @@ namespace {
 
 int RoundOf(const HotspotsGameManager* h) { return h ? h->RoundNumber() : 0; }
 
+/// The bar floats this far below the dunker's hips: under the feet of a player standing 6 units
+/// tall, in view of the dunk camera and above the floor.
+constexpr float kBelowHips = 2.4f;
+
 }  // namespace
 
 void FloatingDunkBar::Describe(Fields<FloatingDunkBar>& f) {
@@ -53,17 +57,24 @@ void FloatingDunkBar::OnShoot(Player* player, Ball*, ShotType shotType) {
     if (shotType == ShotType::Dunk && gs && player && player == gs->MainPlayer().get()) Show(player);
 }
 
-void FloatingDunkBar::SetBarVisible(bool on) {
-    if (Transform* bar = barTransform.get()) Utilityx::SetVisibility(bar, on);
-}
+// The whole bar shows and hides: its track, its target mark and the marker.
+void FloatingDunkBar::SetBarVisible(bool on) { Utilityx::SetVisibility(transform(), on); }
 
 void FloatingDunkBar::Place() {
     Player* p = shootingPlayer.get();
-    if (p) transform()->SetPosition(p->HipsPosition() - Vector3{0.0f, 5.7f, 0.0f});
+    if (p) transform()->SetPosition(p->HipsPosition() - Vector3{0.0f, kBelowHips, 0.0f});
 }
 
 void FloatingDunkBar::LateUpdate() {
-    if (shootingPlayer) Place();
+    if (!shootingPlayer) return;
+    Place();
+    KeepShownMarker();
+}
+
+// The marker as this frame draws it, from the bar's position: a tap in the next frame is judged by it,
+// even when the marker routine runs before the control routine there.
+void FloatingDunkBar::KeepShownMarker() {
+    if (const Transform* marker = barTransform.get()) shownMarker_ = marker->position() - transform()->position();
 }
 
 void FloatingDunkBar::Show(Player* player) {
@@ -82,6 +93,7 @@ void FloatingDunkBar::Show(Player* player) {
     }
     Place();
     if (Transform* bar = barTransform.get(); bar && bottomTransform) bar->SetPosition(bottomTransform->position());
+    KeepShownMarker();
     SetBarVisible(true);
     StartRoutine("ControlHelper", ControlHelper());
     StopRoutine("MoveHelper");
@@ -151,7 +163,9 @@ void FloatingDunkBar::Release(bool forceLose) {
     if (forceLose) {
         ball->SetShotWillScore(false);
     } else {
-        const Transform* bar = barTransform.get();
+        // The marker stops where the player saw it.
+        Transform* bar = barTransform.get();
+        if (bar) bar->SetPosition(transform()->position() + shownMarker_);
         const Transform* target = targetBarTransform.get();
         const bool scores = bar && target && std::fabs(bar->position().x - target->position().x) < 1.0f;
         ball->SetShotWillScore(scores);
@@ -163,10 +177,8 @@ void FloatingDunkBar::Release(bool forceLose) {
 }
 
 Routine FloatingDunkBar::HideHelper() {
-    if (Transform* bar = barTransform.get()) {
-        BerpOut::BerpOutTransform(bar, 1.2f, 1.5f);
-        FadeOut::FadeOutChildren(bar, 0.4f, 0.0f);
-    }
+    BerpOut::BerpOutTransform(transform(), 1.2f, 1.5f);
+    FadeOut::FadeOutChildren(transform(), 0.4f, 0.0f);
     co_await WaitForSecondsRealtime(0.42f);
     shootingPlayer = nullptr;
     SetBarVisible(false);

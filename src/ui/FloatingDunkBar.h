@@ -22,6 +22,7 @@ public:
 
     /// One-way sweeps per second of real time.
     Rangef barMovementSpeedRange{2.0f, 3.2f};
+    /// The moving marker, the two ends it sweeps between and the target mark.
     Ref<Transform> barTransform, bottomTransform, topTransform, targetBarTransform;
     std::vector<std::shared_ptr<AudioClip>> stopClips;
     Ref<Player> shootingPlayer;
@@ -46,8 +47,10 @@ private:
     static bool PressSeen();
     void SetBarVisible(bool on);
     void Place();
+    void KeepShownMarker();
 
     Subscription shoot_;
+    Vector3 shownMarker_;  ///< the marker as last drawn, from the bar's position
 };
 
 }  // namespace cs

@@ -49,7 +49,10 @@ void FlyingTextManager::Awake() {
     flyingTextPoolGO = root;
     for (const auto& kind : kPool)
         for (int k = 0; k < kind.count; ++k)
-            if (FlyingText* text = MakeIdle(kind.type)) flyingTextPool.emplace_back(text);
+            if (FlyingText* text = MakeIdle(kind.type)) {
+                flyingTextPool.emplace_back(text);
+                poolTypes_.push_back(kind.type);
+            }
 }
 
 FlyingText* FlyingTextManager::Template(FlyingTextType type) const {
@@ -75,11 +78,12 @@ FlyingText* FlyingTextManager::MakeIdle(FlyingTextType type) {
 }
 
 FlyingText* FlyingTextManager::GetText(FlyingTextType type, const Vector3& position, const Quaternion& rotation) {
-    for (Ref<FlyingText>& entry : flyingTextPool) {
+    for (size_t k = 0; k < flyingTextPool.size(); ++k) {
+        Ref<FlyingText>& entry = flyingTextPool[k];
         FlyingText* text = entry.get();
         if (!text) {
             // Destroyed with a scene while it was out of the pool: a fresh one of its kind takes its place.
-            text = MakeIdle(type);
+            text = k < poolTypes_.size() ? MakeIdle(poolTypes_[k]) : nullptr;
             if (!text) continue;
             entry = text;
         }

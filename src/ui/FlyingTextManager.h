@@ -56,6 +56,9 @@ private:
     FlyingText* GetText(FlyingTextType type, const Vector3& position, const Quaternion& rotation);
     /// GetText placed on the basket's score trigger.
     FlyingText* GetTextAt(FlyingTextType type, Basket* basket);
+
+    /// The kind of each pool entry, so that an entry whose text died is refilled with its own kind.
+    std::vector<FlyingTextType> poolTypes_;
 };
 
 }  // namespace cs

@@ -9,6 +9,11 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
 #include "ui/BerpIn.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
@@ -77,6 +82,33 @@ void KeyboardFocus::Move(int step) {
     index = ((index % n) + n) % n;
     focused_ = buttons[static_cast<size_t>(index)];
     BerpIn::BerpInTransform(focused_->transform(), 0.3f, 1.15f);
+}
+
+// The frame sits just behind the focused button, a little larger, on its layer and turned with it.
+void KeyboardFocus::LateUpdate() {
+    UIButton* button = focused_.get();
+    const bool shown = button && button->Visible() && button->isActiveAndEnabled();
+    if (shown && !frame_) {
+        GameObject* go = GameObject::Create("Focus Frame");
+        go->transform()->SetParent(transform(), false);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+        auto material = std::make_shared<Material>(Shader::Find("Unlit/Transparent"));
+        material->SetColor(Color{1.0f, 0.82f, 0.23f, 0.95f});
+        MeshRenderer* renderer = go->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(material);
+        frame_ = renderer;
+    }
+    MeshRenderer* frame = frame_.get();
+    if (!frame) return;
+    frame->SetEnabled(shown);
+    if (!shown) return;
+    Transform* at = button->transform();
+    Transform* f = frame->transform();
+    f->gameObject()->SetLayer(button->gameObject()->layer());
+    f->SetPositionAndRotation(at->position() + at->forward() * 0.02f, at->rotation());
+    const Vector3 s = at->lossyScale();
+    const float margin = 0.16f * std::min(std::fabs(s.x), std::fabs(s.y));
+    f->SetLocalScale({std::fabs(s.x) + margin, std::fabs(s.y) + margin, 1.0f});
 }
 
 void KeyboardFocus::Click() {

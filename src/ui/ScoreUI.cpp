@@ -27,10 +27,13 @@ void ScoreUI::WriteScore() {
     CourtManager* court = CourtManager::i();
     if (!court || !textMesh) return;
     char text[64];
-    size_t n = NumberText::N0(court->ScoreForTeam(0), text, sizeof text);
-    if (ShowsBothTeams(GameState::i()->GameType)) {
+    // Both teams: the local side's score first, also on the joining side of an online game, which
+    // plays for team 1.
+    const bool both = ShowsBothTeams(GameState::i()->GameType);
+    size_t n = NumberText::N0(both ? court->OurScore() : court->ScoreForTeam(0), text, sizeof text);
+    if (both) {
         text[n++] = '-';
-        n += NumberText::N0(court->ScoreForTeam(1), text + n, sizeof text - n);
+        n += NumberText::N0(court->OpponentScore(), text + n, sizeof text - n);
     }
     NumberText::SetIfChanged(textMesh.get(), std::string_view(text, n));
 }

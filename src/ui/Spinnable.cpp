@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "ui/DialogManager.h"
 
 namespace cs {
 
@@ -17,6 +18,11 @@ Routine Spinnable::InputHelper() {
     Camera* cam = camObject ? camObject->GetComponent<Camera>() : nullptr;
     for (;;) {
         while (!Inputx::InputDown()) co_await NextFrame{};
+        // A dialog takes the pointer: nothing under it turns.
+        if (DialogManager::Exists() && DialogManager::i()->Visible()) {
+            co_await NextFrame{};
+            continue;
+        }
         RaycastHit hit;
         if (cam && Physics::Raycast(cam->ScreenPointToRay(Inputx::InputPosition(0)), hit, Mathf::Infinity,
                                     1 << gameObject()->layer()) &&

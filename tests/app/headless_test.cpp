@@ -61,6 +61,8 @@ TEST(Headless, BadInputExitsTwoWithOneMessage) {
         {"--game Arcade", "--game plays headless only"},
         {"--headless --game Challenge", "--game Challenge: these games have no end to play to yet"},
         {"--headless --game Arcade --games 0", "--games needs a count of games from 1"},
+        {"--headless --quality 6", "--quality needs a level from 0 to 5, not '6'"},
+        {"--headless --quality high", "--quality needs a level from 0 to 5, not 'high'"},
     };
     for (const Case& c : cases) {
         Result r = RunGame(c.args);
@@ -93,7 +95,7 @@ TEST(FirstRun, HelpListsEveryFlagAndExitsZero) {
     Result r = RunGame("--help", true);
     EXPECT_EQ(r.code, 0);
     for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--content", "--screenshot", "--data",
-                             "--rooms", "--host-rooms", "--help"})
+                             "--rooms", "--host-rooms", "--quality", "--help"})
         EXPECT_NE(r.err.find(flag), std::string::npos) << flag << " missing from: " << r.err;
     EXPECT_EQ(RunGame("--help").err, "") << "help goes to stdout only";
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,10 @@
 #include "menus/LevelingScreen.h"
 #include "menus/RewardScreen.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/services/Services.h"
@@ -146,6 +152,39 @@ public:
     TestWorld world;
     RecordingAnalytics* analytics = nullptr;
 };
+
+/// The share of the bar's width its mask lets through: the shader reads "_AlphaTex" at u * scale +
+/// offset; a bar without a mask draws whole.
+float DrawnFill(GameObject* bar) {
+    Material* m = bar->GetComponent<Renderer>()->material();
+    const auto* mask = dynamic_cast<const Texture2D*>(m->GetTexture("_AlphaTex").get());
+    if (!m->HasProperty("_AlphaTex") || !mask) return 1.0f;
+    const Vector2 offset = m->GetTextureOffset("_AlphaTex"), scale = m->GetTextureScale("_AlphaTex");
+    int shown = 0;
+    constexpr int kSamples = 200;
+    for (int k = 0; k < kSamples; ++k) {
+        const float u = (k + 0.5f) / kSamples * scale.x + offset.x;
+        const int x = std::clamp(static_cast<int>((u - std::floor(u)) * mask->width()), 0, mask->width() - 1);
+        shown += mask->GetPixel32(x, 0).a > 127;
+    }
+    return static_cast<float>(shown) / kSamples;
+}
+
+// The shipped level screen draws the saved progress, also after a game that adds nothing.
+TEST(LevelBar, TheShippedBarDrawsTheProgressNotAFullBar) {
+    for (int progress : {0, 20, 70}) {
+        SCOPED_TRACE(progress);
+        PrefsSandbox sandbox;
+        TestWorld world{ContentDir()};
+        CloudPrefs::SetIntX("CurrentLevel", 3);
+        CloudPrefs::SetIntX("LevelProgress", progress);
+        Instantiate(ContentLibrary::Get().LoadTemplate("LevelingScreen"));
+        world.Step();
+        LevelingScreen::i()->Show(0.0f);
+        world.StepSeconds(2.0f);
+        EXPECT_NEAR(DrawnFill(world.Find("LevelingScreen(Clone)/Bar")), progress / 100.0f, 0.03f);
+    }
+}
 
 TEST_F(Level, TheSavedLevelIsCheckedAndKeptWithinOneToTheCap) {
     struct Case {

@@ -175,6 +175,9 @@ TEST_F(EndGameResults, TheHighScoreParticlesPlayOnlyForTheFirstHighScoreOfTheScr
         screen->wonParticles = {p};
         return p;
     });
+    Show(GameType::Hotspots, EndGameType::FinishedHotspots, 0, 0);
+    EXPECT_FALSE(sparks->isPlaying()) << "a score of 0 is no high score";
+    w.In([&] { screen->Hide(); });
     Show(GameType::Hotspots, EndGameType::FinishedHotspots, 300, 0);
     EXPECT_TRUE(sparks->isPlaying());
     EXPECT_TRUE(screen->hasCelebrated);

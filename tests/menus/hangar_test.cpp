@@ -32,11 +32,7 @@ namespace {
 class Hangar : public ::testing::Test {
 public:
     void SetUp() override {
-        world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });  // past the first run's tutorial
-        ASSERT_TRUE(world.Load("Start"));
-        world.Step();
-        ASSERT_TRUE(world.Load("Hangar"));
-        LaunchPastTitlePan(world);
+        ASSERT_TRUE(OpenTitleScene(world));  // past the first run's tutorial
         title = TitleManager::i();
         ASSERT_NE(title, nullptr);
         camera = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
@@ -137,7 +133,7 @@ TEST_F(Hangar, TheScoresShowTheSavedTotalsResetClearsThemAndDoneReturnsToTheMain
     ASSERT_TRUE(Button("Reset")->Visible());
 
     Click("Menus/Stats/Reset");
-    EXPECT_EQ(Text("Shots"), "0 / 0 2pt Shots (100%)");
+    EXPECT_EQ(Text("Shots"), "0 / 0 2pt Shots (0%)");
     EXPECT_EQ(Text("Steals"), "0 Steals");
     for (const auto& [key, value] : saved) EXPECT_EQ(CloudPrefs::GetIntX(key, -1), 0) << key;
 
@@ -153,7 +149,7 @@ TEST_F(Hangar, StatisticLinesTruncateTheirPercentages) {
         int made, attempted;
         const char* line;
     };
-    const Case cases[] = {{0, 0, "0 / 0 3pt Shots (100%)"}, {1, 3, "1 / 3 3pt Shots (33%)"},
+    const Case cases[] = {{0, 0, "0 / 0 3pt Shots (0%)"}, {1, 3, "1 / 3 3pt Shots (33%)"},
                           {2, 3, "2 / 3 3pt Shots (66%)"},  {3, 3, "3 / 3 3pt Shots (100%)"},
                           {5, 9, "5 / 9 3pt Shots (55%)"}};
     StatsScreen* stats = StatsScreen::i();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "foundation/PrefsSandbox.h"
@@ -7,6 +8,7 @@
 #include "menus/RewardScreen.h"
 #include "menus/ScratchOffItem.h"
 #include "menus/ScratchReward.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -74,6 +76,30 @@ public:
     CurrencyManager* bank = nullptr;
     std::vector<ScratchOffItem*> cards;
 };
+
+// Every shipped reward, once set, faces the interface camera with every part it draws (the shoes
+// lean back a little): a card scratched away shows it. Setting a reward turns it by a half turn.
+TEST(ShippedRewards, EverySetRewardFacesTheCamera) {
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+    Instantiate(ContentLibrary::Get().LoadTemplate("CharacterManager"));
+    world.Step();
+    for (const char* name : {"CoinReward", "CoinRewardHigh", "TeamReward", "DunkReward", "ShoeReward"}) {
+        SCOPED_TRACE(name);
+        GameObject* made = Instantiate(ContentLibrary::Get().LoadTemplate(name));
+        ScratchReward* reward = made->GetComponent<ScratchReward>();
+        ASSERT_NE(reward, nullptr);
+        reward->Set(name[0] == 'C' ? 250 : 1001);
+        std::vector<Renderer*> parts;
+        made->GetComponentsInChildren(parts, true);
+        for (Renderer* r : parts) {
+            const Vector3 facing = r->transform()->forward();
+            EXPECT_GT(facing.z, 0.95f) << r->gameObject()->name() << " is turned away (" << facing.x << ", "
+                                        << facing.y << ", " << facing.z << ")";
+            EXPECT_LT(std::fabs(r->transform()->position().z), 1.0f) << r->gameObject()->name() << " leaves the slot";
+        }
+    }
+}
 
 TEST_F(Rewards, AScratchedCardGrantsWhatItShowsOnceAndTheWindowClosesAfterTheCount) {
     RoutineHandle open = screen->Show();

@@ -47,7 +47,8 @@ public:
         ASSERT_TRUE(world.Load("Player Workshop"));
         Services::Get().SetAnalytics(std::make_unique<RecordingAnalytics>());
         analytics = static_cast<RecordingAnalytics*>(&Services::Get().analytics());
-        for (const char* t : {"HUD", "UIManager", "DialogManager", "Store"})
+        ASSERT_NE(GameObject::Find("HUD"), nullptr) << "the workshop carries the interface rig";
+        for (const char* t : {"UIManager", "DialogManager", "Store"})
             ASSERT_NE(Instantiate(ContentLibrary::Get().LoadTemplate(t)), nullptr) << t;
         bank = GameObject::Create("Bank")->AddComponent<CurrencyManager>();
         GameObject::Create("Level")->AddComponent<LevelingScreen>();

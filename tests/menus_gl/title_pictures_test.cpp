@@ -1,5 +1,5 @@
 // The logo, the title menu, the store, a Hotspots game and its end screen drawn on a real GL picture
-// (under Xvfb) as a player clicks through them. Set CS_PICTURES_DIR to keep the pictures.
+// (under Xvfb) as a player clicks through them, each kept in the gallery (GalleryDir).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,12 +42,12 @@ public:
     }
 
     /// Takes a picture of the next frame.
+    /// The gallery's pictures at both sizes, then the 1280x720 one read back for comparing.
     std::shared_ptr<Texture2D> Picture(const std::string& name) {
-        const char* keep = std::getenv("CS_PICTURES_DIR");
-        const std::filesystem::path dir = keep ? keep : std::filesystem::temp_directory_path();
-        const std::string path = (dir / (name + ".png")).string();
-        auto img = TakePicture(world, path);
-        EXPECT_NE(img, nullptr) << path;
+        EXPECT_TRUE(GalleryPictures(world, name)) << name;
+        std::string error;
+        auto img = Texture2D::LoadImage((GalleryDir() / (name + "-1280x720.png")).string(), error);
+        EXPECT_NE(img, nullptr) << error;
         return img;
     }
     void Click(const std::string& path) {
@@ -156,6 +156,46 @@ TEST_F(TitlePictures, LogoTitleStoreAHotspotsGameAndItsEndScreenEachDrawTheirOwn
     ASSERT_TRUE(world.StepUntil([] { return Shown("3D Menus/Main"); }, 3.0f)) << "the title's main menu shows";
     EXPECT_TRUE(world.In([] { return TitleManager::i() && TitleManager::i()->state == MenuState::Main; }));
     EXPECT_FALSE(world.In([] { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }));
+}
+
+// The gallery of the title's screens: every menu, scores, settings, more games and the store's four
+// tabs, each pictured at both window sizes (GalleryPictures: no flat placeholder block in any).
+TEST_F(TitlePictures, EveryTitleMenuAndStoreTabForTheGallery) {
+    world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+    ASSERT_TRUE(world.Load("Start"));
+    world.StepSeconds(6.1f);
+    LaunchPastTitlePan(world);
+    world.StepSeconds(0.2f);
+    ASSERT_TRUE(world.In([] { return TitleManager::i()->state == MenuState::Main; }));
+    struct Menu {
+        const char* button;
+        const char* screen;
+        const char* picture;
+    };
+    for (const Menu& m : {Menu{"Singleplayer", "Menus/Arcade", "menu-singleplayer"},
+                          Menu{"Multiplayer", "Menus/Multiplayer", "menu-multiplayer"},
+                          Menu{"Hotspots", "Menus/Hotspots", "menu-hotspots"},
+                          Menu{"Scores", "Menus/Stats", "scores"}, Menu{"Settings", "Menus/Settings", "settings"},
+                          Menu{"More Games", "Menus/More Games", "more-games"}}) {
+        SCOPED_TRACE(m.button);
+        Click(std::string("3D Menus/Main/") + m.button);
+        world.StepSeconds(1.0f);
+        EXPECT_TRUE(world.In([&] { return Shown(m.screen); })) << m.screen;
+        EXPECT_TRUE(GalleryPictures(world, m.picture));
+        world.Key(KeyCode::Escape, true);
+        world.Step();
+        world.Key(KeyCode::Escape, false);
+        ASSERT_TRUE(world.StepUntil([] { return TitleManager::i()->state == MenuState::Main; }, 3.0f));
+        world.StepSeconds(0.7f);
+    }
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.5f);
+    ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));
+    for (const char* tab : {"store-teams", "store-shoes", "store-balls", "store-dunks"}) {
+        EXPECT_TRUE(GalleryPictures(world, tab));
+        Click("Menus/Store/Header/Next Category");
+        world.StepSeconds(1.0f);
+    }
 }
 
 }  // namespace

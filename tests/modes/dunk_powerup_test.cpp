@@ -6,8 +6,15 @@
 #include "modes/GameManager.h"
 #include "modes/PowerupManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/TextMesh.h"
+#include "foundation/CloudPrefs.h"
+#include "ui/PowerupUI.h"
+#include "players/Controller.h"
+#include "players/PlayerManager.h"
 #include "presentation/Vignette.h"
 #include "simulation/CourtManager.h"
+#include "support/GameWorld.h"
 #include "support/PlayerWorld.h"
 
 namespace cs::test {
@@ -71,44 +78,82 @@ TEST_F(SlowMotion, OverlappingDunksEachHaveTheirOwnSlowMotion) {
     EXPECT_FLOAT_EQ(b->DunkSpeed(), 1.0f);
 }
 
+// The pause on the shipped court: a dunk hides the pause button, so a pause can only come first and a
+// dunk's slow motion begin under it (the one begun in the frame of the press).
+class SlowMotionPause : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(w.RunUntilActive(4.0f));
+        start_ = Subscription(DunkManager::dunkStartEvent, [this](Player*) { ++starts; });
+        end_ = Subscription(DunkManager::dunkEndEvent, [this](Player*) { ++ends; });
+    }
+    Player* Main() const { return GameState::i()->MainPlayer().get(); }
+    GameWorld w{GameType::Practice};
+    int starts = 0, ends = 0;
+    Subscription start_, end_;
+};
+
+TEST_F(SlowMotionPause, TheBackKeyDuringADunkDoesNotPauseAndTheControlsComeBackAfterIt) {
+    int pauses = 0;
+    Subscription paused(GameManager::pauseEvent, [&](bool on) { pauses += on; });
+    w.In([&] { DunkManager::i()->Slowdown(Main()); });
+    w.Step();
+    ASSERT_EQ(starts, 1);
+    EXPECT_FALSE(Controller::i()->Visible()) << "the HUD hides for the dunk";
+    w.Key(KeyCode::Escape, true);
+    w.Step(2);
+    w.Key(KeyCode::Escape, false);
+    w.Press("Pause");
+    w.Step(2);
+    EXPECT_FALSE(w.gm()->Paused());
+    EXPECT_EQ(pauses, 0) << "no pause screen";
+    w.StepSeconds(3.0f);
+    ASSERT_EQ(ends, 1);
+    EXPECT_TRUE(Controller::i()->Visible());
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    w.Press("Pause");
+    w.Step(2);
+    EXPECT_TRUE(w.gm()->Paused()) << "with the button back a pause is taken";
+}
+
 // A dunk that ends while the game is paused used to set the time scale back to 1 under the pause.
-TEST_F(SlowMotion, ADunkEndingDuringAPauseLeavesTheGamePaused) {
-    Player* p = world.SpawnPlayer({20, 0, 0}, 0, true);
-    CourtManager::i()->SetGameOn(true);
-    DunkManager::i()->Slowdown(p);
-    world.StepSeconds(0.5f);
-    GameManager* gm = GameManager::Current();
-    gm->Pause();
-    world.Step(2);
-    ASSERT_TRUE(gm->Paused());
-    world.StepSeconds(3.0f);
+TEST_F(SlowMotionPause, ADunkEndingDuringAPauseLeavesTheGamePaused) {
+    w.In([&] {
+        w.gm()->Pause();
+        DunkManager::i()->Slowdown(Main());
+    });
+    w.Step(2);
+    ASSERT_TRUE(w.gm()->Paused());
+    w.StepSeconds(3.5f);
     EXPECT_EQ(ends, 1);
     EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
-    EXPECT_TRUE(gm->Paused());
-    gm->Pause();
-    world.Step(2);
+    EXPECT_TRUE(w.gm()->Paused());
+    w.Press("Pause");
+    w.Step(2);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
 }
 
 // Each dunk's end sets the time scale back to 1 unless the game is paused at that moment: overlapping
 // dunks across a pause leave it at the pause's scale until the resume, and at 1 after.
-TEST_F(SlowMotion, OverlappingDunksAcrossAPauseLeaveTheTimeScaleToThePause) {
-    Player* a = world.SpawnPlayer({20, 0, 0}, 0, true);
-    Player* b = world.SpawnPlayer({-20, 0, 0}, 1, false);
-    CourtManager::i()->SetGameOn(true);
-    GameManager* gm = GameManager::Current();
-    DunkManager::i()->Slowdown(a);
-    world.StepSeconds(0.5f);
-    DunkManager::i()->Slowdown(b);
-    world.StepSeconds(0.5f);
-    gm->Pause();
-    world.StepSeconds(2.0f);  // 3.0 s: a's is over, under the pause
+TEST_F(SlowMotionPause, OverlappingDunksAcrossAPauseLeaveTheTimeScaleToThePause) {
+    w.Press("AddPracticeBotEnemy");
+    Player* a = Main();
+    Player* b = PlayerManager::i()->PlayersForTeamNum(1).front();
+    ASSERT_TRUE(a && b);
+    w.In([&] {
+        w.gm()->Pause();
+        DunkManager::i()->Slowdown(a);
+    });
+    w.StepSeconds(0.5f);
+    w.In([&] { DunkManager::i()->Slowdown(b); });
+    w.StepSeconds(2.6f);  // 3.1 s: a's is over, under the pause
     ASSERT_EQ(ends, 1);
     EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
-    gm->Pause();
-    world.Step(2);
+    w.Press("Pause");
+    w.Step(2);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f) << "the resume brings back the scale before the pause";
-    world.StepSeconds(0.6f);
+    w.StepSeconds(0.6f);
     EXPECT_EQ(ends, 2);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
     EXPECT_FLOAT_EQ(a->DunkSpeed(), 1.0f);
@@ -132,6 +177,24 @@ TEST(Powerups, OneAtATimeRunsDownAndSetsTheMultiplier) {
     EXPECT_FLOAT_EQ(pm->ScoreMultiplier(), 2.0f);
     pm->Remove(HotspotPowerup::DoublePoints);
     EXPECT_FALSE(pm->PowerupActive(HotspotPowerup::DoublePoints));
+}
+
+// The banner on the shipped HUD names the powerup a scored hotspot grants and fades as it runs out.
+TEST(Powerups, TheBannerShowsTheGrantedPowerupUntilItRunsOut) {
+    GameWorld w(GameType::Hotspots, 1, [] { CloudPrefs::SetInt("FinishedHotspotsTutorial", 1); });
+    ASSERT_TRUE(w.RunUntilActive());
+    PowerupUI* banner = PowerupUI::i();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->Visible());
+    w.In([] { PowerupManager::i()->Add(HotspotPowerup::TriplePoints, 25.0f); });
+    EXPECT_TRUE(banner->Visible());
+    EXPECT_EQ(banner->textMesh->text(), "Triple Points");
+    w.StepSeconds(24.8f);
+    EXPECT_TRUE(banner->Visible());
+    w.StepSeconds(0.4f);
+    EXPECT_FALSE(PowerupManager::i()->Active());
+    w.StepSeconds(1.3f);
+    EXPECT_FALSE(banner->Visible()) << "faded out";
 }
 
 }  // namespace

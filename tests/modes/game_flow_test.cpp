@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/CloudPrefs.h"
+#include "foundation/PrefsSandbox.h"
 #include "platform/input/Input.h"
+#include "menus/LevelingScreen.h"
 #include "menus/TitleManager.h"
 #include "modes/MultiplayerGameManager.h"
 #include "modes/TeamMatchManager.h"
@@ -19,7 +21,14 @@
 #include "simulation/BallManager.h"
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/TextMesh.h"
+#include "ui/CoinUI.h"
+#include "ui/CountdownUI.h"
+#include "ui/FloatingPlayerName.h"
+#include "ui/StartGameUI.h"
 #include "support/GameWorld.h"
+#include "support/UiClick.h"
 
 namespace cs::test {
 namespace {
@@ -88,10 +97,23 @@ TEST(GameStart, AnArcadeGameOpensWithTheVersusSequenceAndAJumpBall) {
     EXPECT_EQ(w.state()->CurrentState, GameState::State::Playing);
     EXPECT_FALSE(w.state()->GameActive);
     ASSERT_EQ(Players().size(), 4u);
+    w.In([] {
+        AudioSource* music = GameObject::Find("Audio/Music")->GetComponent<AudioSource>();
+        EXPECT_TRUE(music->isPlaying()) << "the launch starts the music";
+    });
     // The start banner's 3.2 s, then the versus screen.
+    ASSERT_NE(StartGameUI::i(), nullptr);
+    EXPECT_TRUE(StartGameUI::i()->Visible());
     ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 4.0f));
+    EXPECT_FALSE(StartGameUI::i()->Visible());
     ASSERT_TRUE(w.RunUntil([] { return !VSScreen::Exists(); }, 7.0f)) << "the screen destroys itself";
     EXPECT_FALSE(w.state()->GameActive) << "the jump ball comes first";
+    // The main player's name floats over the jump ball for 1.6 s.
+    FloatingPlayerName* name = FloatingPlayerName::i();
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(w.RunUntil([&] { return name->Visible(); }, 2.0f));
+    EXPECT_EQ(name->followingPlayer.get(), w.state()->MainPlayer().get());
+    EXPECT_FALSE(CountdownUI::countingDown) << "no countdown in a team match";
     ASSERT_TRUE(w.RunUntilActive(3.0f));
     CourtManager* court = w.court();
     EXPECT_TRUE(court->GameOn());
@@ -101,6 +123,7 @@ TEST(GameStart, AnArcadeGameOpensWithTheVersusSequenceAndAJumpBall) {
     ASSERT_TRUE(ball && ball->gameObject()->activeInHierarchy());
     for (Player* p : Players()) EXPECT_FALSE(p->GetPlayerAgent()->Locked()) << p->gameObject()->name();
     w.Run(1.0f);
+    EXPECT_FALSE(name->Visible());
     ASSERT_NE(ball->Owner(), nullptr) << "the jump ball reached a receiver";
     EXPECT_EQ(ball->Owner()->TeamNum(), court->ActiveTeam());
 }
@@ -121,6 +144,16 @@ TEST(GameStart, OneOnOneAndPracticeBeginWithoutVersusOrCountdown) {
             EXPECT_EQ(loose, 1) << "one ball on the court";
         }
     }
+}
+
+// Play begins once the "Get Ready" / "Go!" countdown has run.
+TEST(GameStart, AHotspotsGameBeginsAfterTheCountdown) {
+    GameWorld w(GameType::Hotspots, 1, [] { CloudPrefs::SetInt("FinishedHotspotsTutorial", 1); });
+    ASSERT_TRUE(w.RunUntil([] { return static_cast<bool>(CountdownUI::countingDown); }, 6.0f));
+    EXPECT_FALSE(w.state()->GameActive);
+    EXPECT_EQ(CountdownUI::i()->text->text(), "Get Ready");
+    ASSERT_TRUE(w.RunUntilActive(3.0f));
+    EXPECT_FALSE(CountdownUI::countingDown);
 }
 
 TEST(GameStart, PracticeFillsItsRacksAfterTheStart) {
@@ -171,7 +204,7 @@ TEST(GameReactions, CoinsPickedUpOutsidePracticeWaitForTheEndOfTheGame) {
 }
 
 TEST(GameReactions, APracticeBasketTakesItsBallAwayAfterAMoment) {
-    GameWorld w(GameType::Practice, 2);  // a seed whose first shot the robot means to make
+    GameWorld w(GameType::Practice, 3);  // a seed whose first shot the robot means to make
     ASSERT_TRUE(w.RunUntilActive(4.0f));
     Ref<Ball> scored;
     Subscription s(CourtManager::scoreEvent, [&](Player*, Ball* b, int, ShotType) { scored = b; });
@@ -184,19 +217,26 @@ TEST(GameReactions, APracticeBasketTakesItsBallAwayAfterAMoment) {
     EXPECT_FALSE(scored->gameObject()->activeInHierarchy()) << "back in the pool 1.9 s after the basket";
 }
 
+/// A click on a button standing on the court, through the main camera.
+bool ClickOnCourt(GameWorld& w, const char* path) { return ClickThrough(w, path, "MainCamera"); }
+
+// The practice court's two signs add a teammate and an opponent, and take them away again.
 TEST(GameReactions, PracticeBotButtonsToggleATeammateAndAnOpponent) {
     GameWorld w(GameType::Practice);
     ASSERT_TRUE(w.RunUntilActive(4.0f));
+    w.Run(1.0f);  // the buttons take presses after their first moment
     Player* main = w.state()->MainPlayer().get();
-    w.Press("AddPracticeBot");
+    const char* teammate = "Add Teammate";
+    const char* opponent = "Add Opponent";
+    ASSERT_TRUE(ClickOnCourt(w, teammate));
     Ref<Player> mate = main->Teammate();
     ASSERT_TRUE(mate);
     EXPECT_NE(mate->gameObject()->name().find(" (Teammate)"), std::string::npos);
     EXPECT_EQ(mate->Teammate(), main);
-    w.Press("AddPracticeBotEnemy");
+    ASSERT_TRUE(ClickOnCourt(w, opponent));
     EXPECT_EQ(PlayerManager::i()->PlayersForTeamNum(1).size(), 1u);
-    w.Press("AddPracticeBot");
-    w.Press("AddPracticeBotEnemy");
+    ASSERT_TRUE(ClickOnCourt(w, teammate));
+    ASSERT_TRUE(ClickOnCourt(w, opponent));
     w.Step();
     EXPECT_FALSE(mate) << "the second press removes the teammate";
     EXPECT_EQ(main->Teammate(), nullptr);
@@ -254,6 +294,27 @@ TEST(GameEnd, CoinsFollowTheDifficultyAndResultOrTheScore) {
     }
 }
 
+// What one game adds to the level bar, over the levels 1 to 20: the pace rises with the level,
+// from about a fifth of a level per game at level 1 to three fifths at level 20.
+TEST(GameEnd, TheLevelProgressOfAGameRisesEvenlyOverTheLevels) {
+    GameWorld w(GameType::Practice);
+    struct Case {
+        int level;
+        float practice, hotspots255;
+    } cases[] = {
+        {1, 0.22f, 0.350625f}, {5, 0.30f, 0.478125f}, {10, 0.40f, 0.6375f}, {15, 0.50f, 0.796875f}, {20, 0.60f, 0.95625f},
+    };
+    for (const Case& c : cases) {
+        w.In([&] {
+            LevelingScreen::i()->currentLevel = c.level;
+            w.state()->GameType = GameType::Practice;
+            EXPECT_NEAR(GameManager::LevelForScore(0), c.practice, 1e-4f) << "level " << c.level;
+            w.state()->GameType = GameType::Hotspots;
+            EXPECT_NEAR(GameManager::LevelForScore(255), c.hotspots255, 1e-4f) << "level " << c.level;
+        });
+    }
+}
+
 // A short arcade game played by the robot finger to its end.
 class ArcadeEnd : public ::testing::Test {
 protected:
@@ -298,6 +359,8 @@ TEST_F(ArcadeEnd, TheBuzzerEndsTheGameSavesStatisticsReportsAndShowsTheEndScreen
     EXPECT_EQ(end->at("TeamMatchWon"), won ? "True" : "False");
     EndGameScreen* screen = EndGameScreen::Current();
     EXPECT_EQ(screen->leftScore, w.court()->LeftScore());
+    ASSERT_NE(CoinUI::i(), nullptr);
+    EXPECT_TRUE(CoinUI::i()->Visible()) << "the coin counter shows the coins paid";
     EXPECT_EQ(screen->endGame, EndGameType::GameClockExpired);
 }
 
@@ -351,6 +414,8 @@ TEST(GamePause, OnlineAPauseAsksToLeaveAndOnlyLeaveQuits) {
     GameWorld w(GameType::Practice);
     ASSERT_TRUE(w.RunUntilActive(4.0f));
     w.state()->GameType = GameType::ShootoutMP;
+    // The practice clock stands at zero; an online game's runs, or it would end the game at once.
+    w.In([&] { w.court()->ResetGameClock(); });
     std::vector<EndGameType> ends;
     Subscription s(GameManager::endGameEvent, [&](EndGameType t) { ends.push_back(t); });
     w.Press("Pause");
@@ -368,6 +433,35 @@ TEST(GamePause, OnlineAPauseAsksToLeaveAndOnlyLeaveQuits) {
     w.Step(2);
     EXPECT_EQ(ends, (std::vector<EndGameType>{EndGameType::Quit}));
     EXPECT_FALSE(w.court()->GameOn());
+}
+
+// A game started from the title plays in the title scene itself: quitting it goes back to that
+// scene's title object and menu, not through a fresh load of "Hangar" and its intro pan.
+TEST(GameQuit, QuittingAGameStartedFromTheTitleReturnsToThatSceneTitle) {
+    PrefsSandbox sandbox;
+    TestWorld w(ContentDir(), 11);
+    w.In([] {
+        CloudPrefs::SetInt("FinishedTutorial", 1);
+        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
+    });
+    ASSERT_TRUE(w.Load("Start"));
+    w.Step();
+    ASSERT_TRUE(w.Load("Hangar"));
+    w.StepSeconds(2.5f);
+    Ref<GameObject> marker = w.In([] { return GameObject::Create("Left in the title scene"); });
+    w.In([] { TitleManager::i()->SendMessage("PlayHotspotsPressed"); });
+    ASSERT_TRUE(w.StepUntil([] { return GameState::i()->GameActive; }, 20.0f));
+    Ref<GameManager> gm = GameManager::Current();
+    ASSERT_TRUE(gm);
+    EXPECT_NE(gm->titleManager.get(), nullptr);
+    int launches = 0;
+    Subscription launched(TitleManager::titleLaunchedEvent, [&] { ++launches; });
+    w.In([&] { gm->SendMessage("QuitButtonPressed"); });
+    ASSERT_TRUE(w.StepUntil([&] { return launches > 0; }, 5.0f)) << "the title launches";
+    w.StepSeconds(1.0f);
+    ASSERT_TRUE(marker) << "the scene was not loaded again";
+    EXPECT_TRUE(TitleManager::i()->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(gm->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundation/CloudPrefs.h"
 #include "foundation/LocalHighScoreManager.h"
 #include "foundation/PrefsSandbox.h"
+#include "menus/EndGameScreen.h"
 #include "menus/TitleManager.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/Tutorial.h"
@@ -323,6 +324,67 @@ TEST(HotspotsEnd, TheRoundClockRunningOutEndsTheGameAndTheScoreGoesToTheTableAnd
     EXPECT_EQ(g.boards->submitted.front().value, 35);
 }
 
+// The player is in the air with the ball as the game ends and lets go a frame later: the shot counts
+// before the game is over, once, and the end screen shows and pays what the table and board got.
+TEST(HotspotsEnd, AJumpShotHeldOverTheEndCountsOnceAndTheEndScreenShowsWhatWasRecorded) {
+    HotspotsGame g;
+    ASSERT_TRUE(g.Start());
+    RobotFinger finger;
+    const float perfect = g.w.In([] { return AnimationManager::i() ? AnimationManager::i()->perfectShotTime : 0.8f; });
+    int held = 0;
+    bool endAsked = false;
+    for (int frame = 0; frame < 60 * 20 && !g.Ended(); ++frame) {
+        g.w.In([&] {
+            Player* main = Main();
+            if (endAsked) return finger.HoldRight(false);
+            if (held > 0) {
+                // A frame before the release the game ends; the release comes after it.
+                if (++held * (1.0f / 60.0f) >= perfect - 1.0f / 60.0f && main->IsJumpShooting()) {
+                    GameManager::Current()->EndGame(EndGameType::GameClockExpired, nullptr);
+                    endAsked = true;
+                }
+                return;
+            }
+            if (main->HoldsBall()) {
+                finger.Steer({0.0f, 0.0f});
+                if (main->CurrentSpeed() > 0.0f || !main->CanShoot()) return;
+                finger.HoldRight(true);
+                held = 1;
+                return;
+            }
+            const Ball* ball = Rack()->FindClosestBall(main->transform()->position());
+            if (!ball) return finger.Steer({0.0f, 0.0f});
+            const Vector3 d = ball->transform()->position() - main->transform()->position();
+            finger.Steer({d.x, d.z});
+        });
+        g.w.Step();
+    }
+    ASSERT_TRUE(g.Ended());
+    g.w.In([&] { finger.LiftAll(); });
+    ASSERT_TRUE(endAsked);
+    Subscription late = g.w.In([] {
+        return Subscription(CourtManager::scoreEvent, [](Player*, Ball*, int points, ShotType) {
+            EXPECT_EQ(points, 0) << "a basket after the end";
+        });
+    });
+    g.w.playing = true;  // the robot closes the level screen
+    ASSERT_TRUE(g.w.RunUntil([&] { return g.w.EndScreenShown(); }, 30.0f));
+    ASSERT_EQ(g.scored.size(), 1u) << "the shot under way at the end counted";
+    g.w.In([&] {
+        const std::vector<LocalScore>& table = LocalHighScoreManager::i()->LocalScoresDict().at("HOTSPOTS_SCORE");
+        ASSERT_EQ(table.size(), 1u);
+        const int recorded = table.front().score;
+        EXPECT_EQ(recorded, g.scored.front().points);
+        EndGameScreen* screen = EndGameScreen::Current();
+        EXPECT_EQ(screen->leftScore, recorded);
+        EXPECT_EQ(screen->ourScore, recorded);
+        EXPECT_EQ(screen->coins, GameManager::Current()->CoinsForScore(recorded));
+        EXPECT_EQ(CourtManager::i()->LeftScore(), recorded);
+    });
+    ASSERT_EQ(g.boards->submitted.size(), 1u);
+    EXPECT_EQ(g.boards->submitted.front().value, g.scored.front().points);
+}
+
 TEST(HotspotsEnd, AQuitGameReportsNoScore) {
     HotspotsGame g;
     ASSERT_TRUE(g.Start());
@@ -510,7 +572,7 @@ TEST(HotspotsGuidance, TheFourTipsHoldTheFirstGameUntilDismissedAndNeverShowAgai
 
 TEST(HotspotsFromTheTitle, AGameStartedByTheTitlesHotspotsEntryPlaysToItsEndAndKeepsItsScore) {
     PrefsSandbox sandbox;
-    TestWorld w(ContentDir(), 11);
+    TestWorld w(ContentDir(), 12);  // a seed whose robot runs out of balls within the four minutes
     w.In([] {
         CloudPrefs::SetInt("FinishedTutorial", 1);
         CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);

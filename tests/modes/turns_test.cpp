@@ -11,6 +11,9 @@
 #include "modes/HORSEGameManager.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/MultiplayerGameManager.h"
+#include "modes/ShootoutGameManager.h"
+#include "simulation/Basket.h"
+#include "simulation/CourtManager.h"
 #include "online/ByteStream.h"
 #include "online/MultiplayerManager.h"
 #include "online/OnlineMessages.h"
@@ -18,6 +21,7 @@
 #include "players/Controller.h"
 #include "players/Player.h"
 #include "players/PlayerAgent.h"
+#include "presentation/GameCamera.h"
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
 #include "simulation/Court.h"
@@ -72,6 +76,32 @@ struct Device {
 
 std::vector<uint8_t> StartTurnBody(const std::vector<int>& spots) { return WritePacket(StartTurnPacket{spots}); }
 
+// The online turn modes' walk-in follows the mode's shooter, which on the client is the server's player.
+TEST(TurnWalkIn, TheVersusWalkInFollowsTheModesShooter) {
+    struct Case {
+        GameType type;
+        bool server;
+    } cases[] = {{GameType::AroundTheWorldMP, true}, {GameType::AroundTheWorldMP, false},
+                 {GameType::HotspotsMP, true}, {GameType::HotspotsMP, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(GameTypeName(c.type)) + (c.server ? " server" : " client"));
+        Player* followed = nullptr;
+        Player* shooter = nullptr;
+        Device d(c.type, c.server, [&](Device& dev) {
+            ASSERT_TRUE(dev.w.RunUntil([&] { return dev.Walking(); }, 15.0f)) << "the walk-in";
+            dev.w.In([&] {
+                followed = GameCamera::i()->FollowingPlayer.get();
+                shooter = c.type == GameType::HotspotsMP ? HotspotsGameManager::i()->CurrentActivePlayer()
+                                                         : AroundTheWorldGameManager::i()->CurrentActivePlayer();
+            });
+        });
+        ASSERT_TRUE(d.ok);
+        ASSERT_NE(shooter, nullptr);
+        EXPECT_EQ(followed, shooter);
+        EXPECT_EQ(shooter == d.main, c.server) << "the server's player shoots first";
+    }
+}
+
 // ---- Around the World ----
 
 struct WorldDevice : Device {
@@ -111,6 +141,32 @@ struct WorldDevice : Device {
     }
     AroundTheWorldGameManager* mode = nullptr;
 };
+
+// The shooting modes' arrival at a shooting spot: the walker is free again and faces the right basket.
+TEST(TurnArrival, TheShootingModesArrivalFreesTheWalkerFacingTheRightBasket) {
+    using Handler = std::function<void(Player*)>;
+    const std::pair<const char*, Handler> handlers[] = {
+        {"AroundTheWorld", [](Player* p) { AroundTheWorldGameManager::i()->playerAtPointCallback2(p); }},
+        {"Shootout", [](Player* p) { ShootoutGameManager::i()->playerAtPointCallback2(p); }},
+    };
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.RunUntilActive(4.0f));
+    for (const auto& [name, arrive] : handlers) {
+        SCOPED_TRACE(name);
+        w.In([&] {
+            Player* p = GameState::i()->MainPlayer().get();
+            p->transform()->SetPositionAndRotation({-6.0f, 0.0f, 4.0f}, Quaternion::Euler({0.0f, 180.0f, 0.0f}));
+            p->SetControlState(static_cast<int>(PlayerAgent::MovementType::Locked));
+            arrive(p);
+            EXPECT_FALSE(p->GetPlayerAgent()->Locked());
+            Vector3 toBasket = CourtManager::i()->RightBasket()->transform()->position() - p->transform()->position();
+            toBasket.y = 0.0f;
+            Vector3 facing = p->transform()->forward();
+            facing.y = 0.0f;
+            EXPECT_GT(Vector3::Dot(facing.normalized(), toBasket.normalized()), 0.99f);
+        });
+    }
+}
 
 TEST(AroundTheWorld, FourTurnsAlternateWithThePeerAndTheServerEndsTheGameAfterTheFourth) {
     WorldDevice d(true);

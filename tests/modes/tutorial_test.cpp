@@ -23,6 +23,15 @@
 namespace cs::test {
 namespace {
 
+/// The tip a label shows, read as one line: the panel's wrapper breaks long tips into lines.
+std::string TipOf(const Ref<TextMesh>& label) {
+    std::string t = label->text();
+    std::string out;
+    for (char c : t)
+        if (c != '\n') out += c;
+    return out;
+}
+
 /// The events the tutorial sent, each as its name and, for a section, the section's name.
 std::vector<std::string> TutorialEvents(const RecordingAnalytics& a) {
     std::vector<std::string> out;
@@ -114,9 +123,9 @@ TEST_F(TutorialGame, TheStickComesFirstAndTheShootButtonOnlyWithTheRack) {
     ASSERT_TRUE(RunUntilSection("Basic Movement", 10.0f));
     world->Run(0.1f);
     EXPECT_TRUE(tip()->Visible());
-    EXPECT_EQ(tip()->bodyText->text(), "Use the analog stick to move your character around the gym.");
+    EXPECT_EQ(TipOf(tip()->bodyText), "Use the analog stick to move your character around the gym.");
     EXPECT_FALSE(manager()->CanDunk());
-    ASSERT_TRUE(world->RunUntil([&] { return tip()->bodyText->text() == "Grab a basketball from that ball rack."; }, 15.0f));
+    ASSERT_TRUE(world->RunUntil([&] { return TipOf(tip()->bodyText) == "Grab a basketball from that ball rack."; }, 15.0f));
     EXPECT_GE(world->gm()->GameTime(), 10.0f) << "the stick alone for 10 s after its tip";
 }
 
@@ -162,7 +171,7 @@ TEST_F(TutorialGame, AMissedDunkRefillsTheBarAfterItsWaitAndAsksAgain) {
     world->Run(0.4f);
     EXPECT_GE(main()->DunkPower(), 1.0f);
     EXPECT_TRUE(RunUntilSection("Retry Dunk", 0.1f));
-    EXPECT_EQ(tip()->bodyText->text(), "Try again. Stop the dunk bar in the middle by tapping.");
+    EXPECT_EQ(TipOf(tip()->bodyText), "Try again. Stop the dunk bar in the middle by tapping.");
     EXPECT_FALSE(manager()->hasDunked);
     world->playing = true;
     ASSERT_TRUE(RunUntilSent("Finish Tutorial", 1, 120.0f));
@@ -237,8 +246,8 @@ TEST(TutorialTitle, AFirstRunInTheTitleSceneDrawsTheRewardBetweenItsLastTipsAndR
         world.In([&] {
             finger.Step();
             Tutorial* tip = Tutorial::Exists() ? Tutorial::i() : nullptr;
-            if (tip && tip->WaitingOnAction() && (tips.empty() || tips.back() != tip->bodyText->text()))
-                tips.push_back(tip->bodyText->text());
+            if (tip && tip->WaitingOnAction() && (tips.empty() || tips.back() != TipOf(tip->bodyText)))
+                tips.push_back(TipOf(tip->bodyText));
             RewardScreen* reward = RewardScreen::Exists() ? RewardScreen::i() : nullptr;
             rewardShown = rewardShown || (reward && reward->Visible());
         });

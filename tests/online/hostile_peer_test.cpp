@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "modes/MultiplayerGameManager.h"
 #include "online/NetworkTime.h"
 #include "players/Player.h"
+#include "simulation/Ball.h"
+#include "simulation/Court.h"
 #include "simulation/CourtManager.h"
 #include "support/OnlinePair.h"
 #include "support/PeerWorld.h"
@@ -35,7 +39,7 @@ public:
         int ours = 0, theirs = 0;
         Vector3 mainAt;
         float mainDunkPower = 0.0f;
-        bool gameOn = false, matchActive = false;
+        bool gameOn = false, matchActive = false, serving = false;
         int players = 0;
         bool operator==(const Snapshot&) const = default;
     };
@@ -50,11 +54,18 @@ public:
             s.mainDunkPower = main->DunkPower();
             s.gameOn = court->GameOn();
             s.matchActive = online->MatchActive();
+            s.serving = online->isServer;
             s.players = static_cast<int>(GameState::i()->Players.size());
             return s;
         });
     }
     LogCapture& log() { return side->world->log(); }
+
+    struct Case {
+        const char* what;
+        Bytes body;
+        const char* logged;  ///< the one line it leaves
+    };
 
     PeerWorld game;
     OnlineSide* side = nullptr;
@@ -65,11 +76,6 @@ public:
 TEST_F(HostilePeer, MessagesThatDoNotFitTheMatchChangeNothingHereAndEachLogsOnce) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const Vector3 o{0, 0, 0};
-    struct Case {
-        const char* what;
-        Bytes body;
-        const char* logged;  ///< the one line it leaves
-    };
     const Case cases[] = {
         {"a score for the local player", WritePacket(ScorePacket{0, 10, 0}), "Dropped a SCORE message that does not fit the match"},
         {"a score for nobody", WritePacket(ScorePacket{7, 10, 0}), "Dropped a SCORE message that does not fit the match"},
@@ -93,6 +99,8 @@ TEST_F(HostilePeer, MessagesThatDoNotFitTheMatchChangeNothingHereAndEachLogsOnce
         {"a spot off the court", WritePacket(ShootingSpotPacket{600}), "Dropped a SHOOTING_SPOT message that does not fit the match"},
         {"an end type that does not exist", WritePacket(GameEndPacket{99}), "Dropped a GAME_END message that does not fit the match"},
         {"a taunt that does not exist", WritePacket(TauntPacket{1.0f, 2, 40}), "Dropped a TAUNT message that does not fit the match"},
+        {"a dunk's outcome while the opponent is not dunking", WritePacket(DunkReleasePacket{1.0f, 2, 1}),
+         "Uh oh, got shoot release event but the player isn't dunking!"},
         // The turn modes' messages reach their managers, which refuse them outside their own games.
         {"a Hotspots round in a Shootout", WritePacket(StartRoundPacket{{{1, 0, 1}}, {{2, 0, 2}}}),
          "Dropped a START_ROUND message that does not fit the game"},
@@ -101,8 +109,15 @@ TEST_F(HostilePeer, MessagesThatDoNotFitTheMatchChangeNothingHereAndEachLogsOnce
          "Dropped a START_TURN message that does not fit the game"},
         {"an Around the World turn's end in a Shootout", WritePacket(EndTurnPacket{}),
          "Dropped an END_TURN message outside an Around the World game"},
+        // The handshake is over: counted, a seed above any the game draws would make this device the client.
+        {"a second ready", WritePacket(OpponentReadyPacket{5000.0f, "Mallory", 1001, 1001, 1001}),
+         "Dropped an OPPONENT_READY message outside the handshake"},
+        {"a second ready's answer", WritePacket(OpponentReadyAckPacket{"Mallory", 1001, 1001, 1001}),
+         "Dropped an OPPONENT_READY_ACK message outside the handshake"},
+        {"a new start time", WritePacket(MatchStartTimePacket{1.0f}), "Dropped a MATCH_START_TIME message outside the handshake"},
     };
     Run(0.5f);
+    side->In([] { CourtManager::i()->SetLeftScore(300); });  // the serving device's player leads 300-0
     const Snapshot before = Take();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,6 +127,49 @@ TEST_F(HostilePeer, MessagesThatDoNotFitTheMatchChangeNothingHereAndEachLogsOnce
         EXPECT_EQ(log().Count(c.logged), already + 1);
         EXPECT_EQ(Take(), before);
     }
+    EXPECT_EQ(peer->Received<OpponentReadyAckPacket>().size(), 1u);  // answered once, in the handshake
+    side->In([&] { online->EndMatch(EndGameType::FinishedShootout, nullptr); });
+    EXPECT_EQ(online->winType, WinType::Win);
+}
+
+TEST_F(HostilePeer, APeersPositionsAreKeptInTheCourtsPlayableSpaceAndItsHeldBallWithThem) {
+    const Vector3 o{0, 0, 0};
+    struct Place {
+        const char* what;
+        std::function<Bytes(const Vector3&)> message;
+    };
+    const Place places[] = {
+        {"STUN", [&](const Vector3& at) { return WritePacket(StunPacket{1.0f, 2, at, at}); }},
+        {"PLAYER_UPDATE", [&](const Vector3& at) { return WritePacket(PlayerUpdatePacket{99.0f, 2, 3.0f, at, {0, 0, 0, 1}, o}); }},
+        {"SHOOT_JUMP", [&](const Vector3& at) { return WritePacket(ShootJumpPacket{1.0f, 2, at, {0, 5, 0}}); }},
+        {"DUNK", [&](const Vector3& at) { return WritePacket(DunkPacket{1.0f, 2, at, 1000, 1}); }},
+        {"GRAB_BALL", [&](const Vector3& at) { return WritePacket(GrabBallPacket{1.0f, 2, at, 3}); }},
+    };
+    const Vector3 outside[] = {{0, 1e38f, 0}, {0, -1e38f, 0}, {1e38f, 30.0f, -1e38f}};
+    const Snapshot before = Take();
+    for (const Place& p : places) {
+        for (const Vector3& at : outside) {
+            SCOPED_TRACE(std::string(p.what) + " at y " + std::to_string(at.y));
+            peer->SendRaw(p.message(at));
+            Step(2);
+            side->In([&] {
+                Player* them = online->RemotePlayer(2);
+                ASSERT_NE(them, nullptr);
+                const Vector2 size{Court::current()->width, Court::current()->depth};
+                std::vector<Vector3> points{them->transform()->position()};
+                if (Ball* b = them->HoldingBall()) points.push_back(b->transform()->position());
+                for (const Vector3& q : points) {
+                    EXPECT_LE(std::abs(q.x), size.x * 0.5f);
+                    EXPECT_LE(std::abs(q.z), size.y * 0.5f);
+                    EXPECT_GE(q.y, -1.0f);  // a ball in the hands hangs below the player's feet at most a little
+                    EXPECT_LE(q.y, Court::kPlayableHeight + 12.0f);  // a jump from the highest place, the ball overhead
+                }
+            });
+        }
+    }
+    const Snapshot after = Take();
+    EXPECT_EQ(after.mainAt, before.mainAt);  // nothing of it reached the local player
+    EXPECT_EQ(after.ours, before.ours);
 }
 
 TEST_F(HostilePeer, TenThousandMessagesInOneFrameAreHandledAHundredAFrame) {
@@ -125,6 +183,27 @@ TEST_F(HostilePeer, TenThousandMessagesInOneFrameAreHandledAHundredAFrame) {
     Step();
     EXPECT_TRUE(online->packetQueue.empty());
     EXPECT_EQ(side->In([] { return CourtManager::i()->OpponentScore(); }), 10);
+}
+
+TEST_F(HostilePeer, AFloodOfMessagesLogsEachKindOfLineAFewTimesASecondWithACountOfTheRest) {
+    const size_t before = log().lines().size();
+    for (int i = 0; i < 7500; ++i) {
+        peer->Send(ShootJumpPacket{1.0f, 2, {0, 0, 0}, {0, 5, 0}});
+        if (i % 5 == 4) peer->SendRaw(Raw({18, 0, 0, 0, 2, 0, 0, 0, 10}));  // a truncated SCORE
+    }
+    Run(2.0f);  // 100 a frame: all of them are handled in 1.5 s
+    EXPECT_TRUE(online->packetQueue.empty());
+    struct Kind {
+        const char* line;
+        int perSecond;
+    };
+    for (const Kind& k : {Kind{"No available AudioClip objects!", 1}, Kind{"Dropped a malformed SCORE message", 10}}) {
+        SCOPED_TRACE(k.line);
+        EXPECT_GE(log().CountContaining(k.line), 1);
+        EXPECT_LE(log().CountContaining(k.line), 4 * k.perSecond);
+        EXPECT_GE(log().CountContaining(std::string(k.line) + " (and "), 1) << "a later line counts what was left out";
+    }
+    EXPECT_LT(log().lines().size() - before, 120u);
 }
 
 TEST_F(HostilePeer, OnlyTheRoomsOpponentIsHeardAndBodiesOver4KBAreRefused) {
@@ -144,24 +223,28 @@ TEST_F(HostilePeer, OnlyTheRoomsOpponentIsHeardAndBodiesOver4KBAreRefused) {
     EXPECT_EQ(side->In([] { return CourtManager::i()->OpponentScore(); }), 10);
 }
 
-TEST_F(HostilePeer, TheHandshakeKeepsANameAsShortPlainTextAndAnUnknownBallAsTheDefault) {
+TEST(HostileHandshake, TheHandshakeKeepsANameAsShortPlainTextAndAnUnknownBallAsTheDefault) {
+    PeerWorld game;
+    ASSERT_TRUE(game.OpenTitle());
+    ASSERT_TRUE(game.Handshake(-1000.0f));  // the start is not agreed yet: the handshake is still on
+    MultiplayerManager* online = game.side->online();
     std::string name = "\x1B[31mEve\n";
     name += std::string(300, 'x');
-    peer->Send(OpponentReadyPacket{-1000.0f, name, 1000, 1000, 424242});
-    Step(2);
+    game.peer->Send(OpponentReadyPacket{-1000.0f, name, 1000, 1000, 424242});
+    game.Step(2);
     EXPECT_EQ(online->opponentName.size(), MultiplayerManager::kMaxNameLength);
     EXPECT_EQ(online->opponentName.substr(0, 9), " [31mEve ");
-    EXPECT_EQ(side->In([] { return MultiplayerGameManager::i()->opponentSelectedBall; }), 1000);
-    peer->Send(OpponentReadyPacket{-1000.0f, "Zoë", 1000, 1000, 1001});
-    Step(2);
+    EXPECT_EQ(game.side->In([] { return MultiplayerGameManager::i()->opponentSelectedBall; }), 1000);
+    game.peer->Send(OpponentReadyPacket{-1000.0f, "Zoë", 1000, 1000, 1001});
+    game.Step(2);
     EXPECT_EQ(online->opponentName, "Zoë");
     Bytes cut = WritePacket(OpponentReadyAckPacket{"Trudy", 1001, 1001, 1001});
     cut.resize(cut.size() - 2);  // the name arrived, the ids did not: nothing of it is kept
-    peer->SendRaw(cut);
-    Step(2);
+    game.peer->SendRaw(cut);
+    game.Step(2);
     EXPECT_EQ(online->opponentName, "Zoë");
-    EXPECT_EQ(log().Count("Dropped a malformed OPPONENT_READY_ACK message"), 1);
-    EXPECT_EQ(side->In([] { return MultiplayerGameManager::i()->opponentSelectedBall; }), 1001);
+    EXPECT_EQ(game.side->world->log().Count("Dropped a malformed OPPONENT_READY_ACK message"), 1);
+    EXPECT_EQ(game.side->In([] { return MultiplayerGameManager::i()->opponentSelectedBall; }), 1001);
 }
 
 TEST_F(HostilePeer, AfterTheOpponentLeavesNothingMoreIsHeard) {

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "modes/GameManager.h"
+#include "platform/render/TextMesh.h"
+#include "ui/CountdownUI.h"
+#include "ui/UIScreen.h"
 #include "modes/ShootoutGameManager.h"
 #include "online/NetworkTime.h"
 #include "players/Player.h"
@@ -79,6 +82,46 @@ TEST_F(OnlineMatch, TheHandshakePicksOneServerSynchronisesTheClockAndStartsTheSh
     EXPECT_EQ(Client().In([] { return GameState::i()->MainPlayer()->PlayerNum(); }), 2);
     EXPECT_EQ(Server().In([] { return MultiplayerManager::i()->opponentPlayer->PlayerNum(); }), 2);
     EXPECT_EQ(Client().In([] { return MultiplayerManager::i()->opponentPlayer->PlayerNum(); }), 0);
+}
+
+// The versus screen names the two players, the server's on the left on both devices, and each
+// device counts down before its play begins.
+TEST_F(OnlineMatch, TheVersusScreenNamesBothPlayersAndBothDevicesCountDownBeforePlay) {
+    std::string left[2], right[2];
+    bool countedDown[2] = {false, false}, activeWhileCounting = false;
+    OnlineSide* sides[] = {pair.a.get(), pair.b.get()};
+    pair.betweenFrames = [&] {
+        for (int k = 0; k < 2; ++k)
+            sides[k]->In([&, k] {
+                GameObject* go = GameObject::Find("VS UI");
+                UIScreen* names = go ? go->GetComponent<UIScreen>() : nullptr;
+                if (names && names->Visible()) {
+                    auto text = [&](const char* path) {
+                        Transform* t = names->transform()->Find(path);
+                        TextMesh* mesh = t ? t->gameObject()->GetComponent<TextMesh>() : nullptr;
+                        return mesh ? mesh->text() : std::string("(none)");
+                    };
+                    left[k] = text("Left/Name");
+                    right[k] = text("Right/Name");
+                }
+                if (CountdownUI::countingDown) {
+                    countedDown[k] = true;
+                    activeWhileCounting = activeWhileCounting || GameState::i()->GameActive;
+                }
+            });
+    };
+    ASSERT_TRUE(pair.RunUntil([&] { return pair.BothPlaying(); }, 60.0f));
+    pair.betweenFrames = nullptr;
+    const bool aServes = pair.a->online()->isServer;
+    const std::string serverName = aServes ? "Ann" : "Bob", clientName = aServes ? "Bob" : "Ann";
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "A" : "B");
+        EXPECT_EQ(left[k], serverName);
+        EXPECT_EQ(right[k], clientName);
+        EXPECT_TRUE(countedDown[k]);
+    }
+    EXPECT_FALSE(activeWhileCounting);
+    EXPECT_EQ(pair.b->world->log().Count("Couldn't find screen named"), 0);
 }
 
 TEST_F(OnlineMatch, RobotFingersPlayTheShootoutToTheBuzzerBothAgreeThenRematchAndOneLeaves) {

@@ -92,7 +92,7 @@ TEST(NetworkTime, TheClientAsksOneAtATimeAtLeastAFifthOfASecondApartAndReadsTheS
         EXPECT_EQ(NetworkTime::usedClockDelta.value(), 5000);
         EXPECT_NEAR(NetworkTime::Time(), static_cast<float>(Time::realtimeSinceStartup) + 5.0f, 1e-3f);
         NetworkTime::Reset();
-        EXPECT_EQ(NetworkTime::Time(), static_cast<float>(Time::realtimeSinceStartup));
+        EXPECT_EQ(NetworkTime::Time(), Time::realtimeSinceStartup.value());
         EXPECT_FALSE(NetworkTime::clockSyncIsComplete.value());
     });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -73,24 +74,43 @@ TEST_F(Catalogue, ATamperedSelectionReadsAsTheDefault) {
     EXPECT_EQ(cm->SelectedCharacterID(), 1000);
 }
 
-TEST_F(Catalogue, SavedIdsTheCatalogueDoesNotListReadAsTheirDefaults) {
+// A content update may drop an item that a later one lists again: the saved ids stay saved, also
+// through later writes of the same keys, and read as the defaults (or not at all) meanwhile.
+TEST_F(Catalogue, SavedIdsTheCatalogueDoesNotListReadAsTheirDefaultsAndStaySaved) {
     CloudPrefs::SetIntX("SelectedCharacter", 9999);
     CloudPrefs::SetIntX("SelectedBall", 4242);
     CloudPrefs::SetIntArray("UnlockedTeams", {1003, 77});
     CloudPrefs::SetIntArray("UnlockedShoes", {-5});
-    CloudPrefs::SetIntArray("UnlockedBalls", {1003, 31337});
+    CloudPrefs::SetIntArray("UnlockedBalls", {31337});
     CloudPrefs::SetIntArray("UnlockedDunks", {8888});
     CloudPrefs::SetString("ShoesDict", "1000::5555;;1003::2001");
     Boot();
     EXPECT_EQ(cm->SelectedCharacterID(), 1000);
     EXPECT_EQ(cm->SelectedBallID(), 1000);
-    EXPECT_EQ(cm->unlockedTeams, (std::vector<int>{1003, 1000})) << "known unlocks are kept";
-    EXPECT_EQ(cm->unlockedShoes, (std::vector<int>{1000, 1001}));
-    EXPECT_EQ(cm->unlockedBalls, (std::vector<int>{1003, 1000}));
-    EXPECT_EQ(cm->unlockedDunks, (std::vector<int>{1000}));
     EXPECT_TRUE(world->log().Contains("Unknown saved character: 9999"));
     EXPECT_EQ(cm->ShoesOnCharacter(1003).id, 2001) << "known worn shoes are kept";
     EXPECT_NE(cm->ShoesOnCharacter(1000).id, 5555) << "unknown worn shoes fall back to the character's own";
+    for (const Team& t : cm->VisibleTeams()) EXPECT_NE(t.id, 77);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(cm->RandomUnlockedBall(), 1000) << "only balls the catalogue lists are played";
+        EXPECT_EQ(cm->RandomUnlockedDunk(), 1000);
+    }
+
+    // Writes of the same keys, as a purchase, a fitting and a pick make them.
+    cm->UnlockTeam(1001);
+    cm->UnlockShoes(2002);
+    cm->UnlockBall(1003);
+    cm->UnlockDunk(1001);
+    cm->SetCharacterShoes(1005, 2001);
+    const auto has = [](const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); };
+    EXPECT_TRUE(has(CloudPrefs::GetIntArray("UnlockedTeams"), 77));
+    EXPECT_TRUE(has(CloudPrefs::GetIntArray("UnlockedShoes"), -5));
+    EXPECT_TRUE(has(CloudPrefs::GetIntArray("UnlockedBalls"), 31337));
+    EXPECT_TRUE(has(CloudPrefs::GetIntArray("UnlockedDunks"), 8888));
+    EXPECT_NE(CloudPrefs::GetString("ShoesDict", "").find("1000::5555"), std::string::npos);
+    Boot();
+    EXPECT_EQ(CloudPrefs::GetIntX("SelectedCharacter", 0), 9999) << "the selection stays until the player picks";
+    EXPECT_TRUE(cm->TeamUnlocked(77)) << "listed again, the item would be owned";
 }
 
 TEST_F(Catalogue, WornShoesComeFromTheSavedTableElseTheCharactersOwnElseADefaultRecord) {

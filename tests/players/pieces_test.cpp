@@ -9,8 +9,10 @@
 #include "players/NationalityManager.h"
 #include "players/Player.h"
 #include "players/PlayerAgent.h"
+#include "players/PlayerControlState.h"
 #include "players/PlayerFace.h"
 #include "players/XBoxController.h"
+#include "simulation/BallManager.h"
 #include "support/PlayerWorld.h"
 
 namespace cs::test {
@@ -78,22 +80,36 @@ protected:
 
 TEST_F(PlayerPieces, AFaceStaysStillAtLowQualityAndCyclesAboveIt) {
     const int saved = QualitySettings::GetQualityLevel();
+    ASSERT_GT(saved, 1);
     QualitySettings::SetQualityLevel(1);
-    PlayerFace* still = player->gameObject()->AddComponent<PlayerFace>();
-    still->player = player;
+    Player* still = CharacterManager::i()->InstantiatePlayer(1003);
     world->StepSeconds(12.0f);
-    EXPECT_EQ(player->playerAnimator->Face(), 0);
-    Destroy(still);
-    QualitySettings::SetQualityLevel(3);
-    PlayerFace* face = player->gameObject()->AddComponent<PlayerFace>();
-    face->player = player;
-    world->StepSeconds(1.5f);
-    EXPECT_EQ(player->playerAnimator->Face(), 4);
+    QualitySettings::SetQualityLevel(saved);
+    EXPECT_EQ(still->playerAnimator->Face(), 0);
+    PlayerFace* face = player->GetComponent<PlayerFace>();  // the catalogue's, cycling since the set-up
+    ASSERT_TRUE(face);
     face->BeAngry();
     EXPECT_EQ(player->playerAnimator->Face(), 1);
     world->StepSeconds(3.2f);
     EXPECT_NE(player->playerAnimator->Face(), 1);
-    QualitySettings::SetQualityLevel(saved);
+}
+
+// The old target controller judges arrival at the ball first but walks to the point, else the object.
+TEST_F(PlayerPieces, TheTargetControllerWalksToThePointBeforeTheBall) {
+    PlayerControlState* control = player->gameObject()->AddComponent<PlayerControlState>();
+    world->Step();
+    control->SetControlState(PlayerControlState::ControlState::Locked);
+    const Vector3 from = player->transform()->position();
+    Ball* ball = BallManager::i()->CreateBall(from + Vector3{0, 0.5f, -10}, 1000);
+    control->SetTarget(ball);
+    control->SetTarget(nullptr, from + Vector3{10, 0, 0}, nullptr);
+    for (int i = 0; i < 20; ++i) {
+        control->MoveToTargets();
+        world->Step();
+    }
+    // Each step turns the player to look along his way (he runs at whatever speed he has).
+    const Vector3 heading = player->transform()->forward();
+    EXPECT_GT(heading.x, 0.95f) << heading.x << " " << heading.z;
 }
 
 TEST_F(PlayerPieces, ANearTargetArrivesAtTheFirstStepAndASpeedSetBeforeATargetDoesNotLast) {

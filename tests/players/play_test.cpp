@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "foundation/PrefsSandbox.h"
 #include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "players/AnimationManager.h"
 #include "players/CharacterManager.h"
 #include "players/Controller.h"
 #include "players/Joystick.h"
 #include "players/Player.h"
 #include "players/PlayerManager.h"
+#include "presentation/GameCamera.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/Basket.h"
@@ -113,6 +117,44 @@ TEST_F(Play, AHeldStickRunsAtTheBaseSpeedAndGlidesOutWhenReleased) {
     EXPECT_FLOAT_EQ(p->transform()->position().x, stopped);
 }
 
+// The stick steers by the view on screen: court axes from the main views, sideways from the
+// alternate view, and the player's own heading (pushing sideways turns him) from his shoulder.
+TEST_F(Play, TheStickSteersByTheCameraView) {
+    struct Case {
+        const char* view;
+        bool alt, firstPerson;
+        Vector3 moved;  // the unit direction a push to the right moves in; zero: turns on the spot
+    };
+    for (const Case& c : {Case{"main", false, false, {1, 0, 0}}, Case{"alternate", true, false, {0, 0, -1}},
+                          Case{"shoulder", false, true, {0, 0, 0}}}) {
+        SCOPED_TRACE(c.view);
+        SetUp();
+        Player* p = Start(GameType::Practice);
+        Place(p, {0, 0.001f, 0});
+        GameCamera* cam = GameCamera::i();
+        cam->useAltView = c.alt;
+        cam->firstPersonView = c.firstPerson;
+        cam->FollowingPlayer = p;
+        cam->SetState(GameCamera::State::FollowingPlayer, true);
+        const Vector3 from = p->transform()->position();
+        const Quaternion facing = p->transform()->rotation();
+        world->TouchDown(1, kStick);
+        world->Step();
+        world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
+        world->StepSeconds(0.5f);
+        const Vector3 moved = p->transform()->position() - from;
+        if (c.moved.sqrMagnitude() > 0.0f) {
+            EXPECT_GT(Vector3::Dot(moved, c.moved), 3.0f);
+            EXPECT_LT((moved - c.moved * Vector3::Dot(moved, c.moved)).magnitude(), 0.2f);
+        } else {
+            EXPECT_LT(moved.magnitude(), 0.2f);
+            EXPECT_GT(Quaternion::Angle(facing, p->transform()->rotation()), 30.0f);
+        }
+        world->TouchUp(1, kStick + Vector2{120.0f, 0.0f});
+        world->Step();
+    }
+}
+
 TEST_F(Play, AJumpShotReleasedAtThePerfectTimeScoresTwoPoints) {
     Player* p = Start(GameType::Practice);
     Place(p, {34.0f, 0.001f, 4.0f});
@@ -143,43 +185,102 @@ TEST_F(Play, AnEarlyReleaseMisses) {
     EXPECT_EQ(p->ShotsAttempted(), 1);
 }
 
-TEST_F(Play, AFullBarAndARunAtTheRimDunksAndTheBarTapScoresIt) {
+// A shot held to the end of the jump, or let go in the last tenth of it, still leaves the hand:
+// the ball is never left owned by a player who no longer holds it.
+TEST_F(Play, AShotHeldToTheEndOfTheJumpStillLeavesTheHand) {
+    struct Case {
+        int frames;
+        bool lateRelease;
+    };
+    for (const Case c : {Case{90, true}, Case{59, false}}) {
+        SCOPED_TRACE(c.frames);
+        SetUp();
+        Player* p = Start(GameType::Practice);
+        Place(p, {34.0f, 0.001f, 4.0f});
+        Ball* b = GiveBall(p);
+        HoldRightButton(c.frames);
+        if (c.lateRelease) {
+            EXPECT_EQ(Controller::i()->LastShotSaying(), "Late Release");
+        }
+        world->StepSeconds(4.0f);
+        EXPECT_EQ(scores.size() + static_cast<size_t>(misses), 1u);
+        if (c.lateRelease) {
+            EXPECT_EQ(misses, 1);
+        }
+        EXPECT_EQ(p->ShotsAttempted(), 1);
+        EXPECT_FALSE(b->GetState() == Ball::State::Holding && b->Owner() == p && p->HoldingBall() != b);
+        EXPECT_NE(b->GetState(), Ball::State::Holding);
+    }
+}
+
+// The dunk is judged by the bar the player sees: a tap scores exactly when the yellow marker stands
+// on the green target mark, and the bar floats above the floor in the dunk camera's view.
+TEST_F(Play, ADunkTapScoresExactlyWhenTheVisibleMarkerIsOnTheTarget) {
     Player* p = Start(GameType::Practice);
-    Place(p, {20.0f, 0.001f, 0.0f});
-    GiveBall(p);
-    p->SetDunkPower(1.0f);
-    world->TouchDown(1, kStick);
-    world->Step();
-    world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
-    world->Step(5);
-    ASSERT_TRUE(p->CanDunk(false));
-    world->TouchDown(2, kRightButton);
-    world->Step();
-    ASSERT_TRUE(p->IsDunking());
-    EXPECT_FLOAT_EQ(p->DunkPower(), 0.0f);
-    world->TouchUp(2, kRightButton);
-    world->TouchUp(1, kStick + Vector2{120.0f, 0.0f});
-    world->Step();
-    // Tap the bar as its marker crosses the target, as a player would.
     FloatingDunkBar* bar = FloatingDunkBar::i();
-    ASSERT_EQ(bar->ShootingPlayer(), p);
-    bool tapped = false;
-    for (int i = 0; i < 120 && !tapped; ++i) {
+    Transform* markerAt = bar->transform()->Find("Marker");
+    Transform* targetAt = bar->transform()->Find("Target");
+    ASSERT_TRUE(markerAt && targetAt);
+    GameObject* marker = markerAt->gameObject();
+    GameObject* target = targetAt->gameObject();
+    int hits = 0, missed = 0;
+    // Frames from the bar's opening to the tap: over one and a half sweeps of the marker.
+    for (int wait : {3, 7, 9, 11, 13, 16, 22, 30}) {
+        SCOPED_TRACE(wait);
+        scores.clear();
+        Place(p, {20.0f, 0.001f, 0.0f});
+        GiveBall(p);
+        p->SetDunkPower(1.0f);
+        world->TouchDown(1, kStick);
         world->Step();
-        if (std::fabs(bar->barTransform->position().x - bar->targetBarTransform->position().x) < 0.3f) {
-            world->TouchDown(3, kRightButton);
-            world->Step();
-            world->TouchUp(3, kRightButton);
-            tapped = true;
+        world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
+        world->Step(5);
+        ASSERT_TRUE(p->CanDunk(false));
+        // Every other dunk starts from the K key tapped between two frames.
+        const bool key = wait % 2 == 1;
+        if (key) {
+            world->Key(KeyCode::K, true);
+            world->Key(KeyCode::K, false);
+        } else {
+            world->TouchDown(2, kRightButton);
+        }
+        world->Step();
+        ASSERT_TRUE(p->IsDunking()) << (key ? "a quick key tap dunks" : "a touch dunks");
+        EXPECT_FLOAT_EQ(p->DunkPower(), 0.0f);
+        if (!key) world->TouchUp(2, kRightButton);
+        world->TouchUp(1, kStick + Vector2{120.0f, 0.0f});
+        world->Step();
+        ASSERT_EQ(bar->ShootingPlayer(), p);
+        world->Step(wait);
+        // Where the marker stands on the bar in the frame the player sees (the bar follows the dunker).
+        const float seen = marker->transform()->position().x - target->transform()->position().x;
+        Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        for (GameObject* part : {marker, target}) {
+            EXPECT_TRUE(part->GetComponent<Renderer>()->enabled()) << part->name();
+            EXPECT_GT(part->transform()->position().y, 0.2f) << part->name() << " stands above the floor";
+            const Vector3 at = camera->WorldToScreenPoint(part->transform()->position());
+            EXPECT_GT(at.z, 0.0f);
+            EXPECT_TRUE(at.x > 0.0f && at.x < 1280.0f && at.y > 0.0f && at.y < 720.0f) << part->name() << " in view";
+        }
+        world->TouchDown(3, kRightButton);
+        world->Step();
+        world->TouchUp(3, kRightButton);
+        EXPECT_FLOAT_EQ(marker->transform()->position().x - target->transform()->position().x, seen)
+            << "the marker stops where the tap caught it";
+        const bool onTarget = std::fabs(seen) < 1.0f;
+        (onTarget ? hits : missed)++;
+        ASSERT_TRUE(p->HoldingBall());
+        EXPECT_EQ(p->HoldingBall()->ShotWillScore(), onTarget);
+        world->StepSeconds(5.0f);  // the dunk's slow motion stretches it
+        ASSERT_EQ(scores.size(), onTarget ? 1u : 0u);
+        if (onTarget) {
+            EXPECT_EQ(scores[0].type, ShotType::Dunk);
+            EXPECT_EQ(scores[0].points, 2);
         }
     }
-    ASSERT_TRUE(tapped);
-    EXPECT_TRUE(p->HoldingBall()->ShotWillScore());
-    world->StepSeconds(5.0f);  // the dunk's slow motion stretches it
-    ASSERT_EQ(scores.size(), 1u);
-    EXPECT_EQ(scores[0].type, ShotType::Dunk);
-    EXPECT_EQ(scores[0].points, 2);
-    EXPECT_EQ(p->Dunks(), 1);
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(missed, 0);
 }
 
 TEST_F(Play, APassFromTheLeftButtonReachesTheTeammate) {

@@ -11,7 +11,9 @@
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/CourtManager.h"
+#include "platform/render/TextMesh.h"
 #include "support/PlayerWorld.h"
+#include "ui/ShootingUI.h"
 
 namespace cs::test {
 namespace {
@@ -20,6 +22,7 @@ TEST(SwipeRing, AnUpwardFlickShootsAndLiftingOnTimeScoresWhileASecondFingerNever
     PrefsSandbox sandbox;
     PlayerWorld world;
     ASSERT_TRUE(world.ok());
+    Instantiate(ContentLibrary::Get().LoadTemplate("HUD"));
     GameObject* camObject = GameObject::Create("UI Camera");
     camObject->SetTag("UICamera");
     camObject->transform()->SetPosition({0, 0, -10});
@@ -60,6 +63,10 @@ TEST(SwipeRing, AnUpwardFlickShootsAndLiftingOnTimeScoresWhileASecondFingerNever
     world.TouchUp(1, {1000.0f, 300.0f});
     world.Step();
     EXPECT_FALSE(p->IsJumpShooting());
+    ShootingUI* rating = ShootingUI::i();
+    ASSERT_NE(rating, nullptr);
+    EXPECT_TRUE(rating->Visible());
+    EXPECT_EQ(rating->bodyText->text(), "Perfect!") << "practice rates the release";
     world.StepSeconds(4.0f);
     EXPECT_EQ(scored, 1);
 }

@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/PrefsSandbox.h"
+#include "menus/RewardScreen.h"
+#include "menus/ScratchOffItem.h"
 #include "modes/GameState.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
 #include "players/Controller.h"
 #include "players/Player.h"
 #include "presentation/AudioManager.h"
+#include "presentation/GameCamera.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
+#include "simulation/BallRack.h"
 #include "simulation/Court.h"
 #include "simulation/CourtManager.h"
 #include "support/TestWorld.h"
+#include "ui/CoinUI.h"
+#include "ui/FlyingText.h"
+#include "ui/FlyingTextManager.h"
+#include "ui/ScoreUI.h"
 
 namespace cs::test {
 namespace {
@@ -48,6 +59,31 @@ TEST_F(Workshop, TheSelectedCharacterStandsAloneOnTheLoadedCourtUnderTheControls
     EXPECT_LE(bot->id, 1008);
 }
 
+TEST_F(Workshop, TheCameraFollowsThePlayerTheRackIsFullAndABasketFliesItsPointsToTheHeader) {
+    Player* p = GameState::i()->MainPlayer().get();
+    ASSERT_TRUE(p);
+    GameCamera* cam = GameCamera::i();
+    EXPECT_EQ(cam->GetState(), GameCamera::State::FollowingPlayer);
+    EXPECT_EQ(cam->FollowingPlayer.get(), p);
+    BallRack* rack = world->Find("Workshop Rack")->GetComponent<BallRack>();
+    EXPECT_EQ(rack->VisibleBalls(), rack->MaxBalls());
+    ASSERT_TRUE(ScoreUI::Exists());
+    EXPECT_FALSE(ScoreUI::i()->textMesh->text().empty());
+    EXPECT_TRUE(ScoreUI::i()->textMesh->GetComponent<Renderer>()->enabled());
+
+    Ball* b = BallManager::i()->CreateBall(p->transform()->position() + Vector3{0, 3, 0}, 1000);
+    b->Follow(p);
+    cam->SetState(GameCamera::State::Idle, true);
+    CourtManager::i()->Score(p, b, 2, ShotType::Jump);
+    world->Step();
+    EXPECT_EQ(cam->GetState(), GameCamera::State::FollowingPlayer);
+    const std::vector<FlyingText*> texts = FindObjectsOfType<FlyingText>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const FlyingText* t) { return t->points == 2; }))
+        << "a flying score text";
+    world->StepSeconds(2.0f);
+    EXPECT_FALSE(b->gameObject()->activeInHierarchy()) << "the ball went back 1.9 s after the basket";
+}
+
 TEST_F(Workshop, TheKeyboardRunsAndShootsThroughTheVirtualFingers) {
     Player* p = GameState::i()->MainPlayer().get();
     p->transform()->SetPosition({20.0f, 0.001f, 0.0f});
@@ -78,6 +114,27 @@ TEST_F(Workshop, RunningIntoTheLooseBallPicksItUp) {
     for (int i = 0; i < 120 && !p->HoldsBall(); ++i) world->Step();
     world->Key(KeyCode::D, false);
     EXPECT_TRUE(p->HoldsBall());
+}
+
+TEST(UIWorkshopScene, TheCoinCounterShowsAndRewardWindowsFollowOneAnother) {
+    PrefsSandbox sandbox;
+    TestWorld world(ContentDir());
+    ASSERT_TRUE(world.Load("UI Workshop"));
+    world.StepSeconds(0.4f);
+    RewardScreen* screen = RewardScreen::i();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->Visible());
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(CoinUI::i()->Visible());
+    for (int window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window);
+        ASSERT_TRUE(world.StepUntil([&] { return screen->Visible() && screen->RewardsPlaced(); }, 5.0f));
+        world.In([&] {
+            screen->Finished(screen->scratchOffItems[0].get());
+            screen->ContinuePressed();
+        });
+        ASSERT_TRUE(world.StepUntil([&] { return !screen->Visible(); }, 10.0f));
+    }
 }
 
 }  // namespace

@@ -153,8 +153,19 @@ TEST_F(GameCameraTest, DunksAreWatchedAlongTheCurvesAndABallLessDunkFallsBack) {
     Vector3 pos;
     Quaternion rot;
     cam->FollowingPlayerWhileDunkingPosAndRot(main, ball, pos, rot);  // not dunking: the first keys
-    ExpectNear(pos, main->HipsPosition() + Vector3(0, 8, -38), 1e-3f);
-    EXPECT_LT(AngleBetween(rot, Quaternion::identity()), 1e-3f);
+    ExpectNear(pos, main->HipsPosition() + Vector3(cam->xDunkCurvePos.Evaluate(0), cam->yDunkCurvePos.Evaluate(0),
+                                                   cam->zDunkCurvePos.Evaluate(0)), 1e-3f);
+    EXPECT_LT(AngleBetween(rot, Quaternion::Euler(cam->xDunkCurveRot.Evaluate(0), cam->yDunkCurveRot.Evaluate(0),
+                                                  cam->zDunkCurveRot.Evaluate(0))), 1e-3f);
+    // The court's dunk pose stays above the dunker's hips, in front, looking down a little: never
+    // the floor-level view of an edge-on court.
+    for (float t = 0.0f; t <= 1.0f; t += 0.125f) {
+        SCOPED_TRACE(t);
+        EXPECT_GT(cam->yDunkCurvePos.Evaluate(t), 0.5f);
+        EXPECT_LT(cam->zDunkCurvePos.Evaluate(t), -20.0f);
+        EXPECT_GT(cam->xDunkCurveRot.Evaluate(t), 0.0f);
+        EXPECT_LT(cam->xDunkCurveRot.Evaluate(t), 15.0f);
+    }
 
     // A block does not pull the camera off a dunk.
     rules->SetGameOn(true);

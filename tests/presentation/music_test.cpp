@@ -210,18 +210,24 @@ TEST(Ambience, CourtNamesPickTheirLoopAndAnyOtherNameTheFirst) {
         EXPECT_EQ(AmbientAudio::ClipIndexFor(c.name), c.clip) << c.name;
 }
 
-TEST(Ambience, TheCourtsLoadStartsItsLoopOnTheAmbienceSource) {
-    CourtWorld world;
+TEST(Ambience, EachShippedCourtStartsTheLoopOfItsPlaceOnTheAmbienceSource) {
+    CourtWorld world;  // with the first team's court
     ASSERT_TRUE(world.ok());
     AudioSource* source = world.Find("Audio/Ambience")->GetComponent<AudioSource>();
-    ASSERT_NE(source->clip, nullptr);
-    EXPECT_NE(source->clip->name().find("ambient-arena"), std::string::npos);
-    EXPECT_TRUE(source->isPlaying());
-
-    // Roswell's dressing: the desert loop replaces the arena's.
-    world.In([] { Court::loadedCourtEvent.Raise("Roswell"); });
-    EXPECT_NE(source->clip->name().find("ambient-desert"), std::string::npos);
-    EXPECT_TRUE(source->isPlaying());
+    auto playing = [&] { return source->clip && source->isPlaying() ? source->clip->name() : std::string("none"); };
+    EXPECT_NE(playing().find("ambient-harbour"), std::string::npos) << playing();
+    struct Case {
+        int team;
+        const char* loop;
+    };
+    const Case cases[] = {{1001, "desert"}, {1002, "city"},  {1003, "city"},  {1004, "arena"},
+                          {1005, "city"},   {1006, "city"},  {1007, "city"},  {1100, "arena"},
+                          {1101, "arena"},  {1102, "city"},  {1103, "harbour"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(world.Load("Court-" + std::to_string(c.team), LoadSceneMode::Additive));
+        world.Step();
+        EXPECT_NE(playing().find(std::string("ambient-") + c.loop), std::string::npos) << c.team << ": " << playing();
+    }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ bool AShotInFlight() {
 }
 
 TEST(ArcadeScenario, ATieAtTheBuzzerPlaysOnUntilTheNextBasket) {
-    GameWorld w(GameType::Arcade, 4);
+    GameWorld w(GameType::Arcade, 5);  // a seed with no basket between the levelling and the buzzer
     ASSERT_TRUE(w.ok());
     w.gm()->arcadeGameLength = 12.0f;
     w.playing = true;

@@ -1,6 +1,6 @@
 // A new player's tour of the game in a real window (under Xvfb): each test starts at the title and
 // goes through one road of the game by clicks, keys and the robot finger, taking a picture on the
-// way. Frames are drawn only just before a picture; CS_PICTURES_DIR keeps the pictures.
+// way. Frames are drawn only just before a picture; the pictures go to the gallery (GalleryDir).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +56,7 @@
 #include "support/RobotFinger.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
+#include "ui/FloatingDunkBar.h"
 #include "ui/UIButton.h"
 #include "ui/UIScreen.h"
 
@@ -103,6 +104,13 @@ public:
         text << in.rdbuf();
         return text.str();
     }
+    /// The last lines of its output (why it stopped).
+    std::string Tail(size_t lines = 40) const {
+        const std::string all = Output();
+        size_t at = all.size();
+        for (size_t n = 0; n <= lines && at > 0; ++n) at = all.rfind('\n', at - 1);
+        return at == std::string::npos || at == 0 ? all : all.substr(at + 1);
+    }
 
 private:
     pid_t pid_ = -1;
@@ -131,17 +139,8 @@ public:
         ASSERT_TRUE(world.In([] { return TitleManager::Exists() && TitleManager::i()->state == MenuState::Main; }));
     }
 
-    /// Draws a few frames, then takes a picture of the next one; false when none was written.
-    bool Picture(const std::string& name) {
-        const char* keep = std::getenv("CS_PICTURES_DIR");
-        const std::filesystem::path dir = keep ? keep : std::filesystem::temp_directory_path();
-        const std::string path = (dir / (name + ".png")).string();
-        world.In([] { RenderModule::Get().watched = true; });
-        world.Step(3);
-        const bool written = TakePicture(world, path) != nullptr;
-        world.In([] { RenderModule::Get().watched = false; });
-        return written;
-    }
+    /// The gallery's pictures of what shows now, at both window sizes; false when one was not written.
+    bool Picture(const std::string& name) { return GalleryPictures(world, name); }
     void Click(const std::string& path) {
         GameObject* go = world.Find(path);
         ASSERT_NE(go, nullptr) << path;
@@ -178,7 +177,7 @@ public:
     /// peer's clock is behind ours), so a copy of the game in another process keeps pace.
     bool PlayPaced(const std::function<bool()>& done, float seconds) {
         using Clock = std::chrono::steady_clock;
-        constexpr double kPace = 2.5;
+        constexpr double kPace = 1.0;  // real time, as the headless copy
         const Clock::time_point start = Clock::now();
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
             if (world.In(done)) return true;
@@ -319,6 +318,10 @@ TEST_F(Tour, TheTutorialRunsFromAFreshStartToItsEndAndLeavesForTheTitle) {
     world.In([] { EXPECT_EQ(GameState::i()->GameType, GameType::Tutorial); });
     world.StepSeconds(0.6f);  // the tip grows in while the player reads it
     EXPECT_TRUE(Picture("tutorial"));
+    auto barOpen = [] { return FloatingDunkBar::Exists() && FloatingDunkBar::i()->ShootingPlayer(); };
+    ASSERT_TRUE(PlayUntil(barOpen, 120.0f)) << "the tutorial's dunk opens the timing bar";
+    world.Step(20);  // the dunk camera swings in; the bar waits 2.6 s for the tap
+    EXPECT_TRUE(Picture("dunk"));
     ASSERT_TRUE(PlayUntil([] { return CloudPrefs::GetInt("FinishedTutorial", 0) == 1; }, 150.0f))
         << "the robot finger follows the tips to the tutorial's end";
     world.In([&] { finger.LiftAll(); });
@@ -350,7 +353,11 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     ASSERT_TRUE(world.StepUntil([] { return RewardScreen::i()->Visible(); }, 3.0f)) << "the level-up's reward window";
     world.StepSeconds(1.5f);  // the window slides in
     EXPECT_TRUE(Picture("reward"));
-    ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger scratches a card and goes on to the results";
+    ASSERT_TRUE(PlayUntil([] { return RewardScreen::i()->hasScratched; }, 20.0f)) << "the finger scratches a card";
+    world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(Picture("reward-scratched"));
+    ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger goes on to the results";
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(2.0f);
     const int coins = world.In([] { return CurrencyManager::i()->Amount(); });
@@ -387,8 +394,8 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     EXPECT_EQ(CloudPrefs::GetIntX("Currency", 0), coins - kPrice);
 }
 
-// Two copies on one machine meet in a room this process hosts. Both keep their frames at a fixed
-// multiple of real time, as the headless copy does, so their shared clock agrees.
+// Two copies on one machine meet in a room this process hosts. Both keep their frames to the wall
+// clock, as the headless copy does, so their shared clock agrees.
 TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScreen) {
     uint16_t port = 0;
     world.In([&] {
@@ -407,7 +414,8 @@ TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScree
     world.StepSeconds(0.6f);
     Click("Menus/Multiplayer/Shootout");
     auto shootout = [] { return Playing() && GameState::ShootoutGame(); };
-    ASSERT_TRUE(PlayPaced(shootout, 30.0f)) << "the copies meet, agree on a start and the Shootout begins";
+    ASSERT_TRUE(PlayPaced(shootout, 60.0f)) << "the copies meet, agree on a start and the Shootout begins; the other copy:\n"
+                                            << peer.Tail();
     PlayPaced([] { return false; }, 3.0f);
     EXPECT_TRUE(Picture("shootout"));
     // An online game has no level bar: the results come at once.

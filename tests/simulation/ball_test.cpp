@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "presentation/TimedTrailRenderer.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/CourtManager.h"
@@ -36,6 +39,41 @@ TEST_F(BallTest, DyingTakesTheBallBackAfterItsDelayAndNobodyCanTakeItMeanwhile) 
     EXPECT_EQ(later->Owner(), nullptr) << "a dying ball cannot be taken";
     world.StepSeconds(0.2f);
     EXPECT_FALSE(later->gameObject()->activeSelf());
+}
+
+TEST_F(BallTest, EveryBallKeepsItsColourAtEveryQualityLevel) {
+    for (int id : {1000, 1001, 1005, 1013, 1017}) {
+        SCOPED_TRACE(id);
+        Color seen[2];
+        for (int low = 0; low < 2; ++low) {
+            QualitySettings::SetQualityLevel(low ? 1 : 2);
+            pool->ClearPool();
+            pool->BuildPool({id});
+            Ball* b = pool->CreateBall({0, 3, 0}, id);
+            ASSERT_NE(b, nullptr);
+            const Material* m = b->mainRenderer->material();
+            ASSERT_TRUE(m->HasProperty("_Color")) << m->shader()->name;
+            seen[low] = m->color();
+        }
+        EXPECT_EQ(seen[0], seen[1]);
+    }
+    QualitySettings::SetQualityLevel(2);
+}
+
+TEST_F(BallTest, RemovingTheTrailLeavesTheBall) {
+    Ball* b = pool->CreateBall({0, 3, 0}, 1000);
+    TimedTrailRenderer* trail = b->GetComponent<TimedTrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    Ref<GameObject> band = trail->o;
+    ASSERT_TRUE(band);
+    b->DestroyTrail();
+    world.Step(2);
+    ASSERT_TRUE(b->gameObject()->activeInHierarchy()) << "the ball is still there";
+    EXPECT_EQ(b->GetComponent<TimedTrailRenderer>(), nullptr);
+    EXPECT_FALSE(band) << "the trail's band went with it";
+    b->StopTrail();
+    b->Blaze();
+    world.Step(2);
 }
 
 TEST_F(BallTest, FollowingAPlayerHoldsTheBallInHisHandAndFreeingDropsIt) {

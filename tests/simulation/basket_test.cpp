@@ -3,6 +3,7 @@
 #include "platform/physics/Cloth.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
+#include "players/Player.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/BackboardGlass.h"
@@ -33,6 +34,21 @@ protected:
     CourtWorld world;
     Basket* basket = nullptr;
 };
+
+TEST_F(BasketTest, TheActiveTeamsBasketIsTheTargetOfWhoeverHoldsTheMainBall) {
+    Player* left = world.SpawnPlayer({-5, 0, 0}, 0, true);
+    Player* right = world.SpawnPlayer({5, 0, 0}, 1, false, 1001);
+    EXPECT_EQ(Basket::BasketForActiveTeam(), nullptr) << "no ball";
+    Ball* ball = BallManager::i()->CreateBall({0, 3, 0}, 1000);
+    ASSERT_EQ(BallManager::i()->MainBall(), ball);
+    EXPECT_EQ(Basket::BasketForActiveTeam(), nullptr) << "nobody holds it";
+    for (Player* p : {left, right}) {
+        ball->Follow(p);
+        ASSERT_NE(p->TargetBasket(), nullptr);
+        EXPECT_EQ(Basket::BasketForActiveTeam(), p->TargetBasket());
+    }
+    EXPECT_NE(left->TargetBasket(), right->TargetBasket());
+}
 
 TEST_F(BasketTest, RimFlamesBurnByTheKindOfBasket) {
     EXPECT_NEAR(BurnSeconds(false, false), 0.8f, 0.03f);

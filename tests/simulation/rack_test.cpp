@@ -9,6 +9,7 @@
 #include "simulation/CourtManager.h"
 #include "simulation/ShootoutBall.h"
 #include "support/CourtWorld.h"
+#include "support/GameWorld.h"
 
 namespace cs::test {
 namespace {
@@ -95,6 +96,32 @@ TEST_F(Racks, AnAutoRefillingRackRefillsEverySlotTwoSecondsAfterItsLastBall) {
     EXPECT_EQ(rack->VisibleBalls(), 8);
     EXPECT_EQ(world.log().Count("Auto refilling rack"), 1);
     EXPECT_EQ(only->Owner(), p);
+}
+
+TEST(PracticeRacks, EveryRackRefillsTwoSecondsAfterItsLastBallAlsoAfterARetry) {
+    GameWorld w(GameType::Practice);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(w.RunUntilActive(8.0f));
+        w.Run(2.5f);  // the racks drop in after the start
+        Player* main = w.state()->MainPlayer().get();
+        for (const Ref<BallRack>& r : BallRacks::i()->practiceRacks) {
+            BallRack* rack = r.get();
+            ASSERT_EQ(rack->VisibleBalls(), rack->MaxBalls());
+            w.In([&] {
+                while (rack->VisibleBalls() > 0) {
+                    rack->GiveBall(main);
+                    if (Ball* b = main->HoldingBall()) b->Free();
+                }
+            });
+            w.Run(1.8f);
+            EXPECT_EQ(rack->VisibleBalls(), 0);
+            w.Run(0.4f);
+            EXPECT_EQ(rack->VisibleBalls(), rack->MaxBalls());
+        }
+        w.Press("RetryButtonPressed");
+        w.Step();
+    }
 }
 
 TEST_F(Racks, BallsSurviveTheirRackBeingHiddenOrRefilledMidDropIn) {

@@ -8,6 +8,7 @@
 #include "support/Pointer.h"
 #include "support/TestWorld.h"
 #include "ui/KeepButtonCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/PannerUI.h"
 #include "simulation/Court.h"
@@ -279,8 +280,16 @@ TEST_F(Toolkit, TheKeyboardMovesAFocusOverTheVisibleButtonsAndEnterClicksIt) {
     ShowMenu();
     tap(KeyCode::Tab);
     EXPECT_EQ(focus->Focused(), play);
+    // A frame shows the focus: behind the button, around it.
+    ASSERT_NE(focus->Frame(), nullptr);
+    EXPECT_TRUE(focus->Frame()->enabled());
+    const Bounds frame = focus->Frame()->bounds(), button = play->GetComponent<Renderer>()->bounds();
+    EXPECT_LT(frame.min().x, button.min().x);
+    EXPECT_GT(frame.max().y, button.max().y);
+    EXPECT_GT(frame.center.z, button.center.z);
     tap(KeyCode::RightArrow);
     EXPECT_EQ(focus->Focused(), sound);
+    EXPECT_NEAR(focus->Frame()->bounds().center.x, sound->GetComponent<Renderer>()->bounds().center.x, 1e-3f);
     tap(KeyCode::Tab);
     EXPECT_EQ(focus->Focused(), play);  // wraps around
     InputFeed::Key(KeyCode::LeftShift, true);
@@ -293,6 +302,7 @@ TEST_F(Toolkit, TheKeyboardMovesAFocusOverTheVisibleButtonsAndEnterClicksIt) {
     menu->Hide();
     tap(KeyCode::Return);
     EXPECT_EQ(receiver->calls.size(), 1u);
+    EXPECT_FALSE(focus->Frame()->enabled()) << "no frame once the focused button hides";
 }
 
 TEST_F(Toolkit, APannerDragsTheStoreViewByThePressesVerticalTravel) {

@@ -2,6 +2,7 @@
 
 #include "foundation/CloudPrefs.h"
 #include "modes/GameState.h"
+#include "online/MultiplayerManager.h"
 #include "platform/render/TextMesh.h"
 #include "players/Controller.h"
 #include "players/Player.h"
@@ -41,6 +42,33 @@ public:
     FlyingTextManager* texts = nullptr;
     CourtManager* court = nullptr;
 };
+
+// The header's score puts the local side first: team 0's in an offline game and on the hosting
+// side, team 1's on the joining side of an online game.
+TEST_F(FlyingTexts, TheHeaderScoreShowsTheLocalSideFirst) {
+    struct Case {
+        GameType type;
+        bool online, server;
+        const char* text;
+    };
+    for (const Case& c : {Case{GameType::Arcade, false, true, "7-3"}, Case{GameType::ShootoutMP, true, true, "7-3"},
+                          Case{GameType::ShootoutMP, true, false, "3-7"}, Case{GameType::HotspotsMP, true, false, "3-7"},
+                          Case{GameType::Practice, false, true, "7"}}) {
+        SCOPED_TRACE(c.text + std::string(c.server ? " hosting" : " joining"));
+        world.In([&] {
+            GameObject* online = GameObject::Find("Test Online");
+            if (!online) online = GameObject::Create("Test Online");
+            MultiplayerManager* mm = online->GetComponent<MultiplayerManager>();
+            if (!mm) mm = online->AddComponent<MultiplayerManager>();
+            mm->isServer = c.server;
+            GameState::i()->GameType = c.type;
+            court->SetLeftScore(7);
+            court->SetRightScore(3);
+            ScoreUI::i()->NewGame();
+        });
+        EXPECT_EQ(ScoreText(), c.text);
+    }
+}
 
 TEST_F(FlyingTexts, ABasketsTextFliesToTheHeaderAndRefreshesTheScoreThere) {
     Player* p = world.StartGame(GameType::Arcade);
@@ -132,6 +160,19 @@ TEST_F(FlyingTexts, ATextDestroyedWithItsSceneIsReplacedAndNeverHandedOut) {
     }
     EXPECT_EQ(texts->flyingTextPool.size(), 28u);
     for (auto& t : texts->flyingTextPool) EXPECT_TRUE(t);
+}
+
+TEST_F(FlyingTexts, ADeadTextIsReplacedByOneOfItsOwnKindWhateverKindIsAskedFirst) {
+    Player* p = world.StartGame(GameType::Arcade);
+    for (int k = 0; k < 10; ++k) texts->CreateText(p, 2, 0);
+    ASSERT_TRUE(world.Load("Court Base"));
+    world.Step();
+    p = world.StartGame(GameType::Arcade);
+    ASSERT_NE(texts->CreateCoinText(Vector3{0, 1, 0}, 5), nullptr) << "a coin is collected first";
+    for (int k = 0; k < 10; ++k) EXPECT_NE(texts->CreateText(p, 2, 0), nullptr) << "basket " << k + 1;
+    EXPECT_EQ(world.log().Count("Could not create text"), 0);
+    EXPECT_EQ(Showing(FlyingTextType::Score), 10);
+    EXPECT_EQ(Showing(FlyingTextType::Coin), 1);
 }
 
 TEST_F(FlyingTexts, MissHintsAreOffUntilTurnedOnAndTheSettingIsSaved) {

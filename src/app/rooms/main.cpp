@@ -11,7 +11,9 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
-constexpr const char* kUsage = "usage: courtside-rooms [--port P]   (default port 7777)\n";
+constexpr const char* kUsage =
+    "usage: courtside-rooms [--port P] [--bind ADDR]   (default port 7777 on every interface;\n"
+    "       --bind 127.0.0.1 keeps the server to this machine)\n";
 
 void Print(cs::LogLevel level, const std::string& text) {
     std::FILE* out = level == cs::LogLevel::Info ? stdout : stderr;
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
             settings.port = static_cast<uint16_t>(port);
+            continue;
+        }
+        if (a == "--bind" && i + 1 < argc) {
+            settings.bindAddress = argv[++i];  // checked when the server starts
             continue;
         }
         std::fprintf(stderr, "courtside-rooms: unknown argument '%s'\n%s", a.c_str(), kUsage);

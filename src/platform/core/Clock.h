@@ -16,6 +16,10 @@ struct Clock {
     double timeSinceLevelLoad = 0.0;
     int frameCount = 0;
     bool inFixedTimeStep = false;
+    /// Real time read now follows the monotonic clock (see Time::UseWallClock), which read
+    /// wallClockOrigin seconds when realtimeSinceStartup was 0.
+    bool onWallClock = false;
+    double wallClockOrigin = 0.0;
 };
 
 }  // namespace cs

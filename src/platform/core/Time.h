@@ -22,6 +22,14 @@ struct Time {
     static constexpr WorldField<&PerWorld::frameCount> frameCount{};
     static constexpr WorldField<&PerWorld::inFixedTimeStep> inFixedTimeStep{};
 
+    /// Real seconds since start-up read at this moment: on a world on the wall clock the monotonic
+    /// clock, between frames as well as at their start; on fixed frames (headless runs, tests) the
+    /// frame's realtimeSinceStartup, so such runs repeat.
+    static double RealtimeNow();
+    /// Puts the current world's RealtimeNow() on the monotonic clock, continuing from its
+    /// realtimeSinceStartup (the desktop game on measured frames does this).
+    static void UseWallClock();
+
     /// Smallest time scale the engine applies.
     static constexpr float kMinTimeScale = 1e-6f;
     static float EffectiveTimeScale(float scale) { return scale < kMinTimeScale ? kMinTimeScale : scale; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/core/Screen.h"
 
@@ -32,15 +33,22 @@ struct Buttons {
         down.fill(false);
         up.fill(false);
     }
-    void Set(size_t i, bool on) {
-        if (i >= N || held[i] == on) return;
+    /// False when the button already changed this frame: the change waits for the next frame, so
+    /// a press and release between two frames reads held in one frame and released in the next.
+    bool Set(size_t i, bool on) {
+        if (i >= N || held[i] == on) return true;
+        if (down[i] || up[i]) return false;
         held[i] = on;
         (on ? down : up)[i] = true;
+        return true;
     }
 };
 
 struct State {
     std::vector<FeedEvent> queue;
+    std::vector<FeedEvent> later;  ///< feed events held back for the next frame
+    /// Sources (kind and id) whose events wait for the next frame, so their order is kept.
+    std::vector<std::pair<FeedEvent::Kind, int>> held;
     std::vector<Finger> fingers;
     std::vector<Touch> touches;
     bool touchDevice = false;
@@ -56,6 +64,8 @@ struct State {
     std::string keyboardText;
     State() {
         queue.reserve(64);
+        later.reserve(16);
+        held.reserve(8);
         fingers.reserve(16);
         touches.reserve(16);
     }
@@ -79,15 +89,17 @@ Finger* FindFinger(int id) {
 
 void Push(FeedEvent::Kind k, int id, Vector2 p = {}, bool down = false) { S().queue.push_back({k, id, down, p}); }
 
-void ApplyTouch(const FeedEvent& e) {
+/// False when the event must wait for the next frame: a finger going down again while its last
+/// touch still shows its end.
+bool ApplyTouch(const FeedEvent& e) {
     Finger* f = FindFinger(e.id);
     switch (e.kind) {
         case FeedEvent::Kind::TouchDown:
-            if (f) return;  // already down
+            if (f) return !(f->endNext || f->touch.phase == TouchPhase::Ended || f->touch.phase == TouchPhase::Canceled);
             S().fingers.push_back({Touch{e.id, e.position, {}, 0.0f, 1, TouchPhase::Began}, false, false});
             break;
         case FeedEvent::Kind::TouchMove:
-            if (!f || f->touch.phase == TouchPhase::Ended || f->touch.position == e.position) return;
+            if (!f || f->touch.phase == TouchPhase::Ended || f->touch.position == e.position) return true;
             f->touch.deltaPosition = f->touch.deltaPosition + (e.position - f->touch.position);
             f->touch.position = e.position;
             f->moved = true;
@@ -95,7 +107,7 @@ void ApplyTouch(const FeedEvent& e) {
         case FeedEvent::Kind::TouchUp:
         case FeedEvent::Kind::TouchCancel: {
             if (!f || f->endNext || f->touch.phase == TouchPhase::Ended || f->touch.phase == TouchPhase::Canceled)
-                return;
+                return true;
             TouchPhase end = e.kind == FeedEvent::Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
             if (e.kind == FeedEvent::Kind::TouchUp) f->touch.position = e.position;
             if (f->touch.phase == TouchPhase::Began)
@@ -106,6 +118,46 @@ void ApplyTouch(const FeedEvent& e) {
         }
         default: break;
     }
+    return true;
+}
+
+/// The source an event belongs to: touches of one finger, one button, one key, the pointer.
+std::pair<FeedEvent::Kind, int> SourceOf(const FeedEvent& e) {
+    switch (e.kind) {
+        case FeedEvent::Kind::TouchDown:
+        case FeedEvent::Kind::TouchMove:
+        case FeedEvent::Kind::TouchUp:
+        case FeedEvent::Kind::TouchCancel: return {FeedEvent::Kind::TouchDown, e.id};
+        case FeedEvent::Kind::Mouse: return {FeedEvent::Kind::MouseButton, 0};  // the pointer moves with its button
+        default: return {e.kind, e.id};
+    }
+}
+
+/// Applies one feed event; false when it has to wait for the next frame.
+bool Apply(State& s, const FeedEvent& e) {
+    switch (e.kind) {
+        case FeedEvent::Kind::Mouse: s.mouse = e.position; return true;
+        case FeedEvent::Kind::MouseButton: return s.mouseButtons.Set(static_cast<size_t>(e.id), e.down);
+        case FeedEvent::Kind::Key: return s.keys.Set(static_cast<size_t>(e.id), e.down);
+        case FeedEvent::Kind::Pad: return s.pad.Set(static_cast<size_t>(e.id), e.down);
+        default: return ApplyTouch(e);
+    }
+}
+
+/// Applies this frame's feed. A change that would undo one already made this frame (a key or
+/// button let go, a finger put down again) waits for the next frame with the rest of its source's
+/// events, so every quick press shows its press in one frame and its release in a later one.
+void ApplyFeed(State& s) {
+    s.later.clear();
+    s.held.clear();
+    for (const FeedEvent& e : s.queue) {
+        const auto source = SourceOf(e);
+        const bool waiting = std::find(s.held.begin(), s.held.end(), source) != s.held.end();
+        if (!waiting && Apply(s, e)) continue;
+        if (!waiting) s.held.push_back(source);
+        s.later.push_back(e);
+    }
+    s.queue.swap(s.later);
 }
 
 // ---------------------------------------------------------------- virtual fingers
@@ -237,16 +289,7 @@ void AdvanceInputFrame(float deltaTime) {
     s.mouseButtons.Begin();
     s.keys.Begin();
     s.pad.Begin();
-    for (const FeedEvent& e : s.queue) {
-        switch (e.kind) {
-            case FeedEvent::Kind::Mouse: s.mouse = e.position; break;
-            case FeedEvent::Kind::MouseButton: s.mouseButtons.Set(static_cast<size_t>(e.id), e.down); break;
-            case FeedEvent::Kind::Key: s.keys.Set(static_cast<size_t>(e.id), e.down); break;
-            case FeedEvent::Kind::Pad: s.pad.Set(static_cast<size_t>(e.id), e.down); break;
-            default: ApplyTouch(e); break;
-        }
-    }
-    s.queue.clear();
+    ApplyFeed(s);
     UpdateVirtualFingers(s);
     for (Finger& f : s.fingers)
         if (f.moved && f.touch.phase == TouchPhase::Stationary) f.touch.phase = TouchPhase::Moved;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -107,6 +108,60 @@ struct RecastBuild {
 constexpr float kMaxGridCells = 4096.0f;
 
 /// Recast's settings for the geometry; false when its grid would be too large (or not finite).
+/// Nav mesh data already built, by everything the build reads: worlds that load the same court again
+/// (a new game, a second world) take a copy instead of running Recast once more.
+class BuiltMeshes {
+public:
+    struct Input {
+        std::vector<float> verts;
+        std::vector<int> tris;
+        std::vector<unsigned char> config;  ///< the rcConfig and the agent's size, byte for byte
+        bool operator==(const Input&) const = default;
+    };
+    static Input Key(const Geometry& g, const rcConfig& cfg, const NavMeshSurface& first) {
+        Input in{g.verts, g.tris, {}};
+        const float agent[] = {first.agentHeight, first.agentRadius, first.maxClimb};
+        const auto* c = reinterpret_cast<const unsigned char*>(&cfg);
+        const auto* a = reinterpret_cast<const unsigned char*>(agent);
+        in.config.assign(c, c + sizeof cfg);
+        in.config.insert(in.config.end(), a, a + sizeof agent);
+        return in;
+    }
+    /// A copy of the data built for in, allocated as Detour frees it; null when none is kept.
+    static unsigned char* Find(const Input& in, int& size) {
+        std::lock_guard<std::mutex> hold(lock());
+        for (const Entry& e : entries())
+            if (e.input == in) {
+                size = static_cast<int>(e.data.size());
+                auto* copy = static_cast<unsigned char*>(dtAlloc(e.data.size(), DT_ALLOC_PERM));
+                if (copy) std::memcpy(copy, e.data.data(), e.data.size());
+                return copy;
+            }
+        return nullptr;
+    }
+    static void Keep(Input in, const unsigned char* data, int size) {
+        std::lock_guard<std::mutex> hold(lock());
+        auto& all = entries();
+        if (all.size() >= kKept) all.erase(all.begin());
+        all.push_back({std::move(in), std::vector<unsigned char>(data, data + size)});
+    }
+
+private:
+    static constexpr size_t kKept = 4;
+    struct Entry {
+        Input input;
+        std::vector<unsigned char> data;
+    };
+    static std::vector<Entry>& entries() {
+        static std::vector<Entry> e;
+        return e;
+    }
+    static std::mutex& lock() {
+        static std::mutex m;
+        return m;
+    }
+};
+
 bool MakeConfig(const NavMeshSurface& s, const Geometry& g, rcConfig& cfg) {
     cfg = rcConfig{};
     cfg.cs = std::max(s.cellSize, 0.05f);
@@ -216,6 +271,12 @@ bool NavMeshWorld::EnsureBuilt() {
     return navMesh_ != nullptr;
 }
 
+namespace {
+/// Runs Recast over the geometry and makes Detour's data for it; false (with the log's line) when
+/// the floor gives none.
+bool BuildData(const Geometry& g, rcConfig& cfg, const NavMeshSurface& first, unsigned char*& data, int& size);
+}  // namespace
+
 bool NavMeshWorld::Build() {
     Clear();
     if (surfaces_.empty()) return false;
@@ -243,6 +304,18 @@ bool NavMeshWorld::Build() {
         Log::Error("NavMesh: the walkable area is too large for a nav mesh (at most 4096 cells a side)");
         return false;
     }
+    BuiltMeshes::Input key = BuiltMeshes::Key(g, cfg, first);
+    int size = 0;
+    unsigned char* data = BuiltMeshes::Find(key, size);
+    if (!data) {
+        if (!BuildData(g, cfg, first, data, size)) return false;
+        BuiltMeshes::Keep(std::move(key), data, size);
+    }
+    return UseData(data, size, maxRadius);
+}
+
+namespace {
+bool BuildData(const Geometry& g, rcConfig& cfg, const NavMeshSurface& first, unsigned char*& data, int& size) {
     RecastBuild r;
     if (!RunRecast(r, cfg, g)) {
         Log::Error("NavMesh: the walkable floor gave no nav mesh");
@@ -269,12 +342,15 @@ bool NavMeshWorld::Build() {
     p.cs = cfg.cs;
     p.ch = cfg.ch;
     p.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
     if (!dtCreateNavMeshData(&p, &data, &size)) {
         Log::Error("NavMesh: the nav mesh data could not be made");
         return false;
     }
+    return true;
+}
+}  // namespace
+
+bool NavMeshWorld::UseData(unsigned char* data, int size, float maxRadius) {
     navMesh_ = dtAllocNavMesh();
     if (!navMesh_ || dtStatusFailed(navMesh_->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);

@@ -49,6 +49,8 @@ public:
 
 private:
     bool Build();
+    /// Takes Detour's data (freed with the mesh) and makes the mesh, its query and crowd.
+    bool UseData(unsigned char* data, int size, float maxRadius);
     void Clear();
     void AddToCrowd(NavMeshAgent* a);
     void StepAgent(NavMeshAgent* a, float dt);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics/BulletBridge.h"
+#include "platform/physics/BulletMemoryPool.h"
 #include "platform/physics/CollisionFilter.h"
 #include "platform/physics/PhysicsState.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -10,6 +11,9 @@
 namespace cs {
 
 namespace {
+
+// Bullet allocates from the pool from before the first object any world makes.
+[[maybe_unused]] const bool kPoolInstalled = (BulletMemoryPool::Install(), true);
 
 float Combine(PhysicMaterialCombine a, PhysicMaterialCombine b, float x, float y) {
     const int mode = std::max(static_cast<int>(a), static_cast<int>(b));

@@ -23,11 +23,24 @@ ContactTracker::ContactTracker() {
     contacts_.reserve(256);
     previous_.reserve(256);
     events_.reserve(512);
+    index_.resize(1024);
 }
 
 ContactTracker::Contact& ContactTracker::Find(uint64_t key) {
-    for (Contact& e : contacts_)
-        if (e.key == key) return e;
+    if (contacts_.size() * 2 >= index_.size()) {  // keep the index at most half full
+        index_.assign(index_.size() * 2, Slot{});
+        const size_t mask = index_.size() - 1;
+        for (size_t i = 0; i < contacts_.size(); ++i) {
+            size_t at = static_cast<size_t>(contacts_[i].key * 0x9E3779B97F4A7C15ull >> 32) & mask;
+            while (index_[at].step == step_) at = (at + 1) & mask;
+            index_[at] = {contacts_[i].key, step_, static_cast<int>(i)};
+        }
+    }
+    const size_t mask = index_.size() - 1;
+    size_t at = static_cast<size_t>(key * 0x9E3779B97F4A7C15ull >> 32) & mask;
+    for (; index_[at].step == step_; at = (at + 1) & mask)
+        if (index_[at].key == key) return contacts_[static_cast<size_t>(index_[at].contact)];
+    index_[at] = {key, step_, static_cast<int>(contacts_.size())};
     contacts_.emplace_back();
     contacts_.back().key = key;
     return contacts_.back();
@@ -36,6 +49,10 @@ ContactTracker::Contact& ContactTracker::Find(uint64_t key) {
 void ContactTracker::Gather(btDispatcher& d, const PhysicsRegistry& registry) {
     std::swap(previous_, contacts_);
     contacts_.clear();
+    if (++step_ == 0) {  // the step counter wrapped: forget every slot
+        index_.assign(index_.size(), Slot{});
+        step_ = 1;
+    }
     const int manifolds = d.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* pm = d.getManifoldByIndexInternal(m);

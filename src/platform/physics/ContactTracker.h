@@ -38,11 +38,19 @@ private:
         int contact;        ///< index into the list the event reads
         bool fromPrevious;  ///< exits read the previous list
     };
+    /// This step's contact of the pair, added when new (an open-addressed index over contacts_).
     Contact& Find(uint64_t key);
     void Deliver(const Contact& c, Event::Kind kind, bool sideA);
 
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t step = 0;  ///< the Gather that filled the slot; older slots count as empty
+        int contact = 0;
+    };
     std::vector<Contact> contacts_, previous_;
     std::vector<Event> events_;
+    std::vector<Slot> index_;
+    uint32_t step_ = 0;
 };
 
 }  // namespace cs

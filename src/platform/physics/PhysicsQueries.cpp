@@ -61,23 +61,31 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     btVector3 direction;
     Collider* hit = nullptr;
     btVector3 point, normal;
-    // Skips the controller's own capsule and triggers before any narrow-phase work.
+    /// Whether the controller may be stopped by this collider at all (its layer, ignores, body).
+    bool Hittable(const Collider* c) const {
+        if (!c) return false;
+        const Rigidbody* b = c->attachedRigidbody();
+        if (b && !b->detectCollisions()) return false;
+        const CollisionFilter& f = queries->filter();
+        return f.LayersCollide(self->gameObject()->layer(), c->gameObject()->layer()) && !f.IsIgnored(self, c);
+    }
+    // Skips the controller's own capsule, triggers and objects none of whose colliders it may hit
+    // before any narrow-phase work.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == selfObject || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-        return ConvexResultCallback::needsCollision(proxy);
+        if (!ConvexResultCallback::needsCollision(proxy)) return false;
+        if (KindOf(o) != ObjectKind::Body) return Hittable(queries->Resolve(o, 0));
+        for (const ColliderState* part : static_cast<const BodyState*>(o->getUserPointer())->solids)
+            if (Hittable(part->owner)) return true;
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_hitCollisionObject;
         if (o == selfObject || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return 1.0f;
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         Collider* c = queries->Resolve(o, child);
-        if (!c) return 1.0f;
-        Rigidbody* b = c->attachedRigidbody();
-        if (b && !b->detectCollisions()) return 1.0f;
-        const CollisionFilter& f = queries->filter();
-        if (!f.LayersCollide(self->gameObject()->layer(), c->gameObject()->layer())) return 1.0f;
-        if (f.IsIgnored(self, c)) return 1.0f;
+        if (!Hittable(c)) return 1.0f;
         btVector3 n = r.m_hitNormalLocal;
         if (!normalInWorldSpace) n = o->getWorldTransform().getBasis() * n;
         if (n.dot(direction) >= -1e-4f) return 1.0f;  // moving away or along it

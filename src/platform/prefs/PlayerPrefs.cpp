@@ -3,17 +3,14 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/StoreFile.h"
 
 namespace cs {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 enum class Kind : int { Int = 0, Float = 1, String = 2 };
 
@@ -21,42 +18,17 @@ constexpr const char* kFileName = "prefs.db";
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
 
-/// How long a store held by another program is waited for before the run goes on without saving.
-constexpr int kBusyTimeoutMs = 2000;
-
-/// Why a store file did not open: only a damaged file is moved aside.
-enum class OpenResult { Ok, Busy, Damaged, Unusable };
-
-OpenResult Classify(int rc) {
-    switch (rc & 0xFF) {
-        case SQLITE_OK: return OpenResult::Ok;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return OpenResult::Busy;
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: return OpenResult::Damaged;
-        default: return OpenResult::Unusable;
-    }
-}
-
 /// The open store: one connection and its prepared statements.
 class Store {
 public:
     ~Store() { Close(); }
 
-    OpenResult Open(const std::string& path) {
-        OpenResult r = Classify(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
-        if (r == OpenResult::Ok) {
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-            r = Classify(Exec("PRAGMA journal_mode=WAL"));
-        }
-        if (r == OpenResult::Ok) r = Classify(Exec(kSchema));
-        if (r == OpenResult::Ok) r = Healthy();
-        if (r == OpenResult::Ok && !PrepareAll()) r = OpenResult::Unusable;
-        if (r != OpenResult::Ok) Close();
+    StoreFile::Problem Open(const std::string& path) {
+        StoreFile::Problem r = StoreFile::OpenFile(db_, path, kSchema, {"prefs"});
+        if (r == StoreFile::Problem::None && !PrepareAll()) r = StoreFile::Problem::Unusable;  // another schema
+        if (r != StoreFile::Problem::None) Close();
         return r;
     }
-
-    bool OpenInMemory() { return Open(":memory:") == OpenResult::Ok; }
 
     void Close() {
         for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
@@ -104,7 +76,6 @@ public:
     int depth = 0;
 
 private:
-    int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
     bool Prepare(sqlite3_stmt*& s, const char* sql) { return sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK; }
     bool PrepareAll() {
         return Prepare(select_, "SELECT kind, value FROM prefs WHERE key = ?1") &&
@@ -113,16 +84,6 @@ private:
                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value") &&
                Prepare(delete_, "DELETE FROM prefs WHERE key = ?1") && Prepare(deleteAll_, "DELETE FROM prefs") &&
                Prepare(begin_, "BEGIN IMMEDIATE") && Prepare(commit_, "COMMIT") && Prepare(rollback_, "ROLLBACK");
-    }
-    OpenResult Healthy() {
-        sqlite3_stmt* s = nullptr;
-        int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(s);
-        OpenResult r = rc == SQLITE_ROW ? OpenResult::Ok : Classify(rc);
-        const auto* text = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : nullptr;
-        if (rc == SQLITE_ROW && (!text || std::string_view(text) != "ok")) r = OpenResult::Damaged;
-        sqlite3_finalize(s);
-        return r;
     }
     /// A write outside a batch is a committed batch of its own.
     void Committed() {
@@ -166,41 +127,12 @@ Globals& G() {
     return g;
 }
 
-/// Moves an unreadable store file (and its journal files) aside; returns the new name.
-std::string MoveAside(const std::string& path) {
-    std::error_code ec;
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(target, ec)) break;
-    }
-    fs::rename(path, target, ec);
-    for (const char* suffix : {"-wal", "-shm"}) fs::remove(path + suffix, ec);
-    return target;
-}
-
 Store& Open() {
     Globals& g = G();
     if (g.open) return g.store;
     g.open = true;
-    std::error_code ec;
-    fs::create_directories(g.folder, ec);
-    const std::string path = PlayerPrefs::FilePath();
-    OpenResult r = g.store.Open(path);
-    if (r == OpenResult::Ok) return g.store;
-    if (r == OpenResult::Busy) {
-        // Another program holds the file: it is fine, and it stays as it is.
-        Log::Warning("Preferences file " + path + " is in use by another program; settings will not be saved this run");
-    } else {
-        if (r == OpenResult::Damaged && fs::exists(path, ec)) {
-            std::string moved = MoveAside(path);
-            Log::Error("Preferences file " + path + " could not be read; moved it to " + moved +
-                       " and starting from defaults");
-            if (g.store.Open(path) == OpenResult::Ok) return g.store;
-        }
-        Log::Error("Preferences file " + path + " could not be opened; settings will not be kept");
-    }
-    g.store.OpenInMemory();
+    StoreFile::Open(PlayerPrefs::FilePath(), {"Preferences file", "settings", "starting from defaults"},
+                    [&](const std::string& path) { return g.store.Open(path); });
     return g.store;
 }
 

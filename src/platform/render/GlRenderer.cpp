@@ -283,12 +283,20 @@ bool GlRenderer::Init(const WindowOptions& o, std::string& error) {
     maxTargetSize_ = std::max(1, std::min(maxTexture, maxBuffer));
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::min(o.samples, static_cast<int>(maxSamples));
-    if (samples_ < 2) samples_ = 0;
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    samples_ = PictureSamples(o.samples, maxSamples, rendererName ? rendererName : "");
     scratch_.reserve(4096 * kFloatsPerVertex);
     indexScratch_.reserve(8192);
     RegisterPrograms();
     return true;
+}
+
+int GlRenderer::PictureSamples(int asked, int driverMost, std::string_view renderer) {
+    int samples = std::min(asked, driverMost);
+    const bool software = renderer.find("llvmpipe") != std::string_view::npos ||
+                          renderer.find("softpipe") != std::string_view::npos;
+    if (software) samples = std::min(samples, 2);
+    return samples < 2 ? 0 : samples;
 }
 
 GlRenderer::~GlRenderer() {

@@ -2,6 +2,7 @@
 // OpenGL 3.3 core backend in an SDL2 window.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
@@ -31,6 +32,10 @@ public:
     /// Opens the window and context; null with error filled when there is no display or no GL 3.3.
     /// Also keeps the heap's large blocks (KeepLargeBlocksInHeap).
     static std::unique_ptr<GlRenderer> Create(const WindowOptions& options, std::string& error);
+    /// Samples the picture is drawn with: those asked within the driver's most, none below 2, and at
+    /// most 2 on a software rasteriser (a GL_RENDERER naming llvmpipe or softpipe), where each
+    /// sample costs nearly a whole frame's shading.
+    static int PictureSamples(int asked, int driverMost, std::string_view renderer);
     /// The software GL driver allocates and frees blocks of megabytes every frame; by default glibc
     /// maps them fresh and trims them from the heap each time, so every frame faults them in
     /// again. This keeps such blocks in the heap and the heap's top from being returned.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/content/ReadContext.h"
 
@@ -39,15 +40,25 @@ std::vector<std::string> QualitySettings::names() {
     return n;
 }
 
+namespace {
+void MoveToLevel(QualitySettings::PerWorld& q, int level) {
+    const std::vector<QualityLevel>& levels = QualitySettings::levels();
+    q.level = std::clamp(level, 0, static_cast<int>(levels.size()) - 1);
+    q.pixelLightCount = levels[static_cast<size_t>(q.level)].pixelLightCount;
+}
+}  // namespace
+
 void QualitySettings::SetQualityLevel(int level) {
     PerWorld& q = WorldContext::Current().Get<PerWorld>();
-    q.level = std::clamp(level, 0, static_cast<int>(levels().size()) - 1);
-    q.pixelLightCount = levels()[static_cast<size_t>(q.level)].pixelLightCount;
+    MoveToLevel(q, level);
+    q.levelChosen = true;
 }
 
 void QualitySettings::Reset() {
-    WorldContext::Current().Get<PerWorld>().levels.clear();
-    SetQualityLevel(3);
+    PerWorld& q = WorldContext::Current().Get<PerWorld>();
+    q.levels.clear();
+    MoveToLevel(q, kDefaultLevel);
+    q.levelChosen = false;
 }
 
 namespace {
@@ -65,6 +76,12 @@ void CheckLevel(const QualityLevel& l, ReadContext& ctx) {
 }  // namespace
 
 bool QualitySettings::ReadLevels(const std::string& path, std::vector<QualityLevel>& out, std::string& error) {
+    int defaultLevel = 0;
+    return ReadLevels(path, out, defaultLevel, error);
+}
+
+bool QualitySettings::ReadLevels(const std::string& path, std::vector<QualityLevel>& out, int& defaultLevel,
+                                 std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot open the file";
@@ -76,19 +93,31 @@ bool QualitySettings::ReadLevels(const std::string& path, std::vector<QualityLev
         if (j.is_discarded() || !j.is_object()) ctx.Fail("not a JSON object");
         if (!j.contains("levels")) ctx.Fail("expected \"levels\", a list of quality levels");
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "levels") {
+            if (it.key() != "levels" && it.key() != "defaultLevel") {
                 PathScope p(ctx, it.key());
                 ctx.Fail("unknown field '" + it.key() + "'");
             }
-        PathScope p(ctx, "levels");
         std::vector<QualityLevel> levels;
-        Codec<std::vector<QualityLevel>>::Read(j["levels"], levels, ctx);
-        if (levels.empty()) ctx.Fail("expected at least one level");
-        for (size_t i = 0; i < levels.size(); ++i) {
-            PathScope at(ctx, i);
-            CheckLevel(levels[i], ctx);
+        {
+            PathScope p(ctx, "levels");
+            Codec<std::vector<QualityLevel>>::Read(j["levels"], levels, ctx);
+            if (levels.empty()) ctx.Fail("expected at least one level");
+            for (size_t i = 0; i < levels.size(); ++i) {
+                PathScope at(ctx, i);
+                CheckLevel(levels[i], ctx);
+            }
+        }
+        const int last = static_cast<int>(levels.size()) - 1;
+        int start = std::min(kDefaultLevel, last);
+        if (j.contains("defaultLevel")) {
+            PathScope d(ctx, "defaultLevel");
+            const Json& v = j["defaultLevel"];
+            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > last)
+                ctx.Fail("expected a level from 0 to " + std::to_string(last));
+            start = v.get<int>();
         }
         out = std::move(levels);
+        defaultLevel = start;
         return true;
     } catch (const ContentError& e) {
         error = e.what();
@@ -101,10 +130,11 @@ bool QualitySettings::LoadFromContent(const std::string& contentRoot, std::strin
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return true;  // a folder without one keeps the built-in list
     std::vector<QualityLevel> loaded;
-    if (!ReadLevels(path, loaded, error)) return false;
+    int defaultLevel = kDefaultLevel;
+    if (!ReadLevels(path, loaded, defaultLevel, error)) return false;
     PerWorld& q = WorldContext::Current().Get<PerWorld>();
     q.levels = std::move(loaded);
-    SetQualityLevel(q.level);
+    MoveToLevel(q, q.levelChosen ? q.level : defaultLevel);
     return true;
 }
 

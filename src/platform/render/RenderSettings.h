@@ -60,19 +60,27 @@ struct QualitySettings {
         int level = 3;
         int pixelLightCount = 2;
         std::vector<QualityLevel> levels;  ///< from content; empty: built in
+        bool levelChosen = false;          ///< SetQualityLevel was called: loading levels keeps it
     };
+    /// The level a world starts at when the levels file names none.
+    static constexpr int kDefaultLevel = 3;
     /// The ordered levels, lowest first: the content folder's "settings/quality.json" when the
     /// render module started with one, else the built-in list (which the game's file repeats).
     static const std::vector<QualityLevel>& levels();
     static const std::vector<QualityLevel>& builtInLevels();
-    /// Reads a levels file ({"levels": [...]}); false with "FILE: /json/path: problem" in error.
+    /// Reads a levels file ({"levels": [...], "defaultLevel": N}, the default optional); false with
+    /// "FILE: /json/path: problem" in error. defaultLevel gets the file's, else kDefaultLevel clamped
+    /// to the list.
     static bool ReadLevels(const std::string& path, std::vector<QualityLevel>& out, std::string& error);
-    /// Takes contentRoot's levels file when there is one (keeping the level number, clamped);
-    /// false with the error when it is malformed.
+    static bool ReadLevels(const std::string& path, std::vector<QualityLevel>& out, int& defaultLevel,
+                           std::string& error);
+    /// Takes contentRoot's levels file when there is one: a world whose level nobody has chosen
+    /// yet moves to the file's default level, a chosen level is kept (clamped); false with the
+    /// error when the file is malformed.
     static bool LoadFromContent(const std::string& contentRoot, std::string& error);
     static std::vector<std::string> names();
     static int GetQualityLevel() { return WorldContext::Current().Get<PerWorld>().level; }
-    /// Moves to a level (clamped) and takes its pixel light count.
+    /// Moves to a level (clamped) and takes its pixel light count; the level counts as chosen.
     static void SetQualityLevel(int level);
     /// Per-pixel light budget; code may change it (the level's value until then).
     static constexpr WorldField<&PerWorld::pixelLightCount> pixelLightCount{};

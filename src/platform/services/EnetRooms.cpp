@@ -184,6 +184,8 @@ void EnetRooms::LostServer(uint32_t reason) {
     const char* why = reason == kDropOverlong    ? ": dropped for an over-long message"
                       : reason == kDropFlooding  ? ": dropped for sending too fast"
                       : reason == kDropBadRequest ? ": dropped for a malformed request"
+                      : reason == kDropTooManyFromAddress ? ": refused, too many connections from this address"
+                      : reason == kDropNoRequest ? ": dropped for asking for no room"
                                                   : "";
     Log::Warning(std::string("Lost the room server") + why);
     RoomState was = state_;

@@ -28,7 +28,14 @@ enum Op : uint8_t {
 enum PeerGone : uint8_t { kPeerLeftRoom = 0, kPeerVanished = 1 };
 
 /// Disconnect data the server sends with a client it drops.
-enum DropReason : uint32_t { kDropNone = 0, kDropOverlong = 1, kDropFlooding = 2, kDropBadRequest = 3 };
+enum DropReason : uint32_t {
+    kDropNone = 0,
+    kDropOverlong = 1,
+    kDropFlooding = 2,
+    kDropBadRequest = 3,
+    kDropTooManyFromAddress = 4,  ///< the address already holds its share of the connections
+    kDropNoRequest = 5,           ///< connected, but asked for no room in time
+};
 
 inline void PutU32(uint8_t* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));

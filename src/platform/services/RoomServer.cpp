@@ -38,6 +38,8 @@ struct RoomServer::State {
         double tokens = 0.0;  ///< bytes this client may still send now
         Clock::time_point refilled;
         bool leftRoom = false;  ///< said kLeave before its connection ended
+        bool asked = false;     ///< has asked for a room since it connected
+        Clock::time_point connectedAt;
     };
 
     RoomServerSettings settings;
@@ -63,6 +65,16 @@ struct RoomServer::State {
     void SendOp(int slot, uint8_t op) { Send(slot, kReliableChannel, &op, 1); }
 
     void Connected(ENetPeer* peer) {
+        const size_t fromThere = static_cast<size_t>(std::count_if(clients.begin(), clients.end(), [&](const Client& c) {
+            return c.peer && c.peer->address.host == peer->address.host;
+        }));
+        if (fromThere >= settings.maxClientsPerAddress) {
+            Log(LogLevel::Warning, "Refused a connection from " + AddressText(peer->address) + ": " +
+                                       std::to_string(fromThere) + " clients from there already");
+            peer->data = nullptr;
+            enet_peer_disconnect_now(peer, kDropTooManyFromAddress);
+            return;
+        }
         int slot = -1;
         for (size_t i = 0; i < clients.size() && slot < 0; ++i)
             if (!clients[i].peer) slot = static_cast<int>(i);
@@ -75,7 +87,7 @@ struct RoomServer::State {
         c.peer = peer;
         c.id = nextClientId++;
         c.tokens = static_cast<double>(settings.maxBytesPerSecond);
-        c.refilled = Clock::now();
+        c.refilled = c.connectedAt = Clock::now();
         SetSlot(peer, slot);
         enet_peer_timeout(peer, 0, settings.peerTimeoutMs, settings.peerTimeoutMs);
         Log(LogLevel::Info, "Client " + std::to_string(c.id) + " connected from " + AddressText(peer->address));
@@ -125,6 +137,7 @@ struct RoomServer::State {
 
     void Join(int slot, int variant) {
         Client& c = clients[slot];
+        c.asked = true;
         if (c.waiting || c.mate >= 0) return;  // already matching or in a room: nothing changes
         c.variant = variant;
         c.leftRoom = false;
@@ -192,6 +205,18 @@ struct RoomServer::State {
         }
     }
 
+    /// Drops the clients that have sat connected without asking for a room for too long.
+    void DropSilentNewcomers() {
+        const Clock::time_point now = Clock::now();
+        const auto limit = std::chrono::milliseconds(settings.joinTimeoutMs);
+        for (size_t i = 0; i < clients.size(); ++i) {
+            const Client& c = clients[i];
+            if (c.peer && !c.asked && now - c.connectedAt > limit)
+                Drop(static_cast<int>(i), kDropNoRequest,
+                     "asked for no room within " + std::to_string(settings.joinTimeoutMs) + " ms");
+        }
+    }
+
     std::vector<uint8_t> scratch;
 };
 
@@ -249,6 +274,7 @@ void RoomServer::Service(uint32_t timeoutMs) {
         }
         got = enet_host_check_events(st.host, &ev);
     }
+    st.DropSilentNewcomers();
     enet_host_flush(st.host);
 }
 

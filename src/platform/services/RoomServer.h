@@ -1,7 +1,9 @@
 #pragma once
 // The room server: pairs the first two clients that ask for the same game type, relays each
 // room's messages between its two members on the channel they came on, and drops a client that
-// sends a message over the size limit, floods it, or sends what no client sends. It runs as the
+// sends a message over the size limit, floods it, or sends what no client sends. No address holds
+// more than its share of the connections, and a client that asks for no room within a few seconds
+// of connecting is dropped, so one program can't lock everyone else out. It runs as the
 // courtside-rooms program or inside the game (RoomHost). Not thread-safe: one thread services it.
 #include <cstdint>
 #include <functional>
@@ -19,6 +21,8 @@ struct RoomServerSettings {
     size_t maxMessageBytes = 4096;           ///< a longer message drops its sender
     size_t maxBytesPerSecond = 64 * 1024;    ///< more than this from one client in a second drops it
     size_t maxClients = 64;
+    size_t maxClientsPerAddress = 8;         ///< connections from one IP address (a LAN behind one NAT shares one)
+    uint32_t joinTimeoutMs = 5000;           ///< a client that asks for no room in this long after connecting is dropped
     uint32_t peerTimeoutMs = 4000;           ///< a silent client is gone after this long
 };
 

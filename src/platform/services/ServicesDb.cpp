@@ -2,16 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/core/Log.h"
+#include "platform/prefs/StoreFile.h"
 
 namespace cs {
 
 namespace {
-namespace fs = std::filesystem;
-
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS scores (board TEXT NOT NULL, player TEXT NOT NULL, name TEXT NOT NULL, "
     "value INTEGER NOT NULL, tag TEXT NOT NULL, time INTEGER NOT NULL);"
@@ -36,17 +32,6 @@ std::string ColumnText(sqlite3_stmt* s, int i) {
     return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(s, i))) : std::string();
 }
 
-std::string MoveAside(const std::string& path) {
-    std::error_code ec;
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(target, ec)) break;
-    }
-    fs::rename(path, target, ec);
-    for (const char* suffix : {"-wal", "-shm"}) fs::remove(path + suffix, ec);
-    return target;
-}
 }  // namespace
 
 ServicesDb::ServicesDb(std::string path) : path_(std::move(path)) {}
@@ -71,41 +56,30 @@ bool ServicesDb::Prepare(sqlite3_stmt*& s, const char* sql) {
     return sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK;
 }
 
-bool ServicesDb::OpenAt(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db_, 2000);
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
-            Prepare(addScore_, "INSERT INTO scores (board, player, name, value, tag, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)") &&
-            Prepare(bestScores_, kBest) && Prepare(bestScoresOfPlayer_, kBestOfPlayer) &&
-            Prepare(getAchievement_, "SELECT progress, completed FROM achievements WHERE id = ?1") &&
-            Prepare(setAchievement_,
-                    "INSERT INTO achievements (id, progress, completed, time) VALUES (?1, ?2, ?3, ?4) "
-                    "ON CONFLICT(id) DO UPDATE SET progress = excluded.progress, completed = excluded.completed, "
-                    "time = excluded.time"))
-            return true;
-    }
-    Close();
-    return false;
+StoreFile::Problem ServicesDb::OpenAt(const std::string& path) {
+    StoreFile::Problem r = StoreFile::OpenFile(db_, path, kSchema, {"scores", "achievements"});
+    if (r == StoreFile::Problem::None &&
+        !(Prepare(addScore_, "INSERT INTO scores (board, player, name, value, tag, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)") &&
+          Prepare(bestScores_, kBest) && Prepare(bestScoresOfPlayer_, kBestOfPlayer) &&
+          Prepare(getAchievement_, "SELECT progress, completed FROM achievements WHERE id = ?1") &&
+          Prepare(setAchievement_,
+                  "INSERT INTO achievements (id, progress, completed, time) VALUES (?1, ?2, ?3, ?4) "
+                  "ON CONFLICT(id) DO UPDATE SET progress = excluded.progress, completed = excluded.completed, "
+                  "time = excluded.time")))
+        r = StoreFile::Problem::Unusable;  // tables of another schema
+    if (r != StoreFile::Problem::None) Close();
+    return r;
 }
 
 bool ServicesDb::Open() {
     if (opened_) return db_ != nullptr;
+    const auto open = [this](const std::string& path) { return OpenAt(path); };
+    if (path_ == ":memory:")
+        open(path_);
+    else
+        StoreFile::Open(path_, {"Services file", "scores and achievements", "starting anew"}, open);
     opened_ = true;
-    if (path_ != ":memory:") {
-        std::error_code ec;
-        fs::create_directories(fs::path(path_).parent_path(), ec);
-        if (OpenAt(path_)) return opened_ = true;
-        if (fs::exists(path_, ec)) {
-            std::string moved = MoveAside(path_);
-            Log::Error("Services file " + path_ + " could not be read; moved it to " + moved + " and starting anew");
-            if (OpenAt(path_)) return opened_ = true;
-        }
-        Log::Error("Services file " + path_ + " could not be opened; scores and achievements will not be kept");
-    }
-    bool ok = OpenAt(":memory:");
-    opened_ = true;
-    return ok;
+    return db_ != nullptr;
 }
 
 bool ServicesDb::Run(sqlite3_stmt* s) {

@@ -1,12 +1,14 @@
 #pragma once
 // The SQLite file behind the local leaderboards and achievements ("services.db" in the data
-// folder). Every statement is prepared once with bound parameters. An unreadable file is moved
-// aside with a log line and a fresh one started; without a usable folder it lives in memory.
+// folder). Every statement is prepared once with bound parameters. It opens as every store file does
+// (StoreFile): a busy, full or read-only file is left alone and the scores live in memory for the
+// run; a damaged or foreign file is moved aside with a log line and a fresh one started.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/prefs/StoreFile.h"
 #include "platform/services/Leaderboards.h"
 
 struct sqlite3;
@@ -43,7 +45,7 @@ public:
 
 private:
     bool Open();
-    bool OpenAt(const std::string& path);
+    StoreFile::Problem OpenAt(const std::string& path);
     bool Prepare(sqlite3_stmt*& s, const char* sql);
     bool Run(sqlite3_stmt* s);
 

@@ -211,5 +211,27 @@ TEST(BadContent, HugeImagesAreRefusedFromTheirHeader) {
     }
 }
 
+TEST(BadContent, AMessageAboutAnImageWhereItDoesNotBelongShowsItsBytesAsText) {
+    const std::string images[] = {
+        PngHeader(4, 4) + std::string("\x00\x00\x00\x05IDAT\xde\xad\xbe\xef\x01", 13),  // no deflate stream
+        std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\xff\xfe\x01\x80", 20),        // a header cut short
+        std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x80\x81\x9f", 15),                // another format
+    };
+    for (const std::string& image : images) {
+        for (const char* as : {"materials/M.json", "textures/T.png"}) {  // where a material or a texture belongs
+            const std::string error = LoadError(
+                {{"scenes/S.json", WithComponent(R"({"type": "MeshRenderer", "materials": ["materials/M.json"]})")},
+                 {"materials/M.json", R"({"shader": "Unlit/Texture", "properties": {"_MainTex": "textures/T.png"}})"},
+                 {as, image}});
+            SCOPED_TRACE(as);
+            EXPECT_NE(error.find(as), std::string::npos);
+            for (char c : error) {
+                const auto u = static_cast<unsigned char>(c);
+                EXPECT_TRUE(u >= 0x20 && u < 0x7F) << "byte " << static_cast<int>(u);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Probe.h"
+#include "platform/core/Time.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
@@ -155,6 +159,20 @@ TEST_F(Lifecycle, TimeScaleSlowsScaledTimeOnly) {
     Time::timeScale = 0.0f;
     world.Step();
     EXPECT_GT(Time::timeScale, 0.0f);
+}
+
+// Fixed frames read the frame's real time, so runs repeat; on the wall clock real time moves between
+// frames too, continuing from where the frames had it.
+TEST_F(Lifecycle, RealTimeReadNowFollowsTheFramesOrTheWallClock) {
+    world.Step(30);
+    EXPECT_EQ(Time::RealtimeNow(), Time::realtimeSinceStartup.value());
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_EQ(Time::RealtimeNow(), Time::realtimeSinceStartup.value());
+    Time::UseWallClock();
+    const double start = Time::RealtimeNow();
+    EXPECT_NEAR(start, 0.5, 0.05);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_GE(Time::RealtimeNow() - start, 0.003);
 }
 
 TEST_F(Lifecycle, DontDestroyOnLoadKeepsObjectsAcrossSingleLoads) {

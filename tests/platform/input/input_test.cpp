@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/content/Register.h"
 #include "platform/core/Application.h"
 #include "platform/core/Screen.h"
@@ -75,6 +78,62 @@ TEST_F(InputTest, FingerLiftedInTheFrameItWentDownEndsTheNextFrame) {
     EXPECT_EQ(PhaseOf(0), kEnded);
     world.Step();
     EXPECT_EQ(PhaseOf(0), kGone);
+}
+
+// A press and release that both arrive between two frames: held in one frame, released in the next.
+TEST_F(InputTest, APressAndReleaseBetweenTwoFramesReadHeldThenReleased) {
+    struct Case {
+        const char* what;
+        std::function<void(bool)> feed;
+        std::function<bool()> held, pressed, released;
+    };
+    const std::vector<Case> cases = {
+        {"mouse button", [](bool d) { InputFeed::MouseButton(0, d); }, [] { return Input::GetButton("Fire1"); },
+         [] { return Input::GetButtonDown("Fire1"); }, [] { return Input::GetButtonUp("Fire1"); }},
+        {"key", [](bool d) { InputFeed::Key(KeyCode::Return, d); }, [] { return Input::GetKey(KeyCode::Return); },
+         [] { return Input::GetKeyDown(KeyCode::Return); }, [] { return Input::GetKeyUp(KeyCode::Return); }},
+        {"pad button", [](bool d) { InputFeed::PadButton(PadButton::Y, d); },
+         [] { return Input::GetPadButton(PadButton::Y); }, [] { return Input::GetPadButtonDown(PadButton::Y); },
+         [] { return Input::GetPadButtonUp(PadButton::Y); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int clicks : {1, 3}) {
+            SCOPED_TRACE(clicks);
+            for (int k = 0; k < clicks; ++k) {
+                c.feed(true);
+                c.feed(false);
+            }
+            for (int k = 0; k < clicks; ++k) {
+                world.Step();
+                EXPECT_TRUE(c.held());
+                EXPECT_TRUE(c.pressed());
+                EXPECT_FALSE(c.released());
+                world.Step();
+                EXPECT_FALSE(c.held());
+                EXPECT_FALSE(c.pressed());
+                EXPECT_TRUE(c.released());
+            }
+            world.Step();
+            EXPECT_FALSE(c.held() || c.pressed() || c.released());
+        }
+    }
+}
+
+// Three quick clicks between two frames are three touches: each begins after the last one ended.
+TEST_F(InputTest, QuickClicksBetweenTwoFramesEachBeginAndEnd) {
+    InputFeed::MouseMove({300, 200});
+    for (int k = 0; k < 3; ++k) {
+        InputFeed::MouseButton(0, true);
+        InputFeed::MouseButton(0, false);
+    }
+    std::vector<int> phases;
+    for (int frame = 0; frame < 8; ++frame) {
+        world.Step();
+        phases.push_back(PhaseOf(0));
+    }
+    EXPECT_EQ(phases, (std::vector<int>{kBegan, kEnded, kBegan, kEnded, kBegan, kEnded, kGone, kGone}));
+    EXPECT_EQ(Input::mousePosition(), Vector3(300, 200, 0));
 }
 
 TEST_F(InputTest, TwoFingersKeepTheirOwnPhasesAndOrder) {

@@ -70,6 +70,7 @@ TEST(QualityLevels, AMalformedFileStopsTheWorldWithItsPathAndProblem) {
         {"wrong-type", "quality.json: /levels/0/pixelLightCount: expected an integer"},
         {"odd-samples", "quality.json: /levels/1/antiAliasing: expected 0, 2, 4 or 8 samples"},
         {"no-levels", "quality.json: /: expected \"levels\""},
+        {"bad-default", "quality.json: /defaultLevel: expected a level from 0 to 1"},
     };
     for (const Case& c : cases) {
         TestWorld world(FixturesDir() + "/quality/" + c.folder);

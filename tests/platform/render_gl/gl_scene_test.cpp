@@ -427,6 +427,21 @@ TEST(GlCapture, AScreenshotAtFourTimesTheWindowIsTheSameFrameLarger) {
     EXPECT_GT(out.b, 200) << "the quad covers the same share of the larger picture";
 }
 
+TEST(GlMultisample, ASoftwareRasteriserDrawsAtMostTwoSamples) {
+    struct Case {
+        int asked, driverMost;
+        const char* renderer;
+        int drawn;
+    };
+    const Case cases[] = {
+        {4, 8, "llvmpipe (LLVM 15.0.6, 256 bits)", 2}, {8, 8, "softpipe", 2},  {2, 8, "llvmpipe", 2},
+        {4, 8, "AMD Radeon RX 6600 (radeonsi)", 4},     {8, 4, "Mesa Intel(R) UHD", 4}, {1, 8, "Intel", 0},
+        {4, 0, "a driver without multisampling", 0},    {0, 8, "llvmpipe", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GlRenderer::PictureSamples(c.asked, c.driverMost, c.renderer), c.drawn) << c.asked << " " << c.renderer;
+}
+
 // A tilted red square on blue: with a multisampled window its slanted edges get pixels between the two
 // colours; without, every pixel is one or the other.
 TEST(GlMultisample, AMultisampledWindowSmoothsSlantedEdgesAndAPlainOneDoesNot) {

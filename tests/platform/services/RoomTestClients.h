@@ -27,9 +27,13 @@ public:
     ~RawRoomClient() {
         if (host_) enet_host_destroy(host_);
     }
-    bool Connect(uint16_t port) {
+    /// from: the loopback address to send from (127.0.0.2, say: another machine to the server).
+    bool Connect(uint16_t port, const char* from = nullptr) {
         enet_initialize();
-        host_ = enet_host_create(nullptr, 1, roomwire::kChannels, 0, 0);
+        ENetAddress source{};
+        if (from) enet_address_set_host_ip(&source, from);
+        host_ = enet_host_create(from ? &source : nullptr, 1, roomwire::kChannels, 0, 0);
+        if (!host_) return false;
         ENetAddress a{};
         enet_address_set_host_ip(&a, "127.0.0.1");
         a.port = port;

@@ -184,6 +184,49 @@ TEST_F(RoomServerTest, MalformedRequestsDropTheirSenderAndMessagesOutsideARoomGo
     EXPECT_FALSE(early.disconnected);
 }
 
+TEST(RoomServerLimits, OneAddressHoldsOnlyItsShareAndANewcomerThatAsksForNoRoomIsDropped) {
+    LogCapture log;
+    RoomHost host;
+    RoomServerSettings s;
+    s.port = 0;
+    s.bindAddress = "127.0.0.1";
+    s.maxClientsPerAddress = 3;
+    s.joinTimeoutMs = 1000;
+    s.peerTimeoutMs = 1500;
+    std::string error;
+    ASSERT_TRUE(host.Start(s, error)) << error;
+    // One program opens five connections from one address; the three that get in wait for a game.
+    std::vector<RawRoomClient> hogs(5);
+    std::vector<RawRoomClient*> hogPointers;
+    for (RawRoomClient& h : hogs) {
+        ASSERT_TRUE(h.Connect(host.port()));
+        hogPointers.push_back(&h);
+        ASSERT_TRUE(PumpUntil([&] { return h.connected || h.disconnected; }, {}, hogPointers));
+        PumpUntil([] { return false; }, {}, hogPointers, 0.1);
+        if (!h.disconnected) h.Join(100 + static_cast<int>(hogPointers.size()));  // each its own game type
+    }
+    ASSERT_TRUE(PumpUntil([&] { return hogs[3].disconnected && hogs[4].disconnected; }, {}, hogPointers));
+    EXPECT_EQ(hogs[3].disconnectReason, kDropTooManyFromAddress);
+    EXPECT_EQ(hogs[4].disconnectReason, kDropTooManyFromAddress);
+    // Players elsewhere still meet; a connection that asks for no room is let go.
+    RawRoomClient ann, bob, idle;
+    ASSERT_TRUE(ann.Connect(host.port(), "127.0.0.2"));
+    ASSERT_TRUE(bob.Connect(host.port(), "127.0.0.3"));
+    ASSERT_TRUE(idle.Connect(host.port(), "127.0.0.4"));
+    std::vector<RawRoomClient*> all = hogPointers;
+    for (RawRoomClient* c : {&ann, &bob, &idle}) all.push_back(c);
+    ASSERT_TRUE(PumpUntil([&] { return ann.connected && bob.connected && idle.connected; }, {}, all));
+    ann.Join(3);
+    bob.Join(3);
+    ASSERT_TRUE(PumpUntil([&] { return ann.Saw(kPaired) && bob.Saw(kPaired); }, {}, all));
+    ASSERT_TRUE(PumpUntil([&] { return idle.disconnected; }, {}, all, 5.0));
+    EXPECT_EQ(idle.disconnectReason, kDropNoRequest);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(hogs[static_cast<size_t>(i)].disconnected) << i;  // asked: they stay
+    EXPECT_FALSE(ann.disconnected || bob.disconnected);
+    host.DrainLog();
+    EXPECT_EQ(log.CountContaining("clients from there already"), 2);
+}
+
 TEST(RoomHosting, TheGameHostsRoomsInProcessForTwoCopies) {
     LogCapture log;
     EnetRooms hostGame;

@@ -1,0 +1,112 @@
+#include "platform/physics/BulletMemoryPool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+namespace cs {
+
+namespace {
+
+constexpr int kMinShift = 5;   ///< the smallest block: 32 bytes
+constexpr int kMaxShift = 22;  ///< the largest pooled block: 4 MB; larger ones go to the C allocator
+constexpr int kClasses = kMaxShift - kMinShift + 1;
+constexpr uint32_t kUnpooled = 0xffffffffu;
+
+/// Just before each block handed out: its size class and how far the block's start lies behind.
+struct Header {
+    uint32_t sizeClass;
+    uint32_t offset;
+};
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pool {
+    std::mutex lock;
+    FreeBlock* free[kClasses] = {};
+    std::atomic<size_t> made{0};
+};
+
+Pool& ThePool() {
+    static Pool* pool = new Pool();  // never destroyed: Bullet's static objects may free into it at exit
+    return *pool;
+}
+
+std::atomic<bool> gInstalled{false};
+
+int ClassOf(size_t bytes) {
+    int shift = kMinShift;
+    while (shift <= kMaxShift && (size_t{1} << shift) < bytes) ++shift;
+    return shift <= kMaxShift ? shift - kMinShift : -1;
+}
+
+void* AlignedAllocate(size_t size, int alignment) { return BulletMemoryPool::Allocate(size, alignment); }
+void* PlainAllocate(size_t size) { return BulletMemoryPool::Allocate(size, 16); }
+
+}  // namespace
+
+void BulletMemoryPool::Install() {
+#if defined(__SANITIZE_ADDRESS__)
+    return;
+#else
+    static std::once_flag once;
+    std::call_once(once, [] {
+        btAlignedAllocSetCustom(&PlainAllocate, &BulletMemoryPool::Free);
+        btAlignedAllocSetCustomAligned(&AlignedAllocate, &BulletMemoryPool::Free);
+        gInstalled = true;
+    });
+#endif
+}
+
+bool BulletMemoryPool::Installed() { return gInstalled; }
+
+void* BulletMemoryPool::Allocate(size_t size, int alignment) {
+    const size_t align = alignment < 16 ? 16 : static_cast<size_t>(alignment);
+    const size_t needed = size + align + sizeof(Header);
+    const int sizeClass = ClassOf(needed);
+    char* raw = nullptr;
+    if (sizeClass < 0) {
+        raw = static_cast<char*>(std::malloc(needed));
+    } else {
+        Pool& pool = ThePool();
+        std::lock_guard<std::mutex> hold(pool.lock);
+        if (FreeBlock* block = pool.free[sizeClass]) {
+            pool.free[sizeClass] = block->next;
+            raw = reinterpret_cast<char*>(block);
+        } else {
+            raw = static_cast<char*>(std::malloc(size_t{1} << (sizeClass + kMinShift)));
+            pool.made.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    if (!raw) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw) + sizeof(Header);
+    char* block = reinterpret_cast<char*>((start + align - 1) & ~(uintptr_t{align} - 1));
+    Header* h = reinterpret_cast<Header*>(block) - 1;
+    h->sizeClass = sizeClass < 0 ? kUnpooled : static_cast<uint32_t>(sizeClass);
+    h->offset = static_cast<uint32_t>(block - raw);
+    return block;
+}
+
+void BulletMemoryPool::Free(void* block) {
+    if (!block) return;
+    const Header* h = static_cast<const Header*>(block) - 1;
+    char* raw = static_cast<char*>(block) - h->offset;
+    if (h->sizeClass == kUnpooled) {
+        std::free(raw);
+        return;
+    }
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    FreeBlock* freed = reinterpret_cast<FreeBlock*>(raw);
+    freed->next = pool.free[h->sizeClass];
+    pool.free[h->sizeClass] = freed;
+}
+
+size_t BulletMemoryPool::BlocksMade() { return ThePool().made.load(std::memory_order_relaxed); }
+
+}  // namespace cs

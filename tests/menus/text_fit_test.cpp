@@ -1,0 +1,251 @@
+// Every text of the shipped interface, at 1280x720 and at 800x600: it lies inside the panel or
+// button it is drawn on, a shown text lies on the screen, and its colour stands out from a plain
+// panel behind it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/CloudPrefs.h"
+#include "foundation/PrefsSandbox.h"
+#include "menus/SettingsScreen.h"
+#include "modes/Tutorial.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/Texture.h"
+#include "support/CourtWorld.h"
+#include "support/TestWorld.h"
+#include "support/TitlePan.h"
+#include "ui/UIScreen.h"
+
+namespace cs::test {
+namespace {
+
+std::string PathOf(const Transform* t) {
+    std::string path = t->gameObject()->name();
+    for (const Transform* p = t->parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
+    return path;
+}
+
+/// The colour a panel shows: its tint times the average of its picture. False when unknown.
+bool Behind(const Material* m, Color& out) {
+    if (!m || !m->HasProperty("_Color")) return false;
+    out = m->GetColor("_Color");
+    const std::shared_ptr<Texture> tex = m->GetTexture("_MainTex");
+    if (!tex) return true;
+    const auto* picture = dynamic_cast<const Texture2D*>(tex.get());
+    if (!picture || picture->pixels().empty()) return false;
+    float r = 0, g = 0, b = 0, a = 0;
+    for (const Color32& p : picture->pixels()) {
+        r += p.r;
+        g += p.g;
+        b += p.b;
+        a += p.a;
+    }
+    const float n = 255.0f * static_cast<float>(picture->pixels().size());
+    out = {out.r * r / n, out.g * g / n, out.b * b / n, out.a * a / n};
+    return true;
+}
+
+/// A panel or button: a quad that mostly covers what is behind it (icons, stars and glows do not).
+bool IsPanel(MeshRenderer* r) {
+    MeshFilter* filter = r->GetComponent<MeshFilter>();
+    if (!filter || r->GetComponent<TextMesh>() || !filter->sharedMesh() || filter->sharedMesh()->name != "Quad")
+        return false;
+    Color shown;
+    return Behind(r->material(), shown) && shown.a >= 0.5f;
+}
+
+/// The panel or button the text is drawn on: the smallest panel of its layer just behind the text's
+/// centre, among the objects up to `levels` above the text, nearest first.
+MeshRenderer* PanelOf(TextMesh& text, int levels = 2) {
+    const Bounds tb = text.renderer()->bounds();
+    const int layer = text.gameObject()->layer();
+    Transform* scope = text.transform()->parent();
+    for (int up = 0; up < levels && scope; ++up, scope = scope->parent()) {
+        std::vector<MeshRenderer*> quads;
+        scope->gameObject()->GetComponentsInChildren(quads, true);
+        MeshRenderer* best = nullptr;
+        float bestArea = 0.0f;
+        for (MeshRenderer* r : quads) {
+            if (r->gameObject()->layer() != layer || !IsPanel(r)) continue;
+            const Bounds b = r->bounds();
+            const bool behind = tb.center.x >= b.min().x && tb.center.x <= b.max().x && tb.center.y >= b.min().y &&
+                                tb.center.y <= b.max().y && b.center.z >= tb.center.z - 0.001f &&
+                                b.center.z <= tb.center.z + 1.0f;
+            const float area = b.size().x * b.size().y;
+            if (behind && (!best || area < bestArea)) {
+                best = r;
+                bestArea = area;
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
+/// Relative luminance of a colour (sRGB channels 0..1).
+float Luminance(const Color& c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+float Contrast(const Color& a, const Color& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+/// The camera that draws objects of that layer: of the cameras that draw it, the one that draws the
+/// fewest layers (the interface's own camera rather than the main one). Null when none does.
+Camera* CameraFor(int layer) {
+    Camera* best = nullptr;
+    for (Camera* c : FindObjectsOfType<Camera>())
+        if (c->enabled() && (c->cullingMask & (1 << layer)) &&
+            (!best || std::popcount(static_cast<uint32_t>(c->cullingMask)) <
+                          std::popcount(static_cast<uint32_t>(best->cullingMask))))
+            best = c;
+    return best;
+}
+
+/// Problems of every text with a non-empty string now loaded: one line each.
+std::vector<std::string> Misfits() {
+    std::vector<std::string> out;
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    for (TextMesh* text : FindObjectsOfType<TextMesh>()) {
+        if (text->text().empty()) continue;
+        MeshRenderer* own = text->renderer();
+        if (!own) continue;
+        const Bounds b = own->bounds();
+        const std::string where = PathOf(text->transform()) + " \"" + text->text() + "\"";
+        if (MeshRenderer* panel = PanelOf(*text)) {
+            const Bounds p = panel->bounds();
+            constexpr float kSlack = 0.02f;
+            if (b.min().x < p.min().x - kSlack || b.max().x > p.max().x + kSlack || b.min().y < p.min().y - kSlack ||
+                b.max().y > p.max().y + kSlack) {
+                std::ostringstream s;
+                s << where << " runs past " << PathOf(panel->transform()) << " (text " << b.size().x << " x "
+                  << b.size().y << ", panel " << p.size().x << " x " << p.size().y << ")";
+                out.push_back(s.str());
+            }
+            Color back;
+            if (Behind(panel->material(), back)) {
+                const float ratio = Contrast(text->color(), back);
+                if (back.a >= 0.5f && ratio < 3.0f) {
+                    std::ostringstream s;
+                    s << where << " contrast " << ratio << " on " << PathOf(panel->transform());
+                    out.push_back(s.str());
+                }
+            }
+        }
+        if (!own->enabled()) continue;
+        Camera* camera = CameraFor(text->gameObject()->layer());
+        if (!camera) continue;
+        for (const Vector3& corner : {b.min(), b.max()}) {
+            const Vector3 at = camera->WorldToScreenPoint(corner);
+            if (at.z > 0.0f && (at.x < -1.0f || at.x > w + 1.0f || at.y < -1.0f || at.y > h + 1.0f)) {
+                std::ostringstream s;
+                s << where << " leaves the " << Screen::width << "x" << Screen::height << " screen at " << at.x << ","
+                  << at.y;
+                out.push_back(s.str());
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+std::string Lines(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& l : v) s += "\n  " + l;
+    return s;
+}
+
+struct Size {
+    int width, height;
+};
+constexpr Size kSizes[] = {{1280, 720}, {800, 600}};
+
+TEST(TextFit, TheTitleMenusStoreAndDialogs) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        PrefsSandbox sandbox;
+        TestWorld world{ContentDir()};
+        Screen::SetSize(size.width, size.height);
+        world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+        ASSERT_TRUE(world.Load("Start"));
+        world.Step();
+        ASSERT_TRUE(world.Load("Hangar"));
+        LaunchPastTitlePan(world);
+        world.StepSeconds(0.5f);
+        std::vector<std::string> misfits = world.In(Misfits);
+        EXPECT_TRUE(misfits.empty()) << Lines(misfits);
+        // The settings' switches in both their states: as they start, then each flipped.
+        for (int flips = 0; flips < 2; ++flips) {
+            world.In([&] {
+                auto* settings = world.Find("Menus/Settings")->GetComponent<SettingsScreen>();
+                ASSERT_NE(settings, nullptr);
+                if (flips == 0) {
+                    settings->Show();
+                } else {
+                    settings->MusicPressed();
+                    settings->MissHintsPressed();
+                    settings->FloatJoystickPressed();
+                }
+                misfits = Misfits();
+            });
+            EXPECT_TRUE(misfits.empty()) << (flips ? "flipped:" : "as they start:") << Lines(misfits);
+        }
+    }
+}
+
+TEST(TextFit, TheCourtsInterfaceAndEveryTutorialTip) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        CourtWorld world;
+        ASSERT_TRUE(world.ok());
+        Screen::SetSize(size.width, size.height);
+        world.Step(2);
+        std::vector<std::string> misfits = world.In(Misfits);
+        EXPECT_TRUE(misfits.empty()) << Lines(misfits);
+        // The online results over the court: every text on a plate, the longest labels in place.
+        world.In([&] {
+            GameObject* online = world.Find("End Game/Online");
+            ASSERT_NE(online, nullptr);
+            online->GetComponent<UIScreen>()->Show();
+            world.Find("End Game/Online/Header/Header Text")->GetComponent<TextMesh>()->SetText("Connection Lost");
+            world.Find("End Game/Online/Rematch/Label")->GetComponent<TextMesh>()->SetText("Opponent Left");
+            for (TextMesh* text : online->GetComponentsInChildren<TextMesh>()) {
+                if (text->text().empty() || !text->renderer()->enabled()) continue;
+                EXPECT_NE(PanelOf(*text, 3), nullptr) << PathOf(text->transform()) << " floats over the court";
+            }
+        });
+        misfits = world.In(Misfits);
+        EXPECT_TRUE(misfits.empty()) << Lines(misfits);
+        // The longest tips the tutorial gives.
+        for (const char* tip : {"Great! Now that the dunk bar is full, run towards the basket and press shoot!",
+                                "Use the analog stick to move your character around the gym.",
+                                "Nice shoes! You can wear them to improve your skills."}) {
+            world.In([&] {
+                if (!Tutorial::Exists()) Instantiate(ContentLibrary::Get().LoadTemplate("TutorialDialog"));
+                ASSERT_TRUE(Tutorial::Exists());
+                Tutorial::i()->SetText(tip);
+            });
+            world.Step();
+            misfits = world.In(Misfits);
+            EXPECT_TRUE(misfits.empty()) << Lines(misfits);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cs::test

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "foundation/PrefsSandbox.h"
+#include "modes/Tutorial.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/physics/Collider.h"
+#include "players/Joystick.h"
+#include "presentation/GameCamera.h"
+#include "support/GameWorld.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
+
+namespace cs::test {
+namespace {
+
+// The stick's centre on the desktop's 1280 x 720 screen.
+constexpr Vector2 kStick{192.0f, 158.4f};
+
+/// A finger put on the stick and pushed right; the input it gave a few frames later.
+Vector2 PushStick(GameWorld& w) {
+    w.TouchDown(1, kStick);
+    w.Step();
+    w.TouchMove(1, kStick + Vector2{120.0f, 0.0f});
+    w.Step(3);
+    const Vector2 got = w.In([] { return Joystick::i()->GetInput(); });
+    w.TouchUp(1, kStick + Vector2{120.0f, 0.0f});
+    w.Step(2);
+    return got;
+}
+
+TEST(ShippedControls, EveryCameraRigCarriesAnInputBlockerThatStartsOff) {
+    for (const char* scene : {"Court Base", "Hangar", "Player Workshop", "Workshop"}) {
+        SCOPED_TRACE(scene);
+        PrefsSandbox sandbox;
+        TestWorld w(ContentDir());
+        ASSERT_TRUE(w.Load(scene));
+        w.In([] {
+            GameCamera* rig = GameCamera::i();
+            ASSERT_NE(rig, nullptr);
+            ASSERT_TRUE(rig->inputBlocker);
+            EXPECT_FALSE(rig->inputBlocker->enabled());
+        });
+    }
+}
+
+TEST(ShippedControls, NoSteeringBeginsUnderAnOpenDialog) {
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.RunUntilActive(8.0f));
+    EXPECT_GT(PushStick(w).x, 0.9f);
+    Dialog* dialog = w.In([] {
+        Instantiate(ContentLibrary::Get().LoadTemplate("DialogManager"));
+        return DialogManager::i()->ShowOneButtonDialog("Title", "Body", "Ok");
+    });
+    ASSERT_NE(dialog, nullptr);
+    w.Step();
+    ASSERT_TRUE(w.In([] { return GameCamera::i()->inputBlocker->enabled(); }));
+    EXPECT_EQ(PushStick(w), Vector2(0.0f, 0.0f));
+    w.In([&] { dialog->Hide(); });
+    w.Step();
+    ASSERT_FALSE(w.In([] { return GameCamera::i()->inputBlocker->enabled(); }));
+    EXPECT_GT(PushStick(w).x, 0.9f);
+}
+
+TEST(ShippedControls, NoSteeringBeginsWhileTheFirstTutorialTipIsUp) {
+    GameWorld w(GameType::Tutorial);
+    ASSERT_TRUE(w.RunUntil([] { return Tutorial::Exists() && Tutorial::i()->Visible(); }, 20.0f));
+    EXPECT_EQ(PushStick(w), Vector2(0.0f, 0.0f));
+    w.In([] { Tutorial::i()->SendMessage("ContinuePressed"); });
+    w.Step(2);
+    EXPECT_GT(PushStick(w).x, 0.9f);
+}
+
+}  // namespace
+}  // namespace cs::test
