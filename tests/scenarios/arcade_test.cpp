@@ -4,6 +4,10 @@
 #include "foundation/CloudPrefs.h"
 #include "modes/DunkManager.h"
 #include "modes/VSScreen.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Material.h"
+#include "players/PlayerManager.h"
+#include "players/CharacterManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "players/Player.h"
@@ -88,6 +92,20 @@ TEST(ArcadeScenario, APauseHoldsTheClockAtATimeScaleOfAThousandthUntilResumed) {
 TEST(ArcadeScenario, TheVersusSequenceClosesOnThePlayersCentreCourtPoseAndTheCourtsOwnColour) {
     GameWorld w(GameType::Arcade, 6);
     ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
+    w.Step(2);
+    w.In([] {  // each side's flag shows its team's logo
+        CharacterManager* catalogue = CharacterManager::i();
+        const Team* sides[] = {catalogue->TeamForCharID(catalogue->SelectedCharacterID()),
+                               catalogue->TeamForCharID(PlayerManager::i()->OpponentID())};
+        const VSScreen* vs = VSScreen::i();
+        ASSERT_EQ(vs->flags.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            ASSERT_NE(sides[k], nullptr);
+            const std::shared_ptr<Texture> shown = vs->flags[k]->material()->mainTexture();
+            ASSERT_NE(shown, nullptr) << "flag " << k << " is blank";
+            EXPECT_EQ(shown.get(), sides[k]->logoTex.get()) << "flag " << k;
+        }
+    });
     Court* court = Court::current();
     ASSERT_TRUE(court && court->surfaceRenderer);
     EXPECT_EQ(court->surfaceRenderer->material()->color(), (Color{0.3f, 0.3f, 0.3f, 1.0f})) << "dimmed behind the screen";
