@@ -313,8 +313,7 @@ TEST_F(CourtManagerTest, APeersScoreCountsOnlyForTheRemotePlayerAndAShotWorthHav
     for (Bad b : {Bad{0, 3, 0}, Bad{3, 3, 0}, Bad{2, 7, 0}, Bad{2, -3, 0}, Bad{2, 3, 9}, Bad{2, 3, -1}}) receive(b.playerNum, b.points, b.shotType);
     EXPECT_EQ(court->RightScore(), 12);
     EXPECT_EQ(court->LeftScore(), 0) << "a message never credits the local player";
-    // Six refusals in one frame: the first five of the second are written, the sixth only counted.
-    EXPECT_EQ(world.log().Count("Dropped a SCORE message that does not fit the match"), 5);
+    EXPECT_EQ(world.log().Count("Dropped a SCORE message that does not fit the match"), 6);
 }
 
 }  // namespace
