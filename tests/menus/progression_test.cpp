@@ -158,8 +158,8 @@ TEST(TitleProgression, AHotspotsScoreShowsOnTheBoardBesideTheResultsAndOnTheTitl
 
     Ref<Scoreboard> shown = board;
     t.w.In([] { EndGameScreen::Current()->SendMessage("QuitButtonPressed"); });
-    t.w.StepSeconds(2.0f);
-    // The quit goes back to the title (the title scene loads again when its controller is off).
+    t.w.StepSeconds(5.0f);
+    // The quit wipes the court away and goes back to the title (the title scene loads again when its controller is off).
     board = t.w.In([] { return Scoreboard::Current(); });
     ASSERT_NE(board, nullptr);
     EXPECT_FALSE(board->Visible()) << "the quit hides it";

@@ -105,12 +105,13 @@ float Contrast(const Color& a, const Color& b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-/// The camera that draws objects of that layer: of the cameras that draw it, the one that draws the
-/// fewest layers (the interface's own camera rather than the main one). Null when none does.
+/// The camera that draws objects of that layer on the screen: of the cameras that draw it there (not
+/// into a texture, as the floor's mirror does), the one that draws the fewest layers (the interface's
+/// own camera rather than the main one). Null when none does.
 Camera* CameraFor(int layer) {
     Camera* best = nullptr;
     for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->enabled() && (c->cullingMask & (1 << layer)) &&
+        if (c->enabled() && !c->targetTexture && (c->cullingMask & (1 << layer)) &&
             (!best || std::popcount(static_cast<uint32_t>(c->cullingMask)) <
                           std::popcount(static_cast<uint32_t>(best->cullingMask))))
             best = c;
@@ -148,8 +149,11 @@ std::vector<std::string> Misfits() {
             }
         }
         if (!own->enabled()) continue;
-        Camera* camera = CameraFor(text->gameObject()->layer());
-        if (!camera) continue;
+        const int layer = text->gameObject()->layer();
+        Camera* camera = CameraFor(layer);
+        // Signs standing in the court go out of view as the main camera moves; interface texts must not.
+        Camera* main = Camera::main();
+        if (!camera || (main && (main->cullingMask & (1 << layer)))) continue;
         for (const Vector3& corner : {b.min(), b.max()}) {
             const Vector3 at = camera->WorldToScreenPoint(corner);
             if (at.z > 0.0f && (at.x < -1.0f || at.x > w + 1.0f || at.y < -1.0f || at.y > h + 1.0f)) {
