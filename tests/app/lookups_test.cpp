@@ -42,7 +42,7 @@ struct Known {
     const char* fault;
 };
 const Known kKnown[] = {
-    {"Couldn't find screen named: VS UI", "no \"VS UI\" screen in content: online versus names never show"},
+    {"", ""},
 };
 
 bool IsLookupFailure(const std::string& line) {

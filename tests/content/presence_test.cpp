@@ -88,8 +88,9 @@ bool GameManagerKnowsTheTitle(const Tree& tree) {
 bool ScratchCardsSound(const Tree& tree) {
     int cards = 0;
     for (GameObject* go : tree)
-        if (ScratchOffItem* card = go->GetComponent<ScratchOffItem>()) {
-            if (!card->audioSource || !card->audioSource->clip) return false;
+        if (go->GetComponent<ScratchOffItem>()) {
+            const AudioSource* source = go->GetComponent<AudioSource>();  // the card takes its own at start
+            if (!source || !source->clip) return false;
             ++cards;
         }
     return cards > 0;
@@ -106,8 +107,8 @@ std::vector<Row> Table() {
     std::vector<Row> rows;
     for (const char* scene : {"scenes/Hangar.json", "scenes/Court Base.json"}) {
         const std::string s = scene;
-        rows.push_back({s, "the fades", Has("Fader"), "no Fader in any shipped scene"});
-        rows.push_back({s, "the wipes", Has("Swiper"), "no Swiper in any shipped scene"});
+        rows.push_back({s, "the fades", Has("Fader")});
+        rows.push_back({s, "the wipes", Has("Swiper")});
         rows.push_back({s, "the HUD", Has("HeaderUI")});
         rows.push_back({s, "the countdown", Has("CountdownUI")});
         rows.push_back({s, "the start banner", Has("StartGameUI")});
@@ -117,10 +118,9 @@ std::vector<Row> Table() {
         rows.push_back({s, "the end screen", Has("EndGameScreen")});
         rows.push_back({s, "the dunk meter", Has("DunkBarUI")});
         rows.push_back({s, "the floating dunk bar", Has("FloatingDunkBar")});
-        rows.push_back({s, "the floating dunk bar's marker", At("Floating Dunk Bar/Bar/Marker")});
-        rows.push_back({s, "the floating dunk bar moving its marker", DunkBarMovesItsMarker,
-                        "the dunk bar's barTransform is the whole bar, not its marker"});
-        rows.push_back({s, "the VS names screen", Screen("VS UI"), "no \"VS UI\" screen in content"});
+        rows.push_back({s, "the floating dunk bar's marker", At("Floating Dunk Bar/Marker")});
+        rows.push_back({s, "the floating dunk bar moving its marker", DunkBarMovesItsMarker});
+        rows.push_back({s, "the VS names screen", Screen("VS UI")});
         rows.push_back({s, "the camera rig", Has("GameCamera")});
         rows.push_back({s, "the vignette", Has("Vignette")});
         rows.push_back({s, "the controls", Has("Controller")});
@@ -132,20 +132,16 @@ std::vector<Row> Table() {
         rows.push_back({s, "the left basket", Named("Left Basket")});
     }
     rows.push_back({"scenes/Hangar.json", "the title manager", Has("TitleManager")});
-    rows.push_back({"scenes/Hangar.json", "the back button", Has("BackButton"), "no BackButton in the title scene"});
-    rows.push_back({"scenes/Hangar.json", "the title tilt", Has("CameraAcceleratedTilt"),
-                    "no CameraAcceleratedTilt in any scene"});
+    rows.push_back({"scenes/Hangar.json", "the back button", Has("BackButton")});
+    rows.push_back({"scenes/Hangar.json", "the title tilt", Has("CameraAcceleratedTilt")});
     rows.push_back({"scenes/Hangar.json", "the connecting banner", Has("ConnectingUI")});
-    rows.push_back({"scenes/Hangar.json", "the waiting-for-opponent banner", Has("WaitingForOpponentUI"),
-                    "no WaitingForOpponentUI in content"});
+    rows.push_back({"scenes/Hangar.json", "the waiting-for-opponent banner", Has("WaitingForOpponentUI")});
     rows.push_back({"scenes/Hangar.json", "the dialogs", Has("DialogManager")});
     rows.push_back({"scenes/Hangar.json", "the store", Has("StoreManager")});
     rows.push_back({"scenes/Hangar.json", "the music", Has("MusicManager")});
-    rows.push_back({"scenes/Hangar.json", "the game manager's way back to the title", GameManagerKnowsTheTitle,
-                    "the title scene's game manager has no titleManager"});
+    rows.push_back({"scenes/Hangar.json", "the game manager's way back to the title", GameManagerKnowsTheTitle});
     rows.push_back({"scenes/Court Base.json", "the ambience", Has("AmbientAudio")});
-    rows.push_back({"templates/RewardScreen.json", "the scratch cards' sound", ScratchCardsSound,
-                    "the scratch cards' audio sources have no clip"});
+    rows.push_back({"templates/RewardScreen.json", "the scratch cards' sound", ScratchCardsSound});
 
     for (const char* widget : {"ScoreUI", "ClockUI", "ShootingUI", "PowerupUI", "FloatingPlayerName", "ChainUI",
                                "BallsLeftUI", "POWManager", "CountdownUI", "StartGameUI", "CoinUI", "PauseButton"})
@@ -169,7 +165,7 @@ std::vector<Row> Table() {
         const std::string t = "templates/" + name;
         rows.push_back({t, "the player", Has("Player")});
         rows.push_back({t, "the animated model", Has("PlayerAnimator")});
-        rows.push_back({t, "the face", Has("PlayerFace"), "no PlayerFace on player templates"});
+        rows.push_back({t, "the face", Has("PlayerFace")});
     }
     return rows;
 }

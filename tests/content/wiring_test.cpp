@@ -88,16 +88,7 @@ struct Known {
     const char* fault;
 };
 const Known kKnown[] = {
-    {"templates/CharacterManager.json CharacterManager.stunCrumb/clip", "stuns are silent"},
-    {"templates/CharacterManager.json CharacterManager.slowMoCrumb/clip", "the dunk slow motion is silent"},
-    {"scenes/* GameCamera.inputBlocker", "no scene wires the camera rig's input blocker"},
-    {"scenes/* GameCamera.acceleratedTilt", "no scene holds a CameraAcceleratedTilt"},
-    {"scenes/* GameManager.practicePrefabs", "practice cannot add a teammate or an opponent"},
-    {"scenes/Hangar.json TitleManager.backButton", "no back button in the title scene"},
-    {"templates/Store.json TeamsScreen.switchButton", "the second character of a team cannot be picked"},
-    {"templates/Store.json TeamsScreen.infoButton", "no info button collapses the attribute rows"},
-    {"templates/Scoreboard.json Scoreboard.*Font*", "the newest local score is not highlighted"},
-    {"templates/LevelingScreen.json LevelingScreen.completedParticles", "a level-up plays no particles"},
+    {"", ""},
 };
 
 TEST(ShippedContent, EveryReferenceAssetAndSoundCueIsSet) {
