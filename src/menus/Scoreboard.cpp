@@ -63,9 +63,9 @@ void Scoreboard::Describe(Fields<Scoreboard>& f) {
     f.Add("scoreEntries", &Scoreboard::scoreEntries)
         .Add("tabTransforms", &Scoreboard::tabTransforms)
         .Add("pagesTransform", &Scoreboard::pagesTransform)
-        .Add("mainFontMat", &Scoreboard::mainFontMat).Optional()  // the text's own material, with its atlas
-        .Add("mainFont", &Scoreboard::mainFont).Optional()        // unset: the default face
-        .Add("altFontMat", &Scoreboard::altFontMat).Optional()    // the atlas is made at run time
+        .Add("mainFontMat", &Scoreboard::mainFontMat).Optional()  // unset: the labels keep their material
+        .Add("mainFont", &Scoreboard::mainFont).Optional()  // unset: the default face
+        .Add("altFontMat", &Scoreboard::altFontMat).Optional()  // unset: the labels keep their material
         .Add("altFont", &Scoreboard::altFont)
         .Add("loadingRenderer", &Scoreboard::loadingRenderer)
         .Add("offlineRenderer", &Scoreboard::offlineRenderer)

@@ -71,7 +71,7 @@ void GameCamera::Describe(Fields<GameCamera>& f) {
         .Add("smoothing", &GameCamera::smoothing)
         .Add("blurCamera", &GameCamera::blurCamera).Optional()  // only deactivated when there is one
         .Add("inputBlocker", &GameCamera::inputBlocker)
-        .Add("acceleratedTilt", &GameCamera::acceleratedTilt).Optional()  // only the title view tilts
+        .Add("acceleratedTilt", &GameCamera::acceleratedTilt).Optional()  // a court scene has no title tilt
         .Add("xDunkCurvePos", &GameCamera::xDunkCurvePos)
         .Add("yDunkCurvePos", &GameCamera::yDunkCurvePos)
         .Add("zDunkCurvePos", &GameCamera::zDunkCurvePos)

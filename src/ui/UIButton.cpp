@@ -27,7 +27,7 @@ void SetMainTexture(Renderer* r, const std::shared_ptr<Texture>& t) {
 void UIButton::Describe(Fields<UIButton>& f) {
     f.Add("textures", &UIButton::textures).Optional()  // without skins the button keeps its renderer's look
         .Add("colors", &UIButton::colors)
-        .Add("target", &UIButton::target).Optional()  // a template's button is aimed by what places it
+        .Add("target", &UIButton::target).Optional()  // some are given theirs by their maker (the practice signs)
         .Add("messageName", &UIButton::messageName)
         .Add("buttonCrumb", &UIButton::buttonCrumb).Optional()  // most handlers play their click through the UI manager
         .Add("raycastCamera", &UIButton::raycastCamera_).Optional();  // found by tag at start

@@ -42,7 +42,7 @@ struct Known {
     const char* fault;
 };
 const Known kKnown[] = {
-    {"", ""},  // none at present
+    {"", ""},
 };
 
 bool IsLookupFailure(const std::string& line) {

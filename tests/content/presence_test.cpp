@@ -88,9 +88,8 @@ bool GameManagerKnowsTheTitle(const Tree& tree) {
 bool ScratchCardsSound(const Tree& tree) {
     int cards = 0;
     for (GameObject* go : tree)
-        if (ScratchOffItem* card = go->GetComponent<ScratchOffItem>()) {
-            // The card takes the source on its own object when it wakes.
-            AudioSource* source = card->audioSource ? card->audioSource.get() : go->GetComponent<AudioSource>();
+        if (go->GetComponent<ScratchOffItem>()) {
+            const AudioSource* source = go->GetComponent<AudioSource>();  // the card takes its own at start
             if (!source || !source->clip) return false;
             ++cards;
         }

@@ -88,7 +88,7 @@ struct Known {
     const char* fault;
 };
 const Known kKnown[] = {
-    {"", ""},  // none at present
+    {"", ""},
 };
 
 TEST(ShippedContent, EveryReferenceAssetAndSoundCueIsSet) {
