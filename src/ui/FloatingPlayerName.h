@@ -30,6 +30,7 @@ public:
     void Start() override;
     void LateUpdate() override;
     /// Shows the name for length seconds (game time); a second show restarts the count.
+    using UIScreen::Show;
     void Show(Player* p, float length);
 
 private:

@@ -19,6 +19,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+    using UIScreen::Show;
     void Show(Player* p, int shots);
 
 private:
