@@ -364,8 +364,9 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     EXPECT_GE(coins, kPrice) << "the game and the reward paid coins";
 
     Click("End Game/Challenges/Quit");
-    LaunchPastTitlePan(world);
-    ASSERT_TRUE(world.StepUntil(BackAtTitle, 4.0f));
+    // The quit wipes back to this scene's title, which relaunches without its opening pan.
+    ASSERT_TRUE(world.StepUntil(BackAtTitle, 6.0f));
+    world.StepSeconds(0.5f);
     Click("3D Menus/Main/Store");
     world.StepSeconds(1.5f);
     ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));
