@@ -45,8 +45,10 @@ int ClassOf(size_t bytes) {
     return shift <= kMaxShift ? shift - kMinShift : -1;
 }
 
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer build leaves Bullet on its own allocator
 void* AlignedAllocate(size_t size, int alignment) { return BulletMemoryPool::Allocate(size, alignment); }
 void* PlainAllocate(size_t size) { return BulletMemoryPool::Allocate(size, 16); }
+#endif
 
 }  // namespace
 
