@@ -28,6 +28,7 @@
 #include "ui/FloatingPlayerName.h"
 #include "ui/StartGameUI.h"
 #include "support/GameWorld.h"
+#include "support/TitlePan.h"
 #include "support/UiClick.h"
 
 namespace cs::test {
@@ -440,14 +441,7 @@ TEST(GamePause, OnlineAPauseAsksToLeaveAndOnlyLeaveQuits) {
 TEST(GameQuit, QuittingAGameStartedFromTheTitleReturnsToThatSceneTitle) {
     PrefsSandbox sandbox;
     TestWorld w(ContentDir(), 11);
-    w.In([] {
-        CloudPrefs::SetInt("FinishedTutorial", 1);
-        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
-    });
-    ASSERT_TRUE(w.Load("Start"));
-    w.Step();
-    ASSERT_TRUE(w.Load("Hangar"));
-    w.StepSeconds(2.5f);
+    ASSERT_TRUE(OpenTitleSceneForHotspots(w, 2.5f));
     Ref<GameObject> marker = w.In([] { return GameObject::Create("Left in the title scene"); });
     w.In([] { TitleManager::i()->SendMessage("PlayHotspotsPressed"); });
     ASSERT_TRUE(w.StepUntil([] { return GameState::i()->GameActive; }, 20.0f));

@@ -29,6 +29,7 @@
 #include "simulation/Hotspot.h"
 #include "simulation/OptionalSingleton.h"
 #include "support/GameWorld.h"
+#include "support/TitlePan.h"
 
 namespace cs::test {
 namespace {
@@ -573,14 +574,7 @@ TEST(HotspotsGuidance, TheFourTipsHoldTheFirstGameUntilDismissedAndNeverShowAgai
 TEST(HotspotsFromTheTitle, AGameStartedByTheTitlesHotspotsEntryPlaysToItsEndAndKeepsItsScore) {
     PrefsSandbox sandbox;
     TestWorld w(ContentDir(), 12);  // a seed whose robot runs out of balls within the four minutes
-    w.In([] {
-        CloudPrefs::SetInt("FinishedTutorial", 1);
-        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
-    });
-    ASSERT_TRUE(w.Load("Start"));
-    w.Step();
-    ASSERT_TRUE(w.Load("Hangar"));
-    w.StepSeconds(2.5f);
+    ASSERT_TRUE(OpenTitleSceneForHotspots(w, 2.5f));
     w.In([] { TitleManager::i()->SendMessage("PlayHotspotsPressed"); });
     RobotFinger finger;
     auto ended = [] { return GameState::i()->CurrentState == GameState::State::EndGame; };

@@ -47,14 +47,7 @@ TEST(PlayView, AfterTheVersusSequenceTheMainCameraWatchesTheCourtAndTheMainPlaye
 TEST(PlayView, AHotspotsGameStartedFromTheTitleWatchesItsShooterAndBasket) {
     PrefsSandbox sandbox;
     TestWorld w(ContentDir(), 11);
-    w.In([] {
-        CloudPrefs::SetInt("FinishedTutorial", 1);
-        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
-    });
-    ASSERT_TRUE(w.Load("Start"));
-    w.Step();
-    ASSERT_TRUE(w.Load("Hangar"));
-    LaunchPastTitlePan(w);
+    ASSERT_TRUE(OpenTitleSceneForHotspots(w));
     w.In([] { TitleManager::i()->SendMessage("PlayHotspotsPressed"); });
     auto playing = [] { return GameState::i()->GameActive; };
     for (int frame = 0; frame < 60 * 20 && !w.In(playing); ++frame) w.Step();

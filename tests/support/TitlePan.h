@@ -38,4 +38,10 @@ inline bool OpenTitleScene(TestWorld& world, float launchSeconds = -1.0f) {
     return true;
 }
 
+/// The same, with the Hotspots guidance counted as seen too (a Hotspots game starts at once).
+inline bool OpenTitleSceneForHotspots(TestWorld& world, float launchSeconds = -1.0f) {
+    world.In([] { CloudPrefs::SetInt("FinishedHotspotsTutorial", 1); });
+    return OpenTitleScene(world, launchSeconds);
+}
+
 }  // namespace cs::test
