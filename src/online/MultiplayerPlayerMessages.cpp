@@ -150,7 +150,7 @@ void MultiplayerManager::DunkRelease(const DunkReleasePacket& m) {
         return;
     }
     if (!b || !p->IsDunking()) {
-        Log::Warning("Uh oh, got shoot release event but the player isn't dunking!");
+        kLines.Warning("Uh oh, got shoot release event but the player isn't dunking!", "not dunking");
         return;
     }
     b->SetShotWillScore(m.willScore == 1);

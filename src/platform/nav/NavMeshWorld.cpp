@@ -107,7 +107,6 @@ struct RecastBuild {
 // Cells along each side of the build grid at most (the court needs a few hundred).
 constexpr float kMaxGridCells = 4096.0f;
 
-/// Recast's settings for the geometry; false when its grid would be too large (or not finite).
 /// Nav mesh data already built, by everything the build reads: worlds that load the same court again
 /// (a new game, a second world) take a copy instead of running Recast once more.
 class BuiltMeshes {
@@ -162,6 +161,7 @@ private:
     }
 };
 
+/// Recast's settings for the geometry; false when its grid would be too large (or not finite).
 bool MakeConfig(const NavMeshSurface& s, const Geometry& g, rcConfig& cfg) {
     cfg = rcConfig{};
     cfg.cs = std::max(s.cellSize, 0.05f);
