@@ -23,6 +23,10 @@ void Tutorial::Messages(MessageMap<Tutorial>& m) { m.On<&Tutorial::ContinuePress
 
 Tutorial* Tutorial::i() { return SceneInstance<Tutorial>::Get(); }
 bool Tutorial::Exists() { return SceneInstance<Tutorial>::Registered(); }
+bool Tutorial::Showing() {
+    Tutorial* tip = Exists() ? i() : nullptr;
+    return tip && tip->Visible();
+}
 
 void Tutorial::OnEnable() { SceneInstance<Tutorial>::Set(this); }
 void Tutorial::OnDisable() { SceneInstance<Tutorial>::Clear(this); }

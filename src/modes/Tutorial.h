@@ -20,6 +20,8 @@ public:
     static Tutorial* i();
     /// Whether a dialog is registered (no search, no log line).
     static bool Exists();
+    /// A registered dialog is on screen: the controls start nothing new under it.
+    static bool Showing();
 
     /// The tip's text.
     Ref<TextMesh> bodyText;

@@ -2,6 +2,7 @@
 
 #include "foundation/Mathfx.h"
 #include "foundation/Utilityx.h"
+#include "modes/Tutorial.h"
 #include "platform/content/Register.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -204,9 +205,11 @@ void Controller::Update() {
     timeBetweenHitAndRelease += Time::deltaTime * shotBarSpeed;
 }
 
+// A press under a tutorial tip starts nothing (the tip is read and dismissed first); a shot held
+// before the tip came up is still let go.
 void Controller::OnPlayerPass() {
     Player* p = mainPlayer.get();
-    if (!visible || !p) return;
+    if (!visible || !p || Tutorial::Showing()) return;
     PlayerManager* pm = PlayerManager::Exists() ? PlayerManager::i() : nullptr;
     if (pm && pm->TeamHasBall()) {
         if (p->HoldsBall())
@@ -222,7 +225,7 @@ void Controller::OnPlayerPass() {
 
 void Controller::OnPlayerShootJump() {
     Player* p = mainPlayer.get();
-    if (!visible || !p) return;
+    if (!visible || !p || Tutorial::Showing()) return;
     if (p->CanDunk(false)) {
         p->Dunk(-1);
         return;
@@ -274,7 +277,7 @@ float Controller::MakeWindowFor(Player* p) {
 
 void Controller::OnPlayerDunk() {
     Player* p = mainPlayer.get();
-    if (visible && p && p->CanDunk(false)) p->Dunk(-1);
+    if (visible && p && !Tutorial::Showing() && p->CanDunk(false)) p->Dunk(-1);
 }
 
 }  // namespace cs

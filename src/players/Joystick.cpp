@@ -17,11 +17,6 @@ namespace cs {
 CS_REGISTER_COMPONENT(Joystick)
 
 namespace {
-/// A tutorial tip waits for its continue button.
-bool TipShowing() {
-    Tutorial* tip = Tutorial::Exists() ? Tutorial::i() : nullptr;
-    return tip && tip->Visible();
-}
 /// A dialog or the reward screen holds the camera rig's input blocker on (no rig: never blocked).
 bool InputBlocked() {
     GameCamera* rig = OptionalSingleton<GameCamera>();
@@ -135,14 +130,14 @@ bool Joystick::Steer() {
 }
 
 Routine Joystick::HandleTouchInput() {
-    while (TipShowing()) co_await NextFrame{};
+    while (Tutorial::Showing()) co_await NextFrame{};
     for (;;) {
         inputValue = {0.0f, 0.0f};
         // Touches count beside the pointer: on a desktop the keys and the game pad hold fingers too.
         // No steering begins under an open dialog or a tutorial tip (the tutorial shows the stick just
         // before its first tip, whose continue button lies in the stick's corner); a press already
         // being tracked goes on.
-        while ((!Inputx::InputDown() && Input::touchCount() == 0) || InputBlocked() || TipShowing())
+        while ((!Inputx::InputDown() && Input::touchCount() == 0) || InputBlocked() || Tutorial::Showing())
             co_await NextFrame{};
         bool counts = false;
         const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);

@@ -5,6 +5,8 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/physics/Collider.h"
 #include "players/Joystick.h"
+#include "players/Player.h"
+#include "platform/render/TextMesh.h"
 #include "presentation/GameCamera.h"
 #include "support/GameWorld.h"
 #include "ui/Dialog.h"
@@ -68,6 +70,36 @@ TEST(ShippedControls, NoSteeringBeginsWhileTheFirstTutorialTipIsUp) {
     w.In([] { Tutorial::i()->SendMessage("ContinuePressed"); });
     w.Step(2);
     EXPECT_GT(PushStick(w).x, 0.9f);
+}
+
+// The shooting tip comes up with the ball in hand: the shoot button starts no jump until it is
+// dismissed, and then it does.
+TEST(ShippedControls, TheShootButtonActsOnlyOnceTheTutorialTipIsDismissed) {
+    GameWorld w(GameType::Tutorial);
+    w.playing = true;
+    auto shootTip = [] {
+        return Tutorial::Exists() && Tutorial::i()->Visible() &&
+               Tutorial::i()->bodyText->text().rfind("Shoot by holding", 0) == 0;
+    };
+    ASSERT_TRUE(w.RunUntil(shootTip, 60.0f)) << "the robot takes a ball from the rack";
+    w.playing = false;
+    w.In([&] { w.finger.LiftAll(); });
+    w.Step(2);
+    Player* main = w.In([&] { return w.state()->MainPlayer().get(); });
+    ASSERT_TRUE(w.In([&] { return main->HoldsBall(); }));
+    auto pressShoot = [&] {
+        w.In([&] { w.finger.HoldRight(true); });
+        w.Step(6);
+        const bool jumped = w.In([&] { return main->IsJumpShooting(); });
+        w.In([&] { w.finger.HoldRight(false); });
+        w.Step(2);
+        return jumped;
+    };
+    EXPECT_FALSE(pressShoot()) << "a press under the tip";
+    EXPECT_TRUE(w.In([&] { return main->HoldsBall(); }));
+    w.In([] { Tutorial::i()->SendMessage("ContinuePressed"); });
+    w.Step(2);
+    EXPECT_TRUE(pressShoot()) << "a press once the tip is gone";
 }
 
 }  // namespace
