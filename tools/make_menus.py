@@ -328,6 +328,12 @@ def reward_template(m, name, kind, children=None, extra=None):
     return {"template": name, "component": "ScratchReward"}
 
 
+# A card is 1.8 units wide with its coating vertices 0.18 apart: a fingertip of a sixth of the card
+# (a little under two vertex rows each side) clears a band of three rows per stroke, so three strokes
+# across a card scratch it off. The squared radius is the card's brush size.
+SCRATCH_BRUSH_RADIUS = 0.3
+
+
 def reward_screen(m):
     """The scratch-off window: three cards over their reward slots and the continue button."""
     coin = [quad("Coin", m["coin"], (0, 0, 0.02), (0.6, 0.6, 1)), label("Amount", 0.14, (0, -0.5, -0.05))]
@@ -348,7 +354,8 @@ def reward_screen(m):
             {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": [m["coating"]]},
             {"type": "BoxCollider", "size": [10.4, 0.01, 10.4]},
             {"type": "AudioSource", "clip": "sounds/scratch.wav", "loop": True, "playOnAwake": False},
-            {"type": "ScratchOffItem", "meshFilter": ref("Window/Card %d" % (k + 1), "MeshFilter")}]))
+            {"type": "ScratchOffItem", "meshFilter": ref("Window/Card %d" % (k + 1), "MeshFilter"),
+             "brushSize": SCRATCH_BRUSH_RADIUS ** 2}]))
         slots.append(obj("Slot %d" % (k + 1), (x, 0, 0)))
     window = obj("Window", children=[quad("Plate", m["panel"], (0, 0, 0.1), (8, 4.5, 1)),
                                      label("Title", 0.2, (0, 1.8, -0.05), "SCRATCH A CARD!")] + slots + cards + [

@@ -226,6 +226,39 @@ TEST_F(HangarWiring, ScratchingACardIsHeard) {
     EXPECT_FALSE(sound->isPlaying());
 }
 
+// A finger stroked across a card clears a band of it: one stroke is not the card, three strokes
+// across its lower third, middle and upper third are.
+TEST_F(HangarWiring, ThreeStrokesAcrossACardScratchItOff) {
+    RewardScreen* rewards = RewardScreen::i();
+    world.In([&] { rewards->Show(); });
+    world.StepSeconds(2.0f);
+    ScratchOffItem* card = world.Find("RewardScreen/Window/Card 2")->GetComponent<ScratchOffItem>();
+    Camera* camera = world.In([] { return GameObject::FindWithTag("UICamera")->GetComponent<Camera>(); });
+    Transform* coating = card->meshFilter->transform();
+    // One stroke over a quarter of a second, from edge to edge of the coating (10 units across).
+    auto stroke = [&](float across) {
+        constexpr int kFrames = 16;
+        for (int f = 0; f <= kFrames; ++f) {
+            const Vector3 local{-5.0f + 10.0f * static_cast<float>(f) / kFrames, 0.0f, across};
+            const Vector3 p = camera->WorldToScreenPoint(coating->TransformPoint(local));
+            if (f == 0)
+                Pointer::Press({p.x, p.y});
+            else
+                Pointer::Move({p.x, p.y});
+            world.Step();
+        }
+        Pointer::Release({0.0f, 0.0f});
+        world.Step(2);
+    };
+    stroke(0.0f);
+    EXPECT_GT(card->ScratchedFraction(), 0.2f) << "a stroke clears a band";
+    EXPECT_FALSE(rewards->hasScratched) << "one stroke is not the whole card";
+    stroke(-10.0f / 3.0f);
+    stroke(10.0f / 3.0f);
+    EXPECT_GT(card->ScratchedFraction(), 0.75f);
+    EXPECT_TRUE(rewards->hasScratched) << "three strokes scratch the card off";
+}
+
 TEST_F(HangarWiring, ALevelUpThrowsItsSparkles) {
     LevelingScreen* level = LevelingScreen::i();
     ASSERT_FALSE(level->completedParticles.empty());
