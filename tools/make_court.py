@@ -539,7 +539,10 @@ def dressing(team, floor, paint, mirrored=True):
         view("Title View", [22, 9, -30], [30, 6, 0]),
         view("Arcade View", [14, 12, -36], [26, 6, 0]),
         view("Missions View", [-10, 14, -40], [10, 5, 0]),
-        view("Customize View", [8, 7, -26], [14, 5, -10]),
+        # The store looks across its stand at right angles to the teammate's place beside the viewed
+        # character (1.2, 0, 2 from it), so the pair stand apart, with the title's character behind
+        # the camera's right shoulder.
+        view("Customize View", [28.5, 7, -18.7], [14, 5, -10]),
         view("Start Title View", [-40, 30, -70], [0, 0, 0]),
         view("Start Title 2 View", [40, 30, -70], [0, 0, 0]),
         view("Start Title 3 View", [0, 70, -40], [0, 0, 0]),
@@ -553,7 +556,7 @@ def dressing(team, floor, paint, mirrored=True):
         obj("Hotspots (Hard)", children=hard),
         obj("Free Throw Transform", [FREE_THROW_X, 0, 0], rotation=[0, 90, 0]),
         obj("Title Character Transform", [30, 0, -6], rotation=[0, 200, 0]),
-        obj("Customize Transform", [14, 0, -10], rotation=[0, 200, 0]),
+        obj("Customize Transform", [14, 0, -10], rotation=[0, 120, 0]),
         obj("Around The World Hotspots", children=world),
         obj("Around The World", children=[obj("1", [RIM_X - 24, 0, -14])]),
         # Where the online Shootout's players walk in: the server's in the right half, the other's in the left.

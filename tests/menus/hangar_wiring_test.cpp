@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,7 @@
 #include "online/WaitingForOpponentUI.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
@@ -129,6 +131,35 @@ TEST_F(HangarWiring, TheBackButtonShowsInTheSubMenusAndLeadsToTheMainMenu) {
         EXPECT_EQ(title->state, MenuState::Main);
         EXPECT_FALSE(back->Visible());
     }
+}
+
+// The store's camera shows the stand player with its teammate beside it, not in one place, and
+// leaves the title's character out of the picture.
+TEST_F(HangarWiring, TheStoreShowsTheStandPairSideBySideWithoutTheTitleCharacter) {
+    OpenStore();
+    world.StepSeconds(3.0f);  // the camera settles on the store's view
+    world.In([&] {
+        Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        StoreManager* stand = StoreManager::i();
+        Player* viewed = stand->CustomizePlayer();
+        Player* mate = stand->CustomizePlayerTeammate();
+        Player* titleCharacter = title->TitlePlayer();
+        ASSERT_TRUE(viewed && mate && titleCharacter);
+        const Vector3 up{0.0f, 3.0f, 0.0f};  // chest height
+        const Vector3 feet = camera->WorldToScreenPoint(viewed->transform()->position());
+        const Vector3 head = camera->WorldToScreenPoint(viewed->transform()->position() + up * 2.0f);
+        const float tall = head.y - feet.y;
+        ASSERT_GT(tall, 0.0f);
+        const Vector3 a = camera->WorldToScreenPoint(viewed->transform()->position() + up);
+        const Vector3 b = camera->WorldToScreenPoint(mate->transform()->position() + up);
+        const float w = static_cast<float>(Screen::width);
+        EXPECT_NEAR(a.x, 0.5f * w, 0.1f * w) << "the viewed character stands in the middle";
+        EXPECT_GT(std::fabs(a.x - b.x), 0.3f * tall) << "the teammate stands beside it";
+        EXPECT_TRUE(b.z > 0.0f && b.x > 0.0f && b.x < w) << "the teammate is in the picture";
+        const Vector3 c = camera->WorldToScreenPoint(titleCharacter->transform()->position() + up);
+        EXPECT_TRUE(c.z <= 0.0f || c.x < 0.0f || c.x > w) << "the title's character shows at " << c.x << "," << c.y;
+    });
 }
 
 TEST_F(HangarWiring, AGameStartPutsAwayTheBackButtonAndTheStand) {
