@@ -39,7 +39,9 @@ def quad(name, position, scale, mat, rotation=None):
 
 def vs_screen():
     backdrop = material("VSBackground", "Unlit/Transparent", _Color=[0, 0, 0, 1])
-    panel = material("VSPanel", "Particles/Additive", _TintColor=[0.5, 0.5, 0.5, 0.5])
+    # The opening tints each side's panels in its team's colour; the online end pose keeps this dim
+    # slate, so the two overlapping additive panels do not wash the winner's pose out to white.
+    panel = material("VSPanel", "Particles/Additive", _TintColor=[0.06, 0.07, 0.1, 0.5])
     flag = material("VSFlag", "Unlit/Transparent", _Color=[1, 1, 1, 1])
     facing = [0, 180, 0]  # toward the camera on the near side
     poses = [obj("Pose %d" % (i + 1), [x, 0, STAGE_Z], rotation=facing) for i, x in enumerate(POSE_X)]
@@ -49,13 +51,16 @@ def vs_screen():
     views = [obj("Camera View", eye, rotation=look(eye, target)),
              obj("Camera View 2", close, rotation=look(close, target)),
              obj("Straight On View", [0, 5, STAGE_Z - 22], rotation=look([0, 5, STAGE_Z - 22], target))]
+    # Each side's panels reach from the middle past the edge of a 16:9 picture from the closer view.
     sides = []
     for side, sign in (("Left", -1), ("Right", 1)):
-        sides.append(quad("%s Background 1" % side, [sign * 8, 7, STAGE_Z + 4], [14, 16, 1], panel, facing))
-        sides.append(quad("%s Background 2" % side, [sign * 8, 7, STAGE_Z + 4.2], [16, 18, 1], panel, facing))
-    flags = obj("Flags", [0, 13, STAGE_Z + 2], children=[
-        quad("Left Flag", [-8, 0, 0], [8, 5, 1], flag, facing),
-        quad("Right Flag", [8, 0, 0], [8, 5, 1], flag, facing)])
+        sides.append(quad("%s Background 1" % side, [sign * 10, 7, STAGE_Z + 4], [18, 16, 1], panel, facing))
+        sides.append(quad("%s Background 2" % side, [sign * 10, 7, STAGE_Z + 4.2], [20, 18, 1], panel, facing))
+    # The round team logos stand square and unturned (a quad's face looks toward -z, at the stage
+    # camera), below the top of the closer view's picture (about 13.7 up at their depth).
+    flags = obj("Flags", [0, 10.9, STAGE_Z + 2], children=[
+        quad("Left Flag", [-8, 0, 0], [4.6, 4.6, 1], flag),
+        quad("Right Flag", [8, 0, 0], [4.6, 4.6, 1], flag)])
     # Text reads toward -z unturned, the way the stage camera looks at it.
     emblem = obj("VS", [0, EMBLEM_HEIGHT, STAGE_Z - 1], components=[
         {"type": "MeshFilter"}, {"type": "MeshRenderer"},

@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "players/PlayerManager.h"
 #include "players/CharacterManager.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "players/Player.h"
@@ -121,6 +122,31 @@ TEST(ArcadeScenario, TheVersusSequenceClosesOnThePlayersCentreCourtPoseAndTheCou
     Ball* ball = BallManager::i()->MainBall();
     ASSERT_TRUE(ball->gameObject()->activeInHierarchy());
     EXPECT_NEAR(ball->transform()->position().y, 6.5f, 0.01f) << "held over centre court for the jump ball";
+}
+
+// Once the versus camera has closed in, both logos show whole and read the right way round: each
+// flag's front face (a quad faces its -z) looks at the camera.
+TEST(ArcadeScenario, TheVersusLogosShowWholeAndUnmirroredFromTheCloserView) {
+    GameWorld w(GameType::Arcade, 6);
+    ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
+    w.Run(2.6f);  // the 2.5 s pan to the closer view
+    w.In([] {
+        Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const float h = static_cast<float>(Screen::height), wide = static_cast<float>(Screen::width);
+        for (const Ref<Renderer>& flag : VSScreen::i()->flags) {
+            ASSERT_TRUE(flag);
+            Transform* t = flag->transform();
+            const Vector3 toCamera = camera->transform()->position() - t->position();
+            EXPECT_GT(Vector3::Dot(-t->forward(), toCamera), 0.0f) << t->gameObject()->name() << " shows its back";
+            const Vector3 half = t->lossyScale() * 0.5f;
+            for (const float side : {-half.x, half.x}) {
+                const Vector3 p = camera->WorldToScreenPoint(t->position() + Vector3{side, half.y, 0.0f});
+                EXPECT_TRUE(p.y < h && p.x > 0.0f && p.x < wide)
+                    << t->gameObject()->name() << " is cut at " << p.x << "," << p.y;
+            }
+        }
+    });
 }
 
 TEST(ArcadeScenario, ADunkDarkensTheEdgesThroughTheScenesOwnVignette) {
