@@ -38,6 +38,7 @@
 #include "modes/TeamMatchManager.h"
 #include "modes/TeamMatchMap.h"
 #include "modes/TeamMatchScreen.h"
+#include "modes/VSScreen.h"
 #include "online/MultiplayerManager.h"
 #include "online/NetworkTime.h"
 #include "platform/content/SceneManager.h"
@@ -242,6 +243,7 @@ TEST_F(Tour, PracticeFromTheTitlePlaysAWhileAndQuitsBackToTheTitle) {
     BackKey();  // pauses the game
     world.StepSeconds(0.4f);
     ASSERT_TRUE(world.In([] { return GameManager::Current() && GameManager::Current()->Paused(); }));
+    EXPECT_TRUE(Picture("pause"));
     Click("Pause/Quit");
     LaunchPastTitlePan(world);
     EXPECT_TRUE(world.StepUntil(BackAtTitle, 4.0f)) << "the title's main menu shows again";
@@ -275,6 +277,11 @@ TEST_F(Tour, ATeamMatchFromTheTitleMapIsWonAndCountsOnTheMap) {
     ASSERT_TRUE(world.StepUntil([] { return !TitleManager::Exists() && GameManager::Current(); }, 5.0f))
         << "the court scene replaces the title";
     world.In([] { GameManager::Current()->arcadeGameLength = 40.0f; });
+    ASSERT_TRUE(world.StepUntil([] { return VSScreen::Exists() && VSScreen::i()->RunningRoutineCount("ShowHelper") > 0; },
+                                10.0f))
+        << "the versus screen opens the match";
+    world.StepSeconds(2.6f);  // the camera closes in on both teams
+    EXPECT_TRUE(Picture("versus"));
     ASSERT_TRUE(PlayUntil(Playing, 25.0f)) << "the match begins after the versus screen and the jump ball";
     world.In([&] {
         EXPECT_EQ(GameState::i()->GameType, GameType::Arcade);
@@ -322,6 +329,14 @@ TEST_F(Tour, TheTutorialRunsFromAFreshStartToItsEndAndLeavesForTheTitle) {
     ASSERT_TRUE(PlayUntil(barOpen, 120.0f)) << "the tutorial's dunk opens the timing bar";
     world.Step(20);  // the dunk camera swings in; the bar waits 2.6 s for the tap
     EXPECT_TRUE(Picture("dunk"));
+    auto shoesTip = [] {
+        return Tutorial::Exists() && Tutorial::i()->Visible() &&
+               Tutorial::i()->bodyText->text().rfind("Nice shoes!", 0) == 0;
+    };
+    ASSERT_TRUE(PlayUntil(shoesTip, 90.0f)) << "the reward's shoes, then their tip";
+    world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(0.6f);
+    EXPECT_TRUE(Picture("tutorial-reward"));
     ASSERT_TRUE(PlayUntil([] { return CloudPrefs::GetInt("FinishedTutorial", 0) == 1; }, 150.0f))
         << "the robot finger follows the tips to the tutorial's end";
     world.In([&] { finger.LiftAll(); });
@@ -430,6 +445,8 @@ TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScree
         theirs = CourtManager::i()->OpponentScore();
     });
     EXPECT_EQ(peer.Wait(20.0), 0) << peer.Output();
+    world.In([&] { finger.LiftAll(); });
+    EXPECT_TRUE(Picture("online-result"));
     const std::string output = peer.Output();
     const size_t line = output.find("ShootoutMP seed=2");
     EXPECT_NE(output.find("score=" + std::to_string(theirs) + "-" + std::to_string(ours) + " end=FinishedShootout"),
