@@ -108,6 +108,37 @@ protected:
     TestWorld world{ContentDir()};
 };
 
+TEST_F(PracticeCourt, TheCameraKeepsThePlayerOnScreenAndClearOfTheControlsAllOverTheFloor) {
+    struct Stop {
+        const char* where;
+        std::initializer_list<KeyCode> keys;
+        float seconds;
+        bool (*reached)(Vector3);
+    };
+    const Stop stops[] = {
+        {"start", {}, 0.0f, [](Vector3) { return true; }},
+        {"near sideline", {KeyCode::A, KeyCode::S}, 1.5f, [](Vector3 p) { return p.z < -22.0f; }},
+        {"near corner by the basket", {KeyCode::D}, 3.0f, [](Vector3 p) { return p.x > 45.0f && p.z < -22.0f; }},
+        {"in from the baseline", {KeyCode::A}, 0.25f, [](Vector3 p) { return p.x > 40.0f && p.z < -22.0f; }},
+        {"far sideline by the basket", {KeyCode::W}, 2.5f, [](Vector3 p) { return p.x > 40.0f && p.z > 22.0f; }},
+        {"far corner by the basket", {KeyCode::D}, 1.0f, [](Vector3 p) { return p.x > 45.0f && p.z > 22.0f; }},
+        {"far side at the other end", {KeyCode::A}, 3.0f, [](Vector3 p) { return p.x < -10.0f && p.z > 22.0f; }},
+        {"near side at the other end", {KeyCode::S}, 3.0f, [](Vector3 p) { return p.x < -10.0f && p.z < -22.0f; }},
+        {"near corner at the other end", {KeyCode::A}, 2.0f, [](Vector3 p) { return p.x < -45.0f && p.z < -22.0f; }},
+    };
+    for (const Stop& s : stops) {
+        SCOPED_TRACE(s.where);
+        Walk(s.keys, s.seconds);
+        const Vector3 p = world.In(At);
+        ASSERT_TRUE(s.reached(p)) << "the player stands at " << p.x << ", " << p.z;
+        AtBothSizes([&](const std::string& size) {
+            const Box body = PlayerBox();
+            EXPECT_TRUE(body.OnScreen()) << size << ": " << body.Text();
+            for (const Box& c : Controls()) EXPECT_FALSE(body.Overlaps(c)) << size << ": " << body.Text() << " over " << c.Text();
+        });
+    }
+}
+
 // Running on past the basket, or toward the camera, stops with the whole body still inside the lines.
 TEST_F(PracticeCourt, ThePlayerStopsWithHisBodyInsideTheLines) {
     Walk({KeyCode::D}, 2.5f);
@@ -117,6 +148,16 @@ TEST_F(PracticeCourt, ThePlayerStopsWithHisBodyInsideTheLines) {
     Walk({KeyCode::S}, 2.5f);
     EXPECT_GE(world.In(At).z - radius, -25.0f - 1e-3f) << "over the near sideline";
     EXPECT_LT(world.In(At).z, -22.0f) << "the run reaches the sideline";
+}
+
+TEST_F(PracticeCourt, TheRacksShowClearOfTheControlsInTheOpeningView) {
+    AtBothSizes([&](const std::string& size) {
+        for (const char* rack : {"Racks/Practice Rack 1", "Racks/Practice Rack 2"}) {
+            const Box seen = RackBox(rack);
+            EXPECT_TRUE(seen.OnScreen()) << size << " " << rack << ": " << seen.Text();
+            for (const Box& c : Controls()) EXPECT_FALSE(seen.Overlaps(c)) << size << " " << rack << ": " << seen.Text() << " over " << c.Text();
+        }
+    });
 }
 
 }  // namespace
