@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 #include "menus/TitleManager.h"
 #include "modes/GameState.h"
 #include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "players/Controller.h"
@@ -158,6 +160,67 @@ TEST_F(PracticeCourt, TheRacksShowClearOfTheControlsInTheOpeningView) {
             for (const Box& c : Controls()) EXPECT_FALSE(seen.Overlaps(c)) << size << " " << rack << ": " << seen.Text() << " over " << c.Text();
         }
     });
+}
+
+// The desktop's keys and the pad's stick steer by the view's fixed heading: a held push to the right
+// runs straight toward the right of the screen while the camera sways and eases after the player, in
+// the follow pose and in the alternate one (whose shipped view looks along the court as well).
+TEST_F(PracticeCourt, KeysAndThePadRunStraightByTheViewWhileTheCameraMoves) {
+    struct Case {
+        const char* how;
+        bool pad, alternate;
+    };
+    for (const Case c : {Case{"keys", false, false}, Case{"pad", true, false}, Case{"keys, alternate pose", false, true},
+                         Case{"pad, alternate pose", true, true}}) {
+        SCOPED_TRACE(c.how);
+        world.In([&] {
+            Main()->transform()->SetPosition({0.0f, 0.001f, 0.0f});
+            GameCamera* cam = GameCamera::i();
+            cam->useAltView = c.alternate;
+            cam->FollowingPlayer = Main();
+            cam->SetState(GameCamera::State::FollowingPlayer, true);
+        });
+        world.Step(3);
+        const Vector3 from = world.In(At);
+        const auto push = [&](bool on) {
+            world.In([&] {
+                if (c.pad)
+                    InputFeed::PadAxis(PadAxis::LeftX, on ? 1.0f : 0.0f);
+                else
+                    InputFeed::Key(KeyCode::D, on);
+            });
+        };
+        push(true);
+        float drift = 0.0f, yawLo = 360.0f, yawHi = -360.0f;
+        for (int frame = 0; frame < 45; ++frame) {
+            world.Step();
+            world.In([&] {
+                drift = std::max(drift, std::fabs(At().z - from.z));
+                const Vector3 look = GameCamera::i()->Camera()->transform()->forward();
+                const float yaw = std::atan2(look.x, look.z) * Mathf::Rad2Deg;
+                yawLo = std::min(yawLo, yaw), yawHi = std::max(yawHi, yaw);
+            });
+        }
+        push(false);
+        world.StepSeconds(0.5f);
+        EXPECT_GT(yawHi - yawLo, 0.02f) << "the camera turns meanwhile";
+        EXPECT_GT(world.In(At).x - from.x, 10.0f) << "runs toward the right of the screen";
+        EXPECT_LT(drift, 0.01f) << "and keeps to a straight line";
+    }
+}
+
+// A held key walks straight to a rack and the player comes to rest short of it after letting go.
+TEST_F(PracticeCourt, AHeldKeyWalksStraightToARackWithoutOvershooting) {
+    const Vector3 from = world.In(At);
+    const float rackZ = world.In([] { return GameObject::Find("Racks/Practice Rack 2")->transform()->position().z; });
+    ASSERT_GT(rackZ - from.z, 12.0f);
+    world.Key(KeyCode::W, true);
+    ASSERT_TRUE(world.StepUntil([&] { return At().z > rackZ - 7.0f; }, 3.0f));
+    world.Key(KeyCode::W, false);
+    world.StepSeconds(1.0f);
+    const Vector3 stop = world.In(At);
+    EXPECT_NEAR(stop.x, from.x, 0.01f) << "no curve";
+    EXPECT_LT(stop.z, rackZ - 3.0f) << "no overshoot into the rack";
 }
 
 }  // namespace
