@@ -532,8 +532,9 @@ def dressing(team, floor, paint, mirrored=True):
     paint_mat = material("Paint-%d" % team, "Toon/Basic", paint)
     hw = COURT_W / 2
     views = [
-        # The follow camera keeps this height at z = -50, pitched 8 to 16 degrees down.
-        view("Main", [0, 14, -50], [0, 0, 0]),
+        # The follow camera keeps this height at z = -50, pitched 8 to 16 degrees down: at rim height
+        # (with the game's 38 degree view) a player anywhere on the floor stands above the controls.
+        view("Main", [0, 10, -50], [0, 0, 0]),
         view("Main Alt", [0, 60, -80], [0, 0, 0]),
         view("Replay View", [30, 18, -40], [RIM_X, RIM_HEIGHT * 0.6, 0]),
         view("Title View", [22, 9, -30], [30, 6, 0]),
@@ -591,8 +592,8 @@ def racks():
     def rack(name, pos, yaw):
         return obj(name, pos, rotation=[0, yaw, 0], template="Rack")
     out = [rack("Title Rack", [30, 0, -18], 20), rack("Hotspot Rack", [28, 0, -21], 0),
-           rack("Tutorial Rack", [32, 0, -20], 10), rack("Practice Rack 1", [24, 0, -21], 0),
-           rack("Practice Rack 2", [24, 0, 21], 180)]
+           rack("Tutorial Rack", [32, 0, -20], 10), rack("Practice Rack 1", [30, 0, -16], 0),
+           rack("Practice Rack 2", [30, 0, 16], 180)]
     for i, (x, z, yaw) in enumerate(world_spots(21)):
         out.append(rack("Around The World Rack %d" % (i + 1), [x, 0, z], yaw))
     return out
@@ -690,7 +691,7 @@ def court_base():
             {"type": "GameManager", "arcadeGameLength": 150, "autoLaunch": True,
              "vsScreenPrefab": {"template": "VSScreen", "component": "VSScreen"},
              "practicePrefabs": [{"template": "PracticeCourt"}],
-             "mainFOV": 28, "aroundTheWorldFOV": 32},
+             "mainFOV": 38, "aroundTheWorldFOV": 32},
             {"type": "TeamMatchManager", "debugForceTeam": -1},
             {"type": "DunkManager"},
             {"type": "PowerupManager", "powerUpActivate": {"clip": "sounds/flames.wav", "volume": 1}},

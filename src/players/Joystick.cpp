@@ -124,6 +124,7 @@ bool Joystick::Steer() {
         inputValue = {Mathf::Clamp(offset.x, -maxRadius, maxRadius) / maxRadius,
                       Mathf::Clamp(offset.y, -maxRadius, maxRadius) / maxRadius};
         inputDown = true;
+        steeredByKeys = t.fingerId == VirtualFingers::kJoystickFinger;
         return true;
     }
     return false;

@@ -32,6 +32,8 @@ public:
     void Show();
     void Hide();
     Vector2 GetInput() const { return inputValue; }
+    /// The steering comes from the desktop's movement keys or the pad's stick (their virtual finger).
+    bool SteeredByKeys() const { return inputDown && steeredByKeys; }
     void SetFloating(bool value);
 
 private:
@@ -43,6 +45,7 @@ private:
     /// The centre of a fixed joystick, following its object sideways.
     Vector3 RestPosition() const;
     void SetRenderers(bool on);
+    bool steeredByKeys = false;
 };
 
 }  // namespace cs

@@ -154,7 +154,12 @@ void Player::Update() {
     MultiplayerUpdate();
     UpdateAudio();
     StateMotion();
-    if (!AgentLocked()) transform()->SetPosition(Court::ConstrainToCourt(transform()->position(), 0.0f));
+    // The steered player's whole body stays on the floor: his centre keeps a capsule radius inside the
+    // lines. Bots stay on the navigation mesh, whose edges are the lines, and may stand on them.
+    if (!AgentLocked()) {
+        const float padding = ControlsDriveMe() ? characterColliderRadiusBase : 0.0f;
+        transform()->SetPosition(Court::ConstrainToCourt(transform()->position(), padding));
+    }
     FloorSnap();
     timeSinceLastShot += Time::deltaTime;
 }

@@ -100,6 +100,11 @@ void Player::ControlHandling() {
         if (FirstPersonView()) {
             dir = transform()->forward() * in.y;
             transform()->SetRotation(transform()->rotation() * Quaternion::Euler({0.0f, in.x * 125.0f * dt, 0.0f}));
+        } else if (stick->SteeredByKeys()) {
+            // Keys and the pad go by the view's fixed heading: a held key walks a straight line on
+            // screen however the camera sways or eases after the player.
+            const GameCamera* cam = OptionalSingleton<GameCamera>();
+            if (cam) dir = cam->SteeringHeading() * dir;
         } else if (AlternateView()) {
             dir = Vector3::right() * in.y + Vector3::forward() * -in.x;
         }

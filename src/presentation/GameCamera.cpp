@@ -279,6 +279,15 @@ void GameCamera::FollowingPlayerPosAndRot(Player* p, Vector3& pos, Quaternion& r
     rot = Quaternion::Euler(Mathf::Lerp(16.0f, 8.0f, depth), 0.0f, 0.0f);
 }
 
+Quaternion GameCamera::SteeringHeading() const {
+    const Transform* alt = mainViewAltTransform.get();
+    if (!useAltView || firstPersonView || state != State::FollowingPlayer || !alt) return Quaternion::identity();
+    Vector3 forward = alt->forward();
+    forward.y = 0.0f;
+    if (forward.sqrMagnitude() < 1e-8f) return Quaternion::identity();  // a view looking straight down
+    return Quaternion::LookRotation(forward.normalized());
+}
+
 void GameCamera::FollowingPlayerWhileDunkingPosAndRot(Player* p, Ball* /*b*/, Vector3& pos, Quaternion& rot) {
     if (!p) return;
     const float t = p->DunkAnimationTime();

@@ -100,6 +100,11 @@ public:
     /// Pans onto the court's "Title View" after 4 s; a tap skips to it.
     void PanForTitle();
 
+    /// The heading the desktop's keys and pad steer by, a turn about the vertical: the follow pose's
+    /// own (along +z), or the "Main Alt" view's while the alternate pose shows. Neither the sway nor
+    /// the easing of the follow, its turn toward the player or a shot's view move it.
+    Quaternion SteeringHeading() const;
+
     // Target poses: pos and rot come in as the rig's pose and go out as the pose the state asks for.
     void FollowingPlayerPosAndRot(Player* p, Vector3& pos, Quaternion& rot);
     void FollowingPlayerWhileDunkingPosAndRot(Player* p, Ball* b, Vector3& pos, Quaternion& rot);
