@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "foundation/PrefsSandbox.h"
 #include "menus/EndGameScreen.h"
 #include "menus/SettingsScreen.h"
+#include "modes/TeamMatchManager.h"
+#include "modes/TeamMatchMap.h"
+#include "modes/TeamMatchScreen.h"
 #include "modes/Tutorial.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Screen.h"
@@ -26,6 +30,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
+#include "players/CharacterManager.h"
 #include "support/CourtWorld.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
@@ -216,18 +221,24 @@ bool OpenCourt(CourtWorld& world, const Size& size) {
     return true;
 }
 
+/// The title's main menu on a screen of that size, past the tutorial and the title's pan.
+bool OpenTitle(TestWorld& world, const Size& size) {
+    Screen::SetSize(size.width, size.height);
+    world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+    if (!world.Load("Start")) return false;
+    world.Step();
+    if (!world.Load("Hangar")) return false;
+    LaunchPastTitlePan(world);
+    world.StepSeconds(0.5f);
+    return true;
+}
+
 TEST(TextFit, TheTitleMenusStoreAndDialogs) {
     for (const Size& size : kSizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         PrefsSandbox sandbox;
         TestWorld world{ContentDir()};
-        Screen::SetSize(size.width, size.height);
-        world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
-        ASSERT_TRUE(world.Load("Start"));
-        world.Step();
-        ASSERT_TRUE(world.Load("Hangar"));
-        LaunchPastTitlePan(world);
-        world.StepSeconds(0.5f);
+        ASSERT_TRUE(OpenTitle(world, size));
         std::vector<std::string> misfits = world.In(Misfits);
         EXPECT_TRUE(misfits.empty()) << Lines(misfits);
         // The settings' switches in both their states: as they start, then each flipped.
@@ -313,6 +324,60 @@ TEST(TextFit, TheHotspotsResultsBesideAFullHighScoreBoard) {
             }
             EXPECT_LT(results[2], board[0]) << "the results panel runs under the board";
         });
+    }
+}
+
+// The title's pre-match map zoomed onto each team's home in turn: the popup's texts on its plate and
+// on the screen, the land still filling the view, each of the five pins standing on its opponent's
+// marker.
+TEST(TextFit, ThePreMatchMapZoomedOntoEveryTeamsHome) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        PrefsSandbox sandbox;
+        TestWorld world{ContentDir()};
+        ASSERT_TRUE(OpenTitle(world, size));
+        world.In([] { TeamMatchScreen::i()->Show(); });
+        world.StepSeconds(2.0f);
+        world.In([] {
+            TeamMatchMap* map = TeamMatchScreen::i()->teamMatchMap.get();
+            const std::vector<int>& opponents = TeamMatchManager::i()->GetOpponents();
+            ASSERT_EQ(map->matchPins.size(), opponents.size());
+            for (size_t k = 0; k < opponents.size(); ++k) {
+                const Transform* home = map->LocationTrans(CharacterManager::i()->TeamForID(opponents[k])->name);
+                ASSERT_NE(home, nullptr);
+                EXPECT_LT((map->matchPins[k]->position() - home->position()).magnitude(), 1e-3f) << k;
+                // A pin is a drop drawn on a clear ground, not a plain square.
+                const std::vector<MeshRenderer*> parts = map->matchPins[k]->gameObject()->GetComponentsInChildren<MeshRenderer>();
+                ASSERT_EQ(parts.size(), 1u);
+                const auto* pin = dynamic_cast<const Texture2D*>(parts[0]->material()->mainTexture().get());
+                ASSERT_TRUE(pin && pin->width() > 8) << "the pin shows a picture";
+                EXPECT_EQ(pin->GetPixel32(0, 0).a, 0);
+                EXPECT_EQ(pin->GetPixel32(pin->width() - 1, pin->height() - 1).a, 0);
+                EXPECT_EQ(pin->GetPixel32(pin->width() / 2, pin->height() / 2).a, 255);
+            }
+            // The land is a picture of many colours, not one flat plane.
+            const auto* land = dynamic_cast<const Texture2D*>(GameObject::Find("Team Match UI/Screens/Team Match Screen/Map/Land")
+                                                                  ->GetComponent<MeshRenderer>()->material()->mainTexture().get());
+            ASSERT_NE(land, nullptr) << "the land shows a picture";
+            std::set<uint32_t> colours;
+            for (const Color32& p : land->pixels()) colours.insert(p.r << 16 | p.g << 8 | p.b);
+            EXPECT_GT(colours.size(), 1000u);
+        });
+        for (const Team& team : world.In([] { return CharacterManager::i()->teams; })) {
+            world.In([&] { TeamMatchScreen::i()->teamMatchMap->ZoomOnLocation(team.id); });
+            world.StepSeconds(2.0f);  // the zoom, then the popup grows in
+            std::vector<std::string> misfits = world.In(Misfits);
+            EXPECT_TRUE(misfits.empty()) << team.name << Lines(misfits);
+            world.In([&] {
+                GameObject* land = GameObject::Find("Team Match UI/Screens/Team Match Screen/Map/Land");
+                ASSERT_NE(land, nullptr);
+                Camera* camera = CameraFor(land->layer());
+                const Bounds b = land->GetComponent<MeshRenderer>()->bounds();
+                const Vector3 low = camera->WorldToScreenPoint(b.min()), high = camera->WorldToScreenPoint(b.max());
+                EXPECT_TRUE(low.x <= 0 && low.y <= 0 && high.x >= size.width && high.y >= size.height)
+                    << team.name << ": the land leaves the sea's edge in view";
+            });
+        }
     }
 }
 
