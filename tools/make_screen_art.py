@@ -80,46 +80,54 @@ def segment_distance(x, y, a, b):
 def team_map(homes):
     """The land picture: sea with a lighter shallow band and faint grid, beaches, the landscape of
     each home blended into its neighbours', mountain peaks, a river to the delta and a glow over
-    the city. homes: [(x, y), colour] of every team."""
+    the city. homes: [(x, y), colour] of every team. Pixels on the coast average four samples."""
     w, h = MAP_SIZE
     px = 1.0 / MAP_PIXELS
+
+    def colour_at(x, y):
+        ground = land_height(x, y)
+        # The sea: deeper toward the picture's edge, a shallow band along every coast, a grid.
+        edge = max(abs(x) / (w / 2), abs(y) / (h / 2))
+        water = mix(SEA, (22, 58, 100), smooth(0.55, 1.0, edge))
+        water = mix(water, SHALLOW, smooth(-1.2, 0.0, ground) * 0.8)
+        grid = min(abs(x / 4.0 - round(x / 4.0)) * 4.0, abs(y / 4.0 - round(y / 4.0)) * 4.0)
+        water = mix(water, (120, 170, 210), (1.0 - smooth(0.0, 0.06, grid)) * 0.25)
+        if ground < -px:
+            return water
+        weights, acc = 0.0, [0.0, 0.0, 0.0]
+        for (hx, hy), colour in homes:
+            wgt = 1.0 / (1.0 + ((x - hx) ** 2 + (y - hy) ** 2) * 0.35) ** 3
+            weights += wgt
+            for k in range(3):
+                acc[k] += colour[k] * wgt
+        c = tuple(a / weights for a in acc)
+        # Light from the upper left over the coast's slope, a beach and a dark rim at the sea.
+        c = mix(c, (255, 250, 235), 0.12 * (1.0 - smooth(0.0, 2.5, ground)))
+        c = mix(SAND, c, smooth(0.15, 0.4, ground))
+        for peak in PEAKS:
+            u, v = x - peak[0], y - peak[1]
+            if abs(u) < 0.8 and -0.1 < v < 1.0 and abs(u) < 0.8 * (1.0 - v):
+                c = mix(c, (235, 238, 244) if v > 0.6 else ((170, 160, 150) if u < 0 else (104, 96, 92)), 0.85)
+        river = min(segment_distance(x, y, RIVER[k], RIVER[k + 1]) for k in range(len(RIVER) - 1))
+        c = mix(c, SHALLOW, 1.0 - smooth(0.1, 0.2, river))
+        city = math.hypot(x - 5.0, y - 3.9)
+        c = mix(c, (226, 96, 214), 0.35 * (1.0 - smooth(0.0, 1.6, city)))
+        crater = math.hypot(x + 10.2, y + 4.4)
+        c = mix(c, (238, 86, 40), 1.0 - smooth(0.35, 0.5, crater))
+        c = mix(c, (40, 60, 80), (1.0 - smooth(0.0, 0.1, ground)) * 0.6)
+        return mix(water, c, smooth(-px / 2, px / 2, ground))
+
     out = []
+    q = px / 4
     for row in range(int(h * MAP_PIXELS)):
         y = h / 2 - (row + 0.5) * px
         for col in range(int(w * MAP_PIXELS)):
             x = -w / 2 + (col + 0.5) * px
-            ground = land_height(x, y)
-            # The sea: deeper toward the picture's edge, a shallow band along every coast, a grid.
-            edge = max(abs(x) / (w / 2), abs(y) / (h / 2))
-            water = mix(SEA, (22, 58, 100), smooth(0.55, 1.0, edge))
-            water = mix(water, SHALLOW, smooth(-1.2, 0.0, ground) * 0.8)
-            grid = min(abs(x / 4.0 - round(x / 4.0)) * 4.0, abs(y / 4.0 - round(y / 4.0)) * 4.0)
-            water = mix(water, (120, 170, 210), (1.0 - smooth(0.0, 0.06, grid)) * 0.25)
-            if ground < -px:
-                out.append(tuple(int(c) for c in water) + (255,))
-                continue
-            weights, acc = 0.0, [0.0, 0.0, 0.0]
-            for (hx, hy), colour in homes:
-                wgt = 1.0 / (1.0 + ((x - hx) ** 2 + (y - hy) ** 2) * 0.35) ** 3
-                weights += wgt
-                for k in range(3):
-                    acc[k] += colour[k] * wgt
-            c = tuple(a / weights for a in acc)
-            # Light from the upper left over the coast's slope, a beach and a dark rim at the sea.
-            c = mix(c, (255, 250, 235), 0.12 * (1.0 - smooth(0.0, 2.5, ground)))
-            c = mix(SAND, c, smooth(0.15, 0.4, ground))
-            for peak in PEAKS:
-                u, v = x - peak[0], y - peak[1]
-                if abs(u) < 0.8 and -0.1 < v < 1.0 and abs(u) < 0.8 * (1.0 - v):
-                    c = mix(c, (235, 238, 244) if v > 0.6 else ((170, 160, 150) if u < 0 else (104, 96, 92)), 0.85)
-            river = min(segment_distance(x, y, RIVER[k], RIVER[k + 1]) for k in range(len(RIVER) - 1))
-            c = mix(c, SHALLOW, 1.0 - smooth(0.1, 0.2, river))
-            city = math.hypot(x - 5.0, y - 3.9)
-            c = mix(c, (226, 96, 214), 0.35 * (1.0 - smooth(0.0, 1.6, city)))
-            crater = math.hypot(x + 10.2, y + 4.4)
-            c = mix(c, (238, 86, 40), 1.0 - smooth(0.35, 0.5, crater))
-            c = mix(c, (40, 60, 80), (1.0 - smooth(0.0, 0.1, ground)) * 0.6)
-            c = mix(water, c, smooth(-px, px, ground))
+            if abs(land_height(x, y)) < 2 * px:
+                samples = [colour_at(x + dx, y + dy) for dx in (-q, q) for dy in (-q, q)]
+                c = tuple(sum(s[k] for s in samples) / 4 for k in range(3))
+            else:
+                c = colour_at(x, y)
             out.append(tuple(int(round(v)) for v in c) + (255,))
     return out, int(w * MAP_PIXELS), int(h * MAP_PIXELS)
 
