@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_court as court  # noqa: E402
+import make_screen_art as art  # noqa: E402
 from make_hud import button_colours  # noqa: E402
 
 ROOT = court.ROOT
@@ -100,22 +101,25 @@ def team_match_ui():
     MAP = SCREENS + "/Team Match Screen/Map"
     catalogue = json.load(open(os.path.join(ROOT, "templates/CharacterManager.json")))
     teams = next(c for c in catalogue["components"] if c["type"] == "CharacterManager")["teams"]
-    pin = material("MapPin", "Unlit/Color", _Color=[0.9, 0.2, 0.15, 1])
-    land = material("MapLand", "Unlit/Color", _Color=[0.35, 0.55, 0.3, 1])
     # The next opponent's logo: the map puts the team's logo texture on it.
     header = material("MapTeamHeader", "Unlit/Transparent", _Color=[1, 1, 1, 1])
-    markers = []
-    for i, team in enumerate(teams):
-        col, row = i % 4, i // 4
-        markers.append(obj(team["name"], [-6 + col * 4, -3 + row * 3, 0]))
+    plate = material("MapPlate", "Unlit/Transparent", _Color=[0.055, 0.1, 0.17, 0.85])
+    # Every team's home on the map picture (tools/make_screen_art.py), a town marker on each.
+    markers = [obj(team["name"], list(art.LOCATIONS[team["name"]][0]) + [0], children=[
+        quad("Town", [0, 0, -0.05], [0.7, 0.7, 1], art.TOWN_MAT)]) for team in teams]
+    # A pin stands on its tip: the picture's tip lies PIN_TIP down, at the pin's own origin.
+    pin_size = [1.0, 1.5, 1]
+    pin = obj("Pin", children=[quad("Head", [0, pin_size[1] * (art.PIN_TIP - 0.5), -0.2], pin_size, art.PIN_MAT)])
     # The land reaches well past the markers, so the map zoomed onto any of them still fills the view.
+    # The popup hangs under the pin, clear of the screen's bars, its plate behind the logo and texts.
     map_ = obj("Map", children=[
-        quad("Land", [0, 0, 0.5], [44, 26, 1], land),
+        quad("Land", [0, 0, 0.5], list(art.MAP_SIZE) + [1], art.MAP_MAT),
         obj("Locations", children=markers),
-        quad("Pin", [0, 0, -0.1], [0.6, 0.6, 1], pin),
-        obj("Popup", [0, 0, -0.5], children=[label("Team Text", [0, 1.6, 0], "", 0.3),
-                                             label("Location Text", [0, 1.0, 0], "", 0.3),
-                                             quad("Team Header", [0, 2.8, 0], [1.2, 1.2, 1], header)]),
+        pin,
+        obj("Popup", [0, 0, -0.5], children=[quad("Plate", [0.4, -1.75, 0.05], [7.6, 2.2, 1], plate),
+                                             label("Team Text", [1.0, -1.35, 0], "", 0.28),
+                                             label("Location Text", [1.0, -2.15, 0], "", 0.28),
+                                             quad("Team Header", [-2.4, -1.75, 0], [1.7, 1.7, 1], header)]),
     ], components=[{"type": "TeamMatchMap", "mapLocations": MAP + "/Locations", "matchPin": MAP + "/Pin",
                    "popupTransform": MAP + "/Popup"}])
     PREMATCH = SCREENS + "/Team Match Screen"
@@ -133,7 +137,10 @@ def team_match_ui():
         "ourTeamRenderer": {"object": PREMATCH + "/Our Team", "component": "MeshRenderer"},
         "backButton": {"object": PREMATCH + "/Back", "component": "UIButton"},
         "slideInCurve": [[0, 0], [1, 1]]}],
-        children=[map_, label("Record", [0, -8, -1], "0 - 0", 0.8), label("Header", [0, 8, -1], "", 0.8),
+        # Bars across the top and the bottom keep the header, the record and the buttons off the map.
+        children=[map_, quad("Top Bar", [0, 8, -0.9], [24, 2.8, 1], plate),
+                  quad("Bottom Bar", [0, -8, -0.9], [24, 2.4, 1], plate),
+                  label("Record", [0, -8, -1], "0 - 0", 0.8), label("Header", [0, 8, -1], "", 0.8),
                   quad("Our Team", [-9, 8, -1], [2.4, 2.4, 1], our_team)] + buttons)
     card = obj("Team Match End Screen", [0, 0, -1], components=[{
         "type": "TeamMatchEndScreen",

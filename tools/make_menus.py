@@ -18,6 +18,8 @@ from make_hud import ROOT, button_colours, caption_colour, obj, ref, write
 # The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
 from make_store_art import (COIN_TEX, LOCK_TEX, SCRATCH_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material,
                             star_tex)
+# The medal behind a high-score row's star (tools/make_screen_art.py).
+from make_screen_art import BADGE_MAT
 
 LAYER_UI = 5
 LAYER_BUTTONS = 30  # buttons in the court, picked through the main camera
@@ -393,13 +395,13 @@ def scoreboard(m):
     sign-in and platform-leaderboard buttons. Every renderer starts off; the board shows them."""
     rows = []
     for r in range(4):
-        name = label("Name", 0.12, (-0.45, 0, -0.05), hidden=True)
+        name = label("Name", 0.15, (-0.45, 0, -0.05), hidden=True)
         name["components"] += [{"type": "BoxCollider", "size": [2.2, 0.45, 0.2], "enabled": False},
                                {"type": "UIEditableText", "target": ".", "messageName": "ScoreNameEdited"}]
         rows.append(obj("Row %d" % (r + 1), (0, 0.9 - r * 0.65, 0), children=[
-            quad("Icon", m["tile"], (-1.6, 0, 0), (0.42, 0.42, 1), hidden=True),
+            quad("Icon", BADGE_MAT, (-1.6, 0, 0), (0.42, 0.42, 1), hidden=True),
             quad("Overlay", m["star"], (-1.6, 0, -0.02), (0.24, 0.24, 1), hidden=True),
-            name, label("Score", 0.12, (1.35, 0, -0.05), hidden=True)]))
+            name, label("Score", 0.15, (1.35, 0, -0.05), hidden=True)]))
     # A tab is its caption: the board colours the chosen one white and the others grey.
     tabs = [obj(n, (-1.05 + 2.1 * k, 0, -0.05), layer=LAYER_UI, components=[
         {"type": "BoxCollider", "size": [1.9, 0.5, 0.2]},
@@ -416,7 +418,8 @@ def scoreboard(m):
     for b in others:
         b["components"][1]["enabled"] = False
         b["children"][0]["components"][1]["enabled"] = False
-    write("templates/Scoreboard.json", obj("Scoreboard", (6.6, UI_Y, 0.9), layer=LAYER_UI, components=[{
+    # Right of the Hotspots results (end_game_screen): both whole on 16:9 and, scaled down, on 4:3.
+    write("templates/Scoreboard.json", obj("Scoreboard", BOARD_AT, layer=LAYER_UI, components=[{
         "type": "Scoreboard",
         "scoreEntries": [{"score": ref("Row %d/Score" % r, "TextMesh"), "playerName": ref("Row %d/Name" % r, "TextMesh"),
                           "icon": ref("Row %d/Icon" % r, "MeshRenderer"),
@@ -428,7 +431,7 @@ def scoreboard(m):
         "leftArrowButton": ref("Previous", "UIButton"), "rightArrowButton": ref("Next", "UIButton"),
         "slideInCurve": [[0, 0], [1, 1]],
         # The newest local score stands out in bold; the other rows keep the default face.
-        "altFont": "fonts/DejaVuSans-Bold.ttf"}], children=[
+        "altFont": "fonts/DejaVuSans-Bold.ttf"}, {"type": "UIScaler"}], children=[
         # Drawn before the rows' text, wherever the sort by distance would put it.
         quad("Plate", material("BoardPanel", "#0E1A2BD8", 2990), (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
         label("Title", 0.16, (0, 2.25, -0.05), "HIGH SCORES", hidden=True),
@@ -488,19 +491,28 @@ def coins_earned(m):
                                                       hidden("Item", 0.16, (0.2, 0, -0.05), "0")])
 
 
+# The Hotspots results stand left of centre and the high-score board right of it, a gap between
+# them; both roots shrink on screens narrower than 3:2 (UIScaler), so the pair fits 4:3 too.
+RESULTS_AT = (-2.2, -0.5, 0)    # the Hotspots panel in the end screen: below the coin counter
+RESULTS_SIZE = (7.2, 5)
+BOARD_AT = (4.1, UI_Y - 0.3, 0.9)
+
+
 def end_game_screen(m):
     arcade = screen("Arcade", (0, 0, 0), [
+        quad("Plate", m["panel"], (0, 0, 0.2), (9, 5, 1)),
         obj("Score", (0, 0.9, 0), children=[hidden("Left Score", 0.3, (-1.6, 0, -0.05), "0"),
                                             hidden("Right Score", 0.3, (1.6, 0, -0.05), "0")]),
         quad("Left Logo", m["tile"], (-3.4, 0.9, 0), (1.2, 1.2, 1)), quad("Right Logo", m["tile"], (3.4, 0.9, 0), (1.2, 1.2, 1)),
         hidden("Result Text", 0.24, (0, 1.9, -0.05), "YOU WON!"), coins_earned(m),
         button("Continue", m["button"], (0, -1.8, -0.05), (2.4, 0.6, 1), ".", "ContinueButtonPressed",
                text="CONTINUE")])
-    challenges = screen("Challenges", (0, 0, 0), [
+    challenges = screen("Challenges", RESULTS_AT, [
+        quad("Plate", m["panel"], (0, 0, 0.2), RESULTS_SIZE + (1,)),
         obj("Score", (0, 0.9, 0), children=[hidden("Score Text", 0.3, (0, 0, -0.05), "0")]), coins_earned(m),
-        button("Replay", m["button"], (-2.6, -1.8, -0.05), (2.2, 0.6, 1), ".", "ReplayButtonPressed", text="REPLAY"),
-        button("Stats", m["button"], (0, -1.8, -0.05), (2.2, 0.6, 1), ".", "StatsButtonPressed", text="STATS"),
-        button("Quit", m["button"], (2.6, -1.8, -0.05), (2.2, 0.6, 1), ".", "QuitButtonPressed", text="QUIT")])
+        button("Replay", m["button"], (-2.3, -1.8, -0.05), (2.0, 0.6, 1), ".", "ReplayButtonPressed", text="REPLAY"),
+        button("Stats", m["button"], (0, -1.8, -0.05), (2.0, 0.6, 1), ".", "StatsButtonPressed", text="STATS"),
+        button("Quit", m["button"], (2.3, -1.8, -0.05), (2.0, 0.6, 1), ".", "QuitButtonPressed", text="QUIT")])
     side = lambda name, x: obj(name, (x, 0, 0), children=[hidden("Score Text", 0.26, (0, 0, -0.05), "0 pts"),
                                                         hidden("Name", 0.14, (0, -0.5, -0.05))])
     # The online results hide the shared backdrop: their own plate keeps the white texts off the floor.
@@ -515,6 +527,9 @@ def end_game_screen(m):
         button("Quit", m["button"], (2.6, -1.8, -0.05), (2.2, 0.6, 1), ".", "QuitButtonPressed", text="QUIT"),
         button("Watch Replay", m["button"], (0, -1.0, -0.05), (2.4, 0.5, 1), ".", "WatchReplayPressed",
                text="REPLAY")])
+    # The high-score burst rises from the Hotspots panel's corners.
+    burst = won_particles()
+    burst["position"] = [RESULTS_AT[0], RESULTS_AT[1], -0.3]
     write("templates/EndGameScreen.json", obj("End Game", (0, UI_Y, 1.2), components=[{
         "type": "EndGameScreen", "challengesTransform": "Challenges", "arcadeTransform": "Arcade",
         "hotspotsOnlineTransform": "Online", "backgroundTransform": "Background",
@@ -525,9 +540,11 @@ def end_game_screen(m):
         "rematchButtonText": ref("Online/Rematch/Label", "TextMesh"),
         "arcadeScreen": ref("Arcade", "UIScreen"), "challengesScreen": ref("Challenges", "UIScreen"),
         "hotspotsMultiplayerScreen": ref("Online", "UIScreen"),
-        "wonParticles": [ref("Won Particles/" + name, "ParticleSystem") for name, _, _, _ in SPARKS]}], children=[
-        quad("Background", m["panel"], (0, 0, 0.2), (9, 5, 1), hidden=True), arcade, challenges, online,
-        won_particles()]))
+        "wonParticles": [ref("Won Particles/" + name, "ParticleSystem") for name, _, _, _ in SPARKS]},
+        {"type": "UIScaler"}], children=[
+        # The backdrop dims the whole court (drawn first); each panel carries its own plate.
+        quad("Background", material("ResultsDim", "#0E1A2B70", 2980), (0, 0, 0.3), (40, 14, 1), hidden=True),
+        arcade, challenges, online, burst]))
 
 
 # The new-high-score burst: sparkles thrown up from both lower corners and the middle, falling back.

@@ -4,16 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/CloudPrefs.h"
+#include "foundation/LocalHighScoreManager.h"
 #include "foundation/PrefsSandbox.h"
+#include "menus/EndGameScreen.h"
 #include "menus/SettingsScreen.h"
+#include "modes/TeamMatchManager.h"
+#include "modes/TeamMatchMap.h"
+#include "modes/TeamMatchScreen.h"
 #include "modes/Tutorial.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Screen.h"
@@ -23,6 +30,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
+#include "players/CharacterManager.h"
 #include "support/CourtWorld.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
@@ -71,6 +79,7 @@ bool IsPanel(MeshRenderer* r) {
 MeshRenderer* PanelOf(TextMesh& text, int levels = 2) {
     const Bounds tb = text.renderer()->bounds();
     const int layer = text.gameObject()->layer();
+    const bool shown = text.renderer()->enabled();
     Transform* scope = text.transform()->parent();
     for (int up = 0; up < levels && scope; ++up, scope = scope->parent()) {
         std::vector<MeshRenderer*> quads;
@@ -78,7 +87,8 @@ MeshRenderer* PanelOf(TextMesh& text, int levels = 2) {
         MeshRenderer* best = nullptr;
         float bestArea = 0.0f;
         for (MeshRenderer* r : quads) {
-            if (r->gameObject()->layer() != layer || !IsPanel(r)) continue;
+            // A shown text stands on a shown panel: a hidden one behind it is not on the screen.
+            if (r->gameObject()->layer() != layer || !IsPanel(r) || (shown && !r->enabled())) continue;
             const Bounds b = r->bounds();
             const bool behind = tb.center.x >= b.min().x && tb.center.x <= b.max().x && tb.center.y >= b.min().y &&
                                 tb.center.y <= b.max().y && b.center.z >= tb.center.z - 0.001f &&
@@ -151,9 +161,12 @@ std::vector<std::string> Misfits() {
         if (!own->enabled()) continue;
         const int layer = text->gameObject()->layer();
         Camera* camera = CameraFor(layer);
-        // Signs standing in the court go out of view as the main camera moves; interface texts must not.
-        Camera* main = Camera::main();
-        if (!camera || (main && (main->cullingMask & (1 << layer)))) continue;
+        // Signs standing in the court go out of view as the main camera moves; interface texts, drawn
+        // by a camera of their own, must not.
+        if (!camera || camera == Camera::main()) continue;
+        // Far out of that camera's view stand the court's signs on a layer it shares (the buttons').
+        const Vector3 centre = camera->WorldToScreenPoint(b.center);
+        if (centre.z <= 0.0f || centre.x < -w || centre.x > 2 * w || centre.y < -h || centre.y > 2 * h) continue;
         for (const Vector3& corner : {b.min(), b.max()}) {
             const Vector3 at = camera->WorldToScreenPoint(corner);
             if (at.z > 0.0f && (at.x < -1.0f || at.x > w + 1.0f || at.y < -1.0f || at.y > h + 1.0f)) {
@@ -168,6 +181,25 @@ std::vector<std::string> Misfits() {
     return out;
 }
 
+/// The screen rectangle (x0, y0, x1, y1) that the shown panels under root cover through the camera
+/// of their layer; empty (x0 > x1) when none shows.
+std::array<float, 4> ShownPanels(Transform* root) {
+    std::array<float, 4> r{1e9f, 1e9f, -1e9f, -1e9f};
+    std::vector<MeshRenderer*> quads;
+    root->gameObject()->GetComponentsInChildren(quads, true);
+    for (MeshRenderer* q : quads) {
+        if (!q->enabled() || !IsPanel(q)) continue;
+        Camera* camera = CameraFor(q->gameObject()->layer());
+        if (!camera) continue;
+        const Bounds b = q->bounds();
+        for (const Vector3& corner : {b.min(), b.max()}) {
+            const Vector3 at = camera->WorldToScreenPoint(corner);
+            r = {std::min(r[0], at.x), std::min(r[1], at.y), std::max(r[2], at.x), std::max(r[3], at.y)};
+        }
+    }
+    return r;
+}
+
 std::string Lines(const std::vector<std::string>& v) {
     std::string s;
     for (const std::string& l : v) s += "\n  " + l;
@@ -179,18 +211,34 @@ struct Size {
 };
 constexpr Size kSizes[] = {{1280, 720}, {800, 600}};
 
+/// The court world on a screen of that size. Without its HUD it has no interface camera: the HUD's
+/// own brings it back, so the interface is pictured as the game draws it. False when it did not load.
+bool OpenCourt(CourtWorld& world, const Size& size) {
+    if (!world.ok()) return false;
+    world.In([] { Instantiate(ContentLibrary::Get().LoadTemplate("HUD"))->SetName("HUD"); });
+    Screen::SetSize(size.width, size.height);
+    world.Step(2);
+    return true;
+}
+
+/// The title's main menu on a screen of that size, past the tutorial and the title's pan.
+bool OpenTitle(TestWorld& world, const Size& size) {
+    Screen::SetSize(size.width, size.height);
+    world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+    if (!world.Load("Start")) return false;
+    world.Step();
+    if (!world.Load("Hangar")) return false;
+    LaunchPastTitlePan(world);
+    world.StepSeconds(0.5f);
+    return true;
+}
+
 TEST(TextFit, TheTitleMenusStoreAndDialogs) {
     for (const Size& size : kSizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         PrefsSandbox sandbox;
         TestWorld world{ContentDir()};
-        Screen::SetSize(size.width, size.height);
-        world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
-        ASSERT_TRUE(world.Load("Start"));
-        world.Step();
-        ASSERT_TRUE(world.Load("Hangar"));
-        LaunchPastTitlePan(world);
-        world.StepSeconds(0.5f);
+        ASSERT_TRUE(OpenTitle(world, size));
         std::vector<std::string> misfits = world.In(Misfits);
         EXPECT_TRUE(misfits.empty()) << Lines(misfits);
         // The settings' switches in both their states: as they start, then each flipped.
@@ -216,9 +264,7 @@ TEST(TextFit, TheCourtsInterfaceAndEveryTutorialTip) {
     for (const Size& size : kSizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         CourtWorld world;
-        ASSERT_TRUE(world.ok());
-        Screen::SetSize(size.width, size.height);
-        world.Step(2);
+        ASSERT_TRUE(OpenCourt(world, size));
         std::vector<std::string> misfits = world.In(Misfits);
         EXPECT_TRUE(misfits.empty()) << Lines(misfits);
         // The online results over the court: every text on a plate, the longest labels in place.
@@ -247,6 +293,90 @@ TEST(TextFit, TheCourtsInterfaceAndEveryTutorialTip) {
             world.Step();
             misfits = world.In(Misfits);
             EXPECT_TRUE(misfits.empty()) << Lines(misfits);
+        }
+    }
+}
+
+TEST(TextFit, TheHotspotsResultsBesideAFullHighScoreBoard) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        CourtWorld world;
+        ASSERT_TRUE(OpenCourt(world, size));
+        world.In([] {
+            // Four rows with the longest names and scores the board draws.
+            for (int k = 0; k < 4; ++k)
+                LocalHighScoreManager::i()->ReportScore("WWWWWWWWWWW", 99999 - k, "", "HOTSPOTS_SCORE");
+            EndGameScreen::Current()->Show(GameType::Hotspots, EndGameType::FinishedHotspots, 99999, 0, 99999, 0);
+        });
+        world.StepSeconds(1.0f);  // the board slides in
+        std::vector<std::string> misfits = world.In(Misfits);
+        EXPECT_TRUE(misfits.empty()) << Lines(misfits);
+        world.In([&] {
+            const std::array<float, 4> results = ShownPanels(world.Find("End Game")->transform());
+            const std::array<float, 4> board = ShownPanels(world.Find("Scoreboard")->transform());
+            ASSERT_LT(results[0], results[2]) << "the results show";
+            ASSERT_LT(board[0], board[2]) << "the board shows";
+            for (const auto& [name, r] : {std::pair{"results", results}, std::pair{"board", board}}) {
+                EXPECT_GE(r[0], 0.0f) << name;
+                EXPECT_LE(r[2], static_cast<float>(size.width)) << name;
+                EXPECT_GE(r[1], 0.0f) << name;
+                EXPECT_LE(r[3], static_cast<float>(size.height)) << name;
+            }
+            EXPECT_LT(results[2], board[0]) << "the results panel runs under the board";
+        });
+    }
+}
+
+// The title's pre-match map zoomed onto each team's home in turn: the popup's texts on its plate and
+// on the screen, the land still filling the view, each of the five pins standing on its opponent's
+// marker.
+TEST(TextFit, ThePreMatchMapZoomedOntoEveryTeamsHome) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        PrefsSandbox sandbox;
+        TestWorld world{ContentDir()};
+        ASSERT_TRUE(OpenTitle(world, size));
+        world.In([] { TeamMatchScreen::i()->Show(); });
+        world.StepSeconds(2.0f);
+        world.In([] {
+            TeamMatchMap* map = TeamMatchScreen::i()->teamMatchMap.get();
+            const std::vector<int>& opponents = TeamMatchManager::i()->GetOpponents();
+            ASSERT_EQ(map->matchPins.size(), opponents.size());
+            for (size_t k = 0; k < opponents.size(); ++k) {
+                const Transform* home = map->LocationTrans(CharacterManager::i()->TeamForID(opponents[k])->name);
+                ASSERT_NE(home, nullptr);
+                EXPECT_LT((map->matchPins[k]->position() - home->position()).magnitude(), 1e-3f) << k;
+                // A pin is a drop drawn on a clear ground, not a plain square.
+                const std::vector<MeshRenderer*> parts = map->matchPins[k]->gameObject()->GetComponentsInChildren<MeshRenderer>();
+                ASSERT_EQ(parts.size(), 1u);
+                const auto* pin = dynamic_cast<const Texture2D*>(parts[0]->material()->mainTexture().get());
+                ASSERT_TRUE(pin && pin->width() > 8) << "the pin shows a picture";
+                EXPECT_EQ(pin->GetPixel32(0, 0).a, 0);
+                EXPECT_EQ(pin->GetPixel32(pin->width() - 1, pin->height() - 1).a, 0);
+                EXPECT_EQ(pin->GetPixel32(pin->width() / 2, pin->height() / 2).a, 255);
+            }
+            // The land is a picture of many colours, not one flat plane.
+            const auto* land = dynamic_cast<const Texture2D*>(GameObject::Find("Team Match UI/Screens/Team Match Screen/Map/Land")
+                                                                  ->GetComponent<MeshRenderer>()->material()->mainTexture().get());
+            ASSERT_NE(land, nullptr) << "the land shows a picture";
+            std::set<uint32_t> colours;
+            for (const Color32& p : land->pixels()) colours.insert(p.r << 16 | p.g << 8 | p.b);
+            EXPECT_GT(colours.size(), 1000u);
+        });
+        for (const Team& team : world.In([] { return CharacterManager::i()->teams; })) {
+            world.In([&] { TeamMatchScreen::i()->teamMatchMap->ZoomOnLocation(team.id); });
+            world.StepSeconds(2.0f);  // the zoom, then the popup grows in
+            std::vector<std::string> misfits = world.In(Misfits);
+            EXPECT_TRUE(misfits.empty()) << team.name << Lines(misfits);
+            world.In([&] {
+                GameObject* land = GameObject::Find("Team Match UI/Screens/Team Match Screen/Map/Land");
+                ASSERT_NE(land, nullptr);
+                Camera* camera = CameraFor(land->layer());
+                const Bounds b = land->GetComponent<MeshRenderer>()->bounds();
+                const Vector3 low = camera->WorldToScreenPoint(b.min()), high = camera->WorldToScreenPoint(b.max());
+                EXPECT_TRUE(low.x <= 0 && low.y <= 0 && high.x >= size.width && high.y >= size.height)
+                    << team.name << ": the land leaves the sea's edge in view";
+            });
         }
     }
 }
