@@ -22,6 +22,7 @@
 #include "online/WaitingForOpponentUI.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
@@ -142,6 +143,33 @@ TEST_F(HangarWiring, AGameStartPutsAwayTheBackButtonAndTheStand) {
     EXPECT_FALSE(stand->CustomizePlayer()->gameObject()->activeSelf());
     EXPECT_FALSE(stand->CustomizePlayerTeammate()->gameObject()->activeSelf());
     EXPECT_FALSE(back->activeSelf());
+}
+
+// The title's menus are laid out on a 16:9 window; on a narrower one their buttons come in from the
+// sides instead of being cut off by the edges of the picture.
+TEST_F(HangarWiring, EveryTitleMenuButtonStaysWholeOnTheScreenOfANarrowerWindow) {
+    struct Size {
+        int w, h;
+    };
+    const char* const groups[] = {"3D Menus", "Menus/Arcade", "Menus/Multiplayer", "Menus/Hotspots", "Back Button"};
+    const Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+    for (const Size size : {Size{1280, 720}, Size{800, 600}, Size{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        Screen::SetSize(size.w, size.h);
+        world.Step(2);  // the anchors follow the window
+        const float left = ui->ScreenToWorldPoint({0, 0, 0}).x;
+        const float right = ui->ScreenToWorldPoint({static_cast<float>(size.w), 0, 0}).x;
+        int buttons = 0;
+        for (const char* group : groups)
+            for (UIButton* b : world.Find(group)->GetComponentsInChildren<UIButton>(true)) {
+                const Bounds box = b->GetComponent<Renderer>()->bounds();
+                EXPECT_GE(box.min().x, left) << b->gameObject()->name();
+                EXPECT_LE(box.max().x, right) << b->gameObject()->name();
+                ++buttons;
+            }
+        EXPECT_EQ(buttons, 13);
+    }
+    Screen::SetSize(1280, 720);
 }
 
 TEST_F(HangarWiring, TheSignUnderTheRightBasketShowsWithTheMainMenuAndOpensHotspots) {
