@@ -22,7 +22,6 @@
 #include "online/WaitingForOpponentUI.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/SceneManager.h"
-#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
@@ -33,6 +32,7 @@
 #include "players/Player.h"
 #include "presentation/AudioCrumb.h"
 #include "support/Pointer.h"
+#include "support/SideEdges.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
 #include "support/UiClick.h"
@@ -145,9 +145,9 @@ TEST_F(HangarWiring, AGameStartPutsAwayTheBackButtonAndTheStand) {
     EXPECT_FALSE(back->activeSelf());
 }
 
-// The title's menus are laid out on a 16:9 window; on a narrower one their buttons come in from the
-// sides instead of being cut off by the edges of the picture.
-TEST_F(HangarWiring, EveryTitleMenuButtonStaysWholeOnTheScreenOfANarrowerWindow) {
+// The title's menus are laid out on a 16:9 window; on a narrower one they come in from the sides
+// instead of being cut off by the edges of the picture.
+TEST_F(HangarWiring, TheTitleMenusStayWholeOnTheScreenOfANarrowerWindow) {
     struct Size {
         int w, h;
     };
@@ -157,17 +157,7 @@ TEST_F(HangarWiring, EveryTitleMenuButtonStaysWholeOnTheScreenOfANarrowerWindow)
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         Screen::SetSize(size.w, size.h);
         world.Step(2);  // the anchors follow the window
-        const float left = ui->ScreenToWorldPoint({0, 0, 0}).x;
-        const float right = ui->ScreenToWorldPoint({static_cast<float>(size.w), 0, 0}).x;
-        int buttons = 0;
-        for (const char* group : groups)
-            for (UIButton* b : world.Find(group)->GetComponentsInChildren<UIButton>(true)) {
-                const Bounds box = b->GetComponent<Renderer>()->bounds();
-                EXPECT_GE(box.min().x, left) << b->gameObject()->name();
-                EXPECT_LE(box.max().x, right) << b->gameObject()->name();
-                ++buttons;
-            }
-        EXPECT_EQ(buttons, 13);
+        for (const char* group : groups) EXPECT_EQ(CutOffAtTheSides(world.Find(group), *ui), "") << group;
     }
     Screen::SetSize(1280, 720);
 }
