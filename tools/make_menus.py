@@ -684,6 +684,13 @@ def hangar(m):
     managers["components"] = [c for c in managers["components"] if c["type"] != "GameManager"]
     objects += dressing
     objects.append(obj("Game Manager", active=False, components=game))
+    # The high-score board beside the Hotspots menu is wide and slides about its own resting place: a
+    # parent keeps it a fixed distance from the right edge, so a narrower window shows it whole.
+    at = next(k for k, o in enumerate(objects) if o["name"] == "Scoreboard")
+    board = dict(objects[at], position=[0, 0, 0])
+    objects[at] = obj("Scoreboard Anchor", (6.6, UI_Y, 0.9), components=[{
+        "type": "UIAnchor", "anchorSide": "ScreenRight", "locked": True,
+        "offset": round(DESIGN_HALF_WIDTH - 6.6, 3)}], children=[board])
     basket = next(o for o in objects if o["name"] == "Right Basket")
     basket.setdefault("children", []).append(basket_sign(m))
     # The title tilts the view a few degrees with the device's sideways tilt: an object of the rig

@@ -151,13 +151,16 @@ TEST_F(HangarWiring, TheTitleMenusStayWholeOnTheScreenOfANarrowerWindow) {
     struct Size {
         int w, h;
     };
-    const char* const groups[] = {"3D Menus", "Menus/Arcade", "Menus/Multiplayer", "Menus/Hotspots", "Back Button"};
+    std::vector<GameObject*> parts;
+    for (const char* path : {"3D Menus", "Menus/Arcade", "Menus/Multiplayer", "Menus/Hotspots", "Back Button"})
+        parts.push_back(world.Find(path));
+    parts.push_back(Scoreboard::Current()->gameObject());  // beside the Hotspots menu
     const Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
     for (const Size size : {Size{1280, 720}, Size{800, 600}, Size{1280, 1024}}) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         Screen::SetSize(size.w, size.h);
         world.Step(2);  // the anchors follow the window
-        for (const char* group : groups) EXPECT_EQ(CutOffAtTheSides(world.Find(group), *ui), "") << group;
+        for (GameObject* part : parts) EXPECT_EQ(CutOffAtTheSides(part, *ui), "") << part->name();
     }
     Screen::SetSize(1280, 720);
 }
