@@ -166,8 +166,10 @@ def banners(m):
          "particles": ref("Chain Banner/Flames", "ParticleSystem"), "burnClip": "sounds/flames.wav"}],
         children=[label("Text", 0.6, color="#FFC500", hidden=True),
                   obj("Flames", [0, -0.4, 0.2], layer=LAYER_UI, components=[hud_flames(2)])])
+    # Under the score and anchored like it, so a narrower screen keeps the icon and the name whole.
     powerup = obj("Powerup Banner", [-5.7, 2.7, 0], layer=LAYER_UI, components=[
-        {"type": "PowerupUI", "textMesh": ref("Powerup Banner/Text", "TextMesh"), "iconTransform": "Powerup Banner/Icon"}],
+        {"type": "PowerupUI", "textMesh": ref("Powerup Banner/Text", "TextMesh"), "iconTransform": "Powerup Banner/Icon"}]
+        + anchor("ScreenLeft", 18),
         children=[label("Text", 0.35, position=(0.4, 0, 0), hidden=True),
                   quad("Icon", m["gold"], position=(-1.4, 0, 0.05), scale=(0.5, 0.5, 1), hidden=True)])
     slot = obj("Message Slot", [0, 1.2, 0], layer=LAYER_UI, components=[

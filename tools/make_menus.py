@@ -594,6 +594,28 @@ def game_screens(m):
 
 # The title scene -------------------------------------------------------------------------------
 
+# The title's menus are laid out for a 16:9 window (the interface camera sees ORTHO = 5 units up and
+# down, so 5 x 16 / 9 to either side). Objects near a side edge carry a relative layout anchor at the
+# same fraction of the width, so a narrower window (4:3) brings them in rather than cutting them off.
+DESIGN_HALF_WIDTH = 5.0 * 16 / 9
+
+
+def side_anchor(x):
+    """A relative UIAnchor that puts an object at world x on a 16:9 window, on the same side and at
+    the same fraction of the width on any other."""
+    if x < 0:
+        return {"type": "UIAnchor", "anchorSide": "ScreenLeft",
+                "offset": round((DESIGN_HALF_WIDTH + x) / (2 * DESIGN_HALF_WIDTH) * 100, 3)}
+    return {"type": "UIAnchor", "anchorSide": "ScreenRight",
+            "offset": round((DESIGN_HALF_WIDTH - x) / (2 * DESIGN_HALF_WIDTH) * 100, 3)}
+
+
+def anchored(o):
+    """o with a side anchor at its own x."""
+    o["components"].append(side_anchor(o["position"][0]))
+    return o
+
+
 def screen(name, position, children, kind="UIScreen", extra=None):
     comp = {"type": kind}
     comp.update(extra or {})
@@ -609,12 +631,12 @@ def menu_buttons(m, names, target="Title"):
 
 def widgets(m):
     """The main menu's widget group: the rewarded-video box and its time-left label."""
-    return obj("Widgets", (5.6, -3.2, 0), components=[{
+    return anchored(obj("Widgets", (5.6, -3.2, 0), components=[{
         "type": "TitleWidgets", "rewardButton": ref("3D Menus/Widgets/Reward Box", "UIButton"),
         "rewardTimeLeft": ref("3D Menus/Widgets/Time Left", "TextMesh")}], children=[
         button("Reward Box", m["button"], (0, 0, 0), (2.6, 0.7, 1), "3D Menus/Widgets", "WatchVideoPressed",
                text="FREE REWARD"),
-        label("Time Left", 0.12, (0, -0.6, -0.05))])
+        label("Time Left", 0.12, (0, -0.6, -0.05))]))
 
 
 # The store pages the link buttons open (this game's, and two other products of the maker).
@@ -645,8 +667,8 @@ def connecting_banner(m):
 def back_button(m):
     """The way back to the main menu from the sub-menus, the store and an online room: top left, inside a
     4:3 screen, left of the store's subheader."""
-    return button("Back Button", m["button"], (-6.0, UI_Y + 4.3, 0), (1.4, 0.6, 1), "Back Button", "Back",
-                  kind="BackButton", text="BACK")
+    return anchored(button("Back Button", m["button"], (-6.0, UI_Y + 4.3, 0), (1.4, 0.6, 1), "Back Button", "Back",
+                           kind="BackButton", text="BACK"))
 
 
 def basket_sign(m):
@@ -686,6 +708,13 @@ def hangar(m):
     managers["components"] = [c for c in managers["components"] if c["type"] != "GameManager"]
     objects += dressing
     objects.append(obj("Game Manager", active=False, components=game))
+    # The high-score board beside the Hotspots menu is wide and slides about its own resting place: a
+    # parent keeps it a fixed distance from the right edge, so a narrower window shows it whole.
+    at = next(k for k, o in enumerate(objects) if o["name"] == "Scoreboard")
+    board = dict(objects[at], position=[0, 0, 0])
+    objects[at] = obj("Scoreboard Anchor", (6.6, UI_Y, 0.9), components=[{
+        "type": "UIAnchor", "anchorSide": "ScreenRight", "locked": True,
+        "offset": round(DESIGN_HALF_WIDTH - 6.6, 3)}], children=[board])
     basket = next(o for o in objects if o["name"] == "Right Basket")
     basket.setdefault("children", []).append(basket_sign(m))
     # The title tilts the view a few degrees with the device's sideways tilt: an object of the rig
@@ -711,13 +740,13 @@ def hangar(m):
     if "GameCamera" not in kinds:
         camera["components"].append({"type": "GameCamera"})
 
-    main = screen("Main", (-5.2, 0, 0), menu_buttons(m, [("Singleplayer", "SingleplayerPressed"),
+    main = anchored(screen("Main", (-5.2, 0, 0), menu_buttons(m, [("Singleplayer", "SingleplayerPressed"),
                                                            ("Multiplayer", "MultiplayerPressed"),
                                                            ("Hotspots", "HotspotsPressed"),
                                                            ("Store", "RosterPressed"),
                                                            ("Scores", "ScoresPressed"),
                                                            ("Settings", "SettingsPressed"),
-                                                           ("More Games", "MoreInfoPressed")]))
+                                                           ("More Games", "MoreInfoPressed")])))
     # The on and off pictures show as they are (white button colours): dark captions on light green
     # and on light grey.
     toggles = [button(n, m["toggle"] if k < 3 else m["button"], (0, 1.2 - k * 0.75, 0), (3.2, 0.6, 1), "Menus/Settings",
@@ -726,9 +755,10 @@ def hangar(m):
                                              ("Float Joystick", "FloatJoystickPressed"),
                                              ("Tutorial", "PlayTutorialPressed"), ("Done", "DonePressed")])]
     menus = obj("Menus", (0, UI_Y, 0), children=[
-        screen("Arcade", (-5.2, 0, 0), menu_buttons(m, [("Team Match", "TeamMatchPressed"), ("Practice", "PracticePressed")])),
-        screen("Multiplayer", (-5.2, 0, 0), menu_buttons(m, [("Shootout", "ShootoutPressed")])),
-        screen("Hotspots", (-5.2, 0, 0), menu_buttons(m, [("Play Hotspots", "PlayHotspotsPressed")])),
+        anchored(screen("Arcade", (-5.2, 0, 0), menu_buttons(m, [("Team Match", "TeamMatchPressed"),
+                                                                 ("Practice", "PracticePressed")]))),
+        anchored(screen("Multiplayer", (-5.2, 0, 0), menu_buttons(m, [("Shootout", "ShootoutPressed")]))),
+        anchored(screen("Hotspots", (-5.2, 0, 0), menu_buttons(m, [("Play Hotspots", "PlayHotspotsPressed")]))),
         obj("Stats", (0, 0, 0.4), template="StatsScreen"),
         screen("Settings", (0, 0, 0), [quad("Plate", m["panel"], (0, 0, 0.1), (4, 4.5, 1))] + toggles,
                kind="SettingsScreen", extra={

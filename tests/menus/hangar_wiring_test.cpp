@@ -34,6 +34,7 @@
 #include "players/Player.h"
 #include "presentation/AudioCrumb.h"
 #include "support/Pointer.h"
+#include "support/SideEdges.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
 #include "support/UiClick.h"
@@ -173,6 +174,26 @@ TEST_F(HangarWiring, AGameStartPutsAwayTheBackButtonAndTheStand) {
     EXPECT_FALSE(stand->CustomizePlayer()->gameObject()->activeSelf());
     EXPECT_FALSE(stand->CustomizePlayerTeammate()->gameObject()->activeSelf());
     EXPECT_FALSE(back->activeSelf());
+}
+
+// The title's menus are laid out on a 16:9 window; on a narrower one they come in from the sides
+// instead of being cut off by the edges of the picture.
+TEST_F(HangarWiring, TheTitleMenusStayWholeOnTheScreenOfANarrowerWindow) {
+    struct Size {
+        int w, h;
+    };
+    std::vector<GameObject*> parts;
+    for (const char* path : {"3D Menus", "Menus/Arcade", "Menus/Multiplayer", "Menus/Hotspots", "Back Button"})
+        parts.push_back(world.Find(path));
+    parts.push_back(Scoreboard::Current()->gameObject());  // beside the Hotspots menu
+    const Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+    for (const Size size : {Size{1280, 720}, Size{800, 600}, Size{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        Screen::SetSize(size.w, size.h);
+        world.Step(2);  // the anchors follow the window
+        for (GameObject* part : parts) EXPECT_EQ(CutOffAtTheSides(part, *ui), "") << part->name();
+    }
+    Screen::SetSize(1280, 720);
 }
 
 TEST_F(HangarWiring, TheSignUnderTheRightBasketShowsWithTheMainMenuAndOpensHotspots) {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "presentation/TimedTrailRenderer.h"
@@ -74,6 +76,36 @@ TEST_F(BallTest, RemovingTheTrailLeavesTheBall) {
     b->StopTrail();
     b->Blaze();
     world.Step(2);
+}
+
+// The shipped ball's trail: a stolen ball blazes and draws its band, seen by the court's camera, under
+// the kept "Ball Trails" holder; a catch ends the band and a ball back in the pool shows none.
+TEST_F(BallTest, AStolenBallDrawsItsTrailUntilCaughtAndAPooledBallShowsNone) {
+    Player* p = world.SpawnPlayer({10, 0, 0}, 0, true);
+    Ball* b = pool->CreateBall({0, 3, 0}, 1000);
+    TimedTrailRenderer* trail = b->GetComponent<TimedTrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    ASSERT_TRUE(trail->o);
+    EXPECT_EQ(trail->o->transform()->parent(), pool->trailParentTransform.get());
+    const Mesh* band = trail->o->GetComponent<MeshFilter>()->mesh();
+
+    b->Stolen();
+    world.StepSeconds(0.4f);
+    ASSERT_TRUE(trail->emit);
+    EXPECT_GE(trail->points.size(), 3u);
+    EXPECT_EQ(band->vertices().size(), 2 * trail->points.size());
+    EXPECT_TRUE(trail->mainRenderer->enabled());
+    EXPECT_TRUE(trail->mainRenderer->isVisible()) << "the court's camera sees the band";
+
+    b->Follow(p);
+    world.Step();
+    EXPECT_FALSE(trail->emit) << "a caught ball stops its trail";
+    ASSERT_FALSE(trail->points.empty());
+    EXPECT_TRUE(trail->points.back().lineBreak);
+
+    b->Die(0.0f);
+    EXPECT_FALSE(trail->mainRenderer->enabled());
+    EXPECT_TRUE(band->vertices().empty()) << "a pooled ball keeps no band";
 }
 
 TEST_F(BallTest, FollowingAPlayerHoldsTheBallInHisHandAndFreeingDropsIt) {

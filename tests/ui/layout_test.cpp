@@ -5,7 +5,11 @@
 #include "platform/core/Transform.h"
 #include "ui/LoadingIndicator.h"
 #include "ui/UIScaler.h"
+#include "modes/Powerup.h"
+#include "support/HudWorld.h"
+#include "support/SideEdges.h"
 #include "support/TestWorld.h"
+#include "ui/PowerupUI.h"
 
 namespace cs::test {
 namespace {
@@ -84,6 +88,25 @@ TEST_F(Layouts, ALoadingIndicatorSurvivesASceneLoad) {
     ASSERT_NE(spinner, nullptr);
     EXPECT_TRUE(spinner->GetComponent<LoadingIndicator>()->Visible());
     EXPECT_EQ(world.Find("Top"), nullptr);
+}
+
+// The shipped HUD is laid out on a 16:9 window; on a narrower one every widget, the powerup banner
+// with its longest name included, still lies whole inside the picture.
+TEST(ShippedLayout, TheHudStaysWholeOnTheScreenOfANarrowerWindow) {
+    HudWorld world;
+    ASSERT_TRUE(world.ok());
+    ASSERT_NE(world.StartGame(GameType::Hotspots), nullptr);
+    PowerupUI* banner = world.hud()->GetComponentInChildren<PowerupUI>(true);
+    ASSERT_NE(banner, nullptr);
+    banner->Show(Powerup{HotspotPowerup::TriplePoints, 25.0f});
+    const Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 600}, std::pair{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetSize(w, h);
+        world.Step(2);  // the anchors follow the window
+        EXPECT_EQ(CutOffAtTheSides(world.hud(), *ui), "");
+    }
+    Screen::SetSize(1280, 720);
 }
 
 }  // namespace
