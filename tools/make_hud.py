@@ -8,6 +8,9 @@ Run from the repository root: python3 tools/make_hud.py
 import json
 import os
 
+# Only the paths of the store's pictures: tools/make_store_art.py draws them after this runs.
+from make_store_art import COIN_TEX
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 LAYER_UI, LAYER_BUTTONS = 5, 30
@@ -61,9 +64,11 @@ def label(name, size, position=(0, 0, 0), layer=LAYER_UI, text="", color="#FFFFF
          "color": color}])
 
 
-def material(name, color, queue=3000):
-    write("materials/hud/%s.json" % name,
-          {"shader": "Unlit/Transparent", "renderQueue": queue, "properties": {"_Color": color}})
+def material(name, color, queue=3000, texture=None, shader="Unlit/Transparent"):
+    properties = {"_Color": color}
+    if texture:
+        properties["_MainTex"] = texture
+    write("materials/hud/%s.json" % name, {"shader": shader, "renderQueue": queue, "properties": properties})
     return "materials/hud/%s.json" % name
 
 
@@ -103,8 +108,10 @@ def materials():
         "panel": material("Panel", "#0E1A2BD0", 3000),
         "plate": material("ScorePlate", "#D8392BE6", 3000),
         "button": material("PauseButton", "#FFFFFFE0", 3000),
-        "coin": material("Coin", "#F2C12E", 3000),
-        "glow": material("CoinGlow", "#00000000", 3010),
+        # The store's coin picture; the glint adds its light (black adds none), so its fade through
+        # black never darkens what is behind it.
+        "coin": material("Coin", "#FFFFFF", 3000, texture=COIN_TEX),
+        "glow": material("CoinGlow", "#00000000", 3010, texture="textures/store/Sparkle.png", shader="Unlit/Additive"),
         "ball": material("BallIcon", "#E8702A", 3000),
         "box": material("ShotBox", "#0E1A2BC0", 3000),
         "gold": material("Gold", GOLD, 3000),
