@@ -305,6 +305,17 @@ def ring_textures():
 
 
 LAYER_VIGNETTE = 29  # seen only by the overlay camera
+LAYER_FLYING_TEXT = 27  # the texts popping up at the baskets (tools/make_hud.py)
+
+
+def flying_text_camera():
+    """The main camera's view of the flying texts alone, drawn after the court and the interface (depth
+    5) and under the controls (depth 10): no post or panel covers a text. A child of the main camera,
+    it moves and shakes with it, and it keeps the main camera's field of view."""
+    return obj("Flying Text Camera", components=[
+        {"type": "Camera", "fieldOfView": 28, "depth": 6, "clearFlags": "Depth", "cullingMask": 1 << LAYER_FLYING_TEXT,
+         "farClipPlane": 400},
+        {"type": "MirrorFieldOfView"}])
 VIGNETTE_SIZE = 64
 
 
@@ -665,9 +676,9 @@ def court_base():
                  **dunk_camera_curves())], children=[
             obj("Main Camera", tag="MainCamera", components=[
                 {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
-                 "farClipPlane": 400},
+                 "farClipPlane": 400, "cullingMask": ~(1 << LAYER_FLYING_TEXT)},
                 {"type": "AudioListener"}, {"type": "CameraUtilities", "cameraTransform": "Camera Rig"},
-                {"type": "CameraShake"}, {"type": "CameraSway"}]),
+                {"type": "CameraShake"}, {"type": "CameraSway"}], children=[flying_text_camera()]),
             # Covers the view just in front of the lens; dialogs and the reward screen switch it on
             # while they are open, and the joystick starts no steering meanwhile.
             obj("Input Blocker", [0, 0, 1], layer=2, components=[

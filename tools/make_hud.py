@@ -14,6 +14,7 @@ from make_store_art import COIN_TEX
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 LAYER_UI, LAYER_BUTTONS = 5, 30
+LAYER_FLYING_TEXT = 27  # drawn over the court and the interface by the main camera's "Flying Text Camera"
 HUD_Y = 500.0          # the HUD rig sits far above the court, out of the main camera's view
 ORTHO = 5.0            # half the interface camera's view height in world units
 TEXT = "MiddleCenter"
@@ -253,15 +254,15 @@ def flying_texts(m):
     """The four pooled text kinds; a name containing "FlyingText Dunk" loses its background on low quality."""
     def text(kind, main_size, second=True, background=False):
         name = "FlyingText " + kind
-        children = [label("Text", main_size, layer=0, text="2 POINTS")]
+        children = [label("Text", main_size, layer=LAYER_FLYING_TEXT, text="2 POINTS")]
         component = {"type": "FlyingText", "textType": kind, "text": ref("Text", "TextMesh"), "fadeTransforms": ["Text"],
                      "flyClip": "sounds/swish.wav", "audioSource": ref(".", "AudioSource")}
         if second:
-            children.append(label("Text 2", main_size * 0.6, position=(0, -0.9, 0), layer=0, color="#FFC500"))
+            children.append(label("Text 2", main_size * 0.6, position=(0, -0.9, 0), layer=LAYER_FLYING_TEXT, color="#FFC500"))
             component["text2"] = ref("Text 2", "TextMesh")
             component["fadeTransforms"].append("Text 2")
         if background:
-            children.append(quad("Background", m["gold"], position=(0, 0, 0.2), layer=0))
+            children.append(quad("Background", m["gold"], position=(0, 0, 0.2), layer=LAYER_FLYING_TEXT))
             component["backgroundTransform"] = "Background"
         file = name.replace(" ", "-")
         write("templates/%s.json" % file,
