@@ -14,6 +14,9 @@ import os
 import struct
 import zlib
 
+# The layer of the flying texts, which the main camera leaves to its "Flying Text Camera".
+from make_hud import LAYER_FLYING_TEXT
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 # ---------------------------------------------------------------- proportions
@@ -305,17 +308,6 @@ def ring_textures():
 
 
 LAYER_VIGNETTE = 29  # seen only by the overlay camera
-LAYER_FLYING_TEXT = 27  # the texts popping up at the baskets (tools/make_hud.py)
-
-
-def flying_text_camera():
-    """The main camera's view of the flying texts alone, drawn after the court and the interface (depth
-    5) and under the controls (depth 10): no post or panel covers a text. A child of the main camera,
-    it moves and shakes with it, and it keeps the main camera's field of view."""
-    return obj("Flying Text Camera", components=[
-        {"type": "Camera", "fieldOfView": 28, "depth": 6, "clearFlags": "Depth", "cullingMask": 1 << LAYER_FLYING_TEXT,
-         "farClipPlane": 400},
-        {"type": "MirrorFieldOfView"}])
 VIGNETTE_SIZE = 64
 
 
@@ -340,6 +332,16 @@ def vignette():
          "clearFlags": "Depth", "cullingMask": 1 << LAYER_VIGNETTE, "nearClipPlane": 0.1, "farClipPlane": 5}],
         children=[obj("Vignette", [0, 0, 1], layer=LAYER_VIGNETTE, components=mesh("Quad", mat, enabled=False) + [
             {"type": "Vignette", "textures": vignette_textures(), "vignetteMat": mat}])])
+
+
+def flying_text_camera():
+    """The main camera's view of the flying texts alone, drawn after the court and the interface (depth
+    5) and under the controls (depth 10): no post or panel covers a text. A child of the main camera,
+    it moves and shakes with it, and it keeps the main camera's field of view."""
+    return obj("Flying Text Camera", components=[
+        {"type": "Camera", "fieldOfView": 28, "depth": 6, "clearFlags": "Depth", "cullingMask": 1 << LAYER_FLYING_TEXT,
+         "farClipPlane": 400},
+        {"type": "MirrorFieldOfView"}])
 
 
 def curve(name, keys):
