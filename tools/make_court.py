@@ -337,11 +337,12 @@ def vignette():
 def flying_text_camera():
     """The main camera's view of the flying texts alone, drawn after the court and the interface (depth
     5) and under the controls (depth 10): no post or panel covers a text. A child of the main camera,
-    it moves and shakes with it, and it keeps the main camera's field of view."""
+    it moves and shakes with it, and it keeps the main camera's field of view; it draws nothing while
+    the game is paused (the pause screen is part of the interface)."""
     return obj("Flying Text Camera", components=[
         {"type": "Camera", "fieldOfView": 28, "depth": 6, "clearFlags": "Depth", "cullingMask": 1 << LAYER_FLYING_TEXT,
          "farClipPlane": 400},
-        {"type": "MirrorFieldOfView"}])
+        {"type": "MirrorFieldOfView"}, {"type": "FlyingTextCamera"}])
 
 
 def curve(name, keys):
