@@ -14,6 +14,9 @@ import os
 import struct
 import zlib
 
+# The layer of the flying texts, which the main camera leaves to its "Flying Text Camera".
+from make_hud import LAYER_FLYING_TEXT
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 # ---------------------------------------------------------------- proportions
@@ -329,6 +332,17 @@ def vignette():
          "clearFlags": "Depth", "cullingMask": 1 << LAYER_VIGNETTE, "nearClipPlane": 0.1, "farClipPlane": 5}],
         children=[obj("Vignette", [0, 0, 1], layer=LAYER_VIGNETTE, components=mesh("Quad", mat, enabled=False) + [
             {"type": "Vignette", "textures": vignette_textures(), "vignetteMat": mat}])])
+
+
+def flying_text_camera():
+    """The main camera's view of the flying texts alone, drawn after the court and the interface (depth
+    5) and under the controls (depth 10): no post or panel covers a text. A child of the main camera,
+    it moves and shakes with it, and it keeps the main camera's field of view; it draws nothing while
+    the game is paused (the pause screen is part of the interface)."""
+    return obj("Flying Text Camera", components=[
+        {"type": "Camera", "fieldOfView": 28, "depth": 6, "clearFlags": "Depth", "cullingMask": 1 << LAYER_FLYING_TEXT,
+         "farClipPlane": 400},
+        {"type": "MirrorFieldOfView"}, {"type": "FlyingTextCamera"}])
 
 
 def curve(name, keys):
@@ -669,9 +683,9 @@ def court_base():
                  **dunk_camera_curves())], children=[
             obj("Main Camera", tag="MainCamera", components=[
                 {"type": "Camera", "fieldOfView": 28, "clearFlags": "SolidColor", "backgroundColor": "#1B2230",
-                 "farClipPlane": 400},
+                 "farClipPlane": 400, "cullingMask": ~(1 << LAYER_FLYING_TEXT)},
                 {"type": "AudioListener"}, {"type": "CameraUtilities", "cameraTransform": "Camera Rig"},
-                {"type": "CameraShake"}, {"type": "CameraSway"}]),
+                {"type": "CameraShake"}, {"type": "CameraSway"}], children=[flying_text_camera()]),
             # Covers the view just in front of the lens; dialogs and the reward screen switch it on
             # while they are open, and the joystick starts no steering meanwhile.
             obj("Input Blocker", [0, 0, 1], layer=2, components=[

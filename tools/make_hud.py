@@ -8,9 +8,13 @@ Run from the repository root: python3 tools/make_hud.py
 import json
 import os
 
+# Only the paths of the store's pictures: tools/make_store_art.py draws them after this runs.
+from make_store_art import COIN_TEX
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 LAYER_UI, LAYER_BUTTONS = 5, 30
+LAYER_FLYING_TEXT = 27  # drawn over the court and the interface by the main camera's "Flying Text Camera"
 HUD_Y = 500.0          # the HUD rig sits far above the court, out of the main camera's view
 ORTHO = 5.0            # half the interface camera's view height in world units
 TEXT = "MiddleCenter"
@@ -61,9 +65,11 @@ def label(name, size, position=(0, 0, 0), layer=LAYER_UI, text="", color="#FFFFF
          "color": color}])
 
 
-def material(name, color, queue=3000):
-    write("materials/hud/%s.json" % name,
-          {"shader": "Unlit/Transparent", "renderQueue": queue, "properties": {"_Color": color}})
+def material(name, color, queue=3000, texture=None, shader="Unlit/Transparent"):
+    properties = {"_Color": color}
+    if texture:
+        properties["_MainTex"] = texture
+    write("materials/hud/%s.json" % name, {"shader": shader, "renderQueue": queue, "properties": properties})
     return "materials/hud/%s.json" % name
 
 
@@ -103,8 +109,10 @@ def materials():
         "panel": material("Panel", "#0E1A2BD0", 3000),
         "plate": material("ScorePlate", "#D8392BE6", 3000),
         "button": material("PauseButton", "#FFFFFFE0", 3000),
-        "coin": material("Coin", "#F2C12E", 3000),
-        "glow": material("CoinGlow", "#00000000", 3010),
+        # The store's coin picture; the glint adds its light (black adds none), so its fade through
+        # black never darkens what is behind it.
+        "coin": material("Coin", "#FFFFFF", 3000, texture=COIN_TEX),
+        "glow": material("CoinGlow", "#00000000", 3010, texture="textures/store/Sparkle.png", shader="Unlit/Additive"),
         "ball": material("BallIcon", "#E8702A", 3000),
         "box": material("ShotBox", "#0E1A2BC0", 3000),
         "gold": material("Gold", GOLD, 3000),
@@ -248,15 +256,15 @@ def flying_texts(m):
     """The four pooled text kinds; a name containing "FlyingText Dunk" loses its background on low quality."""
     def text(kind, main_size, second=True, background=False):
         name = "FlyingText " + kind
-        children = [label("Text", main_size, layer=0, text="2 POINTS")]
+        children = [label("Text", main_size, layer=LAYER_FLYING_TEXT, text="2 POINTS")]
         component = {"type": "FlyingText", "textType": kind, "text": ref("Text", "TextMesh"), "fadeTransforms": ["Text"],
                      "flyClip": "sounds/swish.wav", "audioSource": ref(".", "AudioSource")}
         if second:
-            children.append(label("Text 2", main_size * 0.6, position=(0, -0.9, 0), layer=0, color="#FFC500"))
+            children.append(label("Text 2", main_size * 0.6, position=(0, -0.9, 0), layer=LAYER_FLYING_TEXT, color="#FFC500"))
             component["text2"] = ref("Text 2", "TextMesh")
             component["fadeTransforms"].append("Text 2")
         if background:
-            children.append(quad("Background", m["gold"], position=(0, 0, 0.2), layer=0))
+            children.append(quad("Background", m["gold"], position=(0, 0, 0.2), layer=LAYER_FLYING_TEXT))
             component["backgroundTransform"] = "Background"
         file = name.replace(" ", "-")
         write("templates/%s.json" % file,

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 
 cp -r "$repo/tools" "$repo/content" "$work/"
 export PYTHONDONTWRITEBYTECODE=1
-for gen in make_players make_court make_hud make_gameflow make_store_art make_screen_art make_menus; do
+for gen in make_players make_court make_hud make_gameflow make_store_art make_screen_art make_menus make_logo; do
   if ! (cd "$work" && python3 "tools/$gen.py" >"$work/$gen.log" 2>&1); then
     echo "tools/$gen.py failed:" >&2
     cat "$work/$gen.log" >&2

@@ -7,6 +7,7 @@
 #include "menus/StatsScreen.h"
 #include "menus/TitleManager.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "players/Player.h"
@@ -87,6 +88,17 @@ TEST_F(PauseButtons, RetryStartsTheMatchAgainAndQuitLeavesForTheTitle) {
     ASSERT_TRUE(ClickUi(w, "Pause/Quit"));
     ASSERT_TRUE(w.RunUntil([&] { return w.In([] { return TitleManager::Exists(); }); }, 5.0f));
     EXPECT_FALSE(w.state()->GameActive);
+}
+
+// Flying texts draw over the interface from their own camera: a text held at its basket by the
+// pause would stand over the pause screen, so that camera draws nothing until play goes on.
+TEST_F(PauseButtons, FlyingTextsDrawNothingWhilePausedAndDrawAgainOnResume) {
+    Camera* texts = w.Find("Camera Rig/Main Camera/Flying Text Camera")->GetComponent<Camera>();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_FALSE(texts->enabled());
+    ASSERT_TRUE(ClickUi(w, "Pause/Resume"));
+    w.Run(0.1f);
+    EXPECT_TRUE(texts->enabled());
 }
 
 // The header's pause button, clicked as a player clicks it, pauses the game.

@@ -215,6 +215,8 @@ struct Registry {
         Add("Unlit/Texture And Color", 2000, colorTex(), {Opaque(kUnlitTextureColor)});
         Add("Unlit/Color", 2000, {Prop("_Color", kColor)}, {Opaque(kUnlitColor)});
         Add("Unlit/Transparent", 3000, colorTex(), {Blended(kUnlitTransparent, BlendMode::Alpha, false)});
+        // The transparent program adding its light: black adds nothing, so a fade through black never darkens.
+        Add("Unlit/Additive", 3000, colorTex(), {Blended(kUnlitTransparent, BlendMode::Additive, false)});
         Add("Particles/Additive", 3000, {Prop("_TintColor", kColor, {0.5f, 0.5f, 0.5f, 0.5f}), Prop("_MainTex", kTex)},
             {Blended(kParticles, BlendMode::Additive, false)});
         Add("Particles/Alpha Blended", 3000,

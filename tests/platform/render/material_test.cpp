@@ -21,7 +21,7 @@ TEST(Shaders, EveryNamedShaderIsRegisteredWithItsProperties) {
                           {"Particles/Additive", "_TintColor"}, {"FX/Mirror Reflection", "_ReflectionTex"},
                           {"Hidden/Desaturate", "_Saturation"}, {"Hidden/Vignette", "_EdgeDarkness"},
                           {"Hidden/EdgeDetect", "sensitivity"}, {"Unlit/Alpha Mask", "_MainColor"},
-                          {"Unlit/Alpha Mask", "_AlphaTex"},   {"Unlit/Texture Scroll", "_SecondaryTex"}};
+                          {"Unlit/Alpha Mask", "_AlphaTex"},   {"Unlit/Texture Scroll", "_SecondaryTex"}, {"Unlit/Additive", "_Color"}};
     for (const Case& c : cases) {
         Shader* s = Shader::Find(c.name);
         ASSERT_NE(s, nullptr) << c.name;
