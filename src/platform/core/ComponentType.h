@@ -36,8 +36,11 @@ struct FieldInfo {
     std::string optionalBeside;
 };
 
-/// Per-frame calls a class may have; a class found not to override one is no longer visited.
-enum class Moment : uint8_t { Update = 0, LateUpdate = 1, FixedUpdate = 2 };
+/// Per-frame calls a class may have; a class found not to override one is no longer visited. The
+/// first three have per-frame lists in the engine; the Stay callbacks are skipped by the physics layer.
+enum class Moment : uint8_t { Update = 0, LateUpdate = 1, FixedUpdate = 2, CollisionStay = 3, TriggerStay = 4 };
+/// Moments the engine keeps a list of components for (Update, LateUpdate, FixedUpdate).
+constexpr int kListedMoments = 3;
 
 class ComponentType {
 public:

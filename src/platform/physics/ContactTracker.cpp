@@ -118,6 +118,12 @@ void ContactTracker::Deliver(const Contact& c, Event::Kind kind, bool sideA) {
     if (!self || !other) return;
     if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;  // no exits for colliders switched off
     GameObject* receiver = ReceiverOf(self);
+    const auto& comps = receiver->components();
+    const Moment stay = c.trigger ? Moment::TriggerStay : Moment::CollisionStay;
+    if (kind == Event::Stay && std::none_of(comps.begin(), comps.end(), [stay](const Component* k) {
+            return k->isActiveAndEnabled() && k->Type().HasMoment(stay);
+        }))
+        return;  // nobody on the receiver listens to stays
     Collision col;
     if (!c.trigger) {
         col.collider = other;
@@ -135,11 +141,11 @@ void ContactTracker::Deliver(const Contact& c, Event::Kind kind, bool sideA) {
         }
     }
     const Ref<Collider> selfRef(self), otherRef(other);
-    const auto& comps = receiver->components();
     for (size_t k = 0; k < comps.size(); ++k) {
         Component* target = comps[k];
         if (!target->isActiveAndEnabled()) continue;
         if (!selfRef || !otherRef) return;
+        if (kind == Event::Stay && !target->Type().HasMoment(stay)) continue;
         if (c.trigger) {
             switch (kind) {
                 case Event::Enter: target->OnTriggerEnter(other); break;
