@@ -19,6 +19,7 @@ Engine* gNewest = nullptr;  // the live worlds, linked newest first
 
 void Engine::SetCurrent(Engine* world) {
     gCurrent = world;
+    ObjectTable::current_ = world ? &world->objects_ : nullptr;
     WorldContext::current_ = world ? world->context_.get() : nullptr;
 }
 
