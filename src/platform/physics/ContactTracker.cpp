@@ -78,8 +78,9 @@ void ContactTracker::Gather(btDispatcher& d, const PhysicsRegistry& registry) {
                 c.a = ca;
                 c.b = cb;
                 c.trigger = trigger;
-                c.relativeVelocity = registry.VelocityOf(cb) - registry.VelocityOf(ca);
+                if (!trigger) c.relativeVelocity = registry.VelocityOf(cb) - registry.VelocityOf(ca);
             }
+            if (trigger) continue;  // a trigger's callbacks carry no velocity, impulse or points
             c.impulse += normal * pt.getAppliedImpulse();
             if (c.pointCount < Collision::kMaxContacts) {
                 ContactPoint& p = c.points[c.pointCount++];
