@@ -16,6 +16,7 @@
 
 namespace cs {
 
+class Collider;
 class Component;
 class ReadContext;
 class CloneContext;
@@ -51,6 +52,8 @@ public:
     std::vector<FieldInfo> fields;     ///< base fields first
     std::vector<MessageEntry> messages;  ///< own handlers first, then the base's
     int index = -1;  ///< dense number given at registration; -1 for unregistered records
+    /// The class or one of its bases overrides a trigger callback (Enter, Stay or Exit).
+    bool hearsTriggers = false;
 
     bool IsA(const ComponentType& other) const {
         for (const ComponentType* t = this; t; t = t->base)
@@ -79,6 +82,11 @@ void FillComponentType(ComponentType& t, const char* name) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         t.create = []() -> Component* { return new T(); };
     t.fields = t.base->fields;
+    // A callback no class below Component declares is still Component's own member.
+    using TriggerCallback = void (Component::*)(Collider*);
+    t.hearsTriggers = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCallback> ||
+                      !std::is_same_v<decltype(&T::OnTriggerStay), TriggerCallback> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit), TriggerCallback>;
     if constexpr (std::is_same_v<decltype(&T::Messages), void (*)(MessageMap<T>&)>) {
         MessageMap<T> m(t.messages);
         T::Messages(m);
