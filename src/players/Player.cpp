@@ -8,6 +8,7 @@
 #include "platform/content/Register.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/Shader.h"
 #include "players/AnimationManager.h"
 #include "players/CharacterManager.h"
@@ -145,6 +146,9 @@ void Player::Stop() {
 
 
 void Player::Update() {
+    // Unwatched, the animator poses only the bones the game reads: the head, the hips and the ball hand.
+    static const uint32_t kReadBones = BonesUpTo({HumanBodyBones::Head, HumanBodyBones::Hips, HumanBodyBones::RightHand});
+    if (Animator* a = animator.get()) a->SetPosedBones(RenderModule::Get().watched ? kAllBones : kReadBones);
     if (PlayerAnimator* pa = playerAnimator.get()) {
         const State s = pa->state;
         pa->SetSpeed(s == State::Dunking ? dunkSpeed : (s == State::AlleyOoping ? 0.3f : 1.0f));
@@ -314,7 +318,7 @@ void Player::RotateToFace(Vector3 faceDirection) { StartRoutine("RotateToDirecti
 
 void Player::UpdateShadow() {
     Transform* shadow = shadowTransform.get();
-    if (!shadow) return;
+    if (!shadow || !RenderModule::Get().watched) return;  // only shows: nobody sees an unwatched world
     const Vector3 p = transform()->position();
     const float t = Mathf::InverseLerp(0.0f, 8.0f, p.y);
     shadow->SetPosition({p.x, shadowYPos, p.z});

@@ -364,6 +364,7 @@ void Animator::StepLayer(int layer, float dt) {
 void Animator::AddClip(const AnimationClip& clip, float clipTime, float weight) {
     if (weight <= 0.0f) return;
     for (const BoneTrack& track : clip.tracks) {
+        if (!(posedBones_ & BoneBit(track.bone))) continue;
         BoneSum& s = sum_[static_cast<size_t>(track.bone)];
         if (!track.rotation.empty()) {
             AddScaled(s.rotation, AnimationClip::SampleRotation(track.rotation, clipTime), weight);
@@ -404,13 +405,15 @@ void Animator::EvaluatePose() {
     for (int layer = 0; layer < layerCount(); ++layer) {
         const LayerRun& L = layers_[static_cast<size_t>(layer)];
         if (L.weight <= 0.0f) continue;
-        for (BoneSum& s : sum_) s = BoneSum{};
+        for (int b = 0; b < kBoneCount; ++b)
+            if (posedBones_ & BoneBit(static_cast<HumanBodyBones>(b))) sum_[static_cast<size_t>(b)] = BoneSum{};
         sampleLayerWeight_ = L.weight;
         const float t = L.next >= 0 && L.duration > 0.0f ? Mathf::Clamp01(L.elapsed / L.duration) : 0.0f;
         AddState(layer, L.current, L.currentTime, 1.0f - t);
         if (L.next >= 0) AddState(layer, L.next, L.nextTime, t);
         // What the layer's clips leave unanimated shows the layers below.
         for (int b = 0; b < kBoneCount; ++b) {
+            if (!(posedBones_ & BoneBit(static_cast<HumanBodyBones>(b)))) continue;
             BoneSum& s = sum_[static_cast<size_t>(b)];
             BonePose& p = pose_[static_cast<size_t>(b)];
             if (s.rotationWeight > 0.0f) {
@@ -436,6 +439,7 @@ void Animator::WritePose() {
     if (!r) return;
     for (int b = 0; b < kBoneCount; ++b) {
         const auto bone = static_cast<HumanBodyBones>(b);
+        if (!(posedBones_ & BoneBit(bone))) continue;
         Transform* t = r->GetBoneTransform(bone);
         if (!t) continue;
         const BonePose& p = pose_[static_cast<size_t>(b)];
@@ -528,8 +532,8 @@ void Animator::ApplyIK() {
         const float maxAngle = 180.0f * (1.0f - lookClamp_);
         TurnToward(r->GetBoneTransform(HumanBodyBones::Chest), lookAt_, lookWeight_ * lookBody_, maxAngle);
         TurnToward(r->GetBoneTransform(HumanBodyBones::Head), lookAt_, lookWeight_ * lookHead_, maxAngle);
-        TurnToward(r->GetBoneTransform(HumanBodyBones::LeftEye), lookAt_, lookWeight_ * lookEyes_, maxAngle);
-        TurnToward(r->GetBoneTransform(HumanBodyBones::RightEye), lookAt_, lookWeight_ * lookEyes_, maxAngle);
+        for (HumanBodyBones eye : {HumanBodyBones::LeftEye, HumanBodyBones::RightEye})
+            if (posedBones_ & BoneBit(eye)) TurnToward(r->GetBoneTransform(eye), lookAt_, lookWeight_ * lookEyes_, maxAngle);
     }
     static const HumanBodyBones chains[2][3] = {
         {HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand},
@@ -537,6 +541,7 @@ void Animator::ApplyIK() {
     };
     for (int g = 0; g < 2; ++g) {
         const IKGoal& goal = goals_[static_cast<size_t>(g)];
+        if (!(posedBones_ & BoneBit(chains[g][2]))) continue;  // an arm left unposed is not reached either
         Transform* hand = r->GetBoneTransform(chains[g][2]);
         if (!hand) continue;
         SolveTwoBoneIK(r->GetBoneTransform(chains[g][0]), r->GetBoneTransform(chains[g][1]), hand, goal.position,

@@ -100,6 +100,11 @@ public:
     HumanoidRig* rig() const;
     Transform* GetBoneTransform(HumanBodyBones bone) const;
 
+    /// The bones each step poses (BoneBit masks); the others keep their last pose. All by default; a
+    /// world nobody watches may narrow it to the bones the game reads (see BonesUpTo).
+    uint32_t posedBones() const { return posedBones_; }
+    void SetPosedBones(uint32_t mask) { posedBones_ = mask & kAllBones; }
+
     // Inverse kinematics: set inside OnAnimatorIK; goals fall back to weight 0 after each pass.
     void SetLookAtPosition(const Vector3& p) { lookAt_ = p; }
     void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float eyesWeight = 0.0f,
@@ -233,6 +238,7 @@ private:
     float lookWeight_ = 0.0f, lookBody_ = 0.0f, lookHead_ = 1.0f, lookEyes_ = 0.0f, lookClamp_ = 0.5f;
     Match match_;
     float speed_ = 1.0f;
+    uint32_t posedBones_ = kAllBones;
     AnimationRecorder recorder_;
     bool playingBack_ = false;
     float playbackTime_ = 0.0f;

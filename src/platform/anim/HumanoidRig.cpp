@@ -78,6 +78,13 @@ HumanBodyBones BoneParent(HumanBodyBones bone) {
     return i >= 0 && i < kBoneCount ? kBones[i].parent : kNone;
 }
 
+uint32_t BonesUpTo(std::initializer_list<HumanBodyBones> bones) {
+    uint32_t mask = 0;
+    for (HumanBodyBones b : bones)
+        for (; b != kNone; b = BoneParent(b)) mask |= BoneBit(b);
+    return mask;
+}
+
 Vector3 HumanoidRig::DefaultLocalPosition(HumanBodyBones bone, float height) {
     const int i = static_cast<int>(bone);
     return i >= 0 && i < kBoneCount ? kBones[i].local * height : Vector3::zero();

@@ -2,6 +2,8 @@
 // The humanoid skeleton of a player model: bone transforms by name, built from a bind-pose table
 // when the model does not already hold them, with an optional visual part per bone.
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,11 @@ const char* BoneName(HumanBodyBones bone);
 HumanBodyBones BoneFromName(std::string_view name);
 /// The parent bone (LastBone for the hips).
 HumanBodyBones BoneParent(HumanBodyBones bone);
+/// Bone sets as masks, a bit per bone.
+inline constexpr uint32_t kAllBones = (1u << kBoneCount) - 1u;
+inline constexpr uint32_t BoneBit(HumanBodyBones bone) { return 1u << static_cast<int>(bone); }
+/// The bones and every bone above them up to the hips: what a bone's world pose depends on.
+uint32_t BonesUpTo(std::initializer_list<HumanBodyBones> bones);
 
 template <>
 struct EnumNames<HumanBodyBones> {

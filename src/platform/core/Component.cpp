@@ -21,6 +21,7 @@ CS_REGISTER_CORE_COMPONENT(Behaviour)
 
 void Component::MarkMissing(Moment m) {
     const_cast<ComponentType&>(Type()).MarkMomentMissing(m);
+    if (static_cast<int>(m) >= kListedMoments) return;
     int& listed = momentIndex_[static_cast<int>(m)];
     if (listed >= 0) listed = -2 - listed;  // the engine drops the entry after this call
 }

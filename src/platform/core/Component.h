@@ -64,12 +64,13 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-    // Physics moments, delivered to the components of the rigid body's object.
+    // Physics moments, delivered to the components of the rigid body's object. A class that does
+    // not override a Stay callback is no longer called for it.
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) { MarkMissing(Moment::CollisionStay); }
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider*) {}
-    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerStay(Collider*) { MarkMissing(Moment::TriggerStay); }
     virtual void OnTriggerExit(Collider*) {}
     virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
 
@@ -111,7 +112,7 @@ private:
     bool live_ = false;      ///< OnEnable ran and OnDisable has not
     bool started_ = false;
     bool startQueued_ = false;
-    int momentIndex_[3] = {-1, -1, -1};
+    int momentIndex_[kListedMoments] = {-1, -1, -1};
 };
 
 /// A component with an enabled switch.

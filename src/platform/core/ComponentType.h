@@ -16,6 +16,7 @@
 
 namespace cs {
 
+class Collider;
 class Component;
 class ReadContext;
 class CloneContext;
@@ -36,8 +37,11 @@ struct FieldInfo {
     std::string optionalBeside;
 };
 
-/// Per-frame calls a class may have; a class found not to override one is no longer visited.
-enum class Moment : uint8_t { Update = 0, LateUpdate = 1, FixedUpdate = 2 };
+/// Per-frame calls a class may have; a class found not to override one is no longer visited. The
+/// first three have per-frame lists in the engine; the Stay callbacks are skipped by the physics layer.
+enum class Moment : uint8_t { Update = 0, LateUpdate = 1, FixedUpdate = 2, CollisionStay = 3, TriggerStay = 4 };
+/// Moments the engine keeps a list of components for (Update, LateUpdate, FixedUpdate).
+constexpr int kListedMoments = 3;
 
 class ComponentType {
 public:
@@ -48,6 +52,8 @@ public:
     std::vector<FieldInfo> fields;     ///< base fields first
     std::vector<MessageEntry> messages;  ///< own handlers first, then the base's
     int index = -1;  ///< dense number given at registration; -1 for unregistered records
+    /// The class or one of its bases overrides a trigger callback (Enter, Stay or Exit).
+    bool hearsTriggers = false;
 
     bool IsA(const ComponentType& other) const {
         for (const ComponentType* t = this; t; t = t->base)
@@ -76,6 +82,11 @@ void FillComponentType(ComponentType& t, const char* name) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         t.create = []() -> Component* { return new T(); };
     t.fields = t.base->fields;
+    // A callback no class below Component declares is still Component's own member.
+    using TriggerCallback = void (Component::*)(Collider*);
+    t.hearsTriggers = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCallback> ||
+                      !std::is_same_v<decltype(&T::OnTriggerStay), TriggerCallback> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit), TriggerCallback>;
     if constexpr (std::is_same_v<decltype(&T::Messages), void (*)(MessageMap<T>&)>) {
         MessageMap<T> m(t.messages);
         T::Messages(m);

@@ -19,6 +19,7 @@ Engine* gNewest = nullptr;  // the live worlds, linked newest first
 
 void Engine::SetCurrent(Engine* world) {
     gCurrent = world;
+    ObjectTable::current_ = world ? &world->objects_ : nullptr;
     WorldContext::current_ = world ? world->context_.get() : nullptr;
 }
 
@@ -202,13 +203,15 @@ void Engine::RunMoment(int moment) {
         case Moment::Update: run([](Component* c) { c->Update(); }); break;
         case Moment::LateUpdate: run([](Component* c) { c->LateUpdate(); }); break;
         case Moment::FixedUpdate: run([](Component* c) { c->FixedUpdate(); }); break;
+        case Moment::CollisionStay:
+        case Moment::TriggerStay: break;  // not listed: the physics layer delivers them
     }
 }
 
 void Engine::CompactMoments() {
     if (!momentHoles_) return;
     momentHoles_ = false;
-    for (int m = 0; m < 3; ++m) {
+    for (int m = 0; m < kListedMoments; ++m) {
         auto& list = momentLists_[m];
         size_t w = 0;
         for (size_t r = 0; r < list.size(); ++r) {
@@ -222,7 +225,7 @@ void Engine::CompactMoments() {
 }
 
 void Engine::AddMoments(Component* c) {
-    for (int m = 0; m < 3; ++m) {
+    for (int m = 0; m < kListedMoments; ++m) {
         if (c->momentIndex_[m] != -1 || !c->Type().HasMoment(static_cast<Moment>(m))) continue;
         c->momentIndex_[m] = static_cast<int>(momentLists_[m].size());
         momentLists_[m].push_back(c);
@@ -230,7 +233,7 @@ void Engine::AddMoments(Component* c) {
 }
 
 void Engine::RemoveMoments(Component* c) {
-    for (int m = 0; m < 3; ++m) {
+    for (int m = 0; m < kListedMoments; ++m) {
         if (c->momentIndex_[m] == -1) continue;
         momentLists_[m][ListedAt(c->momentIndex_[m])] = nullptr;
         c->momentIndex_[m] = -1;

@@ -195,7 +195,7 @@ private:
     SceneData* activeScene_ = nullptr;
     std::vector<GameObject*> templates_;
     std::vector<int> typeCounts_;  ///< components held, by type record index, counting each base record too
-    std::vector<Component*> momentLists_[3];
+    std::vector<Component*> momentLists_[kListedMoments];
     bool momentHoles_ = false;
     std::vector<Ref<Component>> startQueue_;
     struct PendingDestroy {

@@ -207,7 +207,10 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b0, float t)
     float cosom = Dot(a, b);
     if (cosom < 0.0f) { cosom = -cosom; b = {-b.x, -b.y, -b.z, -b.w}; }
     float s0, s1;
-    if (1.0f - cosom > 1e-6f) {
+    if (t == 0.0f || t == 1.0f) {  // what the sines below give at the ends, without them
+        s0 = 1.0f - t;
+        s1 = t;
+    } else if (1.0f - cosom > 1e-6f) {
         float om = std::acos(cosom), sinom = std::sin(om);
         s0 = std::sin((1.0f - t) * om) / sinom;
         s1 = std::sin(t * om) / sinom;

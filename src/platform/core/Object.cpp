@@ -31,7 +31,6 @@ void ObjectTable::Remove(uint32_t index) {
 }
 
 ObjectTable& CurrentObjectTable() { return Engine::Current().objects(); }
-ObjectTable* CurrentObjectTableOrNull() { return Engine::HasCurrent() ? &Engine::Current().objects() : nullptr; }
 
 Object::Object() = default;
 Object::~Object() = default;

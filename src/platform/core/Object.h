@@ -29,14 +29,17 @@ public:
     ObjectTable() { slots_.push_back({}); }  // slot 0 is the null handle
 
 private:
+    friend class Engine;
+    friend ObjectTable* CurrentObjectTableOrNull();
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    static inline ObjectTable* current_ = nullptr;  ///< the current world's table, kept by Engine
 };
 
 /// The table of the current world (set by World).
 ObjectTable& CurrentObjectTable();
-/// The table of the current world, or null outside every world.
-ObjectTable* CurrentObjectTableOrNull();
+/// The table of the current world, or null outside every world (read by every handle).
+inline ObjectTable* CurrentObjectTableOrNull() { return ObjectTable::current_; }
 /// The next process-unique serial (objects, events): never zero, never repeated.
 uint32_t NextSerial();
 

@@ -49,6 +49,14 @@ bool DetectsCollisions(const ObjectView& v) {
     return true;
 }
 
+/// Whether the object whose components hear this object's contacts (its body's, else its own) carries
+/// a class with a trigger callback, enabled or not.
+bool HearsTriggers(const ObjectView& v) {
+    const GameObject* receiver = v.body ? v.body->owner->gameObject() : v.collider->owner->gameObject();
+    const auto& comps = receiver->components();
+    return std::any_of(comps.begin(), comps.end(), [](const Component* c) { return c->Type().hearsTriggers; });
+}
+
 std::span<ColliderState* const> CollidersOf(const ObjectView& v, ColliderState* const& single) {
     if (v.kind == ObjectKind::Body) return v.body->solids;
     return {&single, 1};
@@ -103,6 +111,7 @@ bool CollisionFilter::WantsContact(const btCollisionObject* a, const btCollision
     if (!DetectsCollisions(va) || !DetectsCollisions(vb)) return false;
     if (IsTriggerKind(va.kind) || IsTriggerKind(vb.kind)) {
         if (IsStaticKind(va.kind) && IsStaticKind(vb.kind)) return false;
+        if (!HearsTriggers(va) && !HearsTriggers(vb)) return false;  // an overlap nobody hears
     } else {
         const bool dynA = va.kind == ObjectKind::Body && !va.body->owner->isKinematic();
         const bool dynB = vb.kind == ObjectKind::Body && !vb.body->owner->isKinematic();

@@ -78,8 +78,9 @@ void ContactTracker::Gather(btDispatcher& d, const PhysicsRegistry& registry) {
                 c.a = ca;
                 c.b = cb;
                 c.trigger = trigger;
-                c.relativeVelocity = registry.VelocityOf(cb) - registry.VelocityOf(ca);
+                if (!trigger) c.relativeVelocity = registry.VelocityOf(cb) - registry.VelocityOf(ca);
             }
+            if (trigger) continue;  // a trigger's callbacks carry no velocity, impulse or points
             c.impulse += normal * pt.getAppliedImpulse();
             if (c.pointCount < Collision::kMaxContacts) {
                 ContactPoint& p = c.points[c.pointCount++];
@@ -118,6 +119,12 @@ void ContactTracker::Deliver(const Contact& c, Event::Kind kind, bool sideA) {
     if (!self || !other) return;
     if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;  // no exits for colliders switched off
     GameObject* receiver = ReceiverOf(self);
+    const auto& comps = receiver->components();
+    const Moment stay = c.trigger ? Moment::TriggerStay : Moment::CollisionStay;
+    if (kind == Event::Stay && std::none_of(comps.begin(), comps.end(), [stay](const Component* k) {
+            return k->isActiveAndEnabled() && k->Type().HasMoment(stay);
+        }))
+        return;  // nobody on the receiver listens to stays
     Collision col;
     if (!c.trigger) {
         col.collider = other;
@@ -135,11 +142,11 @@ void ContactTracker::Deliver(const Contact& c, Event::Kind kind, bool sideA) {
         }
     }
     const Ref<Collider> selfRef(self), otherRef(other);
-    const auto& comps = receiver->components();
     for (size_t k = 0; k < comps.size(); ++k) {
         Component* target = comps[k];
         if (!target->isActiveAndEnabled()) continue;
         if (!selfRef || !otherRef) return;
+        if (kind == Event::Stay && !target->Type().HasMoment(stay)) continue;
         if (c.trigger) {
             switch (kind) {
                 case Event::Enter: target->OnTriggerEnter(other); break;

@@ -235,6 +235,42 @@ TEST_F(AnimatorPoses, PositionsScaleWithTheRigAndScalesOnlyTouchAnimatedBones) {
     EXPECT_LT(a->GetBoneTransform(HumanBodyBones::LeftEye)->localScale().y, 0.5f);
 }
 
+// An animator narrowed to some bones poses them exactly as a full one does, still drives its curve
+// parameters, and leaves the other bones as they were.
+TEST_F(AnimatorPoses, NarrowedToSomeBonesItPosesThemAsInTheFullPoseAndLeavesTheRest) {
+    Animator* full = MakeAnimated("controllers/AnimTest.json", "Full");
+    Animator* narrow = MakeAnimated("controllers/AnimTest.json", "Narrow");
+    const uint32_t posed = BonesUpTo({HumanBodyBones::RightHand});
+    narrow->SetPosedBones(posed);
+    EXPECT_EQ(posed, BoneBit(HumanBodyBones::RightHand) | BoneBit(HumanBodyBones::RightLowerArm) |
+                         BoneBit(HumanBodyBones::RightUpperArm) | BoneBit(HumanBodyBones::Chest) |
+                         BoneBit(HumanBodyBones::Spine) | BoneBit(HumanBodyBones::Hips));
+    for (Animator* a : {full, narrow}) {
+        a->SetFloat("Speed", 0.25f);
+        a->SetBool("Flag", true);  // blinks
+        a->SetLayerWeight(1, 0.5f);
+        a->Play("Shoot");
+    }
+    world.Step(36);
+    EXPECT_EQ(narrow->GetFloat("RHWeight"), full->GetFloat("RHWeight"));
+    EXPECT_GT(full->GetFloat("RHWeight"), 0.0f);
+    for (int b = 0; b < kBoneCount; ++b) {
+        const auto bone = static_cast<HumanBodyBones>(b);
+        SCOPED_TRACE(BoneName(bone));
+        const Transform* n = narrow->GetBoneTransform(bone);
+        if (posed & BoneBit(bone)) {
+            const Transform* f = full->GetBoneTransform(bone);
+            EXPECT_EQ(n->position(), f->position());
+            EXPECT_EQ(n->localRotation(), f->localRotation());
+        } else {
+            EXPECT_EQ(n->localRotation(), narrow->rig()->bindRotation(bone));
+            EXPECT_EQ(n->localScale(), narrow->rig()->bindScale(bone));
+        }
+    }
+    EXPECT_LT(full->GetBoneTransform(HumanBodyBones::LeftEye)->localScale().y, 0.9f);  // the full one blinks
+    EXPECT_GT(full->GetBoneTransform(HumanBodyBones::Hips)->position().y, narrow->rig()->bindPosition(HumanBodyBones::Hips).y);
+}
+
 using AnimatorEvents = AnimTest;
 
 TEST_F(AnimatorEvents, AnEventCallsItsMethodOncePerPass) {

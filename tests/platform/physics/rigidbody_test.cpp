@@ -129,6 +129,45 @@ TEST_F(Bodies, BouncingBallLeavesTheFloorWithAnExit) {
     EXPECT_NE(std::find(rec->events.begin(), rec->events.end(), "CollisionExit:Floor"), rec->events.end());
 }
 
+/// Hears only where touches begin and end.
+class TouchCounter : public Behaviour {
+    CS_COMPONENT(TouchCounter, Behaviour)
+public:
+    int enters = 0, exits = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionExit(const Collision&) override { ++exits; }
+};
+CS_REGISTER_COMPONENT(TouchCounter)
+
+/// A recorder whose Stay handlers are its base's.
+class InheritedRecorder : public ContactRecorder {
+    CS_COMPONENT(InheritedRecorder, ContactRecorder)
+};
+CS_REGISTER_COMPONENT(InheritedRecorder)
+
+// Stays are only delivered to classes that handle them: a neighbour without a handler must not stop
+// them reaching an inherited handler, nor lose its own enters and exits.
+TEST_F(Bodies, StaysReachInheritedHandlersBesideAClassWithoutOne) {
+    MakeFloor();
+    GameObject* ball = MakeBall("Ball", {0, 0.5f, 0});
+    auto* counter = ball->AddComponent<TouchCounter>();
+    auto* rec = ball->AddComponent<InheritedRecorder>();
+    world.StepSeconds(0.5f);
+    ball->transform()->SetPosition({0, 5, 0});
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"CollisionEnter:Floor", "CollisionStay:Floor", "CollisionExit:Floor"}));
+    EXPECT_EQ(counter->enters, 1);
+    EXPECT_EQ(counter->exits, 1);
+    // A later body with only the counter still starts and ends its touches.
+    GameObject* second = MakeBall("Second", {3, 0.5f, 0});
+    auto* alone = second->AddComponent<TouchCounter>();
+    world.StepSeconds(0.5f);
+    second->transform()->SetPosition({3, 5, 0});
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(alone->enters, 1);
+    EXPECT_EQ(alone->exits, 1);
+}
+
 TEST_F(Bodies, ConstraintsFreezeTheChosenAxes) {
     world.frameDelta = 0.02f;
     GameObject* ball = MakeBall("Ball", {0, 5, 0});

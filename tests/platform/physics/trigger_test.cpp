@@ -30,6 +30,28 @@ TEST_F(Triggers, SolidBodyEnteringAStaticTriggerReportsEnterStayExitToBothSides)
     EXPECT_EQ(zoneRec->events, (Lines{"TriggerEnter:Ball", "TriggerStay:Ball", "TriggerExit:Ball"}));
 }
 
+// An overlap with no trigger callback on either side is not tracked at all; once a side carries one,
+// the overlap is heard from its start.
+TEST_F(Triggers, AnOverlapNobodyHearsIsSkippedUntilAHandlerArrives) {
+    GameObject* zone = MakeBox("Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+    GameObject* ball = MakeBall("Ball", {0, 0, 0});
+    ball->GetComponent<Rigidbody>()->SetKinematic(true);
+    world.Step(3);
+    EXPECT_EQ(PhysicsWorld::Get().contactCount(), 0u);
+    auto* ballRec = ball->AddComponent<ContactRecorder>();
+    world.Step(3);
+    EXPECT_EQ(PhysicsWorld::Get().contactCount(), 1u);
+    EXPECT_EQ(ballRec->events, (Lines{"TriggerEnter:Zone", "TriggerStay:Zone"}));
+    Destroy(ballRec);
+    auto* zoneRec = zone->AddComponent<ContactRecorder>();
+    zoneRec->SetEnabled(false);  // a handler switched off still keeps the overlap tracked
+    world.Step(3);
+    zoneRec->SetEnabled(true);
+    ball->transform()->SetPosition({5, 0, 0});
+    world.Step(3);
+    EXPECT_EQ(zoneRec->events, (Lines{"TriggerExit:Ball"}));
+}
+
 TEST_F(Triggers, BodyTriggerOverlappingAStaticColliderReportsToTheBody) {
     MakeFloor();
     GameObject* ball = GameObject::Create("Ball");
