@@ -217,7 +217,7 @@ def attribute_panel(m):
     rows = []
     for k, name in enumerate(["2PT", "3PT", "DUNK", "STEAL", "SPEED"]):
         stars = [quad("Star %d" % d, m["noStar"], (0.2 + d * 0.45, 0, 0), (0.38, 0.38, 1)) for d in range(5)]
-        rows.append(obj("Row %d" % k, (0, 1.2 - k * 0.55, 0), children=[label("Name", 0.1, (-0.8, 0, -0.05), name)]
+        rows.append(obj("Row %d" % k, (0, 1.1 - k * 0.55, 0), children=[label("Name", 0.1, (-0.8, 0, -0.05), name)]
                         + stars))
     return obj("Attributes", (4.6, 0.75, 0), components=[{
         "type": "AttributeScreen",
@@ -226,14 +226,23 @@ def attribute_panel(m):
         "completedBlueStarMat": m["completedBlueStar"],
         "attributeTransforms": ["Attributes/Row %d" % k for k in range(5)],
         "nameText": ref("Attributes/Player Name", "TextMesh")}],
-        children=[label("Player Name", 0.14, (0.8, 1.8, -0.05)),
+        # The name stands left of the info button, clear of the coin counter above the star rows.
+        children=[label("Player Name", 0.14, (-2.7, 1.8, -0.05)),
                   # Collapses and expands the rows.
                   button("Info", m["button"], (-1.3, 1.8, 0), (0.9, 0.45, 1), "Attributes", "InfoPressed",
                          text="INFO")] + rows)
 
 
+# The store is laid out for a 16:9 window and shrinks on narrower ones (UIScaler on its root); the
+# header keeps its distance from the top of the screen (so it stays above the coin counter) and
+# shrinks with the rest.
+STORE_HEADER_Y = 4.2
+
+
 def store(m):
-    header = obj("Header", (0, 4.2, 0), components=[{"type": "Header"}], children=[
+    header = obj("Header", (0, STORE_HEADER_Y, 0), components=[{"type": "Header"}, {
+        "type": "UIAnchor", "anchorSide": "ScreenTop", "locked": True, "offset": round(5.0 - STORE_HEADER_Y, 3)}],
+        children=[
         # Transparent quads draw far to near by their centres' distance from the camera: the plate
         # sits far enough behind that the arrow buttons at its ends still count as nearer.
         quad("Plate", m["panel"], (0, 0, 0.4), (6, 0.9, 1)),
@@ -269,7 +278,7 @@ def store(m):
              "bigHeadsButton": ref("Header/Big Heads", "UIToggleButton"),
              "bigHeadsText": ref("Header/Big Heads/Big Heads Text", "TextMesh"),
              "storeClip": "sounds/title.wav"}
-    root = obj("Store", (0, UI_Y, 2), components=[board], children=[
+    root = obj("Store", (0, UI_Y, 2), components=[board, {"type": "UIScaler"}], children=[
         header, subheader] + tabs + [unlock_panel(m, "Unlock Panel", "UnlockScreen"),
                                      unlock_panel(m, "Unlock Dunk Panel", "UnlockDunkScreen"),
                                      attribute_panel(m),
