@@ -479,7 +479,8 @@ def pause_screen(m):
 
 
 def stats_screen(m):
-    lines = [hidden(n, 0.14, (0, 0.6 - k * 0.55, -0.05)) for k, n in enumerate(["Shots", "Shots 2", "Blocks", "Steals"])]
+    # The lines keep a gap of a line's height above the buttons.
+    lines = [hidden(n, 0.14, (0, 0.55 - k * 0.45, -0.05)) for k, n in enumerate(["Shots", "Shots 2", "Blocks", "Steals"])]
     subheader = obj("Subheader", (0, 1.3, 0), children=[
         hidden("Text", 0.16, (0, 0, -0.05), "ALL-TIME"),
         button("Previous", m["button"], (-2, 0, -0.05), (0.5, 0.5, 1), ".", "PreviousTypePressed", text="<"),
