@@ -18,8 +18,8 @@ from make_hud import ROOT, button_colours, caption_colour, obj, ref, write
 # The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
 from make_store_art import (COIN_TEX, LOCK_TEX, SCRATCH_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material,
                             star_tex)
-# The medal behind a high-score row's star (tools/make_screen_art.py).
-from make_screen_art import BADGE_MAT
+# The medal behind a high-score row's star and the board's page dots (tools/make_screen_art.py).
+from make_screen_art import BADGE_MAT, PAGE_DOTS_MAT
 
 LAYER_UI = 5
 LAYER_BUTTONS = 30  # buttons in the court, picked through the main camera
@@ -445,7 +445,7 @@ def scoreboard(m):
         quad("Plate", material("BoardPanel", "#0E1A2BD8", 2990), (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
         label("Title", 0.16, (0, 2.25, -0.05), "HIGH SCORES", hidden=True),
         obj("Tabs", (0, 1.65, 0), children=tabs)] + rows + [
-        obj("Pages", (0.75, -2.0, 0), children=[quad("Dots", m["star"], scale=(0.6, 0.15, 1), hidden=True)]),
+        obj("Pages", (0.75, -2.0, 0), children=[quad("Dots", PAGE_DOTS_MAT, scale=(0.6, 0.15, 1), hidden=True)]),
         quad("Loading", m["tile"], (0, -0.3, 0), (0.4, 0.4, 1), hidden=True),
         quad("Offline", m["lock"], (0, -0.3, 0), (0.4, 0.4, 1), hidden=True)] + others))
 
