@@ -18,8 +18,8 @@ from make_hud import ROOT, button_colours, caption_colour, obj, ref, write
 # The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
 from make_store_art import (COIN_TEX, LOCK_TEX, SCRATCH_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material,
                             star_tex)
-# The medal behind a high-score row's star (tools/make_screen_art.py).
-from make_screen_art import BADGE_MAT
+# The medal behind a high-score row's star and the board's page dots (tools/make_screen_art.py).
+from make_screen_art import BADGE_MAT, PAGE_DOTS_MAT
 
 LAYER_UI = 5
 LAYER_BUTTONS = 30  # buttons in the court, picked through the main camera
@@ -217,7 +217,7 @@ def attribute_panel(m):
     rows = []
     for k, name in enumerate(["2PT", "3PT", "DUNK", "STEAL", "SPEED"]):
         stars = [quad("Star %d" % d, m["noStar"], (0.2 + d * 0.45, 0, 0), (0.38, 0.38, 1)) for d in range(5)]
-        rows.append(obj("Row %d" % k, (0, 1.2 - k * 0.55, 0), children=[label("Name", 0.1, (-0.8, 0, -0.05), name)]
+        rows.append(obj("Row %d" % k, (0, 1.1 - k * 0.55, 0), children=[label("Name", 0.1, (-0.8, 0, -0.05), name)]
                         + stars))
     return obj("Attributes", (4.6, 0.75, 0), components=[{
         "type": "AttributeScreen",
@@ -226,14 +226,23 @@ def attribute_panel(m):
         "completedBlueStarMat": m["completedBlueStar"],
         "attributeTransforms": ["Attributes/Row %d" % k for k in range(5)],
         "nameText": ref("Attributes/Player Name", "TextMesh")}],
-        children=[label("Player Name", 0.14, (0.8, 1.8, -0.05)),
+        # The name stands left of the info button, clear of the coin counter above the star rows.
+        children=[label("Player Name", 0.14, (-2.7, 1.8, -0.05)),
                   # Collapses and expands the rows.
                   button("Info", m["button"], (-1.3, 1.8, 0), (0.9, 0.45, 1), "Attributes", "InfoPressed",
                          text="INFO")] + rows)
 
 
+# The store is laid out for a 16:9 window and shrinks on narrower ones (UIScaler on its root); the
+# header keeps its distance from the top of the screen (so it stays above the coin counter) and
+# shrinks with the rest.
+STORE_HEADER_Y = 4.2
+
+
 def store(m):
-    header = obj("Header", (0, 4.2, 0), components=[{"type": "Header"}], children=[
+    header = obj("Header", (0, STORE_HEADER_Y, 0), components=[{"type": "Header"}, {
+        "type": "UIAnchor", "anchorSide": "ScreenTop", "locked": True, "offset": round(5.0 - STORE_HEADER_Y, 3)}],
+        children=[
         # Transparent quads draw far to near by their centres' distance from the camera: the plate
         # sits far enough behind that the arrow buttons at its ends still count as nearer.
         quad("Plate", m["panel"], (0, 0, 0.4), (6, 0.9, 1)),
@@ -269,7 +278,7 @@ def store(m):
              "bigHeadsButton": ref("Header/Big Heads", "UIToggleButton"),
              "bigHeadsText": ref("Header/Big Heads/Big Heads Text", "TextMesh"),
              "storeClip": "sounds/title.wav"}
-    root = obj("Store", (0, UI_Y, 2), components=[board], children=[
+    root = obj("Store", (0, UI_Y, 2), components=[board, {"type": "UIScaler"}], children=[
         header, subheader] + tabs + [unlock_panel(m, "Unlock Panel", "UnlockScreen"),
                                      unlock_panel(m, "Unlock Dunk Panel", "UnlockDunkScreen"),
                                      attribute_panel(m),
@@ -436,7 +445,7 @@ def scoreboard(m):
         quad("Plate", material("BoardPanel", "#0E1A2BD8", 2990), (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
         label("Title", 0.16, (0, 2.25, -0.05), "HIGH SCORES", hidden=True),
         obj("Tabs", (0, 1.65, 0), children=tabs)] + rows + [
-        obj("Pages", (0.75, -2.0, 0), children=[quad("Dots", m["star"], scale=(0.6, 0.15, 1), hidden=True)]),
+        obj("Pages", (0.75, -2.0, 0), children=[quad("Dots", PAGE_DOTS_MAT, scale=(0.6, 0.15, 1), hidden=True)]),
         quad("Loading", m["tile"], (0, -0.3, 0), (0.4, 0.4, 1), hidden=True),
         quad("Offline", m["lock"], (0, -0.3, 0), (0.4, 0.4, 1), hidden=True)] + others))
 
@@ -470,7 +479,8 @@ def pause_screen(m):
 
 
 def stats_screen(m):
-    lines = [hidden(n, 0.14, (0, 0.6 - k * 0.55, -0.05)) for k, n in enumerate(["Shots", "Shots 2", "Blocks", "Steals"])]
+    # The lines keep a gap of a line's height above the buttons.
+    lines = [hidden(n, 0.14, (0, 0.55 - k * 0.45, -0.05)) for k, n in enumerate(["Shots", "Shots 2", "Blocks", "Steals"])]
     subheader = obj("Subheader", (0, 1.3, 0), children=[
         hidden("Text", 0.16, (0, 0, -0.05), "ALL-TIME"),
         button("Previous", m["button"], (-2, 0, -0.05), (0.5, 0.5, 1), ".", "PreviousTypePressed", text="<"),

@@ -37,12 +37,15 @@ MAP_TEX = "textures/screens/TeamMap.png"
 TOWN_TEX = "textures/screens/Town.png"
 PIN_TEX = "textures/screens/MatchPin.png"
 BADGE_TEX = "textures/screens/ScoreBadge.png"
+PAGE_DOTS_TEX = "textures/screens/PageDots.png"
+PAGE_DOTS = 3             # round dots on the 4:1 picture of the high-score board's pages
 PIN_TIP = 0.92            # the pin picture's tip, as a fraction of its height from the top
 # Materials the screens use (tools/make_gameflow.py and tools/make_menus.py name them).
 MAP_MAT = "materials/screens/TeamMap.json"
 TOWN_MAT = "materials/screens/Town.json"
 PIN_MAT = "materials/screens/MatchPin.json"
 BADGE_MAT = "materials/screens/ScoreBadge.json"
+PAGE_DOTS_MAT = "materials/screens/PageDots.json"
 
 # The continent: an ellipse with a wavy coast, and two round islands off its southern corners.
 CONTINENT = ((0.0, 0.4), (10.4, 6.0))
@@ -195,6 +198,16 @@ def badge():
     return render(shade)
 
 
+def page_dots():
+    """The high-score board's page marks: PAGE_DOTS light round dots spaced along a 4:1 strip."""
+    def shade(u, v):
+        for k in range(PAGE_DOTS):
+            if math.hypot(u - (k + 0.5) * 4.0 / PAGE_DOTS, v - 0.5) < 0.36:
+                return (230, 234, 240, 255)
+        return (0, 0, 0, 0)
+    return render(shade, 64, 16)
+
+
 def material(path, texture):
     write_json(path, {"shader": "Unlit/Transparent", "renderQueue": 3000,
                       "properties": {"_Color": "#FFFFFF", "_MainTex": texture}})
@@ -214,6 +227,8 @@ def main():
     material(PIN_MAT, PIN_TEX)
     write_png(BADGE_TEX, badge())
     material(BADGE_MAT, BADGE_TEX)
+    write_png(PAGE_DOTS_TEX, page_dots(), 64, 16)
+    material(PAGE_DOTS_MAT, PAGE_DOTS_TEX)
 
 
 if __name__ == "__main__":

@@ -23,7 +23,12 @@ void UIAnchor::Start() {
 }
 
 void UIAnchor::Update() {
-    if (shape_.Changed()) Apply(true);
+    // A scaler above may resize the parent after this anchor placed its object: place it again then.
+    const Transform* parent = transform()->parent();
+    const Vector3 parentScale = parent ? parent->lossyScale() : Vector3{1.0f, 1.0f, 1.0f};
+    const bool rescaled = parentScale != parentScale_;
+    parentScale_ = parentScale;
+    if (shape_.Changed() || rescaled) Apply(true);
 }
 
 Vector3 UIAnchor::Anchored(const Camera& ui, Vector3 p) const {

@@ -39,6 +39,8 @@ private:
     Vector3 Anchored(const Camera& ui, Vector3 current) const;
     Ref<Camera> uiCamera_;
     ScreenShape shape_;
+    /// The parent's world scale when last looked at.
+    Vector3 parentScale_{1.0f, 1.0f, 1.0f};
     bool pending_ = false;
 };
 

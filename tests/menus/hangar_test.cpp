@@ -11,6 +11,7 @@
 #include "menus/MissionsScreen.h"
 #include "menus/Playerboard.h"
 #include "menus/StatsScreen.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "players/Controller.h"
 #include "players/Player.h"
@@ -142,6 +143,22 @@ TEST_F(Hangar, TheScoresShowTheSavedTotalsResetClearsThemAndDoneReturnsToTheMain
     EXPECT_EQ(title->state, MenuState::Main);
     world.StepSeconds(0.3f);
     EXPECT_TRUE(Shown("3D Menus/Main"));
+}
+
+// The statistics lines keep a clear gap above the reset and done buttons under them.
+TEST_F(Hangar, TheScoresLinesStandClearOfTheButtonsUnderThem) {
+    Click("3D Menus/Main/Scores");
+    world.StepSeconds(0.4f);
+    ASSERT_TRUE(Shown("Menus/Stats"));
+    for (const char* button : {"Reset", "Done"}) {
+        const Renderer* b = world.Find(std::string("Menus/Stats/") + button)->GetComponent<Renderer>();
+        ASSERT_TRUE(b->enabled()) << button;
+        for (const char* line : {"Shots", "Shots 2", "Blocks", "Steals"}) {
+            const Renderer* t = world.Find(std::string("Menus/Stats/") + line)->GetComponent<Renderer>();
+            ASSERT_TRUE(t->enabled()) << line;
+            EXPECT_GE(t->bounds().min().y - b->bounds().max().y, 0.25f) << line << " over " << button;
+        }
+    }
 }
 
 TEST_F(Hangar, StatisticLinesTruncateTheirPercentages) {

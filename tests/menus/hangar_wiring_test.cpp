@@ -196,6 +196,28 @@ TEST_F(HangarWiring, TheTitleMenusStayWholeOnTheScreenOfANarrowerWindow) {
     Screen::SetSize(1280, 720);
 }
 
+// The store is laid out on a 16:9 window too: on a narrower one its tiles, tabs and star rows stay
+// inside the picture and nothing of it runs under the coin counter shown beside it.
+TEST_F(HangarWiring, TheStoreStaysWholeAndClearOfTheCoinCounterOnANarrowerWindow) {
+    struct Size {
+        int w, h;
+    };
+    OpenStore();
+    world.StepSeconds(1.5f);  // the header has dropped in
+    GameObject* store = world.Find("Menus/Store");
+    const Renderer* counter = world.Find("HUD/Coin Counter/Backing")->GetComponent<Renderer>();
+    ASSERT_TRUE(counter->enabled() && counter->gameObject()->activeInHierarchy()) << "the store shows the coins";
+    const Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+    for (const Size size : {Size{1280, 720}, Size{800, 600}, Size{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        Screen::SetSize(size.w, size.h);
+        world.Step(2);  // the anchors and the scaler follow the window
+        EXPECT_EQ(CutOffAtTheSides(store, *ui), "");
+        EXPECT_EQ(OverlapsOf(store, counter->bounds()), "");
+    }
+    Screen::SetSize(1280, 720);
+}
+
 TEST_F(HangarWiring, TheSignUnderTheRightBasketShowsWithTheMainMenuAndOpensHotspots) {
     UIButton* sign = Button("Right Basket/Hotspots Sign");
     ASSERT_TRUE(sign->Visible());

@@ -2,6 +2,7 @@
 // service by pages of four, and the names and numbers as the rows show them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "menus/Scoreboard.h"
 #include "online/LeaderboardManager.h"
 #include "online/PlayServicesHighScoreManager.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/services/ScriptedLeaderboards.h"
@@ -230,6 +234,42 @@ TEST(Scoreboard, ScoresArrivingWhileTheFriendsTabIsShownFillIt) {
     EXPECT_EQ(b.w.log().Count("scores updated"), 1);
     EXPECT_EQ(b.board->globalScorePages, 2);
     EXPECT_EQ(b.Names(), (std::vector<std::string>{"F1", "F2", "F3", "F4"}));
+}
+
+// The shipped board's page marks are round dots drawn for the strip they lie on, not another
+// picture stretched over it.
+TEST(ShippedScoreboard, ItsPageMarksAreRoundDotsDrawnForTheirStrip) {
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+    GameObject* board = Instantiate(ContentLibrary::Get().LoadTemplate("Scoreboard"));
+    Transform* dots = board->transform()->Find("Pages/Dots");
+    ASSERT_NE(dots, nullptr);
+    const Material* material = dots->GetComponent<MeshRenderer>()->material();
+    ASSERT_NE(material, nullptr);
+    const auto* picture = dynamic_cast<const Texture2D*>(material->GetTexture("_MainTex").get());
+    ASSERT_NE(picture, nullptr);
+    const Vector3 strip = dots->localScale();
+    EXPECT_NEAR(static_cast<float>(picture->width()) / static_cast<float>(picture->height()), strip.x / strip.y, 0.05f)
+        << "the picture is drawn for the strip's shape";
+    // Across the middle row: separate opaque runs, each about as wide as the dot is tall.
+    const int mid = picture->height() / 2;
+    std::vector<int> runs;
+    for (int x = 0, run = 0; x <= picture->width(); ++x) {
+        if (x < picture->width() && picture->GetPixel32(x, mid).a > 128) {
+            ++run;
+        } else if (run) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    int tall = 0;
+    ASSERT_GE(runs.size(), 2u) << "several dots";
+    for (int x = 0; x < picture->width(); ++x) {
+        int column = 0;
+        for (int y = 0; y < picture->height(); ++y) column += picture->GetPixel32(x, y).a > 128 ? 1 : 0;
+        tall = std::max(tall, column);
+    }
+    for (int run : runs) EXPECT_NEAR(run, tall, 2) << "a round dot";
 }
 
 }  // namespace

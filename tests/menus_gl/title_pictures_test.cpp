@@ -102,7 +102,7 @@ TEST_F(TitlePictures, LogoTitleStoreAHotspotsGameAndItsEndScreenEachDrawTheirOwn
     ASSERT_TRUE(world.In([] { return TitleManager::i()->state == MenuState::Main; }));
     auto title = Picture("title");
     Click("3D Menus/Main/Store");
-    world.StepSeconds(1.5f);
+    world.StepSeconds(2.6f);  // the store shows after 1 s, its header's drop takes 1.5 s
     ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));
     auto store = Picture("store");
     ASSERT_TRUE(logo && title && store);
@@ -189,7 +189,7 @@ TEST_F(TitlePictures, EveryTitleMenuAndStoreTabForTheGallery) {
         world.StepSeconds(0.7f);
     }
     Click("3D Menus/Main/Store");
-    world.StepSeconds(1.5f);
+    world.StepSeconds(2.6f);  // the store shows after 1 s, its header's drop takes 1.5 s
     ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));
     for (const char* tab : {"store-teams", "store-shoes", "store-balls", "store-dunks"}) {
         EXPECT_TRUE(GalleryPictures(world, tab));
