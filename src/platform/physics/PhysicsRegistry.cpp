@@ -15,6 +15,12 @@
 namespace cs {
 
 namespace {
+/// A dynamic body slower than these (m/s, rad/s) for Bullet's deactivation time falls asleep, with
+/// the bodies it touches or is jointed to; a move, a new velocity, a force or a waking neighbour
+/// wakes it.
+constexpr float kSleepSpeed = 0.1f;
+constexpr float kSleepSpin = 0.5f;
+
 /// Bullet damping that removes the same share of speed per fixed step as drag does (1 - drag * dt).
 float DampingFor(float drag) {
     const float dt = Time::fixedDeltaTime;
@@ -151,6 +157,7 @@ void PhysicsRegistry::MakeOwnObject(ColliderState& s, ObjectKind kind) {
 }
 
 void PhysicsRegistry::DropOwnObject(ColliderState& s) {
+    if (s.kind == ObjectKind::Static) WakeBodiesTouching(*s.object);
     bullet_.RemoveObject(s.object.get());
     s.object.reset();
     s.offsetShape.reset();
@@ -204,7 +211,7 @@ PhysicsHandle PhysicsRegistry::AddBody(Rigidbody* rb) {
     s.body = std::make_unique<btRigidBody>(info);
     s.body->setUserPointer(&s);
     s.body->setUserIndex(static_cast<int>(ObjectKind::Body));
-    s.body->setActivationState(DISABLE_DEACTIVATION);
+    s.body->setSleepingThresholds(kSleepSpeed, kSleepSpin);
     Transform* t = rb->transform();
     s.syncedPosition = t->position();
     s.syncedRotation = t->rotation();
@@ -276,7 +283,14 @@ void PhysicsRegistry::ApplyBodySettings(BodyState& s) {
     const auto free = [&rb](RC f) { return HasFlag(rb.constraints(), f) ? 0.0f : 1.0f; };
     b.setLinearFactor(btVector3(free(RC::FreezePositionX), free(RC::FreezePositionY), free(RC::FreezePositionZ)));
     b.setAngularFactor(btVector3(free(RC::FreezeRotationX), free(RC::FreezeRotationY), free(RC::FreezeRotationZ)));
-    b.setActivationState(DISABLE_DEACTIVATION);
+    // A kinematic body never sleeps (it carries what it moves); a dynamic one may, and a change of
+    // its settings wakes it.
+    if (rb.isKinematic()) {
+        b.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
+        b.activate(true);
+    }
 }
 
 void PhysicsRegistry::KinematicChanged(BodyState& s) {
@@ -299,6 +313,7 @@ void PhysicsRegistry::AddBodyToWorld(BodyState& s) {
 
 void PhysicsRegistry::RemoveBodyFromWorld(BodyState& s) {
     if (!s.inWorld) return;
+    WakeBodiesTouching(*s.body);
     bullet_.RemoveBody(s.body.get());
     s.inWorld = false;
 }
@@ -382,6 +397,8 @@ void PhysicsRegistry::BuildJoint(JointState& js) {
         c->setDamping(3, j.spring.damper);
         c->setEquilibriumPoint(3, j.spring.targetPosition * Mathf::Deg2Rad);
     }
+    self->body->activate(true);
+    if (other) other->body->activate(true);
     bullet_.AddConstraint(c.get());
     js.constraint = std::move(c);
     js.builtFor = self;
@@ -418,6 +435,7 @@ void PhysicsRegistry::SyncToBullet() {
         b->syncedRotation = q;
         b->body->setWorldTransform(ToBt(p, q));
         if (!b->owner->isKinematic()) b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+        b->body->activate(true);  // moved: awake
         bullet_.UpdateBounds(b->body.get());
     }
     for (size_t i = 0; i < ownObjects_.size(); ++i) {
@@ -442,9 +460,36 @@ void PhysicsRegistry::SyncToBullet() {
         if (p == c.syncedPosition && q == c.syncedRotation) continue;
         c.syncedPosition = p;
         c.syncedRotation = q;
+        const bool solid = c.kind == ObjectKind::Static;
+        if (solid) WakeBodiesTouching(*c.object);  // what rested on it
         c.object->setWorldTransform(ToBt(p, q));
+        if (solid) WakeBodiesTouching(*c.object);  // what it moved into
         bullet_.UpdateBounds(c.object.get());
     }
+}
+
+void PhysicsRegistry::WakeBodiesTouching(const btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    lo -= margin;
+    hi += margin;
+    for (BodyState* b : bodyList_) {
+        if (!b->inWorld || b->body.get() == &o || b->body->isActive()) continue;
+        btVector3 blo, bhi;
+        b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), blo, bhi);
+        if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->body->activate(true);
+    }
+}
+
+void PhysicsRegistry::WakeBodyOf(const Collider* c) {
+    const ColliderState* s = StateOf(c);
+    if (s && s->body && !s->body->owner->isKinematic()) s->body->body->activate(true);
+}
+
+void PhysicsRegistry::WakeAllBodies() {
+    for (BodyState* b : bodyList_)
+        if (!b->owner->isKinematic()) b->body->activate(true);
 }
 
 void PhysicsRegistry::BeforeStep() {
@@ -459,7 +504,8 @@ void PhysicsRegistry::BeforeStep() {
 
 void PhysicsRegistry::SyncFromBullet() {
     for (BodyState* b : bodyList_) {
-        if (!b->inWorld || b->owner->isKinematic()) continue;
+        // A sleeping body has not moved since the step that synced it.
+        if (!b->inWorld || b->owner->isKinematic() || !b->body->isActive()) continue;
         const btTransform& tr = b->body->getWorldTransform();
         Transform* t = b->owner->transform();
         t->SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));

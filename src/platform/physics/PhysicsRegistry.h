@@ -33,6 +33,9 @@ public:
     /// Re-enters the body so Bullet sees a kinematic switch.
     void KinematicChanged(BodyState& b);
     void ApplyGravityToBodies();
+    /// Wakes the body the collider belongs to (when it has one), or every body.
+    void WakeBodyOf(const Collider* c);
+    void WakeAllBodies();
 
     PhysicsHandle AddJoint(HingeJoint* j);
     void RemoveJoint(PhysicsHandle h);
@@ -68,6 +71,8 @@ private:
     void BuildJoint(JointState& j);
     void DropJoint(JointState& j);
     void SyncToBullet();
+    /// Wakes the sleeping bodies whose boxes touch the object's (before it moves or goes).
+    void WakeBodiesTouching(const btCollisionObject& o);
     void FollowBody(ColliderState& trigger);
 
     BulletWorld& bullet_;

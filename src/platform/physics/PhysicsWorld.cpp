@@ -39,9 +39,19 @@ void PhysicsWorld::SetSolverIterations(int n) {
 bool PhysicsWorld::queriesHitTriggers() const { return queries_->queriesHitTriggers; }
 void PhysicsWorld::SetQueriesHitTriggers(bool on) { queries_->queriesHitTriggers = on; }
 
-void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) { filter_->SetLayersCollide(a, b, collide); }
+// A changed pair rule wakes the bodies it concerns: a sleeper may now fall through what held it.
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    if (filter_->LayersCollide(a, b) == collide) return;
+    filter_->SetLayersCollide(a, b, collide);
+    registry_->WakeAllBodies();
+}
 bool PhysicsWorld::LayersCollide(int a, int b) const { return filter_->LayersCollide(a, b); }
-void PhysicsWorld::SetIgnored(const Collider* a, const Collider* b, bool ignore) { filter_->SetIgnored(a, b, ignore); }
+void PhysicsWorld::SetIgnored(const Collider* a, const Collider* b, bool ignore) {
+    if (!a || !b || a == b || filter_->IsIgnored(a, b) == ignore) return;
+    filter_->SetIgnored(a, b, ignore);
+    registry_->WakeBodyOf(a);
+    registry_->WakeBodyOf(b);
+}
 bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const { return filter_->IsIgnored(a, b); }
 
 void PhysicsWorld::Prepare() { registry_->Prepare(); }

@@ -48,7 +48,10 @@ void Rigidbody::SetKinematic(bool on) {
     isKinematic_ = on;
     if (BodyState* s = State()) world_->registry().KinematicChanged(*s);
 }
-void Rigidbody::SetDetectCollisions(bool on) { detectCollisions_ = on; }
+void Rigidbody::SetDetectCollisions(bool on) {
+    detectCollisions_ = on;
+    WakeUp();
+}
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     constraints_ = c;
     SettingsChanged();
@@ -64,7 +67,11 @@ void Rigidbody::SetVelocity(const Vector3& v) {
         pendingVelocity_ = v;
         return;
     }
-    if (!isKinematic_) s->body->setLinearVelocity(ToBt(v));
+    if (isKinematic_) return;
+    const btVector3 bv = ToBt(v);
+    if (bv == s->body->getLinearVelocity()) return;  // the same velocity leaves a sleeper asleep
+    s->body->setLinearVelocity(bv);
+    s->body->activate(true);
 }
 Vector3 Rigidbody::angularVelocity() const {
     const BodyState* s = State();
@@ -76,7 +83,11 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
         pendingAngularVelocity_ = w;
         return;
     }
-    if (!isKinematic_) s->body->setAngularVelocity(ToBt(w));
+    if (isKinematic_) return;
+    const btVector3 bw = ToBt(w);
+    if (bw == s->body->getAngularVelocity()) return;
+    s->body->setAngularVelocity(bw);
+    s->body->activate(true);
 }
 
 Vector3 Rigidbody::position() const {
@@ -94,8 +105,9 @@ void Rigidbody::MoveRotation(const Quaternion& q) { transform()->SetRotation(q);
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     BodyState* s = State();
-    if (!s || isKinematic_) return;
+    if (!s || isKinematic_ || force.sqrMagnitude() == 0.0f) return;
     btRigidBody& b = *s->body;
+    b.activate(true);
     switch (mode) {
         case ForceMode::Force: b.applyCentralForce(ToBt(force)); break;
         case ForceMode::Acceleration: s->accelerationForce += force; break;
@@ -106,8 +118,9 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     BodyState* s = State();
-    if (!s || isKinematic_) return;
+    if (!s || isKinematic_ || torque.sqrMagnitude() == 0.0f) return;
     btRigidBody& b = *s->body;
+    b.activate(true);
     const btVector3 t = ToBt(torque);
     switch (mode) {
         case ForceMode::Force: b.applyTorque(t); break;
@@ -125,6 +138,15 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
     AddForce(force, mode);
     const Vector3 arm = position - FromBt(s->body->getWorldTransform().getOrigin());
     AddTorque(Vector3::Cross(arm, force), mode);
+}
+
+bool Rigidbody::IsSleeping() const {
+    const BodyState* s = State();
+    return s && s->inWorld && !s->body->isActive();
+}
+
+void Rigidbody::WakeUp() {
+    if (BodyState* s = State(); s && !isKinematic_) s->body->activate(true);
 }
 
 void Rigidbody::OnEnable() {

@@ -49,8 +49,9 @@ public:
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
-    bool IsSleeping() const { return false; }
-    void WakeUp() {}
+    /// Asleep: at rest long enough that the world stopped stepping it (never while kinematic).
+    bool IsSleeping() const;
+    void WakeUp();
 
     /// The entry of this body in its world (empty while the body is not in one).
     PhysicsHandle physicsHandle() const { return handle_; }

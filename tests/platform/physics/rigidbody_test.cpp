@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 #include "platform/physics/HingeJoint.h"
 
@@ -386,6 +388,56 @@ TEST(HingeContent, AJointFromContentHoldsItsBodyOnTheConnectedBody) {
     EXPECT_NEAR(world.Find("Door")->transform()->position().y, 10.0f, 0.1f) << "it hangs on the hinge";
     EXPECT_EQ(world.Find("Door")->GetComponent<HingeJoint>()->connectedBody.get(),
               anchor->GetComponent<Rigidbody>());
+}
+
+}  // namespace
+}  // namespace cs::test
+
+namespace cs::test {
+namespace {
+
+TEST(Sleep, ABodyAtRestSleepsAndWakesWhenMovedPushedHitOrLeftWithoutSupport) {
+    TestWorld world;
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* ball, GameObject* floor)> disturb;
+        bool falls;  // the disturbance takes its support away
+    };
+    const Case cases[] = {
+        {"moved", [](GameObject* b, GameObject*) { b->transform()->SetPosition(b->transform()->position() + Vector3(0, 0.2f, 0)); }, false},
+        {"new velocity", [](GameObject* b, GameObject*) { b->GetComponent<Rigidbody>()->SetVelocity({1, 0, 0}); }, false},
+        {"force", [](GameObject* b, GameObject*) { b->GetComponent<Rigidbody>()->AddForce({0, 0, 30}); }, false},
+        {"torque", [](GameObject* b, GameObject*) { b->GetComponent<Rigidbody>()->AddTorque({0, 5, 0}, ForceMode::Impulse); }, false},
+        {"woken", [](GameObject* b, GameObject*) { b->GetComponent<Rigidbody>()->WakeUp(); }, false},
+        {"hit", [](GameObject* b, GameObject*) { MakeBall("Dropped", b->transform()->position() + Vector3(0.1f, 1.2f, 0), 0.5f); }, false},
+        {"floor gone", [](GameObject*, GameObject* f) { f->SetActive(false); }, true},
+        {"floor moved away", [](GameObject*, GameObject* f) { f->transform()->SetPosition({100, -50, 0}); }, true},
+        {"floor ignored", [](GameObject* b, GameObject* f) {
+             Physics::IgnoreCollision(b->GetComponent<Collider>(), f->GetComponent<Collider>(), true);
+         }, true},
+        {"stops touching", [](GameObject* b, GameObject*) { b->GetComponent<Rigidbody>()->SetDetectCollisions(false); }, true},
+    };
+    std::vector<std::pair<GameObject*, GameObject*>> scenes;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const float x = 6.0f * static_cast<float>(i);
+        scenes.emplace_back(MakeBall("Ball", {x, 0.6f, 0}), MakeBox("Floor", {x, -0.5f, 0}, {3, 1, 3}));
+    }
+    GameObject* mover = MakeBall("Kinematic", {-6, 0.6f, 0});
+    mover->GetComponent<Rigidbody>()->SetKinematic(true);
+    world.StepSeconds(4.0f);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* rb = scenes[i].first->GetComponent<Rigidbody>();
+        ASSERT_TRUE(rb->IsSleeping()) << cases[i].name << ": at rest for seconds";
+        EXPECT_NEAR(rb->position().y, 0.5f, 0.02f) << cases[i].name << ": it sleeps where it lay";
+        cases[i].disturb(scenes[i].first, scenes[i].second);
+    }
+    EXPECT_FALSE(mover->GetComponent<Rigidbody>()->IsSleeping()) << "a kinematic body never sleeps";
+    world.Step(15);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_FALSE(scenes[i].first->GetComponent<Rigidbody>()->IsSleeping()) << cases[i].name;
+    world.StepSeconds(0.5f);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(scenes[i].first->transform()->position().y < 0.0f, cases[i].falls) << cases[i].name;
 }
 
 }  // namespace
