@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libopenal-dev libsqlite3-dev libssl-dev libenet-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev ccache
 )
 
 missing=()

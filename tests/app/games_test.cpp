@@ -17,7 +17,7 @@ struct Played {
 };
 
 Played PlayGames(const std::string& args) {
-    const std::string cmd = std::string(CS_APP_PATH) + " --headless --content " + ContentDir() + " " + args + " 2>/dev/null";
+    const std::string cmd = AppPath() + " --headless --content " + ContentDir() + " " + args + " 2>/dev/null";
     Played r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -27,7 +27,7 @@ struct Result {
 /// on stderr (or on stdout when asked).
 Result RunGame(const std::string& args, bool readStdout = false, const std::string& prefix = "") {
     std::string cmd =
-        prefix + " " + std::string(CS_APP_PATH) + " " + args + (readStdout ? " 2>/dev/null" : " 2>&1 >/dev/null");
+        prefix + " " + AppPath() + " " + args + (readStdout ? " 2>/dev/null" : " 2>&1 >/dev/null");
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -100,7 +100,7 @@ bool TourTheTitle(std::vector<std::string>& lines) {
 
 TEST(ShippedLookups, EveryGameTypeAndTheTitleTourLogNoFailedLookup) {
     TempFolder tmp;
-    const std::string game = std::string(CS_APP_PATH) + " --headless --content " + ContentDir();
+    const std::string game = AppPath() + " --headless --content " + ContentDir();
     struct Run {
         const char* name;
         std::string args;

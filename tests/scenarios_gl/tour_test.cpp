@@ -72,7 +72,7 @@ public:
     /// Starts courtside with args; stdout goes to a file read by Output().
     explicit PeerProcess(const std::vector<std::string>& args) {
         out_ = (std::filesystem::temp_directory_path() / ("tour-peer-" + std::to_string(::getpid()) + ".out")).string();
-        std::string command = "exec '" + std::string(CS_APP_PATH) + "'";
+        std::string command = "exec '" + AppPath() + "'";
         for (const std::string& a : args) command += " '" + a + "'";
         command += " >'" + out_ + "' 2>&1";
         const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};

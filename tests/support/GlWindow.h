@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/GlRenderer.h"
+#include "support/TestPaths.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
 #include "support/TestWorld.h"
@@ -48,7 +49,7 @@ inline std::shared_ptr<Texture2D> TakePicture(TestWorld& world, const std::strin
 inline std::filesystem::path GalleryDir() {
     const char* chosen = std::getenv("CS_GALLERY_DIR");
     if (!chosen || !*chosen) chosen = std::getenv("CS_PICTURES_DIR");
-    std::filesystem::path dir = chosen && *chosen ? chosen : CS_GALLERY_DEFAULT;
+    std::filesystem::path dir = chosen && *chosen ? chosen : std::filesystem::path(GalleryDefaultDir());
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     return dir;

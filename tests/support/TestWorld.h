@@ -15,13 +15,9 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
+#include "support/TestPaths.h"
 
 namespace cs::test {
-
-/// Folder of small fixture scenes and templates (tests/fixtures).
-inline std::string FixturesDir() { return CS_TEST_FIXTURES; }
-/// The game's own content folder.
-inline std::string ContentDir() { return CS_CONTENT_DIR; }
 
 class TestWorld {
 public:

@@ -505,7 +505,7 @@ TEST(GlApp, WindowedRunWritesTheScreenshotAfterTheFramesAndExits) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     std::string path = OutputPath("app");
     std::remove(path.c_str());
-    std::string cmd = std::string(CS_APP_PATH) + " --content " + FixturesDir() +
+    std::string cmd = AppPath() + " --content " + FixturesDir() +
                       " --scene RenderShowcase --frames 3 --screenshot " + path;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::string error;
@@ -536,7 +536,7 @@ TEST(GlApp, NoSoundDeviceSaysSoInOneLineWithoutTheLibrariesNoise) {
     TempFolder data;
     const std::string errors = data.path() + "/stderr.txt";
     // ALSA without its configuration finds no device on any machine, and says so at length.
-    const std::string cmd = "ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent " + std::string(CS_APP_PATH) +
+    const std::string cmd = "ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent " + AppPath() +
                             " --data " + data.path() + " --content " + FixturesDir() + " --scene Plain --frames 2 2>" +
                             errors + " >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -1,0 +1,17 @@
+#pragma once
+// Where the tests find the source tree's folders and the built game. They are compiled into one
+// file of the support library only, so the other test files do not depend on the checkout's path.
+#include <string>
+
+namespace cs::test {
+
+/// Folder of small fixture scenes and templates (tests/fixtures).
+std::string FixturesDir();
+/// The game's own content folder.
+std::string ContentDir();
+/// The built game binary.
+std::string AppPath();
+/// The build's own gallery folder, used when no gallery folder is named in the environment.
+std::string GalleryDefaultDir();
+
+}  // namespace cs::test
