@@ -14,6 +14,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "players/Controller.h"
+#include "players/Joystick.h"
+#include "modes/Tutorial.h"
 #include "players/Player.h"
 #include "players/PlayerManager.h"
 #include "platform/core/Screen.h"
@@ -99,6 +101,34 @@ TEST_F(Hangar, LeavingTheSettingsKeepsTheControlsForTheNextGameInPlace) {
     ASSERT_NE(controls, nullptr) << "Done took the controls away and made none";
     EXPECT_NE(controls->GetComponentInChildren<Controller>(), nullptr);
     EXPECT_EQ(title->state, MenuState::Main);
+}
+
+// The floating stick switched on and off again on the title (whose controls are lowered): in the
+// tutorial started from the same screen a finger resting on the knob steers nowhere.
+TEST_F(Hangar, TheFixedStickChosenInTheSettingsIsCentredOnItsKnobInTheTutorial) {
+    Click("3D Menus/Main/Settings");
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(Shown("Menus/Settings"));
+    Click("Menus/Settings/Float Joystick");
+    Click("Menus/Settings/Float Joystick");
+    ASSERT_EQ(CloudPrefs::GetInt("FloatJoystick", -1), 0);
+    Click("Menus/Settings/Tutorial");
+    ASSERT_TRUE(world.StepUntil([] { return Tutorial::Exists() && Tutorial::i()->Visible(); }, 20.0f));
+    Tutorial::i()->SendMessage("ContinuePressed");
+    world.StepSeconds(1.0f);
+    Joystick* stick = Joystick::i();
+    ASSERT_NE(stick, nullptr);
+    ASSERT_TRUE(stick->active);
+    const Vector2 knob = Pointer::On(stick->controllerCamera.get(), stick->stick->gameObject());
+    world.TouchDown(1, knob);
+    world.Step(3);
+    const Vector2 resting = stick->GetInput();
+    EXPECT_LT(resting.magnitude(), 0.2f) << resting.x << ", " << resting.y;
+    world.TouchMove(1, knob - Vector2{0.0f, 120.0f});
+    world.Step(3);
+    EXPECT_LT(stick->GetInput().y, -0.9f) << "the stick steers back too";
+    world.TouchUp(1, knob - Vector2{0.0f, 120.0f});
+    world.Step(2);
 }
 
 TEST_F(Hangar, TheBackKeyOnADialogOfTheMainMenuClosesItWithoutQuitting) {
