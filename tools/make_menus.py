@@ -277,7 +277,7 @@ def store(m):
              "subheaderText": ref("Subheader/Subheader Text", "TextMesh"),
              "bigHeadsButton": ref("Header/Big Heads", "UIToggleButton"),
              "bigHeadsText": ref("Header/Big Heads/Big Heads Text", "TextMesh"),
-             "storeClip": "sounds/title.wav"}
+             "storeClip": "sounds/store.wav"}
     root = obj("Store", (0, UI_Y, 2), components=[board, {"type": "UIScaler"}], children=[
         header, subheader] + tabs + [unlock_panel(m, "Unlock Panel", "UnlockScreen"),
                                      unlock_panel(m, "Unlock Dunk Panel", "UnlockDunkScreen"),
@@ -545,7 +545,7 @@ def end_game_screen(m):
         "hotspotsOnlineTransform": "Online", "backgroundTransform": "Background",
         "leftTeamIcon": ref("Arcade/Left Logo", "MeshRenderer"), "rightTeamIcon": ref("Arcade/Right Logo", "MeshRenderer"),
         "headerTransform": "Online/Header", "headerText": ref("Online/Header/Header Text", "TextMesh"),
-        "endScreenClip": "sounds/title.wav",
+        "endScreenClip": "sounds/end-screen.wav",
         "rematchButton": ref("Online/Rematch", "UIButton"), "watchReplayButton": ref("Online/Watch Replay", "UIButton"),
         "rematchButtonText": ref("Online/Rematch/Label", "TextMesh"),
         "arcadeScreen": ref("Arcade", "UIScreen"), "challengesScreen": ref("Challenges", "UIScreen"),
@@ -705,9 +705,9 @@ def hangar(m):
     the interface rig, the menus, the store, progression and the title controller."""
     base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
     dressing = json.load(open(os.path.join(ROOT, "scenes/Court-1000.json")))["objects"]
-    # The title keeps its own interface, music, statistics and missions screens (under "Menus") and coin balance;
+    # The title keeps its own interface, statistics and missions screens (under "Menus") and coin balance;
     # the team-match screens come along (the title menu shows the map before the first match).
-    kept_elsewhere = ("Global Managers", "HUD", "Audio", "Stats", "Missions", "Progression")
+    kept_elsewhere = ("Global Managers", "HUD", "Stats", "Missions", "Progression")
     objects = [o for o in base if o["name"] not in kept_elsewhere]
     managers = next(o for o in objects if o["name"] == "Managers")
     game = [c for c in managers["components"] if c["type"] == "GameManager"]
@@ -788,8 +788,6 @@ def hangar(m):
         waiting_marker(),
         obj("Timestamps", components=[{"type": "TimestampManager"}]),
         menus,
-        obj("Audio", children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "playOnAwake": False}])]),
-        obj("Music Manager", components=[{"type": "MusicManager", "titleTrack": "sounds/title.wav"}]),
         obj("Progression", components=[{"type": "CurrencyManager"}]),
         # The prop in the title character's hand (court units: the character stands about 6 tall).
         obj("Boombox", scale=(1.2, 0.7, 0.4), components=[

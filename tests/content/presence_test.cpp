@@ -138,7 +138,13 @@ std::vector<Row> Table() {
     rows.push_back({"scenes/Hangar.json", "the waiting-for-opponent banner", Has("WaitingForOpponentUI")});
     rows.push_back({"scenes/Hangar.json", "the dialogs", Has("DialogManager")});
     rows.push_back({"scenes/Hangar.json", "the store", Has("StoreManager")});
-    rows.push_back({"scenes/Hangar.json", "the music", Has("MusicManager")});
+    // The music manager is the start scene's kept one; each scene brings the source it plays on.
+    rows.push_back({"scenes/Hangar.json", "the music source", [](const Tree& tree) {
+                        for (GameObject* go : tree)
+                            if (go->name() == "Audio" && go->transform()->Find("Music")) return true;
+                        return false;
+                    }});
+    rows.push_back({"scenes/Hangar.json", "the ambience", Has("AmbientAudio")});
     rows.push_back({"scenes/Hangar.json", "the game manager's way back to the title", GameManagerKnowsTheTitle});
     rows.push_back({"scenes/Court Base.json", "the ambience", Has("AmbientAudio")});
     rows.push_back({"templates/RewardScreen.json", "the scratch cards' sound", ScratchCardsSound});

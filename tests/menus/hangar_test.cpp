@@ -7,6 +7,9 @@
 #include "foundation/CloudPrefs.h"
 #include "foundation/LocalHighScoreManager.h"
 #include "menus/Boombox.h"
+#include "menus/EndGameScreen.h"
+#include "presentation/MusicManager.h"
+#include "platform/audio/AudioSource.h"
 #include "menus/HighScoresScreen.h"
 #include "menus/MissionsScreen.h"
 #include "menus/Playerboard.h"
@@ -101,6 +104,41 @@ TEST_F(Hangar, LeavingTheSettingsKeepsTheControlsForTheNextGameInPlace) {
     ASSERT_NE(controls, nullptr) << "Done took the controls away and made none";
     EXPECT_NE(controls->GetComponentInChildren<Controller>(), nullptr);
     EXPECT_EQ(title->state, MenuState::Main);
+}
+
+// One music manager plays the title track at 0.4 beside the court's ambience; the store plays a
+// tune of its own, and leaving it brings the title track back at 0.4. The end screen has its own too.
+TEST_F(Hangar, TheStorePlaysItsOwnTuneAndLeavingItRevertsToTheTitleTrack) {
+    ASSERT_EQ(FindObjectsOfType<MusicManager>(true).size(), 1u);
+    MusicManager* music = MusicManager::i();
+    AudioSource* source = music->MusicSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->clip, music->titleTrack);
+    EXPECT_FLOAT_EQ(source->volume, 0.4f);
+    GameObject* ambience = world.Find("Audio/Ambience");
+    ASSERT_NE(ambience, nullptr) << "the court's ambience";
+    EXPECT_TRUE(ambience->GetComponent<AudioSource>()->isPlaying());
+
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.2f);
+    ASSERT_EQ(title->state, MenuState::Store);
+    ASSERT_TRUE(source->clip);
+    EXPECT_NE(source->clip->name().find("store"), std::string::npos) << source->clip->name();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume, 0.6f);
+    BackKey();
+    world.StepSeconds(0.4f);
+    ASSERT_EQ(title->state, MenuState::Main);
+    EXPECT_EQ(source->clip, music->titleTrack);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume, 0.4f);
+
+    EndGameScreen* end = FindObjectOfType<EndGameScreen>(true);
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(end->endScreenClip);
+    EXPECT_NE(end->endScreenClip, music->titleTrack);
+    EXPECT_NE(end->endScreenClip, Playerboard::i()->storeClip);
 }
 
 // The floating stick switched on and off again on the title (whose controls are lowered): in the
