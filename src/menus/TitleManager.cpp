@@ -503,7 +503,7 @@ void TitleManager::SetTitleCharacter(int charID) {
         GameState::i()->SetMainPlayer(p);
         p->gameObject()->AddComponent<cs::TitlePlayer>();
         p->gameObject()->AddComponent<Spinnable>();
-        if (PlayerAnimator* animator = p->GetComponent<PlayerAnimator>()) animator->SetIdle(210);
+        if (PlayerAnimator* animator = p->playerAnimator.get()) animator->SetIdle(210);  // on the model, below the root
         titlePlayer = p;
         titlePlayerShoes = -1;
     }

@@ -18,6 +18,9 @@
 #include "platform/render/TextMesh.h"
 #include "players/Controller.h"
 #include "players/Joystick.h"
+#include "foundation/Utilityx.h"
+#include "platform/content/Assets.h"
+#include "platform/render/Texture.h"
 #include "modes/Tutorial.h"
 #include "players/Player.h"
 #include "players/PlayerManager.h"
@@ -139,6 +142,18 @@ TEST_F(Hangar, TheStorePlaysItsOwnTuneAndLeavingItRevertsToTheTitleTrack) {
     ASSERT_TRUE(end->endScreenClip);
     EXPECT_NE(end->endScreenClip, music->titleTrack);
     EXPECT_NE(end->endScreenClip, Playerboard::i()->storeClip);
+}
+
+// The title's figure stands in the title pose, and the shoes he wears are drawn on his feet.
+TEST_F(Hangar, TheTitleFigureTakesTheTitlePoseInHisWornShoes) {
+    Player* figure = title->titlePlayer.get();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->playerAnimator);
+    EXPECT_EQ(figure->playerAnimator->Idle(), 210);
+    Transform* foot = Utilityx::FindTransform(figure->transform(), "LeftFoot Mesh");
+    ASSERT_NE(foot, nullptr);
+    const Material* drawn = foot->gameObject()->GetComponent<Renderer>()->sharedMaterial().get();
+    EXPECT_EQ(drawn->mainTexture(), Assets::Load<Texture2D>("textures/Shoes/" + std::to_string(figure->id) + ".png"));
 }
 
 // The floating stick switched on and off again on the title (whose controls are lowered): in the
