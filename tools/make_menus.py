@@ -786,7 +786,6 @@ def hangar(m):
         obj("3D Menus", (0, UI_Y, 0), children=[main, widgets(m)]),
         connecting_banner(m),
         waiting_marker(),
-        obj("Timestamps", components=[{"type": "TimestampManager"}]),
         menus,
         obj("Progression", components=[{"type": "CurrencyManager"}]),
         # The prop in the title character's hand (court units: the character stands about 6 tall).

@@ -123,6 +123,7 @@ std::vector<Row> Table() {
         rows.push_back({s, "the VS names screen", Screen("VS UI")});
         rows.push_back({s, "the camera rig", Has("GameCamera")});
         rows.push_back({s, "the vignette", Has("Vignette")});
+        rows.push_back({s, "the time stamps", Has("TimestampManager")});
         rows.push_back({s, "the controls", Has("Controller")});
         rows.push_back({s, "the game manager", Has("GameManager")});
         rows.push_back({s, "the court manager", Has("CourtManager")});

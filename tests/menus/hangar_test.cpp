@@ -156,6 +156,18 @@ TEST_F(Hangar, TheTitleFigureTakesTheTitlePoseInHisWornShoes) {
     EXPECT_EQ(drawn->mainTexture(), Assets::Load<Texture2D>("textures/Shoes/" + std::to_string(figure->id) + ".png"));
 }
 
+// A high score reported in a game is news until the title launches again.
+TEST_F(Hangar, TheTitleLaunchForgetsThatTheLastScoreWasAHighScore) {
+    LocalHighScoreManager* scores = LocalHighScoreManager::i();
+    ASSERT_NE(scores, nullptr);
+    ASSERT_FALSE(scores->leaderboardNames.empty());
+    scores->ReportScore("Ann", 999999, "", scores->leaderboardNames.front());
+    ASSERT_TRUE(scores->LastScoreWasAHighScore());
+    title->Launch(false);
+    world.StepSeconds(1.5f);
+    EXPECT_FALSE(scores->LastScoreWasAHighScore());
+}
+
 // The floating stick switched on and off again on the title (whose controls are lowered): in the
 // tutorial started from the same screen a finger resting on the knob steers nowhere.
 TEST_F(Hangar, TheFixedStickChosenInTheSettingsIsCentredOnItsKnobInTheTutorial) {
