@@ -10,6 +10,7 @@
 #include "presentation/BlackBars.h"
 #include "presentation/FullscreenQuad.h"
 #include "presentation/Vignette.h"
+#include "support/GameWorld.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
@@ -57,6 +58,27 @@ TEST_F(Overlays, TitleShowThenFadeStartsTransparentAndEasesToTargetInGameTime) {
     EXPECT_EQ(Opacity(), 0.2f);
     EXPECT_TRUE(Quad()->enabled());  // a fade turns the renderer on (never the camera)
     EXPECT_FALSE(OverlayCamera()->enabled());
+}
+
+// On the court, the vignette's quad keeps spanning its camera's view as the window changes shape.
+TEST(CourtVignette, TheQuadFollowsTheWindowsShape) {
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.ok());
+    Vignette* v = w.In([] { return Vignette::i(); });
+    ASSERT_NE(v, nullptr);
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1000, 1000}}) {
+        SCOPED_TRACE(width);
+        w.In([&] { Screen::SetSize(width, height); });
+        w.Step(2);
+        w.In([&] {
+            v->Show(0);
+            EXPECT_NEAR(v->transform()->localScale().x, v->vignetteCamera->aspect(), 1e-4f);
+            EXPECT_NEAR(v->vignetteCamera->aspect(), static_cast<float>(width) / static_cast<float>(height), 1e-3f);
+        });
+        w.Step();
+        w.In([&] { EXPECT_NEAR(v->transform()->localScale().x, v->vignetteCamera->aspect(), 1e-4f); });
+    }
+    w.In([] { Screen::SetSize(1280, 720); });
 }
 
 TEST_F(Overlays, VignetteWithoutItsPartsLogsAndDoesNothing) {
