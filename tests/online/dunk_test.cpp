@@ -5,7 +5,9 @@
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
 #include "simulation/Basket.h"
+#include "online/MultiplayerManager.h"
 #include "support/OnlinePair.h"
+#include "support/PeerWorld.h"
 
 namespace cs::test {
 namespace {
@@ -46,6 +48,29 @@ TEST(OnlineDunk, TheJoiningPlayerMayDunkRunningAtTheBasketHeAttacks) {
     ASSERT_NE(leftCloser, rightCloser) << "one way on screen runs at the basket";
     EXPECT_TRUE(leftCloser ? leftMay : rightMay) << "running at the basket he attacks";
     EXPECT_FALSE(leftCloser ? rightMay : leftMay) << "running away from it";
+}
+
+// The peer's side decided its player's dunk: here he takes it where the message puts him, ball and
+// all, though he stood still here and had no ball yet; its release and its basket follow.
+TEST(OnlineDunk, APeersDunkIsTakenHereWhereverItsPlayerStoodHere) {
+    PeerWorld game;
+    ASSERT_TRUE(game.OpenTitle());
+    ASSERT_TRUE(game.PlayShootout(-1000.0f));
+    OnlineSide* side = game.side.get();
+    ASSERT_TRUE(side->online()->isServer);
+    Player* peer = side->In([] { return MultiplayerManager::i()->opponentPlayer.get(); });
+    ASSERT_NE(peer, nullptr);
+    ASSERT_EQ(side->In([&] { return peer->PlayerNum(); }), 2);
+    const Vector3 rim = side->In([&] { return peer->TargetBasket()->RimEdgePosition(); });
+    const Vector3 at{rim.x + (rim.x < 0.0f ? 6.0f : -6.0f), 0.0f, rim.z};
+    game.peer->Send(DunkPacket{1.0f, 2, at, 1000, 1});
+    game.Step(2);
+    EXPECT_EQ(side->world->log().Count("Uh oh, got dunk event but player can't dunk!"), 0);
+    ASSERT_TRUE(side->In([&] { return peer->IsDunking(); }));
+    EXPECT_TRUE(side->In([&] { return peer->HoldingBall() != nullptr; }));
+    game.peer->Send(DunkReleasePacket{1.2f, 2, 1});
+    game.Step(2);
+    EXPECT_EQ(side->world->log().Count("Uh oh, got shoot release event but the player isn't dunking!"), 0);
 }
 
 }  // namespace
