@@ -50,6 +50,13 @@ def material(name, color, queue=3000, texture=None):
     return "materials/menus/%s.json" % name
 
 
+def text_material(name, color):
+    """A text colour for labels: the glyphs come from the atlas of the font the label draws with."""
+    write("materials/menus/%s.json" % name,
+          {"shader": "GUI/Text Shader", "renderQueue": 3000, "properties": {"_Color": color}})
+    return "materials/menus/%s.json" % name
+
+
 def level_bar_material(name, color):
     """The level bar's fill: the mask's horizontal offset runs from 0.49 (empty) to 0 (full), as
     the dunk meter's does (the mask of tools/make_players.py covers the left half, read at half scale)."""
@@ -439,7 +446,9 @@ def scoreboard(m):
         "signInButton": ref("Sign In", "UIButton"), "showNativeLeaderboard": ref("Leaderboard", "UIButton"),
         "leftArrowButton": ref("Previous", "UIButton"), "rightArrowButton": ref("Next", "UIButton"),
         "slideInCurve": [[0, 0], [1, 1]],
-        # The newest local score stands out in bold; the other rows keep the default face.
+        # The newest local score stands out in bold gold; the other rows keep the default face in white.
+        "mainFontMat": text_material("BoardText", "#FFFFFF"),
+        "altFontMat": text_material("BoardTextLatest", "#FFC83D"),
         "altFont": "fonts/DejaVuSans-Bold.ttf"}, {"type": "UIScaler"}], children=[
         # Drawn before the rows' text, wherever the sort by distance would put it.
         quad("Plate", material("BoardPanel", "#0E1A2BD8", 2990), (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),

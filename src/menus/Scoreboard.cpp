@@ -99,6 +99,13 @@ Scoreboard* Scoreboard::i() {
 
 void Scoreboard::Awake() {
     restPosition = transform()->localPosition();
+    // A row material from content gives the text its colour; its glyphs come from the row's font.
+    for (auto [mat, font] : {std::pair{&mainFontMat, mainFont}, std::pair{&altFontMat, altFont}}) {
+        if (!*mat || (*mat)->mainTexture()) continue;
+        std::shared_ptr<Material> own = Material::CopyOf(**mat);
+        own->SetMainTexture((font ? font : Font::Default())->texture());
+        *mat = std::move(own);
+    }
     UIScreen::Awake();
 }
 
