@@ -447,7 +447,6 @@ def scoreboard(m):
         "leftArrowButton": ref("Previous", "UIButton"), "rightArrowButton": ref("Next", "UIButton"),
         "slideInCurve": [[0, 0], [1, 1]],
         # The newest local score stands out in bold gold; the other rows keep the default face in white.
-        "mainFontMat": text_material("BoardText", "#FFFFFF"),
         "altFontMat": text_material("BoardTextLatest", "#FFC83D"),
         "altFont": "fonts/DejaVuSans-Bold.ttf"}, {"type": "UIScaler"}], children=[
         # Drawn before the rows' text, wherever the sort by distance would put it.

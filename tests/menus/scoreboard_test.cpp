@@ -266,6 +266,13 @@ TEST(ShippedScoreboard, TheLatestLocalScoreStandsOutFromTheOthers) {
     EXPECT_NE(latest->color(), plain->color()) << "told apart at a glance";
     EXPECT_EQ(plain->color(), Color::white());
     EXPECT_EQ(drawn(2), plain);
+    // Shown again after a game whose score stayed off the board: the row is plain again.
+    w.In([&] {
+        LocalHighScoreManager::i()->ReportScore("Low", 10, "", "HOTSPOTS_SCORE");
+        board->Show();
+    });
+    w.Step(3);
+    EXPECT_EQ(drawn(1), plain);
     for (const auto& m : {latest, plain}) {
         ASSERT_TRUE(m->mainTexture()) << "the glyphs come from the font's atlas";
     }
