@@ -788,6 +788,8 @@ def court_base():
         obj("Level Completed", template="MissionLevelCompletedUI"),
         obj("Scoreboard", template="Scoreboard"),
         obj("Progression", components=[{"type": "CurrencyManager"}]),
+        # The named time stamps (the last rewarded video's, the title reward's), read in games too.
+        obj("Timestamps", components=[{"type": "TimestampManager"}]),
         # After a single-player game: the level bar, and the scratch-off window of a level-up.
         obj("LevelingScreen", template="LevelingScreen"),
         obj("RewardScreen", template="RewardScreen"),

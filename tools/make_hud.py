@@ -226,7 +226,13 @@ def transitions():
     swiper = obj("Swiper", components=[{"type": "Swiper", "blackTransform": "Swiper/Wipe", "endTransform": "Swiper/End"}],
                  children=[quad("Wipe", black("WipeBlack"), position=(-wide, 0, -9.2), scale=(wide, 4 * ORTHO, 1), hidden=True),
                            obj("End", [wide, 0, -9.2], layer=LAYER_UI)])
-    write("templates/Transitions.json", obj("Transitions", [0, HUD_Y, 0], children=[fader, swiper]))
+    # The letterbox: a bar 0.6 tall along the top and one along the bottom edge of the view, hidden
+    # until shown; each waits 0.6 beyond its edge, off the view, while it slides.
+    bars = obj("Black Bars", components=[{"type": "BlackBars", "topBar": "Black Bars/Top Bar",
+                                          "bottomBar": "Black Bars/Bottom Bar"}], children=[
+        quad("Top Bar", black("BarBlack"), position=(0, ORTHO - 0.3, -8.8), scale=(wide, 0.6, 1), hidden=True),
+        quad("Bottom Bar", black("BarBlack"), position=(0, -ORTHO + 0.3, -8.8), scale=(wide, 0.6, 1), hidden=True)])
+    write("templates/Transitions.json", obj("Transitions", [0, HUD_Y, 0], children=[fader, swiper, bars]))
 
 
 def hud_flames(seed):

@@ -50,6 +50,13 @@ def material(name, color, queue=3000, texture=None):
     return "materials/menus/%s.json" % name
 
 
+def text_material(name, color):
+    """A text colour for labels: the glyphs come from the atlas of the font the label draws with."""
+    write("materials/menus/%s.json" % name,
+          {"shader": "GUI/Text Shader", "renderQueue": 3000, "properties": {"_Color": color}})
+    return "materials/menus/%s.json" % name
+
+
 def level_bar_material(name, color):
     """The level bar's fill: the mask's horizontal offset runs from 0.49 (empty) to 0 (full), as
     the dunk meter's does (the mask of tools/make_players.py covers the left half, read at half scale)."""
@@ -277,7 +284,7 @@ def store(m):
              "subheaderText": ref("Subheader/Subheader Text", "TextMesh"),
              "bigHeadsButton": ref("Header/Big Heads", "UIToggleButton"),
              "bigHeadsText": ref("Header/Big Heads/Big Heads Text", "TextMesh"),
-             "storeClip": "sounds/title.wav"}
+             "storeClip": "sounds/store.wav"}
     root = obj("Store", (0, UI_Y, 2), components=[board, {"type": "UIScaler"}], children=[
         header, subheader] + tabs + [unlock_panel(m, "Unlock Panel", "UnlockScreen"),
                                      unlock_panel(m, "Unlock Dunk Panel", "UnlockDunkScreen"),
@@ -439,7 +446,8 @@ def scoreboard(m):
         "signInButton": ref("Sign In", "UIButton"), "showNativeLeaderboard": ref("Leaderboard", "UIButton"),
         "leftArrowButton": ref("Previous", "UIButton"), "rightArrowButton": ref("Next", "UIButton"),
         "slideInCurve": [[0, 0], [1, 1]],
-        # The newest local score stands out in bold; the other rows keep the default face.
+        # The newest local score stands out in bold gold; the other rows keep the default face in white.
+        "altFontMat": text_material("BoardTextLatest", "#FFC83D"),
         "altFont": "fonts/DejaVuSans-Bold.ttf"}, {"type": "UIScaler"}], children=[
         # Drawn before the rows' text, wherever the sort by distance would put it.
         quad("Plate", material("BoardPanel", "#0E1A2BD8", 2990), (0, 0, 0.1), (4.4, 5.2, 1), hidden=True),
@@ -545,7 +553,7 @@ def end_game_screen(m):
         "hotspotsOnlineTransform": "Online", "backgroundTransform": "Background",
         "leftTeamIcon": ref("Arcade/Left Logo", "MeshRenderer"), "rightTeamIcon": ref("Arcade/Right Logo", "MeshRenderer"),
         "headerTransform": "Online/Header", "headerText": ref("Online/Header/Header Text", "TextMesh"),
-        "endScreenClip": "sounds/title.wav",
+        "endScreenClip": "sounds/end-screen.wav",
         "rematchButton": ref("Online/Rematch", "UIButton"), "watchReplayButton": ref("Online/Watch Replay", "UIButton"),
         "rematchButtonText": ref("Online/Rematch/Label", "TextMesh"),
         "arcadeScreen": ref("Arcade", "UIScreen"), "challengesScreen": ref("Challenges", "UIScreen"),
@@ -705,9 +713,9 @@ def hangar(m):
     the interface rig, the menus, the store, progression and the title controller."""
     base = json.load(open(os.path.join(ROOT, "scenes/Court Base.json")))["objects"]
     dressing = json.load(open(os.path.join(ROOT, "scenes/Court-1000.json")))["objects"]
-    # The title keeps its own interface, music, statistics and missions screens (under "Menus") and coin balance;
+    # The title keeps its own interface, statistics and missions screens (under "Menus") and coin balance;
     # the team-match screens come along (the title menu shows the map before the first match).
-    kept_elsewhere = ("Global Managers", "HUD", "Audio", "Stats", "Missions", "Progression")
+    kept_elsewhere = ("Global Managers", "HUD", "Stats", "Missions", "Progression")
     objects = [o for o in base if o["name"] not in kept_elsewhere]
     managers = next(o for o in objects if o["name"] == "Managers")
     game = [c for c in managers["components"] if c["type"] == "GameManager"]
@@ -786,10 +794,7 @@ def hangar(m):
         obj("3D Menus", (0, UI_Y, 0), children=[main, widgets(m)]),
         connecting_banner(m),
         waiting_marker(),
-        obj("Timestamps", components=[{"type": "TimestampManager"}]),
         menus,
-        obj("Audio", children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "playOnAwake": False}])]),
-        obj("Music Manager", components=[{"type": "MusicManager", "titleTrack": "sounds/title.wav"}]),
         obj("Progression", components=[{"type": "CurrencyManager"}]),
         # The prop in the title character's hand (court units: the character stands about 6 tall).
         obj("Boombox", scale=(1.2, 0.7, 0.4), components=[

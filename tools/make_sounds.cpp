@@ -209,6 +209,33 @@ Samples Title() {
     });
 }
 
+/// The store's track, 4 s: a bright plucked arpeggio over a walking bass, looped.
+Samples Store() {
+    const double arp[8] = {0, 4, 7, 12, 5, 9, 12, 17};  // A then D, up and up
+    return Make(4.0, [&](double t) {
+        const int step = static_cast<int>(t / 0.25) % 16;
+        const double inStep = std::fmod(t, 0.25);
+        const double pluck = std::sin(kTau * Note(arp[step % 8] + 12) * t) * std::exp(-inStep * 14.0) * 0.22;
+        const double root = step < 8 ? -12.0 : -7.0;
+        const double bass = std::sin(kTau * Note(root) * t) * std::exp(-std::fmod(t, 0.5) * 5.0) * 0.3;
+        const double fadeIn = std::min(t / 0.02, 1.0), fadeOut = std::min((4.0 - t) / 0.05, 1.0);
+        return (pluck + bass) * fadeIn * fadeOut;
+    });
+}
+
+/// The end screen's track, 4 s: two slow swelling chords, looped.
+Samples EndScreen() {
+    const double chords[2][3] = {{-2, 2, 5}, {0, 3, 7}};  // G, then A minor
+    return Make(4.0, [&](double t) {
+        const int bar = t < 2.0 ? 0 : 1;
+        const double inBar = std::fmod(t, 2.0);
+        double pad = 0.0;
+        for (double s : chords[bar]) pad += std::sin(kTau * Note(s) * t) + 0.3 * std::sin(kTau * Note(s + 12) * t);
+        const double swell = std::sin(std::min(inBar / 2.0, 1.0) * kTau / 2.0);
+        return pad * 0.1 * swell;
+    });
+}
+
 // ---------------------------------------------------------------- player sounds
 
 /// A sneaker on the floor: a short high squeak over a soft tap.
@@ -312,6 +339,7 @@ int main(int argc, char** argv) {
         Samples (*make)();
     };
     const Sound sounds[] = {{"bounce", Bounce}, {"swish", Swish}, {"buzzer", Buzzer}, {"click", Click}, {"title", Title},
+                            {"store", Store}, {"end-screen", EndScreen},
                             {"player-step", PlayerStep}, {"player-jump", PlayerJump}, {"player-land", PlayerLand},
                             {"player-grunt", PlayerGrunt}, {"player-taunt", PlayerTaunt}, {"player-slap", PlayerSlap},
                             {"player-stun", PlayerStun}, {"slowmo", SlowMo},

@@ -63,9 +63,9 @@ void Scoreboard::Describe(Fields<Scoreboard>& f) {
     f.Add("scoreEntries", &Scoreboard::scoreEntries)
         .Add("tabTransforms", &Scoreboard::tabTransforms)
         .Add("pagesTransform", &Scoreboard::pagesTransform)
-        .Add("mainFontMat", &Scoreboard::mainFontMat).Optional()  // unset: the labels keep their material
+        .Add("mainFontMat", &Scoreboard::mainFontMat).Optional()  // unset: the face's own material
         .Add("mainFont", &Scoreboard::mainFont).Optional()  // unset: the default face
-        .Add("altFontMat", &Scoreboard::altFontMat).Optional()  // unset: the labels keep their material
+        .Add("altFontMat", &Scoreboard::altFontMat).Optional()  // unset: the face's own material
         .Add("altFont", &Scoreboard::altFont)
         .Add("loadingRenderer", &Scoreboard::loadingRenderer)
         .Add("offlineRenderer", &Scoreboard::offlineRenderer)
@@ -99,6 +99,13 @@ Scoreboard* Scoreboard::i() {
 
 void Scoreboard::Awake() {
     restPosition = transform()->localPosition();
+    // A row material from content gives the text its colour; its glyphs come from the row's font.
+    for (auto [mat, font] : {std::pair{&mainFontMat, mainFont}, std::pair{&altFontMat, altFont}}) {
+        if (!*mat || (*mat)->mainTexture()) continue;
+        std::shared_ptr<Material> own = Material::CopyOf(**mat);
+        own->SetMainTexture((font ? font : Font::Default())->texture());
+        *mat = std::move(own);
+    }
     UIScreen::Awake();
 }
 
@@ -218,7 +225,8 @@ void Scoreboard::FillRow(Score& row, const std::string& name, long long value, b
         t->SetText(text);
         t->SetFont(font);  // none: the default face, so a row drawn as the latest before goes back
         if (MeshRenderer* r = t->renderer()) {
-            if (mat) r->SetSharedMaterial(mat);
+            // No material of its own: the face's, so a row drawn as the latest before loses its colour.
+            r->SetSharedMaterial(mat ? mat : t->font()->material());
             r->SetEnabled(true);
         }
     }

@@ -5,6 +5,7 @@
 #include "foundation/CheckedPrefs.h"
 #include "foundation/CloudPrefs.h"
 #include "foundation/DeviceManager.h"
+#include "foundation/LocalHighScoreManager.h"
 #include "foundation/Utilityx.h"
 #include "menus/MissionsScreen.h"
 #include "menus/Playerboard.h"
@@ -230,6 +231,8 @@ Routine TitleManager::LaunchHelper(bool initialLaunch, bool forceChallenge, bool
     if (MusicManager* music = OptionalSingleton<MusicManager>()) music->PlayMusic();
     QZVAnalytics::TrackScreen("Title");
     titleLaunchedEvent.Raise();
+    // The local records sit below the menus: the launch tells them itself.
+    if (LocalHighScoreManager* scores = OptionalSingleton<LocalHighScoreManager>()) scores->OnTitleLaunched();
 
     if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->ShowTitle();
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->Reset();
@@ -503,7 +506,7 @@ void TitleManager::SetTitleCharacter(int charID) {
         GameState::i()->SetMainPlayer(p);
         p->gameObject()->AddComponent<cs::TitlePlayer>();
         p->gameObject()->AddComponent<Spinnable>();
-        if (PlayerAnimator* animator = p->GetComponent<PlayerAnimator>()) animator->SetIdle(210);
+        if (PlayerAnimator* animator = p->playerAnimator.get()) animator->SetIdle(210);  // on the model, below the root
         titlePlayer = p;
         titlePlayerShoes = -1;
     }

@@ -133,11 +133,20 @@ void MultiplayerManager::Dunk(const DunkPacket& m) {
         return;
     }
     p->SetDunkPower(1.0f);
-    if (!p->CanDunk(false)) {
+    // The peer's side decided the dunk; both sides must agree on it, so here its player takes the
+    // dunk where the message puts him, whatever his last updates here said of his run. Only a player
+    // who cannot shoot at all (already shooting or dunking, or off the court) refuses it.
+    PlaceAt(p, m.position);
+    if (!p->HoldsBall()) {
+        MultiplayerGameManager* mg = MultiplayerGameManager::Exists() ? MultiplayerGameManager::i() : nullptr;
+        const int id = mg && mg->opponentSelectedBall >= 0 ? mg->opponentSelectedBall : 1000;
+        if (BallManager* bm = BallManager::Exists() ? BallManager::i() : nullptr)
+            if (Ball* b = bm->CreateBall(p->transform()->position() + Vector3{0.0f, 3.0f, 0.0f}, id)) b->Follow(p);
+    }
+    if (!p->CanShoot()) {
         kLines.Warning("Uh oh, got dunk event but player can't dunk!", "cannot dunk");
         return;
     }
-    p->transform()->SetPosition(OnCourt(m.position));
     p->Dunk(m.dunkNum);
 }
 

@@ -38,6 +38,7 @@ void Joystick::Awake() {
         stickRenderer = s->gameObject()->GetComponent<Renderer>();
         startPos = s->position();
         startLocalPos = s->localPosition();
+        restHeight_ = startPos.y;
     }
     if (Transform* b = background.get()) backgroundRenderer = b->gameObject()->GetComponent<Renderer>();
     inputValue = {0.0f, 0.0f};
@@ -82,8 +83,14 @@ void Joystick::SetFloating(bool value) {
     floatJoystick = value;
     if (!value) {
         if (Transform* s = stick.get()) {
+            // The new resting place is as far above or below the old one as it is now: the controls
+            // may be lowered (on the title), and the centre is where the knob rests with them up.
+            Transform* parent = s->parent();
+            const float oldRest = parent ? parent->TransformPoint(startLocalPos).y : s->position().y;
             s->SetLocalPosition({0.0f, 0.0f, 0.0f});
-            startPos = s->position();
+            const Vector3 now = s->position();
+            restHeight_ = parent ? restHeight_ + (now.y - oldRest) : now.y;
+            startPos = {now.x, restHeight_, now.z};
             startLocalPos = s->localPosition();
         }
         if (Transform* b = background.get()) b->SetLocalPosition({0.0f, 0.0f, 0.2f});
@@ -97,7 +104,7 @@ Vector3 Joystick::RestPosition() const {
     Transform* s = stick.get();
     Transform* parent = s ? s->parent() : nullptr;
     if (!parent) return startPos;
-    return {parent->TransformPoint(startLocalPos).x, startPos.y, startPos.z};
+    return {parent->TransformPoint(startLocalPos).x, restHeight_, startPos.z};
 }
 
 Vector3 Joystick::WorldPoint(Vector2 screen) const {

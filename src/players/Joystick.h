@@ -46,6 +46,8 @@ private:
     Vector3 RestPosition() const;
     void SetRenderers(bool on);
     bool steeredByKeys = false;
+    /// The centre's height with the controls up (the title and the slides lower them).
+    float restHeight_ = 0.0f;
 };
 
 }  // namespace cs

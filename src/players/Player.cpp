@@ -56,9 +56,27 @@ void Player::Awake() {
     }
     // 5-6: the body and shoes materials, kept as body and shoes whatever slot shows them.
     if (Renderer* r = mainRenderer.get()) {
+        const std::vector<std::shared_ptr<Material>> shared = r->sharedMaterials();
         const auto& mats = r->materials();
         if (mats.size() > 0) bodyMat = mats[0];
         if (mats.size() > 1) shoesMat = mats[1];
+        // The kit is drawn in pieces (hips, feet): every piece drawn with the body or shoes material
+        // draws this player's own copy, so worn shoes and tints show wherever that material is.
+        for (Renderer* piece : gameObject()->GetComponentsInChildren<Renderer>(true)) {
+            if (piece == r) continue;
+            std::vector<std::shared_ptr<Material>> pieceMats = piece->sharedMaterials();
+            bool changed = false;
+            for (auto& m : pieceMats) {
+                for (size_t slot = 0; slot < shared.size() && slot < mats.size(); ++slot) {
+                    if (m && m == shared[slot]) {
+                        m = mats[slot];
+                        changed = true;
+                        break;
+                    }
+                }
+            }
+            if (changed) piece->SetSharedMaterials(pieceMats);
+        }
         if (swapShoeMaterials && mats.size() > 1) r->SetSharedMaterials({shoesMat, bodyMat});
         if (Shader* toon = Shader::Find("Toon/Basic")) {
             if (bodyMat) bodyMat->SetShader(toon);

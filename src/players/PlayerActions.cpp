@@ -181,9 +181,12 @@ bool Player::CanDunk(bool ignorePowerBar) const {
         if (tm && !tm->CanDunk()) return false;
     }
     if (!didMove) return false;
+    // A human dunks running at the basket he attacks. Every human stands on court side +1 (the
+    // joining device's too, who attacks the left basket), so the side is the basket's.
     if (!computerControlled) {
-        if (courtSide > 0.0f && previousMovementDir.x < 0.0f) return false;
-        if (courtSide < 0.0f && previousMovementDir.x > 0.0f) return false;
+        const float side = b->CourtSide();
+        if (side > 0.0f && previousMovementDir.x < 0.0f) return false;
+        if (side < 0.0f && previousMovementDir.x > 0.0f) return false;
     }
     return true;
 }

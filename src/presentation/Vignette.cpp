@@ -21,8 +21,16 @@ void Vignette::Awake() {
     Transform* parent = transform()->parent();
     vignetteCamera = parent ? parent->gameObject()->GetComponent<Camera>() : nullptr;
     rend = GetComponent<Renderer>();
-    // The unit quad spans the overlay camera's width.
-    if (Camera* cam = vignetteCamera.get()) transform()->SetLocalScale({cam->aspect(), 1, 1});
+    Fit();
+}
+
+void Vignette::LateUpdate() { Fit(); }
+
+void Vignette::Fit() {
+    Camera* cam = vignetteCamera.get();
+    if (!cam) return;
+    const Vector3 scale = transform()->localScale();
+    if (scale.x != cam->aspect()) transform()->SetLocalScale({cam->aspect(), scale.y, scale.z});
 }
 
 bool Vignette::HasParts(const char* suffix) const {
@@ -33,6 +41,7 @@ bool Vignette::HasParts(const char* suffix) const {
 
 void Vignette::Show(int tex) {
     if (!HasParts("1")) return;
+    Fit();
     vignetteCamera->SetEnabled(true);
     rend->SetEnabled(true);
     Utilityx::SetColor(transform(), Color::white());

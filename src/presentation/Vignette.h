@@ -36,10 +36,13 @@ public:
     void Fade(float startOpacity, float targetOpacity, float length);
 
     void Awake() override;
+    void LateUpdate() override;
 
 private:
     /// Logs the missing parts with the given suffix; true when both are there.
     bool HasParts(const char* suffix) const;
+    /// Spans the unit quad across the overlay camera's width (the window may change shape).
+    void Fit();
     Routine FadeHelper(float startOpacity, float targetOpacity, float length);
 };
 

@@ -1,5 +1,7 @@
 #include "simulation/Cone.h"
 
+#include <vector>
+
 #include "foundation/Vector3x.h"
 #include "platform/content/Register.h"
 #include "platform/core/Random.h"
@@ -7,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
 #include "players/Player.h"
 #include "presentation/AudioManager.h"
 #include "simulation/Ball.h"
@@ -93,10 +96,27 @@ Routine Cone::DieHelper() {
     StopRoutine("MoveHelper");
     const Vector3 from = transform()->position();
     const Color shadowFrom = ShadowMat() ? ShadowMat()->color() : Color::white();
+    // The pieces of the cone (body and tip, below its root) fade keeping their colours; the toon
+    // program draws opaque, so for the fade they take the blended one.
+    struct Piece {
+        Ref<Renderer> renderer;
+        Color color;
+    };
+    std::vector<Piece> pieces;
+    Shader* blended = Shader::Find("Unlit/Transparent");
+    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true)) {
+        if (r == shadowRenderer.get()) continue;
+        Material* m = r->material();
+        if (!m) continue;
+        pieces.push_back({r, m->color()});
+        if (blended && !m->isTransparent()) m->SetShader(blended);
+    }
     for (float t = 0.0f; t < 0.52f; t += Time::deltaTime) {
         const float k = t / 0.52f;
         transform()->SetPosition(Vector3::Lerp(from, from + Vector3::up(), k));
-        if (Renderer* body = GetComponent<Renderer>()) body->material()->SetColor({1, 1, 1, 1 - k});
+        for (const Piece& piece : pieces)
+            if (Renderer* r = piece.renderer.get())
+                r->material()->SetColor({piece.color.r, piece.color.g, piece.color.b, piece.color.a * (1 - k)});
         UpdateShadow();
         if (Material* m = ShadowMat()) m->SetColor(Color::Lerp(shadowFrom, {1, 1, 1, 0}, k));
         co_await NextFrame();

@@ -64,7 +64,11 @@ Routine FloatingDunkName::HideHelper() {
         const float speed = p && p->DunkSpeed() > 0.0f ? p->DunkSpeed() : 1.0f;
         t += Time::deltaTime / speed;
     }
-    if (TextMesh* label = text.get()) FadeOut::FadeOutChildren(label->transform(), 0.4f, 0.0f);
+    // The label draws the name itself: it fades with whatever it holds.
+    if (TextMesh* label = text.get()) {
+        FadeOut::FadeOutTransform(label->transform(), 0.4f);
+        FadeOut::FadeOutChildren(label->transform(), 0.4f, 0.0f);
+    }
     const Player* served = shootingPlayer.get();
     FloatingDunkBar* bar = FloatingDunkBar::Exists() ? FloatingDunkBar::i() : nullptr;
     // The bar closes only while it still serves this label's player: a newer dunk keeps its bar.

@@ -41,8 +41,15 @@ void PowerupUI::Hide(bool immediately) {
 }
 
 Routine PowerupUI::HideHelper() {
-    if (textMesh) FadeColor::FadeChildren(textMesh->transform(), 1.0f, Color::white(), Colorx::transparentWhite, 0.0f);
-    if (iconTransform) FadeColor::FadeChildren(iconTransform.get(), 1.0f, Color::white(), Color::black(), 0.0f);
+    // The label and the icon draw themselves: each fades with whatever it holds.
+    if (textMesh) {
+        FadeColor::FadeTransform(textMesh->transform(), 1.0f, Color::white(), Colorx::transparentWhite);
+        FadeColor::FadeChildren(textMesh->transform(), 1.0f, Color::white(), Colorx::transparentWhite, 0.0f);
+    }
+    if (Transform* icon = iconTransform.get()) {
+        FadeColor::FadeTransform(icon, 1.0f, Color::white(), Color::black());
+        FadeColor::FadeChildren(icon, 1.0f, Color::white(), Color::black(), 0.0f);
+    }
     co_await WaitForSeconds(1.2f);
     SetShown(false);
 }

@@ -123,6 +123,7 @@ std::vector<Row> Table() {
         rows.push_back({s, "the VS names screen", Screen("VS UI")});
         rows.push_back({s, "the camera rig", Has("GameCamera")});
         rows.push_back({s, "the vignette", Has("Vignette")});
+        rows.push_back({s, "the time stamps", Has("TimestampManager")});
         rows.push_back({s, "the controls", Has("Controller")});
         rows.push_back({s, "the game manager", Has("GameManager")});
         rows.push_back({s, "the court manager", Has("CourtManager")});
@@ -138,7 +139,13 @@ std::vector<Row> Table() {
     rows.push_back({"scenes/Hangar.json", "the waiting-for-opponent banner", Has("WaitingForOpponentUI")});
     rows.push_back({"scenes/Hangar.json", "the dialogs", Has("DialogManager")});
     rows.push_back({"scenes/Hangar.json", "the store", Has("StoreManager")});
-    rows.push_back({"scenes/Hangar.json", "the music", Has("MusicManager")});
+    // The music manager is the start scene's kept one; each scene brings the source it plays on.
+    rows.push_back({"scenes/Hangar.json", "the music source", [](const Tree& tree) {
+                        for (GameObject* go : tree)
+                            if (go->name() == "Audio" && go->transform()->Find("Music")) return true;
+                        return false;
+                    }});
+    rows.push_back({"scenes/Hangar.json", "the ambience", Has("AmbientAudio")});
     rows.push_back({"scenes/Hangar.json", "the game manager's way back to the title", GameManagerKnowsTheTitle});
     rows.push_back({"scenes/Court Base.json", "the ambience", Has("AmbientAudio")});
     rows.push_back({"templates/RewardScreen.json", "the scratch cards' sound", ScratchCardsSound});

@@ -19,7 +19,9 @@
 #include "players/CharacterManager.h"
 #include "players/Player.h"
 #include "players/PlayerAnimator.h"
+#include "support/FixedLocalClock.h"
 #include "support/GameWorld.h"
+#include "online/AdManager.h"
 #include "support/UiClick.h"
 #include "ui/UIButton.h"
 #include "ui/UIScreen.h"
@@ -53,6 +55,22 @@ void PlayToTheEnd(GameWorld& w, int left, int right) {
     ASSERT_TRUE(w.RunUntil([&] { return w.court()->GameClock() < 0.3f; }, 15.0f));
     w.court()->SetLeftScore(left);
     w.court()->SetRightScore(right);
+}
+
+// In a game on the court, a replay five minutes after a rewarded video was watched shows no advert:
+// the video's time stamp is read there as on the title.
+TEST(EndGameReplay, AReplayWithinTenMinutesOfARewardedVideoShowsNoAdvert) {
+    FixedLocalClock clock;
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.RunUntilActive());
+    w.In([] { AdManager::i()->WatchRewardedVideo(); });
+    clock.Advance(300);
+    EXPECT_EQ(w.In([] { return AdManager::i()->SecondsSinceLastWatchedRewardedVideo(); }), 300);
+    w.analytics->calls.clear();
+    w.Press("ReplayButtonPressed");
+    w.Run(2.0f);
+    EXPECT_EQ(w.analytics->Count(RecordingAnalytics::Kind::Event, "Skip Ad"), 1);
+    EXPECT_EQ(w.analytics->Count(RecordingAnalytics::Kind::Event, "Show Ad"), 0);
 }
 
 TEST(EndGameArcade, TheResultPaysItsCoinsOnceWithTheCountHeldAndReportsTheMatch) {

@@ -7,6 +7,9 @@
 #include "foundation/CloudPrefs.h"
 #include "foundation/LocalHighScoreManager.h"
 #include "menus/Boombox.h"
+#include "menus/EndGameScreen.h"
+#include "presentation/MusicManager.h"
+#include "platform/audio/AudioSource.h"
 #include "menus/HighScoresScreen.h"
 #include "menus/MissionsScreen.h"
 #include "menus/Playerboard.h"
@@ -14,6 +17,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "players/Controller.h"
+#include "players/Joystick.h"
+#include "foundation/Utilityx.h"
+#include "platform/content/Assets.h"
+#include "platform/render/Texture.h"
+#include "modes/Tutorial.h"
 #include "players/Player.h"
 #include "players/PlayerManager.h"
 #include "platform/core/Screen.h"
@@ -99,6 +107,93 @@ TEST_F(Hangar, LeavingTheSettingsKeepsTheControlsForTheNextGameInPlace) {
     ASSERT_NE(controls, nullptr) << "Done took the controls away and made none";
     EXPECT_NE(controls->GetComponentInChildren<Controller>(), nullptr);
     EXPECT_EQ(title->state, MenuState::Main);
+}
+
+// One music manager plays the title track at 0.4 beside the court's ambience; the store plays a
+// tune of its own, and leaving it brings the title track back at 0.4. The end screen has its own too.
+TEST_F(Hangar, TheStorePlaysItsOwnTuneAndLeavingItRevertsToTheTitleTrack) {
+    ASSERT_EQ(FindObjectsOfType<MusicManager>(true).size(), 1u);
+    MusicManager* music = MusicManager::i();
+    AudioSource* source = music->MusicSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->clip, music->titleTrack);
+    EXPECT_FLOAT_EQ(source->volume, 0.4f);
+    GameObject* ambience = world.Find("Audio/Ambience");
+    ASSERT_NE(ambience, nullptr) << "the court's ambience";
+    EXPECT_TRUE(ambience->GetComponent<AudioSource>()->isPlaying());
+
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.2f);
+    ASSERT_EQ(title->state, MenuState::Store);
+    ASSERT_TRUE(source->clip);
+    EXPECT_NE(source->clip->name().find("store"), std::string::npos) << source->clip->name();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume, 0.6f);
+    BackKey();
+    world.StepSeconds(0.4f);
+    ASSERT_EQ(title->state, MenuState::Main);
+    EXPECT_EQ(source->clip, music->titleTrack);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume, 0.4f);
+
+    EndGameScreen* end = FindObjectOfType<EndGameScreen>(true);
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(end->endScreenClip);
+    EXPECT_NE(end->endScreenClip, music->titleTrack);
+    EXPECT_NE(end->endScreenClip, Playerboard::i()->storeClip);
+}
+
+// The title's figure stands in the title pose, and the shoes he wears are drawn on his feet.
+TEST_F(Hangar, TheTitleFigureTakesTheTitlePoseInHisWornShoes) {
+    Player* figure = title->titlePlayer.get();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->playerAnimator);
+    EXPECT_EQ(figure->playerAnimator->Idle(), 210);
+    Transform* foot = Utilityx::FindTransform(figure->transform(), "LeftFoot Mesh");
+    ASSERT_NE(foot, nullptr);
+    const Material* drawn = foot->gameObject()->GetComponent<Renderer>()->sharedMaterial().get();
+    EXPECT_EQ(drawn->mainTexture(), Assets::Load<Texture2D>("textures/Shoes/" + std::to_string(figure->id) + ".png"));
+}
+
+// A high score reported in a game is news until the title launches again.
+TEST_F(Hangar, TheTitleLaunchForgetsThatTheLastScoreWasAHighScore) {
+    LocalHighScoreManager* scores = LocalHighScoreManager::i();
+    ASSERT_NE(scores, nullptr);
+    ASSERT_FALSE(scores->leaderboardNames.empty());
+    scores->ReportScore("Ann", 999999, "", scores->leaderboardNames.front());
+    ASSERT_TRUE(scores->LastScoreWasAHighScore());
+    title->Launch(false);
+    world.StepSeconds(1.5f);
+    EXPECT_FALSE(scores->LastScoreWasAHighScore());
+}
+
+// The floating stick switched on and off again on the title (whose controls are lowered): in the
+// tutorial started from the same screen a finger resting on the knob steers nowhere.
+TEST_F(Hangar, TheFixedStickChosenInTheSettingsIsCentredOnItsKnobInTheTutorial) {
+    Click("3D Menus/Main/Settings");
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(Shown("Menus/Settings"));
+    Click("Menus/Settings/Float Joystick");
+    Click("Menus/Settings/Float Joystick");
+    ASSERT_EQ(CloudPrefs::GetInt("FloatJoystick", -1), 0);
+    Click("Menus/Settings/Tutorial");
+    ASSERT_TRUE(world.StepUntil([] { return Tutorial::Exists() && Tutorial::i()->Visible(); }, 20.0f));
+    Tutorial::i()->SendMessage("ContinuePressed");
+    world.StepSeconds(1.0f);
+    Joystick* stick = Joystick::i();
+    ASSERT_NE(stick, nullptr);
+    ASSERT_TRUE(stick->active);
+    const Vector2 knob = Pointer::On(stick->controllerCamera.get(), stick->stick->gameObject());
+    world.TouchDown(1, knob);
+    world.Step(3);
+    const Vector2 resting = stick->GetInput();
+    EXPECT_LT(resting.magnitude(), 0.2f) << resting.x << ", " << resting.y;
+    world.TouchMove(1, knob - Vector2{0.0f, 120.0f});
+    world.Step(3);
+    EXPECT_LT(stick->GetInput().y, -0.9f) << "the stick steers back too";
+    world.TouchUp(1, knob - Vector2{0.0f, 120.0f});
+    world.Step(2);
 }
 
 TEST_F(Hangar, TheBackKeyOnADialogOfTheMainMenuClosesItWithoutQuitting) {

@@ -2,6 +2,12 @@
 // service by pages of four, and the names and numbers as the rows show them.
 #include <gtest/gtest.h>
 
+#include "platform/render/Font.h"
+
+#include "foundation/CloudPrefs.h"
+
+#include "support/GameWorld.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -234,6 +240,43 @@ TEST(Scoreboard, ScoresArrivingWhileTheFriendsTabIsShownFillIt) {
     EXPECT_EQ(b.w.log().Count("scores updated"), 1);
     EXPECT_EQ(b.board->globalScorePages, 2);
     EXPECT_EQ(b.Names(), (std::vector<std::string>{"F1", "F2", "F3", "F4"}));
+}
+
+// On the court's board after a Hotspots game, the latest local score is drawn in its own colour
+// and face, its glyphs intact; the other rows keep the plain white ones.
+TEST(ShippedScoreboard, TheLatestLocalScoreStandsOutFromTheOthers) {
+    GameWorld w(GameType::Hotspots, 1, [] { CloudPrefs::SetInt("FinishedHotspotsTutorial", 1); });
+    ASSERT_TRUE(w.ok());
+    w.In([] {
+        LocalHighScoreManager* local = LocalHighScoreManager::i();
+        local->ReportScore("Old", 900, "", "HOTSPOTS_SCORE");
+        local->ReportScore("Older", 700, "", "HOTSPOTS_SCORE");
+        local->ReportScore("New", 800, "", "HOTSPOTS_SCORE");
+    });
+    Scoreboard* board = w.In([] { return Scoreboard::i(); });
+    ASSERT_NE(board, nullptr);
+    w.In([&] { board->Show(); });
+    w.Step(3);
+    auto drawn = [&](int row) {
+        return w.In([&] { return board->scoreEntries[static_cast<size_t>(row)].score->renderer()->sharedMaterial(); });
+    };
+    ASSERT_EQ(w.In([&] { return board->scoreEntries[1].score->text(); }), "800");
+    const auto latest = drawn(1), plain = drawn(0);
+    ASSERT_TRUE(latest && plain);
+    EXPECT_NE(latest->color(), plain->color()) << "told apart at a glance";
+    EXPECT_EQ(plain->color(), Color::white());
+    EXPECT_EQ(drawn(2), plain);
+    // Shown again after a game whose score stayed off the board: the row is plain again.
+    w.In([&] {
+        LocalHighScoreManager::i()->ReportScore("Low", 10, "", "HOTSPOTS_SCORE");
+        board->Show();
+    });
+    w.Step(3);
+    EXPECT_EQ(drawn(1), plain);
+    for (const auto& m : {latest, plain}) {
+        ASSERT_TRUE(m->mainTexture()) << "the glyphs come from the font's atlas";
+    }
+    EXPECT_EQ(latest->mainTexture(), board->altFont->texture());
 }
 
 // The shipped board's page marks are round dots drawn for the strip they lie on, not another

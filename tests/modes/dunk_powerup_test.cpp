@@ -10,6 +10,7 @@
 #include "platform/render/TextMesh.h"
 #include "foundation/CloudPrefs.h"
 #include "ui/PowerupUI.h"
+#include "platform/render/Renderer.h"
 #include "players/Controller.h"
 #include "players/PlayerManager.h"
 #include "presentation/Vignette.h"
@@ -193,7 +194,16 @@ TEST(Powerups, TheBannerShowsTheGrantedPowerupUntilItRunsOut) {
     EXPECT_TRUE(banner->Visible());
     w.StepSeconds(0.4f);
     EXPECT_FALSE(PowerupManager::i()->Active());
-    w.StepSeconds(1.3f);
+    // Half-way through the fade the name is half transparent and the icon half dark.
+    w.StepSeconds(0.3f);
+    Renderer* label = banner->textMesh->GetComponent<Renderer>();
+    Renderer* icon = banner->iconTransform->GetComponent<Renderer>();
+    ASSERT_TRUE(label && icon);
+    EXPECT_TRUE(label->enabled());
+    EXPECT_GT(label->material()->color().a, 0.2f);
+    EXPECT_LT(label->material()->color().a, 0.8f);
+    EXPECT_LT(icon->material()->color().r, 0.8f);
+    w.StepSeconds(1.0f);
     EXPECT_FALSE(banner->Visible()) << "faded out";
 }
 

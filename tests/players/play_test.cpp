@@ -382,6 +382,21 @@ TEST_F(Play, ABlockerTouchingARisingShotGetsTheBlockAndDunkPower) {
     EXPECT_TRUE(scores.empty());
 }
 
+// The dunk's name fades out over 0.4 s after 8 s on show, then goes.
+TEST_F(Play, TheDunkNameFadesOutBeforeItGoes) {
+    Player* p = Start(GameType::Practice);
+    FloatingDunkName* label = FloatingDunkName::i();
+    Renderer* text = label->text->GetComponent<Renderer>();
+    label->shootingPlayer = p;
+    label->Show();
+    world->StepSeconds(8.2f);
+    ASSERT_TRUE(text->enabled());
+    EXPECT_GT(text->material()->color().a, 0.2f);
+    EXPECT_LT(text->material()->color().a, 0.8f);
+    world->StepSeconds(0.5f);
+    EXPECT_FALSE(text->enabled());
+}
+
 TEST_F(Play, TheDunkNameClosesTheBarOnlyWhileTheBarServesItsOwnPlayer) {
     Player* p = Start(GameType::Arcade);
     Player* other = GameState::i()->Players[1].get();

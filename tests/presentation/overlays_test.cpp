@@ -10,6 +10,7 @@
 #include "presentation/BlackBars.h"
 #include "presentation/FullscreenQuad.h"
 #include "presentation/Vignette.h"
+#include "support/GameWorld.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
@@ -57,6 +58,60 @@ TEST_F(Overlays, TitleShowThenFadeStartsTransparentAndEasesToTargetInGameTime) {
     EXPECT_EQ(Opacity(), 0.2f);
     EXPECT_TRUE(Quad()->enabled());  // a fade turns the renderer on (never the camera)
     EXPECT_FALSE(OverlayCamera()->enabled());
+}
+
+// On the court, the vignette's quad keeps spanning its camera's view as the window changes shape.
+TEST(CourtVignette, TheQuadFollowsTheWindowsShape) {
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.ok());
+    Vignette* v = w.In([] { return Vignette::i(); });
+    ASSERT_NE(v, nullptr);
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1000, 1000}}) {
+        SCOPED_TRACE(width);
+        w.In([&] { Screen::SetSize(width, height); });
+        w.Step(2);
+        w.In([&] {
+            v->Show(0);
+            EXPECT_NEAR(v->transform()->localScale().x, v->vignetteCamera->aspect(), 1e-4f);
+            EXPECT_NEAR(v->vignetteCamera->aspect(), static_cast<float>(width) / static_cast<float>(height), 1e-3f);
+        });
+        w.Step();
+        w.In([&] { EXPECT_NEAR(v->transform()->localScale().x, v->vignetteCamera->aspect(), 1e-4f); });
+    }
+    w.In([] { Screen::SetSize(1280, 720); });
+}
+
+// The court's letterbox: hidden at first, shown its bars cover the top and bottom edges of the
+// interface view; hidden again they are off and out of the view.
+TEST(CourtBlackBars, TheBarsShowAlongTheViewsEdgesAndSlideAway) {
+    GameWorld w(GameType::Practice);
+    ASSERT_TRUE(w.ok());
+    w.In([&] {
+        BlackBars* bars = BlackBars::i();
+        ASSERT_NE(bars, nullptr);
+        ASSERT_TRUE(bars->topBar && bars->bottomBar);
+        Renderer* top = bars->topBar->GetComponent<Renderer>();
+        Renderer* bottom = bars->bottomBar->GetComponent<Renderer>();
+        EXPECT_FALSE(top->enabled() || bottom->enabled());
+        const Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+        auto viewY = [&](Transform* bar, float edge) {
+            return ui->WorldToViewportPoint(bar->position() + Vector3{0.0f, edge * 0.5f * bar->lossyScale().y, 0.0f}).y;
+        };
+        bars->ShowImmediately();
+        EXPECT_TRUE(top->enabled() && bottom->enabled());
+        EXPECT_NEAR(viewY(bars->topBar.get(), 1.0f), 1.0f, 0.01f);
+        EXPECT_NEAR(viewY(bars->bottomBar.get(), -1.0f), 0.0f, 0.01f);
+        EXPECT_GT(viewY(bars->topBar.get(), -1.0f), 0.9f) << "a thin bar";
+        bars->Hide(0.3f);
+    });
+    w.Run(0.5f);
+    w.In([&] {
+        BlackBars* bars = BlackBars::i();
+        const Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+        EXPECT_FALSE(bars->topBar->GetComponent<Renderer>()->enabled());
+        const Transform* top = bars->topBar.get();
+        EXPECT_GE(ui->WorldToViewportPoint(top->position() - Vector3{0.0f, 0.5f * top->lossyScale().y, 0.0f}).y, 0.999f);
+    });
 }
 
 TEST_F(Overlays, VignetteWithoutItsPartsLogsAndDoesNothing) {

@@ -185,6 +185,17 @@ TEST_F(Props, AConeFallsIntoPlaceAndFadesOutWithItsShadow) {
     world.StepSeconds(0.4f);
     const float alpha = shadow->GetComponent<Renderer>()->material()->color().a;
     EXPECT_LT(alpha, 0.4f) << "the shadow fades with the cone";
+    // The cone itself fades, drawn blended, each piece keeping its colour.
+    for (const char* piece : {"Body", "Tip"}) {
+        SCOPED_TRACE(piece);
+        Transform* t = cone->transform()->Find(piece);
+        ASSERT_NE(t, nullptr);
+        const Material* m = t->GetComponent<Renderer>()->sharedMaterial().get();
+        EXPECT_LT(m->color().a, 0.4f);
+        EXPECT_TRUE(m->isTransparent());
+    }
+    const Material* body = cone->transform()->Find("Body")->GetComponent<Renderer>()->sharedMaterial().get();
+    EXPECT_GT(body->color().r, body->color().b + 0.5f) << "the orange body stays orange";
     EXPECT_GT(cone->transform()->position().y, 0.7f);
     world.StepSeconds(0.2f);
     EXPECT_FALSE(ref);
