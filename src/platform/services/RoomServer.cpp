@@ -2,8 +2,13 @@
 
 #include <enet/enet.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +28,25 @@ std::string AddressText(const ENetAddress& a) {
     char host[64] = {0};
     if (enet_address_get_host_ip(&a, host, sizeof host) != 0) return "?";
     return std::string(host) + ":" + std::to_string(a.port);
+}
+
+/// Why the server's socket can't be bound there: a plain socket bound to the same address says.
+std::string BindError(const ENetAddress& address, const std::string& shown) {
+    int why = 0;
+    ENetSocket probe = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (probe == ENET_SOCKET_NULL) {
+        why = errno;
+    } else {
+        if (enet_socket_bind(probe, &address) != 0) why = errno;
+        enet_socket_destroy(probe);
+    }
+    const std::string port = std::to_string(address.port);
+    switch (why) {
+        case EADDRNOTAVAIL: return "can't listen on " + shown + ": not an address of this machine";
+        case EACCES: return "can't listen on port " + port + ": permission denied";
+        case EADDRINUSE: return "can't listen on port " + port + " (in use?)";
+        default: return "can't listen on port " + port + (why ? std::string(": ") + std::strerror(why) : std::string());
+    }
 }
 
 }  // namespace
@@ -235,13 +259,22 @@ bool RoomServer::Start(std::string& error) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = s.port;
-    if (!s.bindAddress.empty() && enet_address_set_host_ip(&address, s.bindAddress.c_str()) != 0) {
-        error = "not an IP address: " + s.bindAddress;
-        return false;
+    if (!s.bindAddress.empty()) {
+        in6_addr v6{};
+        if (inet_pton(AF_INET6, s.bindAddress.c_str(), &v6) == 1) {
+            error = "can't listen on " + s.bindAddress + ": IPv6 is not supported (give an IPv4 address, such as 127.0.0.1)";
+            return false;
+        }
+        in_addr v4{};
+        if (inet_pton(AF_INET, s.bindAddress.c_str(), &v4) != 1 ||
+            enet_address_set_host_ip(&address, s.bindAddress.c_str()) != 0) {
+            error = "not an IP address: " + s.bindAddress;
+            return false;
+        }
     }
     state_->host = enet_host_create(&address, s.maxClients, kChannels, 0, 0);
     if (!state_->host) {
-        error = "can't listen on port " + std::to_string(s.port) + " (in use?)";
+        error = BindError(address, s.bindAddress);
         return false;
     }
     // Packets beyond this are refused by ENet itself, so a client can't make the server buffer more.
