@@ -226,6 +226,10 @@ int RunGames(const RunOptions& options) {
     std::unique_ptr<ScratchFolder> scratch;
     if (options.dataFolder.empty()) scratch = std::make_unique<ScratchFolder>();
     PlayerPrefs::SetDataFolder(scratch ? scratch->path() : options.dataFolder);
+    if (std::string error; !LockDataFolder(error)) {
+        std::fprintf(stderr, "courtside: %s\n", error.c_str());
+        return 1;
+    }
     int code = 0;
     {
         Engine engine;
