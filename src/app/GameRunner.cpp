@@ -170,6 +170,13 @@ int RunOnlineShootout(const RunOptions& options, Engine& engine) {
         }
     RobotFinger finger;
     GameWatch watch;
+    // An opponent lost before the game is on (the handshake, the clock sync) ends the run as one
+    // lost during play does: at once, with end ConnectionLost.
+    Subscription lost(MultiplayerManager::opponentDisconnectedEvent, [&watch] {
+        if (watch.ended) return;
+        watch.endType = EndGameType::ConnectionLost;
+        watch.ended = true;
+    });
     bool ended = false, asked = false;
     int afterEnd = 0;
     GameResult result;
