@@ -170,6 +170,13 @@ int RunOnlineShootout(const RunOptions& options, Engine& engine) {
         }
     RobotFinger finger;
     GameWatch watch;
+    // An opponent lost before the game is on (the handshake, the clock sync) ends the run as one
+    // lost during play does: at once, with end ConnectionLost.
+    Subscription lost(MultiplayerManager::opponentDisconnectedEvent, [&watch] {
+        if (watch.ended) return;
+        watch.endType = EndGameType::ConnectionLost;
+        watch.ended = true;
+    });
     bool ended = false, asked = false;
     int afterEnd = 0;
     GameResult result;
@@ -226,6 +233,10 @@ int RunGames(const RunOptions& options) {
     std::unique_ptr<ScratchFolder> scratch;
     if (options.dataFolder.empty()) scratch = std::make_unique<ScratchFolder>();
     PlayerPrefs::SetDataFolder(scratch ? scratch->path() : options.dataFolder);
+    if (std::string error; !LockDataFolder(error)) {
+        std::fprintf(stderr, "courtside: %s\n", error.c_str());
+        return 1;
+    }
     int code = 0;
     {
         Engine engine;

@@ -23,7 +23,11 @@
 #include "platform/services/Services.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace cs {
@@ -196,6 +200,17 @@ void MakeDataFolder(const RunOptions& options) {
     if (ec) Log::Warning("Could not make the data folder " + PlayerPrefs::DataFolder() + ": " + ec.message());
 }
 
+/// The data folder made and held for this run; false (with the message on stderr) when another
+/// copy holds it.
+bool ClaimDataFolder(const RunOptions& options, bool windowed) {
+    MakeDataFolder(options);
+    std::string error;
+    if (LockDataFolder(error)) return true;
+    std::fprintf(stderr, "courtside: %s\n", error.c_str());
+    if (windowed) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Courtside", error.c_str(), nullptr);
+    return false;
+}
+
 bool LoadStartScene(const RunOptions& options) {
     std::string error;
     if (SceneManager::Get().LoadSceneNow(options.scene, LoadSceneMode::Single, error)) return true;
@@ -204,6 +219,30 @@ bool LoadStartScene(const RunOptions& options) {
 }
 
 }  // namespace
+
+bool LockDataFolder(std::string& error) {
+    static int held = -1;
+    static std::string heldFolder;
+    const std::string folder = PlayerPrefs::DataFolder();
+    if (held >= 0 && heldFolder == folder) return true;
+    if (held >= 0) close(held);
+    held = -1;
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    const int fd = open((folder + "courtside.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;  // a folder that can't be written: its stores say so and keep to memory
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        close(fd);
+        if (why != EWOULDBLOCK) return true;  // no locks on this file system: nothing to tell by
+        error = "the data folder " + folder +
+                " is in use by another running copy of the game (give each copy its own with --data DIR)";
+        return false;
+    }
+    held = fd;
+    heldFolder = folder;
+    return true;
+}
 
 void ChooseQualityLevel(const RunOptions& options) {
     std::string error;
@@ -241,7 +280,7 @@ void TakeQuitRequest() {
 }  // namespace
 
 int RunHeadless(const RunOptions& options) {
-    MakeDataFolder(options);
+    if (!ClaimDataFolder(options, false)) return 1;
     Engine engine;
     SetUpServices(options);
     Random::InitState(options.seed);
@@ -289,7 +328,7 @@ static WindowOptions WindowForStartLevel() {
 }
 
 int RunWindowed(const RunOptions& options) {
-    MakeDataFolder(options);
+    if (!ClaimDataFolder(options, true)) return 1;
     OpenLogFile();
     Engine engine;
     SetUpServices(options);

@@ -46,6 +46,10 @@ void SetUpServices(const RunOptions& options);
 
 void ChooseQualityLevel(const RunOptions& options);
 
+/// Holds the data folder for this process (a lock on DATA/courtside.lock that the system drops when
+/// the process ends); false with a message when another running copy of the game holds it.
+bool LockDataFolder(std::string& error);
+
 /// Parses argv; on a bad argument fills error and returns nothing.
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);
 

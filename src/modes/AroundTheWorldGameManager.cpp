@@ -10,6 +10,7 @@
 #include "modes/TurnWalk.h"
 #include "online/MultiplayerManager.h"
 #include "platform/content/Register.h"
+#include "platform/core/LogThrottle.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "players/Controller.h"
@@ -303,7 +304,8 @@ bool AroundTheWorldGameManager::ValidSpots(const std::vector<int>& spots) const 
 void AroundTheWorldGameManager::StartTurn(const StartTurnPacket& message) {
     if (!GameState::AroundTheWorldGame() || GameState::i()->CurrentState == GameState::State::EndGame ||
         !ValidSpots(message.rackSpots)) {
-        Log::Warning("Dropped a START_TURN message that does not fit the game");
+        static constexpr LogThrottle kDropped{10};
+        kDropped.Warning("Dropped a START_TURN message that does not fit the game");
         return;
     }
     StartTurn(message.rackSpots);

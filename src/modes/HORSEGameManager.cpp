@@ -11,6 +11,7 @@
 #include "modes/TurnWalk.h"
 #include "online/MultiplayerManager.h"
 #include "platform/content/Register.h"
+#include "platform/core/LogThrottle.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "players/Controller.h"
 #include "players/Player.h"
@@ -198,7 +199,8 @@ void HORSEGameManager::gameClockExpiredEvent() {
 
 void HORSEGameManager::StartRound(const StartRoundPacket&) {
     if (!GameState::HorseGame() || GameState::i()->CurrentState == GameState::State::EndGame) {
-        Log::Warning("Dropped a START_ROUND message outside a HORSE game");
+        static constexpr LogThrottle kDropped{10};
+        kDropped.Warning("Dropped a START_ROUND message outside a HORSE game");
         return;
     }
     StartRound();

@@ -14,6 +14,7 @@
 #include "online/LeaderboardManager.h"
 #include "online/MultiplayerManager.h"
 #include "platform/content/Register.h"
+#include "platform/core/LogThrottle.h"
 #include "platform/core/Random.h"
 #include "players/Controller.h"
 #include "players/Player.h"
@@ -395,7 +396,8 @@ void HotspotsGameManager::StartRound(const StartRoundPacket& message) {
     if (!GameState::HotspotsGame() || GameState::i()->CurrentState == GameState::State::EndGame ||
         !FitPositions(message.obstacles, obstacles) ||
         !FitPositions(message.hotspots, spots)) {
-        Log::Warning("Dropped a START_ROUND message that does not fit the game");
+        static constexpr LogThrottle kDropped{10};
+        kDropped.Warning("Dropped a START_ROUND message that does not fit the game");
         return;
     }
     // A running round keeps its own positions (the start below is refused with its line).

@@ -232,7 +232,7 @@ void MultiplayerManager::MatchStartTime(ByteStream& body) {
 
 void MultiplayerManager::OpponentWantsRematch() {
     opponentWantsRematch = true;
-    Log::Info(">>>>>>>>> Other player wants rematch");
+    kLines.Write(LogLevel::Info, ">>>>>>>>> Other player wants rematch", "rematch");
     opponentWantsRematchEvent.Raise();
 }
 

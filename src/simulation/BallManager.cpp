@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/Register.h"
+#include "platform/core/LogThrottle.h"
 #include "platform/physics/Physics.h"
 #include "players/CharacterManager.h"
 #include "simulation/Ball.h"
@@ -119,7 +120,8 @@ Ball* BallManager::CreateBall(const Vector3& position, int ballID) {
         }
     }
     if (!ball) {
-        Log::Warning("Couldn't find ball to spawn!");
+        static constexpr LogThrottle kPoolEmpty{10};  // a peer's messages can ask for a ball each
+        kPoolEmpty.Warning("Couldn't find ball to spawn!");
         ball = InstantiateBall(ballID);
         if (!ball) return nullptr;
         std::erase_if(overflowBalls, [](const Ref<Ball>& r) { return !r; });

@@ -11,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
+#include "simulation/OptionalSingleton.h"
 #include "ui/NumberText.h"
 #include "ui/SceneInstance.h"
 #include "ui/UIAnchor.h"
@@ -58,7 +59,8 @@ void CoinUI::LateUpdate() {
         const size_t n = NumberText::N0(coins->VisibleAmount(), text, sizeof text);
         NumberText::SetIfChanged(textMesh.get(), std::string_view(text, n));
     }
-    if (LevelingScreen* level = LevelingScreen::i()) {
+    // Workshop scenes show the counter without a level screen.
+    if (LevelingScreen* level = OptionalSingleton<LevelingScreen>()) {
         char text[48] = "LEVEL ";
         const size_t n = std::strlen(text);
         const size_t m = NumberText::N0(level->CurrentLevel(), text + n, sizeof text - n);

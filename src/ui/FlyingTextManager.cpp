@@ -3,6 +3,7 @@
 #include "foundation/CloudPrefs.h"
 #include "modes/GameState.h"
 #include "platform/content/Register.h"
+#include "platform/core/LogThrottle.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/TextMesh.h"
@@ -110,7 +111,8 @@ FlyingText* FlyingTextManager::GetTextAt(FlyingTextType type, Basket* basket) {
 FlyingText* FlyingTextManager::CreateText(Player* player, int points, int teamNum) {
     FlyingText* text = player ? GetTextAt(FlyingTextType::Score, player->TargetBasket()) : nullptr;
     if (!text) {
-        Log::Error("Could not create text");
+        static constexpr LogThrottle kNoText{10};  // a peer's scores can each ask for one
+        kNoText.Error("Could not create text");
         return nullptr;
     }
     text->showClip = showScoreClip;

@@ -8,7 +8,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -69,6 +74,60 @@ TEST(Headless, BadInputExitsTwoWithOneMessage) {
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.args << " said: " << r.err;
     }
+}
+
+/// Starts the game with these arguments in a child process that ends with the test.
+pid_t StartGame(const std::vector<std::string>& args) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::vector<char*> argv;
+    std::string program = AppPath();
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+/// True once something holds the lock on path (tried without waiting, every 20 ms, for 60 s at most).
+bool HeldByAnother(const std::string& path) {
+    for (int tries = 0; tries < 3000; ++tries) {
+        const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const bool held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) close(fd);
+        if (held) return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+TEST(Headless, ADataFolderInUseByAnotherRunningCopyIsRefusedUntilThatCopyEnds) {
+    TempFolder data;
+    const std::string plain = "--headless --content " + FixturesDir() + " --scene Plain --data " + data.path();
+    // The first copy steps frames for as long as the test lets it.
+    const pid_t first = StartGame({"--headless", "--content", FixturesDir(), "--scene", "Plain", "--frames",
+                                   "1000000000", "--data", data.path()});
+    ASSERT_GT(first, 0);
+    const bool held = HeldByAnother(data.path() + "/courtside.lock");
+    for (const std::string& second : {plain + " --frames 10", "--headless --game Hotspots --data " + data.path()}) {
+        SCOPED_TRACE(second);
+        const Result r = RunGame(second);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("courtside: the data folder " + data.path() +
+                             "/ is in use by another running copy of the game (give each copy its own with --data DIR)"),
+                  std::string::npos)
+            << r.err;
+    }
+    kill(first, SIGKILL);  // a copy that dies still lets go of its folder
+    waitpid(first, nullptr, 0);
+    EXPECT_TRUE(held);
+    const Result after = RunGame(plain + " --frames 10");
+    EXPECT_EQ(after.code, 0) << after.err;
 }
 
 TEST(FirstRun, ABrokenOrMissingContentFileStopsWithOneLine) {

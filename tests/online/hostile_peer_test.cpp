@@ -206,6 +206,50 @@ TEST_F(HostilePeer, AFloodOfMessagesLogsEachKindOfLineAFewTimesASecondWithACount
     EXPECT_LT(log().lines().size() - before, 120u);
 }
 
+TEST_F(HostilePeer, AFloodOfAnyMessageThatLeavesALineLogsAFewLinesASecondWithACountOfTheRest) {
+    struct Flood {
+        const char* line;
+        std::function<void()> send;
+        int count = 2000;
+    };
+    const Flood floods[] = {
+        {"Other player wants rematch", [&] { peer->Send(OpponentWantsRematchPacket{}); }},
+        {"Got and Sent NTTimeRequest", [&] { peer->Send(TimeRequestPacket{0, 1.0f}); }},
+        {"Dropped a START_TURN message", [&] { peer->Send(StartTurnPacket{{9}}); }},
+        {"Dropped a START_ROUND message", [&] { peer->Send(StartRoundPacket{}); }},
+        {"Could not create text", [&] { peer->Send(ScorePacket{2, 10, 0}); }},
+        {"Couldn't find ball to spawn!",
+         [&] {
+             peer->Send(ShootJumpPacket{1.0f, 2, {0, 0, 0}, {0, 5, 0}});
+             peer->Send(StunPacket{1.0f, 2, {0, 0, 0}, {1, 0, 0}});  // drops the ball it was given
+         },
+         150},  // each a new ball once the pool is empty
+    };
+    for (const Flood& f : floods) {
+        SCOPED_TRACE(f.line);
+        const size_t before = log().lines().size();
+        const int seen = log().CountContaining(f.line);
+        for (int i = 0; i < f.count; ++i) f.send();
+        Run(2.0f);
+        EXPECT_TRUE(online->packetQueue.empty());
+        EXPECT_GE(log().CountContaining(f.line) - seen, 1);
+        EXPECT_LE(log().CountContaining(f.line) - seen, 40);
+        EXPECT_LT(log().lines().size() - before, 120u);
+    }
+}
+
+TEST(HostileHandshake, AFloodOfClockRepliesToNoExchangeLogsAFewLinesASecond) {
+    PeerWorld game;
+    ASSERT_TRUE(game.OpenTitle());
+    ASSERT_TRUE(game.Handshake(1.0e9f));  // the peer serves: the game asks it for the time
+    ASSERT_FALSE(game.side->online()->isServer);
+    LogCapture& log = game.side->world->log();
+    for (int i = 0; i < 2000; ++i) game.peer->Send(TimeRequestPacket{99, 1.0f});
+    game.Run(2.0f);
+    EXPECT_GE(log.CountContaining("Dropped a TIME_REQUEST reply to no exchange waiting for one"), 1);
+    EXPECT_LE(log.CountContaining("Dropped a TIME_REQUEST reply to no exchange waiting for one"), 40);
+}
+
 TEST_F(HostilePeer, OnlyTheRoomsOpponentIsHeardAndBodiesOver4KBAreRefused) {
     Rooms* rooms = side->In([] { return &Services::Get().rooms(); });
     const Bytes score = WritePacket(ScorePacket{2, 10, 0});

@@ -135,6 +135,8 @@ TEST(UIWorkshopScene, TheCoinCounterShowsAndRewardWindowsFollowOneAnother) {
         });
         ASSERT_TRUE(world.StepUntil([&] { return !screen->Visible(); }, 10.0f));
     }
+    // The scene has no level screen: the counter shows no level and says nothing of it.
+    EXPECT_EQ(world.log().CountContaining("LevelingScreen"), 0);
 }
 
 }  // namespace

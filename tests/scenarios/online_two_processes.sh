@@ -3,12 +3,14 @@
 # its end: both must exit 0 and print the same final scores, each its own first. Each keeps to the
 # wall clock, so neither ends sooner than the 61 s the match lasts. One copy is held still for 3 s
 # after the handshake (a busy machine): both must still finish and agree. With LOSS (percent) the
-# second copy reaches the server through a relay that loses that share of the packets both ways.
-# usage: online_two_processes.sh COURTSIDE COURTSIDE_ROOMS [LOSS]
+# second copy reaches the server through a relay that loses that share of the packets both ways, from
+# the first packet (the handshake and the clock sync) to the last, in the pattern SEED draws.
+# usage: online_two_processes.sh COURTSIDE COURTSIDE_ROOMS [LOSS [SEED]]
 set -u
 game=$1
 rooms=$2
 loss=${3:-0}
+seed=${4:-7}
 out=$(mktemp -d)
 free_port() {
     python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
@@ -21,7 +23,7 @@ trap 'kill "$server" $relay 2>/dev/null; rm -rf "$out"' EXIT
 b_port=$port
 if [ "$loss" -gt 0 ]; then
     b_port=$(free_port)
-    python3 "$(dirname "$0")/lossy_relay.py" "$b_port" "$port" "$loss" 7 280 &
+    python3 "$(dirname "$0")/lossy_relay.py" "$b_port" "$port" "$loss" "$seed" 280 &
     relay=$!
 fi
 sleep 0.3

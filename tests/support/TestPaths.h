@@ -11,6 +11,8 @@ std::string FixturesDir();
 std::string ContentDir();
 /// The built game binary.
 std::string AppPath();
+/// The built room server program.
+std::string RoomsPath();
 /// The build's own gallery folder, used when no gallery folder is named in the environment.
 std::string GalleryDefaultDir();
 

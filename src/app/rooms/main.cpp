@@ -44,6 +44,11 @@ int main(int argc, char** argv) {
         }
         if (a == "--bind" && i + 1 < argc) {
             settings.bindAddress = argv[++i];  // checked when the server starts
+            if (settings.bindAddress.empty()) {
+                // An empty address would mean every interface; leaving --bind out says that.
+                std::fprintf(stderr, "courtside-rooms: --bind needs an IP address of this machine, not ''\n%s", kUsage);
+                return 2;
+            }
             continue;
         }
         std::fprintf(stderr, "courtside-rooms: unknown argument '%s'\n%s", a.c_str(), kUsage);

@@ -1,6 +1,8 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace cs {
 
@@ -8,6 +10,11 @@ namespace {
 LogCapture* gCapture = nullptr;
 bool gConsole = true;
 std::FILE* gFile = nullptr;
+std::string gFilePath;
+long gFileBytes = 0;  ///< what the file holds now
+// A log file that would grow past this is moved to PATH.1 (replacing the one there) and begun anew,
+// so the data folder holds two megabytes of log at most, however long or chatty the runs.
+constexpr long kMaxFileBytes = 1 << 20;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -26,14 +33,26 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     if (echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     if (gFile) {
+        const long bytes = static_cast<long>(std::strlen(Prefix(level)) + text.size() + 1);
+        if (gFileBytes > 0 && gFileBytes + bytes > kMaxFileBytes) {
+            std::fclose(gFile);
+            std::rename(gFilePath.c_str(), (gFilePath + ".1").c_str());
+            gFile = std::fopen(gFilePath.c_str(), "a");
+            gFileBytes = 0;
+            if (!gFile) return;
+        }
         std::fprintf(gFile, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
         std::fflush(gFile);
+        gFileBytes += bytes;
     }
 }
 
 void Log::SetFile(const std::string& path) {
     if (gFile) std::fclose(gFile);
+    gFilePath = path;
     gFile = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    gFileBytes = 0;
+    if (gFile && std::fseek(gFile, 0, SEEK_END) == 0) gFileBytes = std::max(0L, std::ftell(gFile));
 }
 
 void Log::SetConsole(bool on) { gConsole = on; }

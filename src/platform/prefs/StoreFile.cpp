@@ -1,6 +1,7 @@
 #include "platform/prefs/StoreFile.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -88,10 +89,18 @@ Problem StoreFile::Classify(int result, int systemError) {
 
 Problem StoreFile::OpenFile(sqlite3*& db, const std::string& path, const char* schema,
                             std::initializer_list<const char*> tables) {
+    // A folder, a FIFO or a device by that name is no store file (reading a FIFO may never end).
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return Problem::Unusable;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return Problem::Unusable;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return Result(db, rc);
+    if (rc != SQLITE_OK) {
+        const Problem p = Result(db, rc);
+        // Not even readable by this user: the file's permissions, not a read-only disk.
+        if (p == Problem::ReadOnly && fs::exists(status) && access(path.c_str(), R_OK) != 0 && errno == EACCES)
+            return Problem::NoAccess;
+        return p;
+    }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // SQLite opens a file it may not write for reading only; the store would then fail every write.
     if (sqlite3_db_readonly(db, "main") == 1) return Problem::ReadOnly;
@@ -112,6 +121,7 @@ bool StoreFile::Open(const std::string& path, const Names& names, const std::fun
         case Problem::Busy: Log::Warning(file + " is in use by another program" + notSaved); break;
         case Problem::Full: Log::Warning(file + " cannot be written: the disk is full" + notSaved); break;
         case Problem::ReadOnly: Log::Warning(file + " cannot be written: the disk or file is read-only" + notSaved); break;
+        case Problem::NoAccess: Log::Warning(file + " cannot be read: permission denied" + notSaved); break;
         case Problem::DiskError: Log::Warning(file + " could not be read from the disk (an I/O error)" + notSaved); break;
         default: {
             const char* what = p == Problem::Damaged ? " could not be read" : " is not a store of this game";

@@ -1,9 +1,9 @@
 #pragma once
 // An SQLite store file of the data folder (the preferences, the local scores), opened the one way
-// every store is: a file another program holds is waited for; a full, read-only or failing disk
-// leaves the file as it is; in those cases the run goes on in memory with one warning. Only a
-// damaged file, or one that is no store of ours (a folder, another schema), is moved aside for a
-// fresh one, and the log line says whether the move worked.
+// every store is: a file another program holds is waited for; a full, read-only or failing disk, or
+// a file this user may not read, leaves the file as it is; in those cases the run goes on in memory
+// with one warning. Only a damaged file, or one that is no store of ours (a folder, a FIFO, another
+// schema), is moved aside for a fresh one, and the log line says whether the move worked.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -15,7 +15,16 @@ namespace cs {
 class StoreFile {
 public:
     /// What kept a store file from opening.
-    enum class Problem { None, Busy, Full, ReadOnly, DiskError, Damaged, Unusable };
+    enum class Problem {
+        None,
+        Busy,
+        Full,
+        ReadOnly,
+        NoAccess,  ///< this user may not read the file
+        DiskError,
+        Damaged,
+        Unusable,
+    };
 
     /// How the store is named in its log lines.
     struct Names {

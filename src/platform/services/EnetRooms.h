@@ -19,7 +19,7 @@ struct EnetRoomsSettings {
     std::string host = "127.0.0.1";           ///< the room server's IP address or host name
     uint16_t port = roomwire::kDefaultPort;
     double connectTimeoutSeconds = 5.0;       ///< no answer by then: the server is unreachable
-    uint32_t peerTimeoutMs = 4000;            ///< a silent server is lost after this long
+    uint32_t peerTimeoutMs = 12000;           ///< a server silent this long is lost (a lossy link's gaps are shorter)
 };
 
 class EnetRooms : public Rooms {

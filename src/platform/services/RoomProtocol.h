@@ -12,6 +12,9 @@ constexpr size_t kChannels = 2;
 constexpr uint8_t kReliableChannel = 0;
 constexpr uint8_t kUnreliableChannel = 1;
 
+/// The game types a join may ask for: 0 to kGameTypeCount - 1 (the game's own numbering).
+constexpr uint32_t kGameTypeCount = 10;
+
 /// Client to server.
 enum Op : uint8_t {
     kJoin = 1,       ///< int32 variant: match me with the next player asking for it

@@ -2,8 +2,13 @@
 
 #include <enet/enet.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +28,25 @@ std::string AddressText(const ENetAddress& a) {
     char host[64] = {0};
     if (enet_address_get_host_ip(&a, host, sizeof host) != 0) return "?";
     return std::string(host) + ":" + std::to_string(a.port);
+}
+
+/// Why the server's socket can't be bound there: a plain socket bound to the same address says.
+std::string BindError(const ENetAddress& address, const std::string& shown) {
+    int why = 0;
+    ENetSocket probe = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (probe == ENET_SOCKET_NULL) {
+        why = errno;
+    } else {
+        if (enet_socket_bind(probe, &address) != 0) why = errno;
+        enet_socket_destroy(probe);
+    }
+    const std::string port = std::to_string(address.port);
+    switch (why) {
+        case EADDRNOTAVAIL: return "can't listen on " + shown + ": not an address of this machine";
+        case EACCES: return "can't listen on port " + port + ": permission denied";
+        case EADDRINUSE: return "can't listen on port " + port + " (in use?)";
+        default: return "can't listen on port " + port + (why ? std::string(": ") + std::strerror(why) : std::string());
+    }
 }
 
 }  // namespace
@@ -64,10 +88,27 @@ struct RoomServer::State {
     }
     void SendOp(int slot, uint8_t op) { Send(slot, kReliableChannel, &op, 1); }
 
+    /// Connections from that address other than except, handshakes not yet finished included.
+    size_t PeersFrom(uint32_t address, const ENetPeer* except) const {
+        size_t n = 0;
+        for (size_t i = 0; i < host->peerCount; ++i) {
+            const ENetPeer& p = host->peers[i];
+            n += &p != except && p.state != ENET_PEER_STATE_DISCONNECTED && p.address.host == address;
+        }
+        return n;
+    }
+
+    /// A handshake left unfinished holds its place no longer than a newcomer that asks for no room.
+    void BoundHalfOpen() {
+        for (size_t i = 0; i < host->peerCount; ++i) {
+            ENetPeer& p = host->peers[i];
+            if (p.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && p.timeoutMaximum != settings.joinTimeoutMs)
+                enet_peer_timeout(&p, 0, settings.joinTimeoutMs, settings.joinTimeoutMs);
+        }
+    }
+
     void Connected(ENetPeer* peer) {
-        const size_t fromThere = static_cast<size_t>(std::count_if(clients.begin(), clients.end(), [&](const Client& c) {
-            return c.peer && c.peer->address.host == peer->address.host;
-        }));
+        const size_t fromThere = PeersFrom(peer->address.host, peer);
         if (fromThere >= settings.maxClientsPerAddress) {
             Log(LogLevel::Warning, "Refused a connection from " + AddressText(peer->address) + ": " +
                                        std::to_string(fromThere) + " clients from there already");
@@ -135,15 +176,25 @@ struct RoomServer::State {
         return c.tokens >= 0.0;
     }
 
-    void Join(int slot, int variant) {
+    void Join(int slot, uint32_t type) {
         Client& c = clients[slot];
         c.asked = true;
         if (c.waiting || c.mate >= 0) return;  // already matching or in a room: nothing changes
+        if (type >= kGameTypeCount)
+            return Drop(slot, kDropBadRequest, "asked for game type " + std::to_string(type) + ", which the game has not");
+        const int variant = static_cast<int>(type);
         c.variant = variant;
         c.leftRoom = false;
         auto other = std::find_if(waiting.begin(), waiting.end(),
                                   [&](int s) { return clients[s].variant == variant; });
         if (other == waiting.end()) {
+            // One address keeps only a few places waiting, so waiting clients can't hold every place.
+            const size_t waitingThere = static_cast<size_t>(std::count_if(waiting.begin(), waiting.end(), [&](int s) {
+                return clients[s].peer->address.host == c.peer->address.host;
+            }));
+            if (waitingThere >= settings.maxWaitingPerAddress)
+                return Drop(slot, kDropTooManyFromAddress,
+                            std::to_string(waitingThere) + " clients from its address already wait for a game");
             c.waiting = true;
             waiting.push_back(slot);
             SendOp(slot, kWaiting);
@@ -188,7 +239,7 @@ struct RoomServer::State {
         switch (data[0]) {
             case kJoin:
                 if (n != 5) return Drop(slot, kDropBadRequest, "malformed join request");
-                return Join(slot, static_cast<int>(GetU32(data + 1)));
+                return Join(slot, GetU32(data + 1));
             case kRelay:
                 if (n - 1 > settings.maxMessageBytes)
                     return Drop(slot, kDropOverlong,
@@ -235,17 +286,28 @@ bool RoomServer::Start(std::string& error) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = s.port;
-    if (!s.bindAddress.empty() && enet_address_set_host_ip(&address, s.bindAddress.c_str()) != 0) {
-        error = "not an IP address: " + s.bindAddress;
-        return false;
+    if (!s.bindAddress.empty()) {
+        in6_addr v6{};
+        if (inet_pton(AF_INET6, s.bindAddress.c_str(), &v6) == 1) {
+            error = "can't listen on " + s.bindAddress + ": IPv6 is not supported (give an IPv4 address, such as 127.0.0.1)";
+            return false;
+        }
+        in_addr v4{};
+        if (inet_pton(AF_INET, s.bindAddress.c_str(), &v4) != 1 ||
+            enet_address_set_host_ip(&address, s.bindAddress.c_str()) != 0) {
+            error = "not an IP address: " + s.bindAddress;
+            return false;
+        }
     }
     state_->host = enet_host_create(&address, s.maxClients, kChannels, 0, 0);
     if (!state_->host) {
-        error = "can't listen on port " + std::to_string(s.port) + " (in use?)";
+        error = BindError(address, s.bindAddress);
         return false;
     }
     // Packets beyond this are refused by ENet itself, so a client can't make the server buffer more.
     state_->host->maximumPacketSize = std::max<size_t>(s.maxMessageBytes * 4, 16 * 1024);
+    // ENet itself ignores handshakes from an address past its share (and one more, which is told why).
+    state_->host->duplicatePeers = s.maxClientsPerAddress + 1;
     ENetAddress bound{};
     port_ = enet_socket_get_address(state_->host->socket, &bound) == 0 ? bound.port : s.port;
     state_->Log(LogLevel::Info, "Room server listening on port " + std::to_string(port_));
@@ -275,6 +337,7 @@ void RoomServer::Service(uint32_t timeoutMs) {
         got = enet_host_check_events(st.host, &ev);
     }
     st.DropSilentNewcomers();
+    st.BoundHalfOpen();
     enet_host_flush(st.host);
 }
 

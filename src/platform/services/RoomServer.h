@@ -22,8 +22,9 @@ struct RoomServerSettings {
     size_t maxBytesPerSecond = 64 * 1024;    ///< more than this from one client in a second drops it
     size_t maxClients = 64;
     size_t maxClientsPerAddress = 8;         ///< connections from one IP address (a LAN behind one NAT shares one)
+    size_t maxWaitingPerAddress = 2;         ///< clients from one address waiting for a partner at once
     uint32_t joinTimeoutMs = 5000;           ///< a client that asks for no room in this long after connecting is dropped
-    uint32_t peerTimeoutMs = 4000;           ///< a silent client is gone after this long
+    uint32_t peerTimeoutMs = 12000;          ///< a client silent this long is gone (a lossy link's gaps are shorter)
 };
 
 /// Where the server's log lines go (the platform log, or a queue when it runs on a thread).

@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -124,6 +127,8 @@ TEST(StoreFile, ADamagedOrForeignStoreIsMovedAsideAndAFreshOneKeepsWhatIsSaved) 
          " could not be read; moved it to "},
         {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); },
          " is not a store of this game; moved it to "},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         " is not a store of this game; moved it to "},
         {"another program's tables", [](const std::string& p) { Sql(p, "CREATE TABLE other (x); INSERT INTO other VALUES (1)"); },
          " is not a store of this game; moved it to "},
         {"our tables of another shape",
@@ -146,6 +151,46 @@ TEST(StoreFile, ADamagedOrForeignStoreIsMovedAsideAndAFreshOneKeepsWhatIsSaved) 
             store.close();
             EXPECT_EQ(log.ErrorCount(), 1);
         }
+    }
+}
+
+/// Runs check as an unprivileged user (nobody) in a child process when this one is root, else here.
+/// -1 when privileges can't be dropped.
+int AsUnprivilegedUser(const std::function<bool()>& check) {
+    if (geteuid() != 0) return check() ? 1 : 0;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        _exit(check() ? 1 : 0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 0;
+    return WEXITSTATUS(status) == 2 ? -1 : WEXITSTATUS(status);
+}
+
+TEST(StoreFile, AStoreThisUserMayNotReadIsLeftAloneAndSaidToBeUnreadable) {
+    for (const Store& store : Stores()) {
+        SCOPED_TRACE(store.name);
+        TempFolder folder;
+        const std::string path = store.use(folder.path());
+        store.write(750);
+        store.close();
+        const std::string before = Bytes(path);
+        fs::permissions(folder.path(), fs::perms::all);
+        fs::permissions(path, fs::perms::none);
+        const int result = AsUnprivilegedUser([&] {
+            LogCapture log;
+            const bool fromDefaults = store.read() == -1;
+            store.close();
+            return fromDefaults && log.lines().size() == 1 &&
+                   log.CountContaining(" cannot be read: permission denied; ") == 1;
+        });
+        if (result < 0) GTEST_SKIP() << "can't run as an unprivileged user (nobody) here";
+        EXPECT_EQ(result, 1);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Bytes(path), before);
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
     }
 }
 

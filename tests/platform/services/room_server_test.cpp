@@ -2,6 +2,7 @@
 // of its own that the system picks. Every wait is bounded by a deadline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,7 @@ TEST(RoomServerLimits, OneAddressHoldsOnlyItsShareAndANewcomerThatAsksForNoRoomI
     s.port = 0;
     s.bindAddress = "127.0.0.1";
     s.maxClientsPerAddress = 3;
+    s.maxWaitingPerAddress = 3;
     s.joinTimeoutMs = 1000;
     s.peerTimeoutMs = 1500;
     std::string error;
@@ -203,7 +205,7 @@ TEST(RoomServerLimits, OneAddressHoldsOnlyItsShareAndANewcomerThatAsksForNoRoomI
         hogPointers.push_back(&h);
         ASSERT_TRUE(PumpUntil([&] { return h.connected || h.disconnected; }, {}, hogPointers));
         PumpUntil([] { return false; }, {}, hogPointers, 0.1);
-        if (!h.disconnected) h.Join(100 + static_cast<int>(hogPointers.size()));  // each its own game type
+        if (!h.disconnected) h.Join(3 + static_cast<int>(hogPointers.size()));  // each its own game type
     }
     ASSERT_TRUE(PumpUntil([&] { return hogs[3].disconnected && hogs[4].disconnected; }, {}, hogPointers));
     EXPECT_EQ(hogs[3].disconnectReason, kDropTooManyFromAddress);
@@ -225,6 +227,71 @@ TEST(RoomServerLimits, OneAddressHoldsOnlyItsShareAndANewcomerThatAsksForNoRoomI
     EXPECT_FALSE(ann.disconnected || bob.disconnected);
     host.DrainLog();
     EXPECT_EQ(log.CountContaining("clients from there already"), 2);
+}
+
+/// A server of 16 places, 4 from one address, for the tests of who may hold them.
+struct SmallServer {
+    SmallServer() {
+        RoomServerSettings s;
+        s.port = 0;
+        s.bindAddress = "127.0.0.1";
+        s.maxClients = 16;
+        s.maxClientsPerAddress = 4;
+        s.peerTimeoutMs = 1500;
+        std::string error;
+        EXPECT_TRUE(host.Start(s, error)) << error;
+    }
+    /// Two players from addresses of their own still connect and meet.
+    bool APairStillMeets(std::vector<RawRoomClient*> others) {
+        RawRoomClient ann, bob;
+        if (!ann.Connect(host.port(), "127.0.0.2") || !bob.Connect(host.port(), "127.0.0.3")) return false;
+        others.push_back(&ann);
+        others.push_back(&bob);
+        if (!PumpUntil([&] { return ann.connected && bob.connected; }, {}, others, 3.0)) return false;
+        ann.Join(3);
+        bob.Join(3);
+        return PumpUntil([&] { return ann.Saw(kPaired) && bob.Saw(kPaired); }, {}, others, 3.0);
+    }
+    LogCapture log;
+    RoomHost host;
+};
+
+TEST(RoomServerLimits, HandshakesLeftUnfinishedCountAgainstTheirAddressesShare) {
+    SmallServer server;
+    // One address starts twenty handshakes and answers none of them.
+    std::vector<RawRoomClient> halfOpen(20);
+    for (RawRoomClient& h : halfOpen) {
+        ASSERT_TRUE(h.Connect(server.host.port(), "127.0.0.5"));
+        h.Service();  // the connect goes out
+        h.Vanish();
+    }
+    PumpUntil([] { return false; }, {}, {}, 0.3);
+    EXPECT_TRUE(server.APairStillMeets({}));
+}
+
+TEST(RoomServerLimits, OnlyTheGamesTypesAreTakenAndOneAddressKeepsOnlyTwoPlacesWaiting) {
+    SmallServer server;
+    std::vector<RawRoomClient> hogs(4);
+    std::vector<RawRoomClient*> all;
+    for (RawRoomClient& h : hogs) {
+        ASSERT_TRUE(h.Connect(server.host.port(), "127.0.0.6"));
+        all.push_back(&h);
+    }
+    RawRoomClient stranger;  // a game type the game does not have
+    ASSERT_TRUE(stranger.Connect(server.host.port(), "127.0.0.7"));
+    all.push_back(&stranger);
+    ASSERT_TRUE(PumpUntil([&] { return std::all_of(all.begin(), all.end(), [](auto* c) { return c->connected; }); }, {}, all));
+    for (size_t i = 0; i < hogs.size(); ++i) {
+        hogs[i].Join(4 + static_cast<int>(i));  // each a type nobody else asks for
+        PumpUntil([] { return false; }, {}, all, 0.1);
+    }
+    stranger.Join(1000);
+    ASSERT_TRUE(PumpUntil([&] { return hogs[2].disconnected && hogs[3].disconnected && stranger.disconnected; }, {}, all));
+    EXPECT_EQ(hogs[2].disconnectReason, kDropTooManyFromAddress);
+    EXPECT_EQ(hogs[3].disconnectReason, kDropTooManyFromAddress);
+    EXPECT_EQ(stranger.disconnectReason, kDropBadRequest);
+    EXPECT_FALSE(hogs[0].disconnected || hogs[1].disconnected);
+    EXPECT_TRUE(server.APairStillMeets(all));
 }
 
 TEST(RoomHosting, TheGameHostsRoomsInProcessForTwoCopies) {
