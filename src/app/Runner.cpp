@@ -205,13 +205,14 @@ bool LoadStartScene(const RunOptions& options) {
 
 }  // namespace
 
-void ChooseQualityLevel(const RunOptions& options) {
+void ChooseQualityLevel(const RunOptions& options, KeptQuality kept) {
     std::string error;
     if (!QualitySettings::LoadFromContent(ContentLibrary::Get().root(), error)) return;  // the render module reports it
+    const bool keep = kept == KeptQuality::ReadAndKeep;
     if (options.quality >= 0) {
         QualitySettings::SetQualityLevel(options.quality);
-        PlayerPrefs::SetInt(kQualityLevelKey, options.quality);
-    } else if (PlayerPrefs::HasKey(kQualityLevelKey)) {
+        if (keep) PlayerPrefs::SetInt(kQualityLevelKey, options.quality);
+    } else if (keep && PlayerPrefs::HasKey(kQualityLevelKey)) {
         QualitySettings::SetQualityLevel(PlayerPrefs::GetInt(kQualityLevelKey));
     }
 }

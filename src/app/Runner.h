@@ -33,9 +33,6 @@ struct RunOptions {
 /// The preference that keeps the quality level chosen with --quality for later runs.
 inline constexpr const char* kQualityLevelKey = "QualityLevel";
 
-/// Moves the current world to the quality level the run asks for: --quality (kept for later runs),
-/// else the one a run before kept, else the content's default (call with the content root set).
-
 /// The types a headless run can play to an end: their rules end them (or, for the types without an
 /// end of their own, the runner retries after a fixed time of play, as a player would).
 bool PlayableHeadless(GameType type);
@@ -44,7 +41,15 @@ bool PlayableHeadless(GameType type);
 /// call with the world current.
 void SetUpServices(const RunOptions& options);
 
-void ChooseQualityLevel(const RunOptions& options);
+/// How a run treats the quality level kept in the data folder.
+enum class KeptQuality {
+    ReadAndKeep,  ///< a player's run: --quality is kept for later runs, else the kept level is used
+    Ignore,       ///< a `--game` run: --quality or the content's default, the data folder left alone
+};
+
+/// Moves the current world to the quality level the run asks for: --quality, else (when kept levels
+/// are read) the one a run before kept, else the content's default (call with the content root set).
+void ChooseQualityLevel(const RunOptions& options, KeptQuality kept = KeptQuality::ReadAndKeep);
 
 /// Parses argv; on a bad argument fills error and returns nothing.
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);
