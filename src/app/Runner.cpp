@@ -15,6 +15,7 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputModule.h"
+#include "platform/nav/NavMeshWorld.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderModule.h"
@@ -219,6 +220,8 @@ void ChooseQualityLevel(const RunOptions& options, KeptQuality kept) {
 
 void SetUpServices(const RunOptions& options) {
     if (!options.dataFolder.empty()) PlayerPrefs::SetDataFolder(options.dataFolder);
+    // A court's nav mesh is built once per data folder, not on every start.
+    NavMeshWorld::SetDiskCacheFolder(PlayerPrefs::DataFolder() + "cache/");
     if (options.roomHost.empty() && options.roomPort == 0 && !options.hostRooms) return;
     EnetRoomsSettings settings;
     if (!options.roomHost.empty()) settings.host = options.roomHost;

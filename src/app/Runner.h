@@ -37,7 +37,7 @@ inline constexpr const char* kQualityLevelKey = "QualityLevel";
 /// end of their own, the runner retries after a fixed time of play, as a player would).
 bool PlayableHeadless(GameType type);
 
-/// The data folder, and the room server the game meets others through (hosted here when asked);
+/// The data folder (with the nav mesh cache in it), and the room server the game meets others through (hosted here when asked);
 /// call with the world current.
 void SetUpServices(const RunOptions& options);
 
