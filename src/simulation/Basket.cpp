@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
 #include "platform/physics/Cloth.h"
+#include "platform/render/RenderModule.h"
 #include "players/Player.h"
 #include "simulation/BackboardGlass.h"
 #include "simulation/Ball.h"
@@ -74,7 +75,8 @@ void Basket::RebuildAndStopFlames() {
 
 void Basket::AddNetBall(Ball* ball) {
     Cloth* net = netCloth.get();
-    if (!ball || !net) return;
+    // The net only shows (it never pushes a ball): in a world nobody sees it stays at rest, asleep.
+    if (!ball || !net || !RenderModule::Get().watched) return;
     std::vector<ClothSphereColliderPair>& pairs = netPairs_;
     pairs = net->sphereColliderList();
     SphereCollider* body = ball->MainCollider();
