@@ -52,6 +52,8 @@ void Basket::Awake() {
 
 void Basket::Start() {
     if (GameObject* glow = basketGlow.get()) glow->SetActive(false);
+    // The net only shows: a world nobody sees leaves it at rest, not stepped as its rim swings.
+    if (Cloth* net = netCloth.get(); net && !RenderModule::Get().watched) net->SetEnabled(false);
 }
 
 void Basket::OnEnable() {
