@@ -1,38 +1,74 @@
-// A whole 150 s arcade game between four bots on the real court, headless at the fixed 1/60 s frame:
-// wall time per game and per frame, heap allocations and instructions per frame after the first
-// second of play, and the game's speed as a multiple of real time. CS_BENCH_FRAMES=N stops each game
-// after N frames of that play (a short run for callgrind).
+// The play of an arcade game between four bot brains (the main player's through the robot finger),
+// headless at the fixed 1/60 s frame:
+// - BM_ArcadeGameFourBots: the game as it ships (bench/ShippedGame.h), over the whole of its play,
+//   jump ball to buzzer: wall time, heap allocations and instructions per frame of play, and the
+//   game's speed as a multiple of real time;
+// - BM_BareCourtFourBots: the court alone (no HUD, controls or dunk bars, a game started by the test
+//   harness, every player a bot), for the share of the court and the players.
+// CS_BENCH_FRAMES=N stops each game after N frames of play (a short run for callgrind).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "AllocationCounter.h"
 #include "BareCourt.h"
 #include "InstructionCounter.h"
-#include "platform/content/ContentLibrary.h"
-#include "platform/content/SceneManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/input/InputModule.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/render/RenderModule.h"
+#include "ShippedGame.h"
 #include "presentation/AudioManager.h"
 #include "support/ArcadeGame.h"
 
 namespace cs::bench {
 
-static std::string ContentFolder() {
-    std::string here = __FILE__;
-    return here.substr(0, here.find_last_of('/')) + "/../content";
+using Clock = std::chrono::steady_clock;
+
+struct PlayFigures {
+    double gameSeconds = 0.0, wallSeconds = 0.0, frames = 0.0, allocs = 0.0;
+    uint64_t instructions = 0;
+
+    void Report(benchmark::State& state, bool counted) const {
+        state.counters["frames_per_game"] = frames / static_cast<double>(state.iterations());
+        state.counters["us_per_frame"] = 1e6 * wallSeconds / frames;
+        state.counters["allocs_per_frame"] = allocs / frames;
+        state.counters["x_realtime"] = gameSeconds / wallSeconds;
+        if (counted) state.counters["instructions_per_frame"] = static_cast<double>(instructions) / frames;
+        state.SetLabel("instructions_per_frame=" + InstructionCounter::PerUnit(counted, instructions, frames));
+    }
+};
+
+static void BM_ArcadeGameFourBots(benchmark::State& state) {
+    const int maxPlay = PlayFramesLimit(60 * 600);
+    PlayFigures figures;
+    InstructionCounter instructions;
+    for (auto _ : state) {
+        ShippedGame game(1);
+        if (!game.loaded()) {
+            state.SkipWithError(game.error().c_str());
+            return;
+        }
+        while (!game.Playing() && !game.Ended() && game.frames < 60 * 60) game.Step();  // launch and versus
+        const size_t allocsBefore = AllocationCount();
+        const uint64_t instructionsBefore = instructions.Read();
+        const auto start = Clock::now();
+        const int before = game.playFrames;
+        while (game.Playing() && game.playFrames - before < maxPlay) game.Step();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        figures.instructions += instructions.Read() - instructionsBefore;
+        figures.allocs += static_cast<double>(AllocationCount() - allocsBefore);
+        const int played = game.playFrames - before;
+        state.SetIterationTime(wall);
+        figures.wallSeconds += wall;
+        figures.frames += played;
+        figures.gameSeconds += played * ShippedGame::kFrame;
+    }
+    figures.Report(state, instructions.available());
 }
+BENCHMARK(BM_ArcadeGameFourBots)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// The court with the sound pool and the kept player managers, as the game holds them.
-static bool BuildCourt(Engine& engine, std::string& error) {
-    PlayerPrefs::SetDataFolder("/tmp/courtside-arcade-bench");
+static bool BuildBareCourt(Engine& engine, std::string& error) {
     Random::InitState(1);
-    ContentLibrary::Get().SetRoot(ContentFolder());
+    ContentLibrary::Get().SetRoot(CS_CONTENT_DIR);
     engine.GetModule<InputModule>();
     engine.GetModule<RenderModule>().watched = false;  // a headless game: nobody sees its frames
     GameObject* audio = GameObject::Create("AudioManager");
@@ -48,48 +84,43 @@ static bool BuildCourt(Engine& engine, std::string& error) {
     return true;
 }
 
-static void BM_ArcadeGameFourBots(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
+static void BM_BareCourtFourBots(benchmark::State& state) {
     constexpr float kFrame = 1.0f / 60.0f;
-    const char* limit = std::getenv("CS_BENCH_FRAMES");
-    const int maxFrames = limit && std::atoi(limit) > 0 ? std::atoi(limit) : 60 * 170;
-    double gameSeconds = 0.0, wallSeconds = 0.0, frames = 0.0, steadyFrames = 0.0, steadyAllocs = 0.0;
+    const int maxFrames = PlayFramesLimit(60 * 170);
+    PlayFigures figures;
     InstructionCounter instructions;
-    uint64_t steadyInstructions = 0;
     for (auto _ : state) {
-        Engine engine;
-        std::string error;
-        if (!BuildCourt(engine, error)) {
-            state.SkipWithError(error.c_str());
-            return;
+        test::TempFolder data;
+        PlayerPrefs::SetDataFolder(data.path());
+        {
+            Engine engine;
+            std::string error;
+            if (!BuildBareCourt(engine, error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            test::ArcadeGame game(engine, kFrame);
+            const auto start = Clock::now();
+            game.Start(true);
+            const size_t allocsBefore = AllocationCount();
+            const uint64_t instructionsBefore = instructions.Read();
+            int played = 0;
+            while (!game.over && played < maxFrames) {
+                game.Step(1);
+                ++played;
+            }
+            const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+            figures.instructions += instructions.Read() - instructionsBefore;
+            figures.allocs += static_cast<double>(AllocationCount() - allocsBefore);
+            state.SetIterationTime(wall);
+            figures.wallSeconds += wall;
+            figures.frames += played;
+            figures.gameSeconds += played * kFrame;
         }
-        test::ArcadeGame game(engine, kFrame);
-        const auto start = Clock::now();
-        game.Start(true);
-        game.StepSeconds(1.0f);
-        const size_t before = AllocationCount();
-        const uint64_t instructionsBefore = instructions.Read();
-        int played = 0;
-        while (!game.over && played < maxFrames) {
-            game.Step(1);
-            ++played;
-        }
-        steadyInstructions += instructions.Read() - instructionsBefore;
-        steadyAllocs += static_cast<double>(AllocationCount() - before);
-        steadyFrames += played;
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(wall);
-        wallSeconds += wall;
-        frames += played + 60.0;
-        gameSeconds += (played + 60.0) * kFrame;
+        PlayerPrefs::Close();
     }
-    state.counters["frames_per_game"] = frames / static_cast<double>(state.iterations());
-    state.counters["us_per_frame"] = 1e6 * wallSeconds / frames;
-    state.counters["allocs_per_frame"] = steadyAllocs / steadyFrames;
-    state.counters["x_realtime"] = gameSeconds / wallSeconds;
-    if (instructions.available()) state.counters["instructions_per_frame"] = static_cast<double>(steadyInstructions) / steadyFrames;
-    state.SetLabel("instructions_per_frame=" + InstructionCounter::PerUnit(instructions.available(), steadyInstructions, steadyFrames));
+    figures.Report(state, instructions.available());
 }
-BENCHMARK(BM_ArcadeGameFourBots)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareCourtFourBots)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace cs::bench

@@ -242,7 +242,8 @@ int RunGames(const RunOptions& options) {
         Engine engine;
         Random::InitState(options.seed);
         ContentLibrary::Get().SetRoot(options.content);
-        ChooseQualityLevel(options);
+        // The level picks the solver's iterations: a seed's line must not follow what an earlier run kept.
+        ChooseQualityLevel(options, KeptQuality::Ignore);
         engine.GetModule<InputModule>();
         engine.GetModule<RenderModule>().watched = false;  // nobody sees these games
         const GameType type = options.game;

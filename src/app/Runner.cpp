@@ -15,6 +15,7 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputModule.h"
+#include "platform/nav/NavMeshWorld.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderModule.h"
@@ -244,19 +245,22 @@ bool LockDataFolder(std::string& error) {
     return true;
 }
 
-void ChooseQualityLevel(const RunOptions& options) {
+void ChooseQualityLevel(const RunOptions& options, KeptQuality kept) {
     std::string error;
     if (!QualitySettings::LoadFromContent(ContentLibrary::Get().root(), error)) return;  // the render module reports it
+    const bool keep = kept == KeptQuality::ReadAndKeep;
     if (options.quality >= 0) {
         QualitySettings::SetQualityLevel(options.quality);
-        PlayerPrefs::SetInt(kQualityLevelKey, options.quality);
-    } else if (PlayerPrefs::HasKey(kQualityLevelKey)) {
+        if (keep) PlayerPrefs::SetInt(kQualityLevelKey, options.quality);
+    } else if (keep && PlayerPrefs::HasKey(kQualityLevelKey)) {
         QualitySettings::SetQualityLevel(PlayerPrefs::GetInt(kQualityLevelKey));
     }
 }
 
 void SetUpServices(const RunOptions& options) {
     if (!options.dataFolder.empty()) PlayerPrefs::SetDataFolder(options.dataFolder);
+    // A court's nav mesh is built once per data folder, not on every start.
+    NavMeshWorld::SetDiskCacheFolder(PlayerPrefs::DataFolder() + "cache/");
     if (options.roomHost.empty() && options.roomPort == 0 && !options.hostRooms) return;
     EnetRoomsSettings settings;
     if (!options.roomHost.empty()) settings.host = options.roomHost;

@@ -33,18 +33,23 @@ struct RunOptions {
 /// The preference that keeps the quality level chosen with --quality for later runs.
 inline constexpr const char* kQualityLevelKey = "QualityLevel";
 
-/// Moves the current world to the quality level the run asks for: --quality (kept for later runs),
-/// else the one a run before kept, else the content's default (call with the content root set).
-
 /// The types a headless run can play to an end: their rules end them (or, for the types without an
 /// end of their own, the runner retries after a fixed time of play, as a player would).
 bool PlayableHeadless(GameType type);
 
-/// The data folder, and the room server the game meets others through (hosted here when asked);
+/// The data folder (with the nav mesh cache in it), and the room server the game meets others through (hosted here when asked);
 /// call with the world current.
 void SetUpServices(const RunOptions& options);
 
-void ChooseQualityLevel(const RunOptions& options);
+/// How a run treats the quality level kept in the data folder.
+enum class KeptQuality {
+    ReadAndKeep,  ///< a player's run: --quality is kept for later runs, else the kept level is used
+    Ignore,       ///< a `--game` run: --quality or the content's default, the data folder left alone
+};
+
+/// Moves the current world to the quality level the run asks for: --quality, else (when kept levels
+/// are read) the one a run before kept, else the content's default (call with the content root set).
+void ChooseQualityLevel(const RunOptions& options, KeptQuality kept = KeptQuality::ReadAndKeep);
 
 /// Holds the data folder for this process (a lock on DATA/courtside.lock that the system drops when
 /// the process ends); false with a message when another running copy of the game holds it.

@@ -11,6 +11,9 @@ void MultiplayerGameManager::Describe(Fields<MultiplayerGameManager>& f) {
 }
 
 bool MultiplayerGameManager::IsMultiplayerGame() {
+    // Asked several times a frame per player: one look at the cached manager answers while it is active.
+    if (MultiplayerGameManager* live = instance.get(); live && live->gameObject()->activeInHierarchy())
+        return live->multiplayerGame;
     if (!Exists()) return false;
     MultiplayerGameManager* m = i();
     return m && m->multiplayerGame;

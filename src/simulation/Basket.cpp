@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
 #include "platform/physics/Cloth.h"
+#include "platform/render/RenderModule.h"
 #include "players/Player.h"
 #include "simulation/BackboardGlass.h"
 #include "simulation/Ball.h"
@@ -51,6 +52,8 @@ void Basket::Awake() {
 
 void Basket::Start() {
     if (GameObject* glow = basketGlow.get()) glow->SetActive(false);
+    // The net only shows: a world nobody sees leaves it at rest, not stepped as its rim swings.
+    if (Cloth* net = netCloth.get(); net && !RenderModule::Get().watched) net->SetEnabled(false);
 }
 
 void Basket::OnEnable() {
@@ -74,7 +77,8 @@ void Basket::RebuildAndStopFlames() {
 
 void Basket::AddNetBall(Ball* ball) {
     Cloth* net = netCloth.get();
-    if (!ball || !net) return;
+    // The net only shows (it never pushes a ball): in a world nobody sees it stays at rest, asleep.
+    if (!ball || !net || !RenderModule::Get().watched) return;
     std::vector<ClothSphereColliderPair>& pairs = netPairs_;
     pairs = net->sphereColliderList();
     SphereCollider* body = ball->MainCollider();

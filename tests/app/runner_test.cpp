@@ -56,6 +56,28 @@ TEST(QualityChoice, TheCommandLineThenTheLastChoiceThenTheContentsDefault) {
     }
 }
 
+// A headless game's line follows its seed alone: it neither starts at a kept level nor keeps one.
+TEST(QualityChoice, AGameRunNeitherReadsNorKeepsTheLevel) {
+    TempFolder data;
+    struct Case {
+        int asked, level;
+    };
+    const Case runs[] = {{-1, 1}, {2, 2}, {-1, 1}, {0, 0}, {-1, 1}};
+    PlayerPrefs::SetDataFolder(data.path());
+    PlayerPrefs::SetInt(kQualityLevelKey, 0);
+    PlayerPrefs::Close();
+    for (const Case& run : runs) {
+        RunOptions o;
+        o.quality = run.asked;
+        PlayerPrefs::SetDataFolder(data.path());
+        TestWorld world(FixturesDir() + "/quality/default-low");
+        ChooseQualityLevel(o, KeptQuality::Ignore);
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), run.level) << "asked " << run.asked;
+        EXPECT_EQ(PlayerPrefs::GetInt(kQualityLevelKey, -1), 0) << "asked " << run.asked;
+        PlayerPrefs::Close();
+    }
+}
+
 /// What another connection to the store file reads under key (-1: nothing committed there).
 int CommittedInt(const std::string& key) {
     sqlite3* db = nullptr;

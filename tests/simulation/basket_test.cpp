@@ -3,6 +3,7 @@
 #include "platform/physics/Cloth.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/RenderModule.h"
 #include "players/Player.h"
 #include "simulation/Ball.h"
 #include "simulation/BallManager.h"
@@ -136,6 +137,21 @@ TEST_F(BasketTest, TheNetMeetsEachShotsBallAndForgetsBallsThatGoBackIntoThePool)
         EXPECT_TRUE(net->sphereColliderList().empty()) << "a ball back in the pool leaves the net";
     }
     EXPECT_GT(moved, 0.05f) << "balls through the hoop push the net";
+}
+
+TEST_F(BasketTest, AnUnwatchedNetMeetsNoBallAndStaysAtRest) {
+    RenderModule::Get().watched = false;
+    Cloth* net = basket->netCloth.get();
+    ASSERT_NE(net, nullptr);
+    world.StepSeconds(5.0f);  // the net settles and sleeps
+    Mesh* mesh = net->GetComponent<MeshFilter>()->mesh();
+    const std::vector<Vector3> rest(mesh->vertices().begin(), mesh->vertices().end());
+    Ball* b = BallManager::i()->CreateBall({30, 5, 0}, 1000);
+    b->Shoot(basket, true, 0.0f);
+    EXPECT_TRUE(net->sphereColliderList().empty());
+    for (int i = 0; i < 300 && b->IsShooting(); ++i) world.Step();
+    world.Step(20);
+    for (size_t v = 0; v < rest.size(); ++v) EXPECT_EQ(mesh->vertices()[v], rest[v]) << "vertex " << v;
 }
 
 }  // namespace

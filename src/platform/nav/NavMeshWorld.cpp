@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "platform/core/Log.h"
@@ -161,6 +165,114 @@ private:
     }
 };
 
+/// Nav mesh data kept on disk between runs, in files named by a hash of everything the build reads.
+/// A file holds its whole input beside the data and a checksum of both: a file of another input (a
+/// changed court, a hash collision), a truncated or damaged one is ignored and written again.
+class DiskMeshes {
+public:
+    static void SetFolder(std::string folder) {
+        std::lock_guard<std::mutex> hold(lock());
+        if (!folder.empty() && folder.back() != '/') folder += '/';
+        Folder() = std::move(folder);
+    }
+    static std::string GetFolder() {
+        std::lock_guard<std::mutex> hold(lock());
+        return Folder();
+    }
+    /// The data kept for in (allocated as Detour frees it), or null.
+    static unsigned char* Find(const BuiltMeshes::Input& in, int& size) {
+        const std::string path = PathFor(in);
+        if (path.empty()) return nullptr;
+        std::ifstream file(path, std::ios::binary);
+        if (!file) return nullptr;
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<unsigned char> head = Header(in);
+        constexpr size_t kTail = sizeof(uint64_t);
+        if (bytes.size() <= head.size() + kTail || !std::equal(head.begin(), head.end(), bytes.begin())) return nullptr;
+        uint64_t sum = 0;
+        std::memcpy(&sum, bytes.data() + bytes.size() - kTail, kTail);
+        if (sum != Hash(bytes.data(), bytes.size() - kTail, kSeed)) return nullptr;
+        const size_t length = bytes.size() - head.size() - kTail;
+        auto* data = static_cast<unsigned char*>(dtAlloc(length, DT_ALLOC_PERM));
+        if (!data) return nullptr;
+        std::memcpy(data, bytes.data() + head.size(), length);
+        size = static_cast<int>(length);
+        return data;
+    }
+    /// Writes the file beside a temporary name and renames it, so a reader never sees half of it.
+    static void Keep(const BuiltMeshes::Input& in, const unsigned char* data, int size) {
+        const std::string path = PathFor(in);
+        if (path.empty()) return;
+        std::error_code ec;
+        // Only inside a data folder that still exists: the cache folder is made, never its parents.
+        std::filesystem::create_directory(std::filesystem::path(path).parent_path(), ec);
+        std::vector<unsigned char> bytes = Header(in);
+        bytes.insert(bytes.end(), data, data + size);
+        const uint64_t sum = Hash(bytes.data(), bytes.size(), kSeed);
+        const auto* s = reinterpret_cast<const unsigned char*>(&sum);
+        bytes.insert(bytes.end(), s, s + sizeof sum);
+        const std::string temporary = path + ".part";
+        {
+            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+            if (!file) return;
+            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (!file) {
+                file.close();
+                std::filesystem::remove(temporary, ec);
+                return;
+            }
+        }
+        std::filesystem::rename(temporary, path, ec);
+        if (ec) std::filesystem::remove(temporary, ec);
+    }
+
+private:
+    static constexpr uint64_t kSeed = 1469598103934665603ull;  // FNV-1a's offset basis
+    static constexpr uint32_t kFormat = 1;
+
+    static uint64_t Hash(const void* bytes, size_t n, uint64_t h) {
+        const auto* b = static_cast<const unsigned char*>(bytes);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        return h;
+    }
+    template <class T>
+    static void Append(std::vector<unsigned char>& out, const std::vector<T>& v) {
+        const uint64_t n = v.size();
+        const auto* c = reinterpret_cast<const unsigned char*>(&n);
+        out.insert(out.end(), c, c + sizeof n);
+        const auto* b = reinterpret_cast<const unsigned char*>(v.data());
+        out.insert(out.end(), b, b + v.size() * sizeof(T));
+    }
+    /// The file's start: its format, Detour's data version and the whole input.
+    static std::vector<unsigned char> Header(const BuiltMeshes::Input& in) {
+        std::vector<unsigned char> out = {'C', 'S', 'N', 'A', 'V'};
+        const uint32_t versions[] = {kFormat, static_cast<uint32_t>(DT_NAVMESH_VERSION), static_cast<uint32_t>(sizeof(rcConfig))};
+        const auto* v = reinterpret_cast<const unsigned char*>(versions);
+        out.insert(out.end(), v, v + sizeof versions);
+        Append(out, in.verts);
+        Append(out, in.tris);
+        Append(out, in.config);
+        return out;
+    }
+    static std::string PathFor(const BuiltMeshes::Input& in) {
+        const std::string folder = GetFolder();
+        if (folder.empty()) return {};
+        const std::vector<unsigned char> head = Header(in);
+        char name[40];
+        std::snprintf(name, sizeof name, "navmesh-%016llx.bin",
+                      static_cast<unsigned long long>(Hash(head.data(), head.size(), kSeed)));
+        return folder + name;
+    }
+    static std::string& Folder() {
+        static std::string f;
+        return f;
+    }
+    static std::mutex& lock() {
+        static std::mutex m;
+        return m;
+    }
+};
+
 /// Recast's settings for the geometry; false when its grid would be too large (or not finite).
 bool MakeConfig(const NavMeshSurface& s, const Geometry& g, rcConfig& cfg) {
     cfg = rcConfig{};
@@ -277,6 +389,9 @@ namespace {
 bool BuildData(const Geometry& g, rcConfig& cfg, const NavMeshSurface& first, unsigned char*& data, int& size);
 }  // namespace
 
+void NavMeshWorld::SetDiskCacheFolder(std::string folder) { DiskMeshes::SetFolder(std::move(folder)); }
+std::string NavMeshWorld::DiskCacheFolder() { return DiskMeshes::GetFolder(); }
+
 bool NavMeshWorld::Build() {
     Clear();
     if (surfaces_.empty()) return false;
@@ -308,7 +423,11 @@ bool NavMeshWorld::Build() {
     int size = 0;
     unsigned char* data = BuiltMeshes::Find(key, size);
     if (!data) {
-        if (!BuildData(g, cfg, first, data, size)) return false;
+        data = DiskMeshes::Find(key, size);
+        if (!data) {
+            if (!BuildData(g, cfg, first, data, size)) return false;
+            DiskMeshes::Keep(key, data, size);
+        }
         BuiltMeshes::Keep(std::move(key), data, size);
     }
     return UseData(data, size, maxRadius);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The nav mesh of the loaded courts and the crowd that moves the agents, stepped each frame
 // after Update.
 #include <memory>
@@ -24,6 +25,11 @@ public:
     static NavMeshWorld* Find() { return Engine::HasCurrent() ? Engine::Current().FindModule<NavMeshWorld>() : nullptr; }
 
     void Animate(float dt) override;
+
+    /// The folder where built nav mesh data is kept between runs, one file per input geometry ("":
+    /// none, the default). A file that does not match its geometry, or is damaged, is built again.
+    static void SetDiskCacheFolder(std::string folder);
+    static std::string DiskCacheFolder();
 
     /// Builds the mesh now if surfaces changed; false when there is nothing walkable.
     bool EnsureBuilt();

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsQueries.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletWorld.h"
@@ -54,11 +55,58 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
+/// The box of a collider without a body, with its transform in the world: the shape itself or the
+/// single child of its centre offset. Null for other shapes.
+const btBoxShape* BoxOf(const btCollisionObject* o, btTransform& world) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    world = o->getWorldTransform();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() != 1) return nullptr;
+        world = world * compound->getChildTransform(0);
+        shape = compound->getChildShape(0);
+    }
+    return shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape) : nullptr;
+}
+
+/// The upright capsule's sweep against a box whose top face looks straight up (the floors, the
+/// court's blocks), where the answer is exact without Bullet's general time-of-impact search: a
+/// capsule wholly above the top face cannot reach the box while it does not move down, and moving
+/// down it first touches the face with its lowest point, where that point meets the face's flat part
+/// (inside the rounding of the box's margin). Anything else is left to Bullet (Unknown).
+enum class FaceSweep { Unknown, Miss, Hit };
+FaceSweep SweepOntoTopFace(const btBoxShape& box, const btTransform& boxWorld, const btCapsuleShape& capsule,
+                           const btVector3& from, const btVector3& direction, float distance, float& fraction,
+                           btVector3& point, btVector3& normal) {
+    const btMatrix3x3& basis = boxWorld.getBasis();
+    const btVector3 up(basis[0][1], basis[1][1], basis[2][1]);  // the box's local y in the world
+    if (up.y() < 1.0f - 1e-6f || capsule.getUpAxis() != 1) return FaceSweep::Unknown;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 start = boxWorld.invXform(from);              // the capsule's centre in the box
+    const btVector3 dir = basis.transpose() * direction;
+    const float lowest = start.y() - capsule.getHalfHeight() - capsule.getRadius();
+    const float above = lowest - half.y();
+    if (above < 0.0f) return FaceSweep::Unknown;  // beside or in the box
+    if (dir.y() >= 0.0f) return FaceSweep::Miss;
+    const float travel = above / -dir.y();
+    if (travel > distance) return FaceSweep::Miss;
+    const btVector3 contact(start.x() + dir.x() * travel, half.y(), start.z() + dir.z() * travel);
+    const float margin = box.getMargin();
+    if (std::fabs(contact.x()) > half.x() - margin || std::fabs(contact.z()) > half.z() - margin)
+        return FaceSweep::Unknown;  // an edge or a corner may be met first, or nothing
+    fraction = travel / distance;
+    point = boxWorld(contact);
+    normal = up;
+    return FaceSweep::Hit;
+}
+
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     const PhysicsQueries* queries = nullptr;
     const CharacterController* self = nullptr;
     const btCollisionObject* selfObject = nullptr;
-    btVector3 direction;
+    const btCapsuleShape* capsule = nullptr;  ///< the swept shape, when it is the controller's capsule
+    btVector3 from, direction;
+    float distance = 0.0f;
     Collider* hit = nullptr;
     btVector3 point, normal;
     /// Whether the controller may be stopped by this collider at all (its layer, ignores, body).
@@ -75,10 +123,35 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == selfObject || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
         if (!ConvexResultCallback::needsCollision(proxy)) return false;
-        if (KindOf(o) != ObjectKind::Body) return Hittable(queries->Resolve(o, 0));
+        if (KindOf(o) != ObjectKind::Body) {
+            Collider* c = queries->Resolve(o, 0);
+            if (!Hittable(c)) return false;
+            // The query is const to Bullet; the exact sweep keeps its hit in this collector.
+            return !capsule || !const_cast<SweepCollector*>(this)->SweptExactly(o, c);
+        }
         for (const ColliderState* part : static_cast<const BodyState*>(o->getUserPointer())->solids)
             if (Hittable(part->owner)) return true;
         return false;
+    }
+    /// Sweeps against a box's top face here when the answer is exact (see SweepOntoTopFace), keeping
+    /// the hit as addSingleResult would; false leaves the object to Bullet.
+    bool SweptExactly(const btCollisionObject* o, Collider* c) {
+        btTransform boxWorld;
+        const btBoxShape* box = BoxOf(o, boxWorld);
+        if (!box) return false;
+        float fraction = 1.0f;
+        btVector3 p, n;
+        switch (SweepOntoTopFace(*box, boxWorld, *capsule, from, direction, distance, fraction, p, n)) {
+            case FaceSweep::Unknown: return false;
+            case FaceSweep::Miss: return true;
+            case FaceSweep::Hit: break;
+        }
+        if (n.dot(direction) >= -1e-4f || fraction > m_closestHitFraction) return true;  // as addSingleResult
+        m_closestHitFraction = fraction;
+        hit = c;
+        point = p;
+        normal = n;
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_hitCollisionObject;
@@ -189,6 +262,9 @@ bool PhysicsQueries::SweepController(const ColliderState& cc, const Vector3& fro
     cb.self = self;
     cb.selfObject = cc.object.get();
     cb.direction = ToBt(direction);
+    cb.from = ToBt(from);
+    cb.distance = distance;
+    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) cb.capsule = static_cast<const btCapsuleShape*>(shape);
     cb.m_collisionFilterGroup = BulletWorld::kAllGroups;
     cb.m_collisionFilterMask = BulletWorld::kAllGroups;
     const btTransform a = ToBt(from, Quaternion::identity());

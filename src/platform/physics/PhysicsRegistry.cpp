@@ -428,6 +428,11 @@ void PhysicsRegistry::SyncToBullet() {
     for (BodyState* b : bodyList_) {
         if (!b->inWorld) continue;
         Transform* t = b->owner->transform();
+        // Every query and every move of a controller asks for a sync: a pose not changed since the
+        // last look needs no comparison.
+        const uint32_t version = t->worldVersion();
+        if (version == b->checkedVersion) continue;
+        b->checkedVersion = version;
         const Vector3 p = t->position();
         const Quaternion q = t->rotation();
         if (p == b->syncedPosition && q == b->syncedRotation) continue;

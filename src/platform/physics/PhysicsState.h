@@ -61,6 +61,7 @@ struct BodyState {
     Vector3 accelerationForce;  ///< mass-independent continuous force of this step
     Vector3 syncedPosition;
     Quaternion syncedRotation;
+    uint32_t checkedVersion = UINT32_MAX;  ///< the transform's worldVersion at the last look
     bool registered = true;  ///< false while the body is being taken apart
 };
 

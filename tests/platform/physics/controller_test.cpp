@@ -61,6 +61,73 @@ TEST_F(Controller, GrowingTheCapsuleMakesItHitALowCeiling) {
     EXPECT_EQ(rec->hits.back().gameObject->name(), "Ceiling");
 }
 
+// A box without a body that faces straight up is swept exactly, without Bullet's general search;
+// the same box on a kinematic body goes through Bullet. Both must give the same moves: landings in
+// the middle of the top face, on a turned block, over the rounded edge (Bullet's answer either way),
+// a slide just above the face, a drop past the side.
+struct Landing {
+    Vector3 position;
+    int flags = 0;
+    Vector3 normal;
+    Vector3 point;
+    bool hit = false;
+    float skin = 0.0f;
+};
+
+Landing MoveOverBlock(Vector3 start, const std::vector<Vector3>& moves, float yawDegrees, bool onBody) {
+    TestWorld world;
+    GameObject* block = MakeBox("Block", {0, 0.5f, 0}, {2, 1, 2});
+    block->transform()->SetRotation(Quaternion::Euler(0, yawDegrees, 0));
+    if (onBody) block->AddComponent<Rigidbody>()->SetKinematic(true);
+    GameObject* player = GameObject::Create("Player");
+    player->transform()->SetPosition(start);
+    auto* cc = player->AddComponent<CharacterController>();
+    auto* rec = player->AddComponent<ContactRecorder>();
+    Landing out;
+    out.skin = cc->skinWidth;
+    for (const Vector3& m : moves) out.flags = cc->Move(m);
+    out.position = player->transform()->position();
+    if (!rec->hits.empty()) {
+        out.hit = true;
+        out.normal = rec->hits.back().normal;
+        out.point = rec->hits.back().point;
+    }
+    return out;
+}
+
+TEST(ControllerSweep, AnUprightBoxIsSweptAsBulletSweepsIt) {
+    struct Case {
+        const char* what;
+        Vector3 start;
+        std::vector<Vector3> moves;
+        float yaw;
+    };
+    const Case cases[] = {
+        {"straight down onto the middle", {0, 3, 0}, {{0, -3, 0}}, 0},
+        {"down and across", {-0.5f, 2.5f, 0.3f}, {{0.6f, -2, 0.2f}}, 0},
+        {"onto a turned block", {0.4f, 2.2f, -0.6f}, {{0.3f, -1.5f, 0.2f}}, 30},
+        {"onto the rounded edge", {0.975f, 2.2f, 0}, {{0, -1.5f, 0}}, 0},
+        {"slides just above the face", {-0.5f, 2.0f + 0.005f, 0}, {{1.2f, 0, 0.3f}}, 0},
+        {"falls, then walks and falls again", {0, 2.5f, 0}, {{0, -1, 0}, {0.3f, -0.2f, 0}, {0.3f, -0.2f, 0.1f}}, 10},
+        {"drops past the side", {1.55f, 3, 0}, {{0, -2, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        const Landing exact = MoveOverBlock(c.start, c.moves, c.yaw, false);
+        const Landing bullet = MoveOverBlock(c.start, c.moves, c.yaw, true);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(exact.position[k], bullet.position[k], 2e-3f) << c.what << " axis " << k;
+        EXPECT_EQ(exact.flags, bullet.flags) << c.what;
+        ASSERT_EQ(exact.hit, bullet.hit) << c.what;
+        if (!exact.hit) continue;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(exact.normal[k], bullet.normal[k], 1e-2f) << c.what << " axis " << k;
+            EXPECT_NEAR(exact.point[k], bullet.point[k], 2e-2f) << c.what << " axis " << k;
+        }
+    }
+    const Landing down = MoveOverBlock({0, 3, 0}, {{0, -3, 0}}, 0, false);
+    EXPECT_NEAR(down.position.y, 2.0f + down.skin, 1e-4f) << "rests a skin above the face";
+    EXPECT_NE(down.flags & CollisionBelow, 0);
+}
+
 TEST_F(Controller, SettingTheShapeItAlreadyHasRebuildsNothing) {
     struct Case {
         const char* what;

@@ -96,5 +96,39 @@ TEST_F(Queries, MovedStaticColliderIsFoundAtItsNewPlaceWithoutAStep) {
     EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f));
 }
 
+// Queries skip bodies whose transform kept its pose since the last look: every way game code moves a
+// body's transform between two queries must still be seen by the second one.
+TEST_F(Queries, ABodyMovedByItsTransformIsFoundAtItsNewPlaceWithoutAStep) {
+    struct Case {
+        const char* what;
+        void (*move)(GameObject* body, GameObject* holder);
+    };
+    // The body starts at the origin, its holder at (2.5, 0, 0); each move takes it to (5, 0, 0).
+    const Case cases[] = {
+        {"its position", [](GameObject* b, GameObject*) { b->transform()->SetPosition({5, 0, 0}); }},
+        {"its local position", [](GameObject* b, GameObject*) { b->transform()->SetLocalPosition({2.5f, 0, 0}); }},
+        {"its holder's position", [](GameObject*, GameObject* h) { h->transform()->SetPosition({7.5f, 0, 0}); }},
+        {"its holder's turn", [](GameObject*, GameObject* h) { h->transform()->SetRotation(Quaternion::Euler(0, 180, 0)); }},
+        {"a new holder", [](GameObject* b, GameObject*) {
+             GameObject* other = GameObject::Create("Other");
+             other->transform()->SetPosition({7.5f, 0, 0});
+             b->transform()->SetParent(other->transform(), false);
+         }},
+    };
+    for (const bool kinematic : {true, false})
+        for (const Case& c : cases) {
+            TestWorld world;
+            GameObject* holder = GameObject::Create("Holder");
+            holder->transform()->SetPosition({2.5f, 0, 0});
+            GameObject* body = MakeBall("Ball", {0, 0, 0}, 0.5f);
+            body->transform()->SetParent(holder->transform(), true);
+            body->GetComponent<Rigidbody>()->SetKinematic(kinematic);
+            EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << c.what;
+            c.move(body, holder);
+            EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << c.what << (kinematic ? ", kinematic" : "");
+            EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << c.what << (kinematic ? ", kinematic" : "");
+        }
+}
+
 }  // namespace
 }  // namespace cs::test
