@@ -80,11 +80,18 @@ TEST_F(MissionScreens, TheChallengeScreenSlidesInAndEveryButtonClosesIt) {
 TEST_F(MissionScreens, TheLevelDialogsDoneSavesTheChallengeForTheTitleAndHides) {
     MissionLevelCompletedUI* dialog = Screen<MissionLevelCompletedUI>("Level Completed");
     root->SetActive(true);
+    MissionManager* missions = GameObject::Create("Missions Manager")->AddComponent<MissionManager>();
+    missions->completedMission = true;
+    missions->currentLevel = 1;
+    missions->currentSublevel = 2;
     dialog->Show();
     EXPECT_EQ(CloudPrefs::GetInt("ForceChallenge", 0), 0);
     SendMessage(root, "DonePressed");
     EXPECT_FALSE(dialog->Visible());
     EXPECT_EQ(CloudPrefs::GetInt("ForceChallenge", 0), 1);
+    EXPECT_FALSE(missions->CompletedMission());
+    EXPECT_EQ(missions->CurrentLevel(), 1) << "the visible level caught up";
+    EXPECT_EQ(missions->CurrentSublevel(), 2);
 }
 
 TEST_F(MissionScreens, TheMissionsScreenFadesWithHeightAndACompletedChallengeWaitsForContinue) {

@@ -43,7 +43,7 @@ protected:
     Player* player = nullptr;
 };
 
-TEST_F(DormantPieces, TheRingKeepsToTheFloorTheNameLabelStartsHiddenAndTheDescriptorLoadsItsFields) {
+TEST_F(DormantPieces, TheRingKeepsToTheFloorTheNameLabelStartsHiddenAndACopiedDescriptorKeepsItsFields) {
     GameObject* ring = GameObject::Create("Ring");
     ring->transform()->SetParent(player->transform());
     ring->transform()->SetLocalPosition({0, 3, 0});
@@ -62,7 +62,7 @@ TEST_F(DormantPieces, TheRingKeepsToTheFloorTheNameLabelStartsHiddenAndTheDescri
     named->SetActive(true);
     EXPECT_FALSE(label->GetComponent<Renderer>()->enabled());
 
-    // The descriptor is content only: its two references read back from a scene.
+    // The descriptor is content only: a copy of the figure points at its own ball node.
     GameObject* figure = GameObject::Create("Figure");
     GameObject* ball = GameObject::Create("Ball Node");
     ball->transform()->SetParent(figure->transform());
