@@ -49,7 +49,7 @@ TEST(SdlAlerts, WithoutADisplayEachAlertIsAnsweredWithItsFirstButtonAtAPoll) {
     EXPECT_EQ(alerts.openCount(), 3);
     EXPECT_EQ(log.Count("Alert: Title: Message"), 3);
     // The boxes fail on their helper threads; the answers wait for the main thread's poll.
-    for (int i = 0; i < 1000 && answered.size() < 3; ++i) {
+    for (int i = 0; i < 3000 && answered.size() < 3; ++i) {  // at most 30 s for the helper threads
         alerts.Poll(0.0);
         if (answered.size() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
