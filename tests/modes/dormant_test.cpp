@@ -14,6 +14,7 @@
 #include "modes/VSManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Screen.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/services/ScriptedSignIn.h"
@@ -22,6 +23,7 @@
 #include "players/Player.h"
 #include "support/PlayerWorld.h"
 #include "support/TestWorld.h"
+#include "ui/Fader.h"
 
 namespace cs::test {
 namespace {
@@ -115,6 +117,10 @@ protected:
         CloudPrefs::SetInt("FirstRunOfSession", 1);
         GameObject* logo = GameObject::Create("Logo");
         logo->AddComponent<MeshRenderer>();
+        GameObject* black = GameObject::Create("Fader");
+        black->AddComponent<MeshFilter>();
+        fader = black->AddComponent<Fader>();
+        fader->quad = black->AddComponent<MeshRenderer>();
         IntroManager* intro = GameObject::Create("Intro")->AddComponent<IntroManager>();
         intro->logoTrans = logo->transform();
         return intro;
@@ -124,6 +130,7 @@ protected:
     PrefsSandbox sandbox;
     TestWorld world;
     ScriptedSignIn* signIn = nullptr;
+    Fader* fader = nullptr;
 };
 
 TEST_F(Intro, ThePortraitDeviceTurnsToLandscapeAndSignInStartsAtCreation) {
@@ -154,7 +161,11 @@ TEST_F(Intro, TheLogoRunsFourSecondsThenHalfASecondBeforeTheTitle) {
     world.StepSeconds(0.5f);
     EXPECT_FALSE(intro->animating);
     EXPECT_FALSE(InHangar());
-    world.StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(fader->BlackOverlay(), 0.0f) << "half a second before the fade";
+    world.StepSeconds(0.85f);
+    EXPECT_NEAR(fader->BlackOverlay(), 0.5f, 0.2f) << "halfway through the 1.5 s fade";
+    EXPECT_FALSE(InHangar());
+    world.StepSeconds(0.9f);
     EXPECT_TRUE(InHangar());
 }
 
@@ -164,9 +175,10 @@ TEST_F(Intro, ATapOnTheFirstFrameSkipsTheLogoTimeButNotTheHalfSecond) {
     world.In([] { InputFeed::MouseButton(0, true); });
     world.Step(3);
     world.In([] { InputFeed::MouseButton(0, false); });
-    world.StepSeconds(0.4f);
-    EXPECT_FALSE(InHangar());
-    world.StepSeconds(0.2f);
+    world.StepSeconds(1.85f);
+    EXPECT_FALSE(InHangar()) << "the half second and the fade still run";
+    EXPECT_GT(fader->BlackOverlay(), 0.8f);
+    world.StepSeconds(0.3f);
     EXPECT_TRUE(InHangar());
 }
 
