@@ -7,6 +7,7 @@
 #include "foundation/PrefsSandbox.h"
 #include "modes/GameState.h"
 #include "platform/anim/Animator.h"
+#include "platform/content/Register.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
@@ -28,6 +29,17 @@
 #include "support/PlayerWorld.h"
 
 namespace cs::test {
+
+/// Gives the gaze its full weight in every IK pass, without a clamp.
+class FullGaze : public Behaviour {
+    CS_COMPONENT(FullGaze, Behaviour)
+public:
+    void OnAnimatorIK(int) override {
+        if (Animator* a = GetComponent<Animator>()) a->SetLookAtWeight(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    }
+};
+CS_REGISTER_COMPONENT(FullGaze)
+
 namespace {
 
 class DormantPieces : public ::testing::Test {
@@ -105,16 +117,22 @@ TEST_F(DormantPieces, ABackgroundFigureIsGreyedAndStillAndGoesAtLowQuality) {
     }
 }
 
+// The watcher only aims the gaze; a full look weight from this probe (after the player's own IK
+// pass) shows where it is aimed.
 TEST_F(DormantPieces, AFreeThrowWatcherLooksAtTheMainPlayersHead) {
     Player* watcher = CharacterManager::i()->InstantiatePlayer(1004);
     watcher->transform()->SetPosition({10, 0.001f, 10});
+    watcher->transform()->SetRotation(Quaternion::Euler(0, 0, 0));
     FreeThrowBot* bot = watcher->gameObject()->AddComponent<FreeThrowBot>();
     EXPECT_EQ(bot->player.get(), watcher);
+    EXPECT_EQ(bot->animator.get(), watcher->animator.get());
+    watcher->animator->gameObject()->AddComponent<FullGaze>();
     player->transform()->SetPosition({-5, 0.001f, 3});
     world->Step(3);
-    const Vector3 look = watcher->animator->lookAtPosition();
-    EXPECT_LT(Vector3::Distance(look, player->HeadPosition()), 0.3f) << look.x << " " << look.y << " " << look.z;
-    EXPECT_GT(look.y, 3.0f) << "a head, not the floor";
+    Transform* head = watcher->animator->GetBoneTransform(HumanBodyBones::Head);
+    ASSERT_TRUE(head);
+    const float off = Vector3::Angle(head->forward(), player->HeadPosition() - head->position());
+    EXPECT_LT(off, 5.0f) << "the head turns to the main player's head";
 }
 
 TEST_F(DormantPieces, TheAccessoryHostIsFoundOnceAndForgottenWhenDisabled) {

@@ -107,7 +107,6 @@ public:
 
     // Inverse kinematics: set inside OnAnimatorIK; goals fall back to weight 0 after each pass.
     void SetLookAtPosition(const Vector3& p) { lookAt_ = p; }
-    const Vector3& lookAtPosition() const { return lookAt_; }
     void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float eyesWeight = 0.0f,
                          float clampWeight = 0.5f);
     void SetIKPosition(AvatarIKGoal goal, const Vector3& p) { Goal(goal).position = p; }
