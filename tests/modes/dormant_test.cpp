@@ -206,10 +206,10 @@ TEST(VersusScene, ThePanLeadsToTheGameSceneAndAMissingSceneIsAFatalErrorOnce) {
             EXPECT_TRUE(world.engine().fatalError().empty()) << c.what;
         }
         world.StepSeconds(0.2f);
-        EXPECT_NE(world.engine().fatalError().find("Game"), std::string::npos) << c.what << ": "
-                                                                               << world.engine().fatalError();
+        EXPECT_NE(world.engine().fatalError().find("scenes/Game.json: /: no such file"), std::string::npos)
+            << c.what << ": " << world.engine().fatalError();
         world.StepSeconds(3.0f);
-        EXPECT_EQ(world.log().CountContaining("Game"), 1) << c.what << ": one load, not one per routine";
+        EXPECT_EQ(world.log().CountContaining("Game.json"), 1) << c.what << ": one load, not one per routine";
     }
 }
 
