@@ -10,7 +10,10 @@
 #include "menus/FloatingItem.h"
 #include "menus/MissionLevelCompletedUI.h"
 #include "menus/MissionsScreen.h"
+#include "modes/GameState.h"
 #include "modes/MissionManager.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -144,6 +147,55 @@ TEST_F(MissionScreens, TheMissionsScreenFadesWithHeightAndACompletedChallengeWai
     EXPECT_LT(level->material()->color().a, 0.6f) << "fading";
     world.StepSeconds(0.5f);
     EXPECT_FALSE(level->enabled()) << "the level line faded out";
+}
+
+// Nothing makes a mission current in the game; set by hand, the screen fills in its level, its
+// description (with what is left in the compact strip of a challenge game) and the sub-level icons.
+TEST_F(MissionScreens, ACurrentMissionFillsTheFullLayoutAndTheCompactStripOfAChallengeGame) {
+    MissionsScreen* screen = Screen<MissionsScreen>("Missions");
+    screen->levelText = Part("Level", root->transform())->AddComponent<TextMesh>();
+    screen->descriptionText = {Part("Description", root->transform())->AddComponent<TextMesh>(),
+                               Part("Description Shadow", root->transform())->AddComponent<TextMesh>()};
+    screen->fullTransform = Part("Full", root->transform())->transform();
+    screen->compactTransform = Part("Compact", root->transform())->transform();
+    for (const char* icon : {"Icon 1", "Icon 2", "Icon 3"}) {
+        screen->levelIcons.push_back(Part(icon, root->transform())->GetComponent<Renderer>());
+        screen->levelIconTex.push_back(std::make_shared<Texture2D>());
+    }
+    screen->finishedTex = std::make_shared<Texture2D>();
+    root->SetActive(true);
+    GameState* state = GameObject::Create("Game State")->AddComponent<GameState>();
+    MissionManager* missions = GameObject::Create("Missions Manager")->AddComponent<MissionManager>();
+    Mission m;
+    m.description = "Score 500 points.";
+    m.targetScore = 500;
+    missions->currentMission = m;
+    missions->currentMetadata = 200;
+    missions->currentVisibleLevel = 3;
+    missions->currentVisibleSublevel = 2;
+
+    state->GameType = GameType::Practice;
+    screen->ShowCompact();
+    EXPECT_FALSE(screen->Visible()) << "no challenge game, no strip";
+    state->GameType = GameType::Hotspots;
+    screen->ShowCompact();
+    EXPECT_TRUE(screen->Visible());
+    EXPECT_EQ(screen->levelText->text(), "LEVEL 3:");
+    for (const Ref<TextMesh>& d : screen->descriptionText) EXPECT_EQ(d->text(), "Score 500 points. 300 to go.");
+    EXPECT_TRUE(screen->compactTransform->GetComponent<Renderer>()->enabled());
+    EXPECT_FALSE(screen->fullTransform->GetComponent<Renderer>()->enabled());
+    Material* done = screen->levelIcons[0]->material();
+    Material* now = screen->levelIcons[1]->material();
+    Material* next = screen->levelIcons[2]->material();
+    EXPECT_EQ(done->mainTexture(), screen->finishedTex);
+    EXPECT_EQ(now->GetColor("_Color"), Color::white());
+    EXPECT_EQ(next->GetColor("_Color"), screen->dimColor);
+    EXPECT_EQ(next->mainTexture(), screen->levelIconTex[2]);
+
+    screen->Hide();
+    screen->ShowFull();
+    for (const Ref<TextMesh>& d : screen->descriptionText)
+        EXPECT_EQ(d->text(), "Score 500 points.") << "the full layout leaves out what is left";
 }
 
 TEST_F(MissionScreens, ADunkTileFindsItsLockAndLogoUnlocksAndPulsesOnlyWhileSpinning) {
