@@ -329,6 +329,24 @@ WORKSHOP_LEAVES_OUT = ("Global Managers", "HUD", "Controls", "Dunk Bars", "Team 
                        "LevelingScreen", "RewardScreen", "Transitions")
 
 
+LAYER_WORLD_BUTTONS = 30  # buttons on the court, picked through the main camera
+
+
+def add_bot_sign():
+    """"Add Bot": a sign that sends "AddBot" to the workshop, which shows it once the player stands."""
+    return {"name": "Add Bot", "layer": LAYER_WORLD_BUTTONS, "position": [12, 3.2, 27], "scale": [9, 2.4, 1],
+            "components": [{"type": "MeshFilter", "mesh": "Quad"},
+                           {"type": "MeshRenderer", "materials": ["materials/court/PracticeButton.json"]},
+                           {"type": "BoxCollider", "size": [1, 1, 0.2]},
+                           {"type": "UIButton", "target": "Workshop", "messageName": "AddBot",
+                            "colors": ["#FFFFFF", "#9A9A9A", "#808080"]}],
+            "children": [{"name": "Label", "layer": LAYER_WORLD_BUTTONS, "position": [0, 0, -0.05],
+                          "scale": [0.11, 0.42, 1],
+                          "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
+                                         {"type": "TextMesh", "characterSize": 1.2, "anchor": "MiddleCenter",
+                                          "alignment": "Center", "text": "ADD BOT", "color": "#1B2230"}]}]}
+
+
 def workshop():
     """"Player Workshop": the objects of "Court Base" (its managers, floor, walls and baskets), the
     player managers, the controls, the dunk bars and the workshop itself, which loads "Court-1000"."""
@@ -360,7 +378,9 @@ def workshop():
         # The workshop's own rack beside the right basket's key, filled when the player stands.
         {"name": "Workshop Rack", "template": "Rack", "position": [26, 0, -21]},
         {"name": "Workshop", "components": [{"type": "PlayerWorkshop", "loadCourtNum": 1000,
-                                             "ballRack": {"object": "Workshop Rack", "component": "BallRack"}}]},
+                                             "ballRack": {"object": "Workshop Rack", "component": "BallRack"}}],
+         # The add-bot sign on the far sideline, facing the camera like the practice court's signs.
+         "children": [add_bot_sign()]},
         # A loose ball to run into besides the rack's.
         {"name": "Loose Ball", "template": "Ball-1000", "position": [12, 1, 0]},
     ]

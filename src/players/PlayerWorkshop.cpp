@@ -17,6 +17,7 @@
 #include "ui/DunkBarUI.h"
 #include "ui/FlyingTextManager.h"
 #include "ui/ScoreUI.h"
+#include "ui/UIButton.h"
 
 namespace cs {
 
@@ -79,6 +80,8 @@ Routine PlayerWorkshop::StartHelper() {
     }
     FollowMainPlayer();
     if (BallRack* rack = ballRack.get()) rack->Fill(-1);
+    // The workshop's own buttons (its "AddBot" sign) take presses once the player stands.
+    for (UIButton* b : gameObject()->GetComponentsInChildren<UIButton>(true)) b->Show();
 }
 
 void PlayerWorkshop::FollowMainPlayer() {

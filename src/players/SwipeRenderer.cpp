@@ -27,8 +27,10 @@ void SwipeRenderer::Awake() {
     trailObject = trail;
 }
 
+// The ribbon goes with the component, and so does the object that drew it.
 void SwipeRenderer::OnDestroy() {
     if (GameObject* t = trailObject.get()) Destroy(t);
+    Destroy(gameObject());
 }
 
 void SwipeRenderer::SetRendererOn(bool on) {

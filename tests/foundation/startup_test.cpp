@@ -3,10 +3,12 @@
 #include "PrefsSandbox.h"
 #include "StartupProbes.h"
 #include "foundation/Debugx.h"
+#include "foundation/DebugSettings.h"
 #include "foundation/DeviceManager.h"
 #include "foundation/GlobalManagers.h"
 #include "foundation/LocalClock.h"
 #include "foundation/Script.h"
+#include "platform/content/Assets.h"
 #include "platform/content/Register.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -181,6 +183,37 @@ TEST_F(StartupRoot, DeviceManagerKeepsTheScreenAwake) {
     EXPECT_EQ(Screen::sleepTimeout, -1);
     EXPECT_TRUE(Input::multiTouchEnabled);
     EXPECT_FALSE(DeviceManager::IsiPad());
+}
+
+TEST_F(StartupRoot, TheLastDeviceManagerWinsAndTheSystemVersionIsLoggedAsReturned) {
+    GameObject::Create("First")->AddComponent<DeviceManager>();
+    DeviceManager* second = GameObject::Create("Second")->AddComponent<DeviceManager>();
+    EXPECT_EQ(DeviceManager::i(), second);
+    const std::string version = DeviceManager::OSVersion();
+    EXPECT_FALSE(version.empty());
+    EXPECT_EQ(world.log().Count(version), 1);
+}
+
+// The debug settings asset: its three flags from content, defaults where a file leaves them out,
+// and a misspelt field is an error naming the file.
+TEST_F(StartupRoot, DebugSettingsLoadFromContentAndAMisspeltFieldIsAnError) {
+    struct Case {
+        const char* file;
+        bool ads, shotBar;
+        int dunk;
+    } cases[] = {{"settings/Debug.json", true, true, 1004}, {"settings/DebugEmpty.json", false, false, -1}};
+    for (const Case& c : cases) {
+        std::string error;
+        auto settings = Assets::Load<DebugSettings>(c.file, error);
+        ASSERT_TRUE(settings) << c.file << ": " << error;
+        EXPECT_EQ(settings->forceShowAds, c.ads) << c.file;
+        EXPECT_EQ(settings->useShotBar, c.shotBar) << c.file;
+        EXPECT_EQ(settings->dunkNum, c.dunk) << c.file;
+    }
+    std::string error;
+    EXPECT_FALSE(Assets::Load<DebugSettings>("settings/DebugBadField.json", error));
+    EXPECT_NE(error.find("DebugBadField.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("dunkNumber"), std::string::npos) << error;
 }
 
 TEST_F(StartupRoot, InstantiateIfNotPresentFindsTheStarredCopy) {

@@ -17,6 +17,7 @@
 #include "foundation/PrefsSandbox.h"
 #include "menus/Scoreboard.h"
 #include "online/LeaderboardManager.h"
+#include "online/ParseTester.h"
 #include "online/PlayServicesHighScoreManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/render/Material.h"
@@ -165,6 +166,24 @@ TEST(Scoreboard, FriendsScoresArePagedByFourAndThePageArrowsWrapAround) {
         b.Press("NextPagePressed");
         EXPECT_EQ(b.board->currentPageNum, 1) << "on from the last page is page 1";
     }
+}
+
+// The board's test rig: it shows the board when its scene starts, and the D key toggles it.
+TEST(Scoreboard, TheTestRigShowsTheBoardAndTheDKeyTogglesIt) {
+    BoardWorld b;
+    b.w.In([] { GameObject::Create("Parse Tester")->AddComponent<ParseTester>(); });
+    b.w.Step();
+    EXPECT_TRUE(b.board->Visible());
+    for (bool shown : {false, true, false}) {
+        b.w.Key(KeyCode::D, true);
+        b.w.Step();
+        b.w.Key(KeyCode::D, false);
+        b.w.Step();
+        EXPECT_EQ(b.board->Visible(), shown);
+    }
+    b.w.Key(KeyCode::E, true);
+    b.w.Step(2);
+    EXPECT_FALSE(b.board->Visible()) << "only D";
 }
 
 TEST(Scoreboard, RowsCutNamesAndShowThousandsSeparators) {

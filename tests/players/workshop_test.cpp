@@ -19,6 +19,7 @@
 #include "simulation/Court.h"
 #include "simulation/CourtManager.h"
 #include "support/TestWorld.h"
+#include "support/UiClick.h"
 #include "ui/CoinUI.h"
 #include "ui/FlyingText.h"
 #include "ui/FlyingTextManager.h"
@@ -57,6 +58,18 @@ TEST_F(Workshop, TheSelectedCharacterStandsAloneOnTheLoadedCourtUnderTheControls
     EXPECT_EQ(bot->PlayerNum(), 2);
     EXPECT_GE(bot->id, 1001);
     EXPECT_LE(bot->id, 1008);
+}
+
+// The add-bot sign on the far sideline, pressed as a desktop player clicks it: one bot per press.
+TEST_F(Workshop, TheAddBotSignBringsInAnOpponentPerPress) {
+    for (size_t expected : {2u, 3u}) {
+        ASSERT_TRUE(ClickThrough(*world, "Workshop/Add Bot", "MainCamera"));
+        ASSERT_EQ(GameState::i()->Players.size(), expected);
+        Player* bot = GameState::i()->Players.back().get();
+        EXPECT_TRUE(bot->computerControlled);
+        EXPECT_EQ(bot->TeamNum(), 1);
+        EXPECT_NE(bot->gameObject()->name().find(" (Opponent 1)"), std::string::npos);
+    }
 }
 
 TEST_F(Workshop, TheCameraFollowsThePlayerTheRackIsFullAndABasketFliesItsPointsToTheHeader) {

@@ -11,6 +11,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "simulation/Ball.h"
 #include "simulation/BallMachine.h"
@@ -19,6 +20,7 @@
 #include "simulation/Coin.h"
 #include "simulation/Cone.h"
 #include "simulation/CourtManager.h"
+#include "simulation/DunkEmitters.h"
 #include "simulation/DunkRunway.h"
 #include "simulation/DunkSpot.h"
 #include "simulation/HalfCourtBlocker.h"
@@ -307,6 +309,31 @@ TEST(Workshop, TheMachineFiresAtTheRightBasketEveryFiveSecondsUntilTheGameEnds) 
     GameManager::endGameEvent.Raise(EndGameType::GameClockExpired);
     world.Step();
     EXPECT_FALSE(ref);
+}
+
+TEST_F(Props, DunkEmittersPlayTheirSystemsForTwoSecondsAndHideStopsThemAtOnce) {
+    GameObject* go = GameObject::Create("Dunk Emitters");
+    DunkEmitters* emitters = go->AddComponent<DunkEmitters>();
+    for (const char* name : {"Sparks Left", "Sparks Right"}) {
+        GameObject* s = GameObject::Create(name);
+        s->transform()->SetParent(go->transform());
+        emitters->systems.push_back(s->AddComponent<ParticleSystem>());
+    }
+    emitters->systems.push_back(nullptr);  // a system gone from the scene is passed over
+    auto playing = [&] {
+        int n = 0;
+        for (const Ref<ParticleSystem>& p : emitters->systems) n += p && p->isPlaying();
+        return n;
+    };
+    emitters->Show();
+    EXPECT_EQ(playing(), 2);
+    world.StepSeconds(1.9f);
+    EXPECT_EQ(playing(), 2);
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(playing(), 0);
+    emitters->Show();
+    emitters->Hide();
+    EXPECT_EQ(playing(), 0);
 }
 
 }  // namespace
