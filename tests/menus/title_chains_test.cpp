@@ -1,0 +1,120 @@
+// Chains a player makes across the title's screens, on the shipped title scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/CloudPrefs.h"
+#include "foundation/PrefsSandbox.h"
+#include "menus/CurrencyManager.h"
+#include "menus/FloatingTeam.h"
+#include "menus/Playerboard.h"
+#include "menus/TeamsScreen.h"
+#include "menus/TitleManager.h"
+#include "platform/render/Camera.h"
+#include "players/CharacterManager.h"
+#include "support/Pointer.h"
+#include "support/TestWorld.h"
+#include "support/TitlePan.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
+
+namespace cs::test {
+namespace {
+
+class TitleChains : public ::testing::Test {
+public:
+    void SetUp() override { ASSERT_TRUE(OpenTitleScene(world)); }
+
+    void Click(GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        world.In([&] {
+            Camera* camera = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+            const Vector2 at = Pointer::On(camera, go);
+            Pointer::Press(at);
+            world.Step(2);
+            Pointer::Release(at);
+            world.Step(2);
+        });
+    }
+    void Click(const std::string& path) { Click(world.Find(path)); }
+    GameObject* TileOf(int teamID) {
+        return world.In([&]() -> GameObject* {
+            auto* teams = static_cast<TeamsScreen*>(Playerboard::i()->teamsScreen.get());
+            for (const Ref<FloatingTeam>& tile : teams->teamList)
+                if (tile && tile->teamNum == teamID) return tile->gameObject();
+            return nullptr;
+        });
+    }
+    Dialog* Asking() {
+        return world.In([] {
+            Dialog* d = DialogManager::i()->twoButtonDialog.get();
+            return d && d->Visible() ? d : nullptr;
+        });
+    }
+
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+};
+
+// The question names one team; taps on the store behind it must not change what its answer buys.
+TEST_F(TitleChains, WhileTheStoreAsksAboutATeamTheTilesBehindTheQuestionTakeNoTaps) {
+    constexpr int kAsked = 1001, kOther = 1002;
+    world.In([] { CurrencyManager::i()->Give(5000); });
+    const int coins = world.In([] { return CurrencyManager::i()->Amount(); });
+    const int price = world.In([] { return CharacterManager::i()->TeamForID(kAsked)->cost; });
+    ASSERT_FALSE(world.In([] { return CharacterManager::i()->TeamUnlocked(kAsked) || CharacterManager::i()->TeamUnlocked(kOther); }));
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.5f);
+    ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));
+    Click(TileOf(kAsked));
+    world.StepSeconds(0.25f);
+    Click("Menus/Store/Unlock Panel/Unlock Button");
+    world.StepSeconds(0.5f);
+    Dialog* question = Asking();
+    ASSERT_NE(question, nullptr) << "the store asks to confirm";
+
+    Click(TileOf(kOther));
+    world.StepSeconds(0.25f);
+    ASSERT_EQ(Asking(), question) << "the question stays up";
+    EXPECT_EQ(world.In([] {
+                  auto* teams = static_cast<TeamsScreen*>(Playerboard::i()->teamsScreen.get());
+                  return teams->selectedTeam ? teams->selectedTeam->teamNum : -1;
+              }),
+              kAsked)
+        << "a tap behind the question changed the selection";
+    Click(world.In([&] { return question->transform()->Find("Panel/Button 1")->gameObject(); }));
+    world.StepSeconds(0.5f);
+    world.In([&] {
+        EXPECT_TRUE(CharacterManager::i()->TeamUnlocked(kAsked));
+        EXPECT_FALSE(CharacterManager::i()->TeamUnlocked(kOther)) << "the answer bought a team the question never named";
+        EXPECT_EQ(CurrencyManager::i()->Amount(), coins - price);
+    });
+    sandbox.Restart();
+    const std::vector<int> saved = CloudPrefs::GetIntArray("UnlockedTeams");
+    EXPECT_NE(std::find(saved.begin(), saved.end(), kAsked), saved.end());
+    EXPECT_EQ(std::find(saved.begin(), saved.end(), kOther), saved.end());
+}
+
+// The title's question stands beside the main menu: its buttons take the taps, the menu's do not.
+TEST_F(TitleChains, WhileTheTitleAsksAboutAVideoTheMainMenuTakesNoTaps) {
+    world.StepSeconds(1.0f);
+    Click("3D Menus/Widgets/Reward Box");
+    world.StepSeconds(0.5f);
+    Dialog* question = Asking();
+    ASSERT_NE(question, nullptr);
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(world.In([] { return TitleManager::i()->state; }), MenuState::Main) << "the menu behind the question opened the store";
+    EXPECT_FALSE(world.In([] { return Playerboard::i()->Visible(); }));
+    Click(world.In([&] { return question->transform()->Find("Panel/Cancel Button")->gameObject(); }));
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(Asking(), nullptr) << "No Thanks answers it";
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(world.In([] { return TitleManager::i()->state; }), MenuState::Store) << "the menu listens again";
+}
+
+}  // namespace
+}  // namespace cs::test
