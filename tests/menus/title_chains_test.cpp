@@ -2,18 +2,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
 #include "menus/CurrencyManager.h"
+#include "menus/EndGameScreen.h"
+#include "menus/MissionsScreen.h"
 #include "menus/FloatingTeam.h"
 #include "menus/Playerboard.h"
 #include "menus/TeamsScreen.h"
 #include "menus/TitleManager.h"
+#include "modes/GameState.h"
+#include "modes/HotspotsGameManager.h"
 #include "platform/render/Camera.h"
 #include "players/CharacterManager.h"
+#include "players/Controller.h"
+#include "players/Player.h"
+#include "support/RobotFinger.h"
 #include "support/Pointer.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
@@ -25,7 +33,7 @@ namespace {
 
 class TitleChains : public ::testing::Test {
 public:
-    void SetUp() override { ASSERT_TRUE(OpenTitleScene(world)); }
+    void SetUp() override { ASSERT_TRUE(OpenTitleSceneForHotspots(world)); }
 
     void Click(GameObject* go) {
         ASSERT_NE(go, nullptr);
@@ -54,8 +62,36 @@ public:
         });
     }
 
+    /// Frames until done holds (true) or the seconds run out, the robot finger playing and answering
+    /// the screens on the way.
+    bool PlayUntil(const std::function<bool()>& done, float seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 60.0f); ++f) {
+            if (world.In(done)) return true;
+            world.In([&] { finger.Step(); });
+            world.Step();
+        }
+        return world.In(done);
+    }
+    void LetGo() {
+        world.In([&] { finger.LiftAll(); });
+        world.Step(2);
+    }
+    /// The title's Hotspots game, a short one, played to its results.
+    void PlayHotspotsToTheResults() {
+        Click("3D Menus/Main/Hotspots");
+        world.StepSeconds(0.5f);
+        world.In([] { HotspotsGameManager::i()->hotspotsGameTime = 6.0f; });
+        Click("Menus/Hotspots/Play Hotspots");
+        ASSERT_TRUE(PlayUntil(EndScreenShown, 60.0f)) << "the short game ends";
+        LetGo();
+        world.StepSeconds(2.0f);  // the results come in and their buttons listen
+    }
+    static bool EndScreenShown() { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }
+    static bool Playing() { return GameState::i()->GameActive && HotspotsGameManager::i()->RoundActive(); }
+
     PrefsSandbox sandbox;
     TestWorld world{ContentDir()};
+    RobotFinger finger;
 };
 
 // The question names one team; taps on the store behind it must not change what its answer buys.
@@ -114,6 +150,23 @@ TEST_F(TitleChains, WhileTheTitleAsksAboutAVideoTheMainMenuTakesNoTaps) {
     Click("3D Menus/Main/Store");
     world.StepSeconds(1.5f);
     EXPECT_EQ(world.In([] { return TitleManager::i()->state; }), MenuState::Store) << "the menu listens again";
+}
+
+// The results' Stats button swaps the board for the missions card; a replay from there plays a game
+// with its controls and its balls.
+TEST_F(TitleChains, AReplayAfterTheResultsStatsPutsTheMissionsCardAwayAndPlays) {
+    PlayHotspotsToTheResults();
+    Click("End Game/Challenges/Stats");
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(world.In([] { return MissionsScreen::i()->Visible(); })) << "Stats shows the missions card";
+    Click("End Game/Challenges/Replay");
+    ASSERT_TRUE(world.StepUntil(Playing, 15.0f)) << "the replay starts a round";
+    world.In([] {
+        EXPECT_FALSE(MissionsScreen::i()->Visible()) << "the card stays over the new game";
+        EXPECT_TRUE(Controller::i()->Visible()) << "the new game has its controls";
+    });
+    EXPECT_TRUE(PlayUntil([] { return GameState::i()->MainPlayer()->HoldingBall() != nullptr; }, 10.0f))
+        << "the racks give the player a ball";
 }
 
 }  // namespace
