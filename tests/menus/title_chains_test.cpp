@@ -17,6 +17,11 @@
 #include "menus/TitleManager.h"
 #include "modes/GameState.h"
 #include "modes/HotspotsGameManager.h"
+#include "modes/TeamMatchManager.h"
+#include "modes/TeamMatchScreen.h"
+#include "platform/content/SceneManager.h"
+#include "players/PlayerManager.h"
+#include "players/Team.h"
 #include "platform/render/Camera.h"
 #include "players/CharacterManager.h"
 #include "players/Controller.h"
@@ -25,6 +30,9 @@
 #include "support/Pointer.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
+#include "simulation/Cone.h"
+#include "simulation/Hotspot.h"
+#include "ui/UIScreen.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 
@@ -85,6 +93,32 @@ public:
         ASSERT_TRUE(PlayUntil(EndScreenShown, 60.0f)) << "the short game ends";
         LetGo();
         world.StepSeconds(2.0f);  // the results come in and their buttons listen
+    }
+    /// The title's practice or Hotspots game, from the main menu until it plays.
+    void StartFromTheTitle(GameType type) {
+        if (type == GameType::Practice) {
+            Click("3D Menus/Main/Singleplayer");
+            world.StepSeconds(0.5f);
+            Click("Menus/Arcade/Practice");
+        } else {
+            Click("3D Menus/Main/Hotspots");
+            world.StepSeconds(0.5f);
+            Click("Menus/Hotspots/Play Hotspots");
+        }
+        ASSERT_TRUE(world.StepUntil([type] { return GameState::i()->GameActive && GameState::i()->GameType == type; }, 15.0f));
+    }
+    /// The pause button, then the pause screen's Quit, until the title's main menu is back.
+    void QuitFromThePause() {
+        world.StepSeconds(0.5f);
+        Click("HUD/Header Anchor/Header/Pause Button");
+        world.StepSeconds(0.5f);
+        Click("Pause/Quit");
+        ASSERT_TRUE(world.StepUntil(AtTheMainMenu, 8.0f)) << "the quit goes back to the title";
+        world.StepSeconds(0.5f);
+    }
+    static bool AtTheMainMenu() {
+        return TitleManager::Exists() && TitleManager::i()->state == MenuState::Main &&
+               GameObject::Find("3D Menus/Main")->GetComponent<UIScreen>()->Visible();
     }
     static bool EndScreenShown() { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }
     static bool Playing() { return GameState::i()->GameActive && HotspotsGameManager::i()->RoundActive(); }
@@ -167,6 +201,66 @@ TEST_F(TitleChains, AReplayAfterTheResultsStatsPutsTheMissionsCardAwayAndPlays) 
     });
     EXPECT_TRUE(PlayUntil([] { return GameState::i()->MainPlayer()->HoldingBall() != nullptr; }, 10.0f))
         << "the racks give the player a ball";
+}
+
+// The title's Scores after a game played on the title court: Done returns to the main menu.
+TEST_F(TitleChains, AfterAGameOnTheTitleCourtTheScoresDoneReturnsToTheMainMenu) {
+    for (GameType type : {GameType::Hotspots, GameType::Practice}) {
+        SCOPED_TRACE(GameTypeName(type));
+        StartFromTheTitle(type);
+        QuitFromThePause();
+        Click("3D Menus/Main/Scores");
+        world.StepSeconds(1.0f);
+        ASSERT_TRUE(world.In([] { return GameObject::Find("Menus/Stats")->GetComponent<UIScreen>()->Visible(); }));
+        Click("Menus/Stats/Done");
+        EXPECT_TRUE(world.StepUntil(AtTheMainMenu, 2.0f)) << "Done left an empty title";
+        world.StepSeconds(0.5f);
+    }
+}
+
+// A quit mid-round leaves the title court as the title had it: no round, no hotspot, no cones.
+TEST_F(TitleChains, AHotspotsGameQuitMidRoundLeavesNothingOfItOnTheTitleCourt) {
+    StartFromTheTitle(GameType::Hotspots);
+    ASSERT_TRUE(world.StepUntil([] { return !FindObjectsOfType<Hotspot>().empty(); }, 10.0f)) << "the round puts its hotspot out";
+    QuitFromThePause();
+    world.StepSeconds(1.0f);  // cones sink away
+    world.In([] {
+        EXPECT_FALSE(HotspotsGameManager::i()->RoundActive());
+        EXPECT_TRUE(FindObjectsOfType<Hotspot>().empty());
+        EXPECT_TRUE(FindObjectsOfType<Cone>().empty());
+    });
+}
+
+// The pre-match screen replaces a next opponent that is the player's own team; the court scene the
+// match is played in knows the replacement.
+TEST_F(TitleChains, AnOpponentThePreMatchScreenReplacesIsTheOneTheMatchIsPlayedAgainst) {
+    const int own = world.In([] {
+        CharacterManager* catalogue = CharacterManager::i();
+        return catalogue->TeamForCharID(catalogue->SelectedCharacterID())->id;
+    });
+    world.In([own] {
+        // The player's own team is up next, as after he switched to a team on his list.
+        TeamMatchManager* series = TeamMatchManager::i();
+        series->opponentsList[0] = own;
+        CloudPrefs::SetIntArray("TeamMatchOpponents", series->opponentsList);
+    });
+    Click("3D Menus/Main/Singleplayer");
+    world.StepSeconds(0.5f);
+    Click("Menus/Arcade/Team Match");
+    world.StepSeconds(1.0f);
+    ASSERT_TRUE(world.In([] { return TeamMatchScreen::i() && TeamMatchScreen::i()->Visible(); }));
+    const int next = world.In([] { return TeamMatchManager::i()->NextOpponent(); });
+    ASSERT_NE(next, own) << "the screen picks another opponent";
+    Click("Team Match UI/Screens/Team Match Screen/Play");
+    ASSERT_TRUE(world.StepUntil([] { return GameState::i()->GameActive; }, 20.0f)) << "the match starts in the court scene";
+    world.In([&] {
+        EXPECT_NE(SceneManager::Get().GetSceneByName("Court-" + std::to_string(next)), nullptr) << "the opponent's court";
+        EXPECT_EQ(SceneManager::Get().GetSceneByName("Court-" + std::to_string(own)), nullptr) << "the player's own court";
+        EXPECT_EQ(TeamMatchManager::i()->NextOpponent(), next);
+        const Team* them = CharacterManager::i()->TeamForCharID(PlayerManager::i()->OpponentID());
+        ASSERT_NE(them, nullptr);
+        EXPECT_EQ(them->id, next) << "the match is played against the replacement";
+    });
 }
 
 }  // namespace
