@@ -32,8 +32,11 @@ for type in Arcade ArcadeOneOnOne Practice Hotspots Tutorial Challenge; do
   status=0
   "$app" --headless --game "$type" --games "$games" --seed 1 --rss >"$log/out" 2>"$log/err" || status=$?
   lines=$(wc -l <"$log/out")
-  if [ "$status" -ne 0 ] || [ "$lines" -ne "$games" ] || grep -q "Sanitizer\|runtime error" "$log/err"; then
-    echo "soak: $type failed (exit $status, $lines of $games games)" >&2
+  # A game of no frames is the last game's line printed again, not a game played.
+  unplayed=$(grep -c " frames=0$" "$log/out" || true)
+  if [ "$status" -ne 0 ] || [ "$lines" -ne "$games" ] || [ "$unplayed" -ne 0 ] ||
+     grep -q "Sanitizer\|runtime error" "$log/err"; then
+    echo "soak: $type failed (exit $status, $lines of $games games, $unplayed of them unplayed)" >&2
     grep -v "rss_kb=" "$log/err" | tail -40 >&2
     failed=1
     continue

@@ -277,6 +277,9 @@ int RunGames(const RunOptions& options) {
             watch.Clear();
             const int limit = static_cast<int>(3.0f * NominalLength(type) / kFrameDelta);
             bool retried = false;
+            // The replay wipes the screen before it puts the last game's end screen away: only an end
+            // screen shown after that one has gone ends this game.
+            bool lastEndScreenGone = !watch.EndScreenShown();
             for (; result.frames < limit; ++result.frames) {
                 finger.Step();
                 engine.Step(kFrameDelta);
@@ -284,7 +287,8 @@ int RunGames(const RunOptions& options) {
                     std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());
                     return 2;
                 }
-                if (EndsByItself(type) && watch.EndScreenShown()) {
+                if (!watch.EndScreenShown()) lastEndScreenGone = true;
+                if (EndsByItself(type) && lastEndScreenGone && watch.EndScreenShown()) {
                     watch.Capture();
                     break;
                 }

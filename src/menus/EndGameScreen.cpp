@@ -250,6 +250,11 @@ Routine EndGameScreen::GiveCoinsHelper(int earnedCoins) {
 }
 
 void EndGameScreen::Hide() {
+    // The Stats button swaps the board for the missions card: the card goes with the results, or
+    // the next game plays under it (no controls, no balls from the racks).
+    if (Visible)
+        if (MissionsScreen* missions = MissionsScreen::Exists() ? MissionsScreen::i() : nullptr; missions && missions->Visible())
+            missions->Hide();
     if (Transform* backdrop = backgroundTransform.get()) Utilityx::SetVisibility(backdrop, false);
     for (const Ref<UIScreen>& panel : {arcadeScreen, challengesScreen, hotspotsMultiplayerScreen})
         if (UIScreen* live = panel.get()) live->Hide();

@@ -16,6 +16,8 @@
 #include "menus/TitlePlayer.h"
 #include "menus/TitleWidgets.h"
 #include "modes/GameState.h"
+#include "modes/HotspotsGameManager.h"
+#include "modes/ShootoutGameManager.h"
 #include "modes/TeamMatchScreen.h"
 #include "modes/TutorialManager.h"
 #include "online/AdManager.h"
@@ -238,6 +240,9 @@ Routine TitleManager::LaunchHelper(bool initialLaunch, bool forceChallenge, bool
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->Reset();
     if (BallManager* balls = OptionalSingleton<BallManager>()) balls->DespawnBalls();
     if (PlayerManager* players = OptionalSingleton<PlayerManager>()) players->ClearPlayers();
+    // A game quit mid-round leaves its round running and its hotspots and cones out.
+    if (HotspotsGameManager* hotspots = OptionalSingleton<HotspotsGameManager>()) hotspots->Reset();
+    if (ShootoutGameManager* shootout = OptionalSingleton<ShootoutGameManager>()) shootout->Reset();
     titlePlayer = nullptr;
 
     if (GameObject* prop = boombox.get()) prop->SetActive(true);

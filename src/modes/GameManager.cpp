@@ -58,7 +58,11 @@ void GameManager::Messages(MessageMap<GameManager>& m) {
 }
 
 GameManager* GameManager::Current() {
-    if (GameManager* cached = instance.get()) return cached;
+    if (GameManager* cached = instance.get()) {
+        if (cached->gameObject()->activeInHierarchy()) return cached;
+        // The title scene keeps its manager on an inactive object between games: no game runs.
+        return ::cs::FindObjectOfType<GameManager>();
+    }
     return Exists() ? i() : nullptr;
 }
 

@@ -60,7 +60,8 @@ public:
 
     bool Paused() const { return paused; }
     float GameTime() const { return gameTime; }
-    /// The scene's game manager, or null without a log line when there is none.
+    /// The scene's game manager, or null without a log line when there is none or its object is
+    /// inactive (the title scene's, between games).
     static GameManager* Current();
 
     // Engine moments.

@@ -121,6 +121,9 @@ void GameManager::NewGame(GameType gt, bool firstGame, bool fade) {
     GameState* gs = GameState::i();
     gs->GameType = gt;
     gs->CurrentState = GameState::State::Playing;
+    // A retry or replay from the pause screen comes mid-play: the start sequence is no play, and
+    // game time waits for BeginPlay.
+    gs->GameActive = false;
     paused = false;
     StopRoutine("PauseHelper");
     Time::timeScale = 1.0f;

@@ -96,6 +96,8 @@ void TeamMatchManager::ForceNewNextOpponent() {
         std::vector<int> excluded = opponentsList;
         excluded.push_back(SelectedTeam());
         opponentsList[i] = catalogue->GenerateRandomTeam(excluded, i == kMatches - 1);
+        // Saved at once: the court scene the match is played in reads the series from the save.
+        Save();
         return;
     }
     Log::Info("No more opponents");

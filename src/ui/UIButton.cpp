@@ -9,6 +9,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
 
 namespace cs {
 
@@ -21,6 +23,15 @@ int LayerMask(int layer) { return static_cast<int>(1u << static_cast<unsigned>(l
 
 void SetMainTexture(Renderer* r, const std::shared_ptr<Texture>& t) {
     if (Material* m = r ? r->material() : nullptr) m->SetMainTexture(t);
+}
+
+/// The dialog shown now, null when none is.
+const Dialog* ShownDialog() {
+    DialogManager* dialogs = DialogManager::Exists() ? DialogManager::i() : nullptr;
+    if (!dialogs) return nullptr;
+    for (const Ref<Dialog>& d : {dialogs->twoButtonDialog, dialogs->oneButtonDialog})
+        if (d && d->Visible()) return d.get();
+    return nullptr;
 }
 }  // namespace
 
@@ -93,10 +104,24 @@ Routine UIButton::HandleInput() {
 
 void UIButton::Probe() {
     Camera* camera = raycastCamera_.get();
-    RaycastHit hit;
-    const bool found = camera && Physics::Raycast(camera->ScreenPointToRay(Inputx::InputPosition(0)), hit,
-                                                  Mathf::Infinity, LayerMask(gameObject()->layer()));
-    Transform* hitTransform = found ? hit.transform() : nullptr;
+    Transform* hitTransform = nullptr;
+    // While a dialog is up only its own buttons take input.
+    const Dialog* dialog = ShownDialog();
+    if (const Dialog* own = dialog ? GetComponentUpwards<Dialog>() : nullptr; own && own->Visible()) {
+        // Only the dialog's own colliders count: the interface around it stands in front and behind.
+        if (camera)
+            for (const RaycastHit& h : Physics::RaycastAll(camera->ScreenPointToRay(Inputx::InputPosition(0)),
+                                                           Mathf::Infinity, LayerMask(gameObject()->layer())))
+                if (h.transform() && h.transform()->IsChildOf(own->transform())) {
+                    hitTransform = h.transform();
+                    break;
+                }
+    } else if (!dialog && camera) {
+        RaycastHit hit;
+        if (Physics::Raycast(camera->ScreenPointToRay(Inputx::InputPosition(0)), hit, Mathf::Infinity,
+                             LayerMask(gameObject()->layer())))
+            hitTransform = hit.transform();
+    }
     if (!hitTransform) {
         if (clicking) InputUp(false);
         return;

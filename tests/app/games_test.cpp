@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 
@@ -34,11 +35,27 @@ int Lines(const std::string& s) {
     return n;
 }
 
+/// Each line is a game of its own: it took frames, and it is no copy of an earlier game's line
+/// (whose seed alone differs).
+void ExpectGamesOfTheirOwn(const std::string& out) {
+    std::set<std::string> seen;
+    for (size_t at = 0, eol; (eol = out.find('\n', at)) != std::string::npos; at = eol + 1) {
+        const std::string line = out.substr(at, eol - at);
+        EXPECT_EQ(line.find(" frames=0"), std::string::npos) << line;
+        const size_t seed = line.find(" seed="), score = line.find(" score=");
+        ASSERT_TRUE(seed != std::string::npos && score != std::string::npos) << line;
+        EXPECT_TRUE(seen.insert(line.substr(0, seed) + line.substr(score)).second) << "a game played again: " << out;
+    }
+}
+
 TEST(HeadlessGames, TheSameSeedPlaysTheSameGamesByteForByte) {
     struct Case {
         const char* type;
         const char* end;  // games without an end of their own are retried; the tutorial quits itself
-    } cases[] = {{"ArcadeOneOnOne", " end=Reset time="}, {"Practice", " end=Reset time="}, {"Tutorial", " end=Quit time="}};
+    } cases[] = {{"Arcade", " end=GameClockExpired time="},
+                 {"ArcadeOneOnOne", " end=Reset time="},
+                 {"Practice", " end=Reset time="},
+                 {"Tutorial", " end=Quit time="}};
     for (const auto& [type, end] : cases) {
         SCOPED_TRACE(type);
         const std::string args = std::string("--game ") + type + " --games 2 --seed 11";
@@ -48,6 +65,7 @@ TEST(HeadlessGames, TheSameSeedPlaysTheSameGamesByteForByte) {
         EXPECT_EQ(first.out.rfind(std::string(type) + " seed=11 score=", 0), 0u) << first.out;
         EXPECT_NE(first.out.find(std::string(type) + " seed=12 score="), std::string::npos) << first.out;
         EXPECT_NE(first.out.find(end), std::string::npos) << first.out;
+        ExpectGamesOfTheirOwn(first.out);
         EXPECT_EQ(PlayGames(args).out, first.out);
     }
 }
@@ -69,6 +87,7 @@ TEST(HeadlessGames, HotspotsGamesPlayToTheirOwnEndTheSameWayForTheSameSeed) {
         EXPECT_EQ(line.find("score=0-0"), std::string::npos) << "the robot scores from the hotspots: " << line;
         at = eol;
     }
+    ExpectGamesOfTheirOwn(first.out);
     EXPECT_EQ(PlayGames("--game Hotspots --games 3 --seed 11").out, first.out);
 }
 

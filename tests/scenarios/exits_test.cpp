@@ -9,6 +9,7 @@
 #include "players/Player.h"
 #include "players/PlayerAgent.h"
 #include "support/GameWorld.h"
+#include "support/UiClick.h"
 
 namespace cs::test {
 namespace {
@@ -145,6 +146,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{Moment::EndWait, Exit::Replay, "ReplayAtTheEndWait"},
                       Case{Moment::EndWait, Exit::Quit, "QuitAtTheEndWait"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The pause screen's retry starts the game again from its start sequence: the countdown and the
+// walk-in are no play, so the new game's time starts when play does.
+TEST(PauseRetry, TheNewGamesTimeStartsWithItsPlayNotWithItsStartSequence) {
+    for (GameType type : {GameType::Arcade, GameType::ArcadeOneOnOne, GameType::Practice, GameType::Hotspots}) {
+        SCOPED_TRACE(GameTypeName(type));
+        GameWorld w(type, 3, [] { CloudPrefs::SetInt("FinishedHotspotsTutorial", 1); });
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(w.RunUntilActive(30.0f));
+        w.Run(2.0f);
+        ASSERT_TRUE(ClickUi(w, "HUD/Header Anchor/Header/Pause Button"));
+        w.Run(0.3f);  // the pause screen's buttons listen 0.2 s after it shows
+        ASSERT_TRUE(w.gm()->Paused());
+        Ref<GameManager> first = w.gm();
+        ASSERT_TRUE(ClickUi(w, "Pause/Retry"));
+        if (type == GameType::Arcade) {
+            ASSERT_TRUE(w.RunUntil([&] { return !first && w.gm(); }, 5.0f)) << "the court scene loads again";
+        }
+        ASSERT_FALSE(w.gm()->Paused());
+        EXPECT_FALSE(w.state()->GameActive) << "the start sequence runs as play";
+        ASSERT_TRUE(w.RunUntilActive(30.0f)) << "the new game begins";
+        EXPECT_LE(w.gm()->GameTime(), 2.0f * w.frameDelta) << "game time counted before play began";
+    }
+}
 
 }  // namespace
 }  // namespace cs::test

@@ -1,0 +1,267 @@
+// Chains a player makes across the title's screens, on the shipped title scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/CloudPrefs.h"
+#include "foundation/PrefsSandbox.h"
+#include "menus/CurrencyManager.h"
+#include "menus/EndGameScreen.h"
+#include "menus/MissionsScreen.h"
+#include "menus/FloatingTeam.h"
+#include "menus/Playerboard.h"
+#include "menus/TeamsScreen.h"
+#include "menus/TitleManager.h"
+#include "modes/GameState.h"
+#include "modes/HotspotsGameManager.h"
+#include "modes/TeamMatchManager.h"
+#include "modes/TeamMatchScreen.h"
+#include "platform/content/SceneManager.h"
+#include "players/PlayerManager.h"
+#include "players/Team.h"
+#include "platform/render/Camera.h"
+#include "players/CharacterManager.h"
+#include "players/Controller.h"
+#include "players/Player.h"
+#include "support/RobotFinger.h"
+#include "support/Pointer.h"
+#include "support/TestWorld.h"
+#include "support/TitlePan.h"
+#include "simulation/Cone.h"
+#include "simulation/Hotspot.h"
+#include "ui/UIScreen.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
+
+namespace cs::test {
+namespace {
+
+class TitleChains : public ::testing::Test {
+public:
+    void SetUp() override { ASSERT_TRUE(OpenTitleSceneForHotspots(world)); }
+
+    void Click(GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        world.In([&] {
+            Camera* camera = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+            const Vector2 at = Pointer::On(camera, go);
+            Pointer::Press(at);
+            world.Step(2);
+            Pointer::Release(at);
+            world.Step(2);
+        });
+    }
+    void Click(const std::string& path) { Click(world.Find(path)); }
+    GameObject* TileOf(int teamID) {
+        return world.In([&]() -> GameObject* {
+            auto* teams = static_cast<TeamsScreen*>(Playerboard::i()->teamsScreen.get());
+            for (const Ref<FloatingTeam>& tile : teams->teamList)
+                if (tile && tile->teamNum == teamID) return tile->gameObject();
+            return nullptr;
+        });
+    }
+    Dialog* Asking() {
+        return world.In([] {
+            Dialog* d = DialogManager::i()->twoButtonDialog.get();
+            return d && d->Visible() ? d : nullptr;
+        });
+    }
+
+    /// Frames until done holds (true) or the seconds run out, the robot finger playing and answering
+    /// the screens on the way.
+    bool PlayUntil(const std::function<bool()>& done, float seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 60.0f); ++f) {
+            if (world.In(done)) return true;
+            world.In([&] { finger.Step(); });
+            world.Step();
+        }
+        return world.In(done);
+    }
+    void LetGo() {
+        world.In([&] { finger.LiftAll(); });
+        world.Step(2);
+    }
+    /// The title's Hotspots game, a short one, played to its results.
+    void PlayHotspotsToTheResults() {
+        Click("3D Menus/Main/Hotspots");
+        world.StepSeconds(0.5f);
+        world.In([] { HotspotsGameManager::i()->hotspotsGameTime = 6.0f; });
+        Click("Menus/Hotspots/Play Hotspots");
+        ASSERT_TRUE(PlayUntil(EndScreenShown, 60.0f)) << "the short game ends";
+        LetGo();
+        world.StepSeconds(2.0f);  // the results come in and their buttons listen
+    }
+    /// The title's practice or Hotspots game, from the main menu until it plays.
+    void StartFromTheTitle(GameType type) {
+        if (type == GameType::Practice) {
+            Click("3D Menus/Main/Singleplayer");
+            world.StepSeconds(0.5f);
+            Click("Menus/Arcade/Practice");
+        } else {
+            Click("3D Menus/Main/Hotspots");
+            world.StepSeconds(0.5f);
+            Click("Menus/Hotspots/Play Hotspots");
+        }
+        ASSERT_TRUE(world.StepUntil([type] { return GameState::i()->GameActive && GameState::i()->GameType == type; }, 15.0f));
+    }
+    /// The pause button, then the pause screen's Quit, until the title's main menu is back.
+    void QuitFromThePause() {
+        world.StepSeconds(0.5f);
+        Click("HUD/Header Anchor/Header/Pause Button");
+        world.StepSeconds(0.5f);
+        Click("Pause/Quit");
+        ASSERT_TRUE(world.StepUntil(AtTheMainMenu, 8.0f)) << "the quit goes back to the title";
+        world.StepSeconds(0.5f);
+    }
+    static bool AtTheMainMenu() {
+        return TitleManager::Exists() && TitleManager::i()->state == MenuState::Main &&
+               GameObject::Find("3D Menus/Main")->GetComponent<UIScreen>()->Visible();
+    }
+    static bool EndScreenShown() { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }
+    static bool Playing() { return GameState::i()->GameActive && HotspotsGameManager::i()->RoundActive(); }
+
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+    RobotFinger finger;
+};
+
+// The question names one team; taps on the store behind it must not change what its answer buys.
+TEST_F(TitleChains, WhileTheStoreAsksAboutATeamTheTilesBehindTheQuestionTakeNoTaps) {
+    constexpr int kAsked = 1001, kOther = 1002;
+    world.In([] { CurrencyManager::i()->Give(5000); });
+    const int coins = world.In([] { return CurrencyManager::i()->Amount(); });
+    const int price = world.In([] { return CharacterManager::i()->TeamForID(kAsked)->cost; });
+    ASSERT_FALSE(world.In([] { return CharacterManager::i()->TeamUnlocked(kAsked) || CharacterManager::i()->TeamUnlocked(kOther); }));
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.5f);
+    ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));
+    Click(TileOf(kAsked));
+    world.StepSeconds(0.25f);
+    Click("Menus/Store/Unlock Panel/Unlock Button");
+    world.StepSeconds(0.5f);
+    Dialog* question = Asking();
+    ASSERT_NE(question, nullptr) << "the store asks to confirm";
+
+    Click(TileOf(kOther));
+    world.StepSeconds(0.25f);
+    ASSERT_EQ(Asking(), question) << "the question stays up";
+    EXPECT_EQ(world.In([] {
+                  auto* teams = static_cast<TeamsScreen*>(Playerboard::i()->teamsScreen.get());
+                  return teams->selectedTeam ? teams->selectedTeam->teamNum : -1;
+              }),
+              kAsked)
+        << "a tap behind the question changed the selection";
+    Click(world.In([&] { return question->transform()->Find("Panel/Button 1")->gameObject(); }));
+    world.StepSeconds(0.5f);
+    world.In([&] {
+        EXPECT_TRUE(CharacterManager::i()->TeamUnlocked(kAsked));
+        EXPECT_FALSE(CharacterManager::i()->TeamUnlocked(kOther)) << "the answer bought a team the question never named";
+        EXPECT_EQ(CurrencyManager::i()->Amount(), coins - price);
+    });
+    sandbox.Restart();
+    const std::vector<int> saved = CloudPrefs::GetIntArray("UnlockedTeams");
+    EXPECT_NE(std::find(saved.begin(), saved.end(), kAsked), saved.end());
+    EXPECT_EQ(std::find(saved.begin(), saved.end(), kOther), saved.end());
+}
+
+// The title's question stands beside the main menu: its buttons take the taps, the menu's do not.
+TEST_F(TitleChains, WhileTheTitleAsksAboutAVideoTheMainMenuTakesNoTaps) {
+    world.StepSeconds(1.0f);
+    Click("3D Menus/Widgets/Reward Box");
+    world.StepSeconds(0.5f);
+    Dialog* question = Asking();
+    ASSERT_NE(question, nullptr);
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(world.In([] { return TitleManager::i()->state; }), MenuState::Main) << "the menu behind the question opened the store";
+    EXPECT_FALSE(world.In([] { return Playerboard::i()->Visible(); }));
+    Click(world.In([&] { return question->transform()->Find("Panel/Cancel Button")->gameObject(); }));
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(Asking(), nullptr) << "No Thanks answers it";
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(world.In([] { return TitleManager::i()->state; }), MenuState::Store) << "the menu listens again";
+}
+
+// The results' Stats button swaps the board for the missions card; a replay from there plays a game
+// with its controls and its balls.
+TEST_F(TitleChains, AReplayAfterTheResultsStatsPutsTheMissionsCardAwayAndPlays) {
+    PlayHotspotsToTheResults();
+    Click("End Game/Challenges/Stats");
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(world.In([] { return MissionsScreen::i()->Visible(); })) << "Stats shows the missions card";
+    Click("End Game/Challenges/Replay");
+    ASSERT_TRUE(world.StepUntil(Playing, 15.0f)) << "the replay starts a round";
+    world.In([] {
+        EXPECT_FALSE(MissionsScreen::i()->Visible()) << "the card stays over the new game";
+        EXPECT_TRUE(Controller::i()->Visible()) << "the new game has its controls";
+    });
+    EXPECT_TRUE(PlayUntil([] { return GameState::i()->MainPlayer()->HoldingBall() != nullptr; }, 10.0f))
+        << "the racks give the player a ball";
+}
+
+// The title's Scores after a game played on the title court: Done returns to the main menu.
+TEST_F(TitleChains, AfterAGameOnTheTitleCourtTheScoresDoneReturnsToTheMainMenu) {
+    for (GameType type : {GameType::Hotspots, GameType::Practice}) {
+        SCOPED_TRACE(GameTypeName(type));
+        StartFromTheTitle(type);
+        QuitFromThePause();
+        Click("3D Menus/Main/Scores");
+        world.StepSeconds(1.0f);
+        ASSERT_TRUE(world.In([] { return GameObject::Find("Menus/Stats")->GetComponent<UIScreen>()->Visible(); }));
+        Click("Menus/Stats/Done");
+        EXPECT_TRUE(world.StepUntil(AtTheMainMenu, 2.0f)) << "Done left an empty title";
+        world.StepSeconds(0.5f);
+    }
+}
+
+// A quit mid-round leaves the title court as the title had it: no round, no hotspot, no cones.
+TEST_F(TitleChains, AHotspotsGameQuitMidRoundLeavesNothingOfItOnTheTitleCourt) {
+    StartFromTheTitle(GameType::Hotspots);
+    ASSERT_TRUE(world.StepUntil([] { return !FindObjectsOfType<Hotspot>().empty(); }, 10.0f)) << "the round puts its hotspot out";
+    QuitFromThePause();
+    world.StepSeconds(1.0f);  // cones sink away
+    world.In([] {
+        EXPECT_FALSE(HotspotsGameManager::i()->RoundActive());
+        EXPECT_TRUE(FindObjectsOfType<Hotspot>().empty());
+        EXPECT_TRUE(FindObjectsOfType<Cone>().empty());
+    });
+}
+
+// The pre-match screen replaces a next opponent that is the player's own team; the court scene the
+// match is played in knows the replacement.
+TEST_F(TitleChains, AnOpponentThePreMatchScreenReplacesIsTheOneTheMatchIsPlayedAgainst) {
+    const int own = world.In([] {
+        CharacterManager* catalogue = CharacterManager::i();
+        return catalogue->TeamForCharID(catalogue->SelectedCharacterID())->id;
+    });
+    world.In([own] {
+        // The player's own team is up next, as after he switched to a team on his list.
+        TeamMatchManager* series = TeamMatchManager::i();
+        series->opponentsList[0] = own;
+        CloudPrefs::SetIntArray("TeamMatchOpponents", series->opponentsList);
+    });
+    Click("3D Menus/Main/Singleplayer");
+    world.StepSeconds(0.5f);
+    Click("Menus/Arcade/Team Match");
+    world.StepSeconds(1.0f);
+    ASSERT_TRUE(world.In([] { return TeamMatchScreen::i() && TeamMatchScreen::i()->Visible(); }));
+    const int next = world.In([] { return TeamMatchManager::i()->NextOpponent(); });
+    ASSERT_NE(next, own) << "the screen picks another opponent";
+    Click("Team Match UI/Screens/Team Match Screen/Play");
+    ASSERT_TRUE(world.StepUntil([] { return GameState::i()->GameActive; }, 20.0f)) << "the match starts in the court scene";
+    world.In([&] {
+        EXPECT_NE(SceneManager::Get().GetSceneByName("Court-" + std::to_string(next)), nullptr) << "the opponent's court";
+        EXPECT_EQ(SceneManager::Get().GetSceneByName("Court-" + std::to_string(own)), nullptr) << "the player's own court";
+        EXPECT_EQ(TeamMatchManager::i()->NextOpponent(), next);
+        const Team* them = CharacterManager::i()->TeamForCharID(PlayerManager::i()->OpponentID());
+        ASSERT_NE(them, nullptr);
+        EXPECT_EQ(them->id, next) << "the match is played against the replacement";
+    });
+}
+
+}  // namespace
+}  // namespace cs::test
