@@ -284,11 +284,17 @@ struct Crawler::Question {
 Crawler::Crawler(uint32_t seed) : seed_(seed) {}
 
 Crawler::~Crawler() {
-    if (world_ && finger_) world_->In([&] { finger_.reset(); });
+    if (world_ && finger_) world_->In([&] {
+        finger_.reset();
+        newGame_.reset();
+    });
 }
 
 bool Crawler::Open() {
-    if (world_ && finger_) world_->In([&] { finger_.reset(); });
+    if (world_ && finger_) world_->In([&] {
+        finger_.reset();
+        newGame_.reset();
+    });
     world_.reset();
     sandbox_.reset();
     sandbox_ = std::make_unique<PrefsSandbox>();
@@ -299,6 +305,10 @@ bool Crawler::Open() {
         Services::Get().SetUrlOpener(std::move(pages));
     });
     finger_ = std::make_unique<RobotFinger>();
+    newGame_ = world_->In([&] {
+        return std::make_unique<Subscription>(GameManager::newGameEvent, [this](GameType) { playedWithoutBall_ = 0.0f; });
+    });
+    playedWithoutBall_ = 0.0f;
     path_.clear();
     question_.reset();
     logSeen_ = 0;
@@ -482,8 +492,13 @@ void Crawler::PlayOn() {
         world_->Step(2);
     });
     // A game on and not paused is playable: the controls show and the main player gets a ball.
-    if (active >= 3.0f && !controls) Fail("a game on is playable", type + ": no controls shown in " + std::to_string(static_cast<int>(active)) + " s of play");
-    if (active >= 30.0f && !held) Fail("a game on is playable", type + ": the main player held no ball in " + std::to_string(static_cast<int>(active)) + " s of play");
+    if (active >= 3.0f && !controls)
+        Fail("a game on is playable", type + ": no controls shown in " + std::to_string(static_cast<int>(active)) + " s of play");
+    // Over every stretch of play of one game (a tutorial teaches the stick before it hands a ball).
+    playedWithoutBall_ = held ? 0.0f : playedWithoutBall_ + active;
+    if (playedWithoutBall_ >= kBallWithin)
+        Fail("a game on is playable", type + ": the main player held no ball in " +
+                                          std::to_string(static_cast<int>(playedWithoutBall_)) + " s of play");
     Settle();
 }
 
@@ -506,7 +521,8 @@ void Crawler::CheckLog() {
 void Crawler::CheckPlayable(const Snapshot& after) {
     (void)after;
     world_->In([&] {
-        if (!InPlay() || ShownDialog() || TipWaiting()) return;
+        // The tutorial brings its controls in itself, one lesson after another.
+        if (!InPlay() || ShownDialog() || TipWaiting() || GameState::TutorialGame()) return;
         Controller* c = LiveSingleton<Controller>();
         if (!c || !c->Visible())
             Fail("a game on is playable", NameOf(GameState::i()->GameType) + ": the game is on and no controls show");
@@ -595,7 +611,7 @@ bool Crawler::Replay(const std::vector<std::string>& path) {
 
 bool Crawler::FindWayHome() {
     static const char* const kWaysBack[] = {"quit", "done", "back", "continue", "no thanks", "cancel",
-                                            "close", "ok", "menu", "home", "skip", "next"};
+                                            "close", "ok", "menu", "home", "skip", "next", "pause"};
     auto rank = [](const CrawlAction& a) {
         if (a.kind == CrawlAction::Kind::Back) return 20;
         if (a.kind == CrawlAction::Kind::PlayOn) return 30;
@@ -612,11 +628,12 @@ bool Crawler::FindWayHome() {
         std::vector<CrawlAction> actions = Actions();
         std::stable_sort(actions.begin(), actions.end(),
                          [&](const CrawlAction& a, const CrawlAction& b) { return rank(a) < rank(b); });
+        // Playing on may take a few goes before a game ends; any other way is tried once per state.
         auto it = std::find_if(actions.begin(), actions.end(), [&](const CrawlAction& a) {
             return rank(a) < 100 && !tried.count({here, a.Name()});
         });
         if (it == actions.end()) break;
-        tried.insert({here, it->Name()});
+        if (it->kind != CrawlAction::Kind::PlayOn) tried.insert({here, it->Name()});
         Do(*it);
     }
     if (AtMainMenu()) return true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/PrefsSandbox.h"
+#include "platform/core/Event.h"
 #include "support/RobotFinger.h"
 #include "support/TestWorld.h"
 
@@ -117,6 +118,10 @@ private:
     std::unique_ptr<TestWorld> world_;
     std::unique_ptr<RobotFinger> finger_;
     RecordingUrlOpener* pages_ = nullptr;
+    std::unique_ptr<Subscription> newGame_;
+    /// Seconds of play of the current game since the main player last held a ball.
+    float playedWithoutBall_ = 0.0f;
+    static constexpr float kBallWithin = 60.0f;
     std::vector<std::string> path_;
     std::vector<CrawlFailure> failures_;
     std::set<std::string> reported_;
