@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "foundation/CloudPrefs.h"
 #include "support/Crawler.h"
 #include "support/GlWindow.h"
 
@@ -45,6 +46,40 @@ TEST(Journeys, RandomWalksThroughGamesAndMenusKeepTheInvariants) {
     for (int walk = 1; walk <= kWalks; ++walk) crawler.RandomWalk(static_cast<uint32_t>(walk), kWalkSteps);
     Summarise(crawler, "journeys-walks");
     EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
+}
+
+// Journeys through several screens and modes that once went wrong, played again step by step and
+// then back to the main menu. A step no longer on offer ends the journey there.
+TEST(Journeys, ChainsAcrossScreensAndModesKeepTheInvariants) {
+    struct Case {
+        const char* what;
+        int coins;
+        std::vector<std::string> path;
+    };
+    const std::vector<std::string> hotspotsOn = {"click Right Basket/Hotspots Sign", "click Menus/Hotspots/Play Hotspots",
+                                                 "back", "click Tutorial/Panel/Continue", "back", "play on",
+                                                 "click HUD/Header Anchor/Header/Pause Button"};
+    auto then = [](std::vector<std::string> path, std::initializer_list<const char*> more) {
+        path.insert(path.end(), more.begin(), more.end());
+        return path;
+    };
+    const Case cases[] = {
+        {"a store tile tapped behind the purchase question", 5000,
+         {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 2", "click Menus/Store/Unlock Panel/Unlock Button",
+          "click Menus/Store/Teams/Tile 3", "click Two Button Dialog(Clone)/Panel/Button 1"}},
+        {"Scores after a practice game", 0,
+         {"click 3D Menus/Main/Singleplayer", "click Menus/Arcade/Practice", "play on", "back", "click Pause/Quit",
+          "click 3D Menus/Main/Scores", "click Menus/Stats/Done"}},
+        {"a Hotspots game quit mid-round", 0, then(hotspotsOn, {"click Pause/Quit"})},
+        {"a Hotspots game retried from the pause screen", 0, then(hotspotsOn, {"click Pause/Retry"})},
+    };
+    for (const Case& c : cases) {
+        Crawler crawler;
+        if (c.coins > 0) crawler.saved = [coins = c.coins] { CloudPrefs::SetIntX("Currency", coins); };
+        const bool whole = crawler.Replay(c.path);
+        crawler.FindWayHome();
+        EXPECT_TRUE(crawler.failures().empty()) << c.what << (whole ? "" : " (cut short at " + std::to_string(crawler.path().size()) + " steps)") << "\n" << crawler.Report();
+    }
 }
 
 }  // namespace

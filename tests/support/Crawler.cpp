@@ -244,6 +244,8 @@ struct Crawler::Snapshot {
     std::set<std::string> unlocked;
     std::string saved;
     size_t pagesOpened = 0;
+    /// The players on the court.
+    std::vector<std::string> players;
     bool atMainMenu = false;
     /// A game runs or is over and still on screen.
     bool inGame = false;
@@ -251,7 +253,7 @@ struct Crawler::Snapshot {
     bool SameToAPlayer(const Snapshot& o) const {
         return signature == o.signature && buttons == o.buttons && texts == o.texts && camera == o.camera &&
                coins == o.coins && selection == o.selection && unlocked == o.unlocked && saved == o.saved &&
-               pagesOpened == o.pagesOpened;
+               pagesOpened == o.pagesOpened && players == o.players;
     }
     bool SameBehind(const Snapshot& o) const {
         return behind == o.behind && coins == o.coins && selection == o.selection && unlocked == o.unlocked;
@@ -312,6 +314,7 @@ bool Crawler::Open() {
     path_.clear();
     question_.reset();
     logSeen_ = 0;
+    if (saved) world_->In(saved);
     if (!OpenTitleScene(*world_)) return false;
     world_->StepSeconds(0.5f);
     CheckLog();
@@ -395,6 +398,8 @@ Crawler::Snapshot Crawler::Snap() {
         s.unlocked = Unlocked();
         s.inGame = LiveManager() != nullptr || EndScreenShown();
         s.saved = SavedStamp();
+        for (Player* p : FindObjectsOfType<Player>()) s.players.push_back(p->gameObject()->name());
+        std::sort(s.players.begin(), s.players.end());
         s.pagesOpened = pages_ ? pages_->opened.size() : 0;
     });
     s.atMainMenu = AtMainMenu();
@@ -441,7 +446,18 @@ std::string Crawler::Court() {
     });
 }
 
-void Crawler::Settle() { world_->StepSeconds(1.2f); }
+void Crawler::Settle() {
+    world_->StepSeconds(1.2f);
+    // The title launching again after a game shows no menu until its camera has come round.
+    world_->StepUntil([] {
+        if (!LiveSingleton<TitleManager>() || LiveManager() || ShownDialog() || RewardShown()) return true;
+        for (UIScreen* s : FindObjectsOfType<UIScreen>()) {
+            const std::string path = PathOf(s->transform());
+            if (s->Visible() && (path.rfind("3D Menus/", 0) == 0 || path.rfind("Menus/", 0) == 0)) return true;
+        }
+        return false;
+    }, 4.0f);
+}
 
 void Crawler::Click(const std::string& button, bool& heard) {
     world_->In([&] {
@@ -497,8 +513,10 @@ void Crawler::PlayOn() {
     // Over every stretch of play of one game (a tutorial teaches the stick before it hands a ball).
     playedWithoutBall_ = held ? 0.0f : playedWithoutBall_ + active;
     if (playedWithoutBall_ >= kBallWithin)
-        Fail("a game on is playable", type + ": the main player held no ball in " +
-                                          std::to_string(static_cast<int>(playedWithoutBall_)) + " s of play");
+        Fail("a game on is playable",
+             type + ": the main player held no ball in " + std::to_string(static_cast<int>(playedWithoutBall_)) +
+                 " s of play",
+             "no ball " + type);
     Settle();
 }
 
@@ -570,9 +588,11 @@ std::string Crawler::Do(const CrawlAction& action) {
     }
     // A purchase takes the price of, and unlocks, exactly what its question named.
     if (question_ && inModal && LastName(action.button) == "Button 1") {
+        // Items of the named item's kind only: a team brings its players' shoes along.
+        const std::string kind = question_->item.substr(0, question_->item.find(':') + 1);
         std::vector<std::string> gained;
         for (const std::string& u : after.unlocked)
-            if (!question_->unlocked.count(u)) gained.push_back(u);
+            if (!question_->unlocked.count(u) && u.rfind(kind, 0) == 0) gained.push_back(u);
         const int spent = question_->coins - after.coins;
         if (gained != std::vector<std::string>{question_->item} || spent != question_->price) {
             std::string got;

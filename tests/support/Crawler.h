@@ -8,6 +8,7 @@
 // Replay plays again. The graph of states and actions it saw can be written as a DOT file.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -93,6 +94,8 @@ public:
     TestWorld& world() { return *world_; }
 
     Limits limits;
+    /// Saved values of a returning player, written before the game opens.
+    std::function<void()> saved;
 
 private:
     struct Snapshot;
