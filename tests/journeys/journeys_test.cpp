@@ -72,6 +72,12 @@ TEST(Journeys, ChainsAcrossScreensAndModesKeepTheInvariants) {
           "click 3D Menus/Main/Scores", "click Menus/Stats/Done"}},
         {"a Hotspots game quit mid-round", 0, then(hotspotsOn, {"click Pause/Quit"})},
         {"a Hotspots game retried from the pause screen", 0, then(hotspotsOn, {"click Pause/Retry"})},
+        {"the shoes tab's owned plate", 0,
+         {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 1", "click Menus/Store/Header/Next Category",
+          "click Menus/Store/Shoes/Owned"}},
+        {"the balls tab's owned plate", 0,
+         {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 1", "click Menus/Store/Header/Next Category",
+          "click Menus/Store/Header/Next Category", "click Menus/Store/Balls/Owned"}},
     };
     for (const Case& c : cases) {
         Crawler crawler;

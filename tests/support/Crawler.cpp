@@ -26,6 +26,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/Screen.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/MemoryRooms.h"
 #include "platform/services/RecordingUrlOpener.h"
 #include "platform/services/Services.h"
 #include "platform/physics/Physics.h"
@@ -290,6 +291,8 @@ Crawler::~Crawler() {
         finger_.reset();
         newGame_.reset();
     });
+    world_.reset();
+    emptyRoom_.reset();
 }
 
 bool Crawler::Open() {
@@ -298,6 +301,7 @@ bool Crawler::Open() {
         newGame_.reset();
     });
     world_.reset();
+    emptyRoom_.reset();
     sandbox_.reset();
     sandbox_ = std::make_unique<PrefsSandbox>();
     world_ = std::make_unique<TestWorld>(ContentDir(), seed_);
@@ -305,6 +309,10 @@ bool Crawler::Open() {
         auto pages = std::make_unique<RecordingUrlOpener>();
         pages_ = pages.get();
         Services::Get().SetUrlOpener(std::move(pages));
+        // Online games find a room service with nobody else in it (no server needed on the machine).
+        auto [mine, nobody] = MemoryRooms::CreatePair();
+        emptyRoom_ = std::move(nobody);
+        Services::Get().SetRooms(std::move(mine));
     });
     finger_ = std::make_unique<RobotFinger>();
     newGame_ = world_->In([&] {
@@ -551,7 +559,8 @@ void Crawler::CheckTitleCourt(const Snapshot& before, const Snapshot& after) {
     if (!before.inGame || !after.atMainMenu) return;
     const std::string court = Court();
     if (court != cleanCourt_)
-        Fail("nothing of a game left on the title court", "left: " + court + " (a fresh title: " + cleanCourt_ + ")");
+        Fail("nothing of a game left on the title court", "left: " + court + " (a fresh title: " + cleanCourt_ + ")",
+             "court");
 }
 
 void Crawler::Record(const std::string& from, const CrawlAction& action, const std::string& to) {

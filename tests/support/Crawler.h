@@ -22,6 +22,7 @@
 
 namespace cs {
 class RecordingUrlOpener;
+class Rooms;
 }
 
 namespace cs::test {
@@ -121,6 +122,8 @@ private:
     std::unique_ptr<TestWorld> world_;
     std::unique_ptr<RobotFinger> finger_;
     RecordingUrlOpener* pages_ = nullptr;
+    /// The other end of the online room link, where nobody plays.
+    std::unique_ptr<Rooms> emptyRoom_;
     std::unique_ptr<Subscription> newGame_;
     /// Seconds of play of the current game since the main player last held a ball.
     float playedWithoutBall_ = 0.0f;
