@@ -465,6 +465,21 @@ void Crawler::Settle() {
         }
         return false;
     }, 4.0f);
+    // A game's start and end run on by themselves (the countdown; the last shot, the score, the level
+    // bar) up to the next thing a player can press.
+    auto next = [] {
+        GameManager* gm = LiveManager();
+        if (!gm || (GameState::i()->GameActive && !gm->endingGame) || gm->Paused() || ShownDialog() || RewardShown() ||
+            TipWaiting())
+            return true;
+        // The pause button stays a moment after the last whistle; the end's own screens come later.
+        for (UIButton* b : ClickableButtons())
+            if (!gm->endingGame || PathOf(b->transform()).rfind("HUD/", 0) != 0) return true;
+        return false;
+    };
+    if (world_->In(next)) return;
+    world_->StepUntil(next, 15.0f);
+    world_->StepSeconds(0.4f);  // a button listens a moment after it shows
 }
 
 void Crawler::Click(const std::string& button, bool& heard) {
