@@ -559,8 +559,7 @@ void Crawler::CheckLog() {
     }
 }
 
-void Crawler::CheckPlayable(const Snapshot& after) {
-    (void)after;
+void Crawler::CheckPlayable() {
     world_->In([&] {
         // The tutorial brings its controls in itself, one lesson after another.
         if (!InPlay() || ShownDialog() || TipWaiting() || GameState::TutorialGame()) return;
@@ -636,7 +635,7 @@ std::string Crawler::Do(const CrawlAction& action) {
             question_ = std::make_unique<Question>(Question{body, SelectedItem(), PriceIn(body), Coins(), Unlocked()});
         }
     });
-    CheckPlayable(after);
+    CheckPlayable();
     CheckTitleCourt(before, after);
     Record(before.signature, action, after.signature);
     return after.signature;

@@ -112,7 +112,8 @@ private:
     /// Records a failure once per invariant and subject (the detail when no subject is given).
     void Fail(const std::string& invariant, const std::string& detail, const std::string& subject = {});
     void CheckLog();
-    void CheckPlayable(const Snapshot& after);
+    /// At a settled state: a game on and not paused shows its controls.
+    void CheckPlayable();
     void CheckTitleCourt(const Snapshot& before, const Snapshot& after);
     void Record(const std::string& from, const CrawlAction& action, const std::string& to);
     std::string Court();
@@ -137,6 +138,7 @@ private:
     std::string cleanCourt_;
     std::unique_ptr<Question> question_;
 
+    /// A state seen: the first path that reached it, and its number in the graph.
     struct StateInfo {
         std::vector<std::string> path;
         size_t order = 0;
