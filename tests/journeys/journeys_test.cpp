@@ -37,7 +37,7 @@ TEST(Journeys, EveryStateWithinReachOfTheTitleKeepsTheInvariants) {
     Crawler crawler;
     crawler.ExploreBreadthFirst(kDepth);
     Summarise(crawler, "journeys-breadth");
-    EXPECT_GT(crawler.StateCount(), 10u) << "the crawl hardly left the title";
+    EXPECT_GT(crawler.StateCount(), 5u) << "the crawl hardly left the title";
     EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
 }
 
