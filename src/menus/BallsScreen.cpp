@@ -142,7 +142,7 @@ void BallsScreen::UpdateButtonsUI() {
     UIButton* owned = defaultScreen.get();
     if (catalogue->BallUnlocked(tile->ballNum)) {
         if (panel) panel->Hide();
-        if (owned) owned->Show();
+        store_tiles::ShowOwned(owned);
     } else if (const BallItem* item = catalogue->BallForID(tile->ballNum)) {
         if (panel) panel->Show(item->cost, item->level);
         if (owned) owned->Hide(true);

@@ -114,7 +114,7 @@ void ShoesScreen::UpdateButtonsUI() {
     UIButton* owned = defaultScreen.get();
     if (catalogue->ShoesUnlocked(tile->shoeNum)) {
         if (panel) panel->Hide();
-        if (owned) owned->Show();
+        store_tiles::ShowOwned(owned);
         return;
     }
     const Shoes shoes = catalogue->ShoesForID(tile->shoeNum);
@@ -185,7 +185,7 @@ void ShoesScreen::BuyDialogEvent(Dialog* dialog) {
         if (standPlayer->playerAnimator) standPlayer->playerAnimator->SetIdle(201);
     }
     if (UnlockScreen* panel = UnlockPanel()) panel->Hide();
-    if (UIButton* owned = defaultScreen.get()) owned->Show();
+    store_tiles::ShowOwned(defaultScreen.get());
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->buyCrumb.Play();
 }
 

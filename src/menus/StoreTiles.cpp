@@ -13,6 +13,7 @@
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/NumberText.h"
+#include "ui/UIButton.h"
 #include "ui/UIManager.h"
 
 namespace cs::store_tiles {
@@ -57,6 +58,12 @@ bool Pay(const std::string& kind, int cost) {
     if (coins && coins->Spend(cost)) return true;
     if (StoreManager* store = OptionalSingleton<StoreManager>()) store->ShowNotEnoughGasCapsDialog(kind, cost);
     return false;
+}
+
+void ShowOwned(UIButton* owned) {
+    if (!owned) return;
+    owned->Show();
+    owned->AcceptsInput(false);
 }
 
 float AspectShift() {

@@ -6,6 +6,7 @@ namespace cs {
 
 class GameObject;
 class Transform;
+class UIButton;
 
 namespace store_tiles {
 /// The lock icon: gold above the player's level, visible only while the item is locked.
@@ -21,6 +22,9 @@ void AskToBuy(GameObject* tab, const std::string& kind, int cost, const std::str
               const std::string& bodyStart, const std::string& confirm, const std::string& confirmHandler);
 /// Spends cost, or shows the notice for kind and gives false when the balance no longer covers it.
 bool Pay(const std::string& kind, int cost);
+/// Shows the owned indicator of the shoes and balls tabs: a plate that reads OWNED and takes no
+/// press (its handler does nothing, so a press would be a dead button).
+void ShowOwned(UIButton* owned);
 /// The shift of the shoes and balls tabs for the main camera's aspect: -1 at 1 or less, +1 at 2 or more.
 float AspectShift();
 }  // namespace store_tiles

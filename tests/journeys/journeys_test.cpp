@@ -1,0 +1,96 @@
+// Player journeys: the crawler plays the shipped game from the title through every screen a player
+// can reach and checks its invariants after every step. Each failure prints the path of actions from
+// the title. The graphs of states and actions go beside the gallery (journeys-*.dot, journeys-*.txt).
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "foundation/CloudPrefs.h"
+#include "support/Crawler.h"
+#include "support/GlWindow.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CS_JOURNEYS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CS_JOURNEYS_SANITIZED 1
+#endif
+#endif
+
+namespace cs::test {
+namespace {
+
+// The sanitizer build runs some five to ten times slower: it crawls less far.
+#ifdef CS_JOURNEYS_SANITIZED
+constexpr int kDepth = 1, kWalks = 1, kWalkSteps = 40;
+#else
+constexpr int kDepth = 2, kWalks = 2, kWalkSteps = 150;
+#endif
+
+void Summarise(const Crawler& crawler, const char* name) {
+    crawler.WriteGraph(GalleryDir(), name);
+    std::cout << name << ": " << crawler.StateCount() << " states, " << crawler.EdgeCount() << " actions, "
+              << crawler.ChecksRun() << " invariants checked\n";
+}
+
+TEST(Journeys, EveryStateWithinReachOfTheTitleKeepsTheInvariants) {
+    Crawler crawler;
+    crawler.ExploreBreadthFirst(kDepth);
+    Summarise(crawler, "journeys-breadth");
+    EXPECT_GT(crawler.StateCount(), 5u) << "the crawl hardly left the title";
+    EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
+}
+
+TEST(Journeys, RandomWalksThroughGamesAndMenusKeepTheInvariants) {
+    Crawler crawler;
+    for (int walk = 1; walk <= kWalks; ++walk) crawler.RandomWalk(static_cast<uint32_t>(walk), kWalkSteps);
+    Summarise(crawler, "journeys-walks");
+    EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
+}
+
+// Journeys through several screens and modes that once went wrong, played again step by step and
+// then back to the main menu. A step no longer on offer ends the journey there.
+TEST(Journeys, ChainsAcrossScreensAndModesKeepTheInvariants) {
+    struct Case {
+        const char* what;
+        int coins;
+        std::vector<std::string> path;
+    };
+    const std::vector<std::string> hotspotsOn = {"click Right Basket/Hotspots Sign", "click Menus/Hotspots/Play Hotspots",
+                                                 "back", "click Tutorial/Panel/Continue", "back", "play on",
+                                                 "click HUD/Header Anchor/Header/Pause Button"};
+    auto then = [](std::vector<std::string> path, std::initializer_list<const char*> more) {
+        path.insert(path.end(), more.begin(), more.end());
+        return path;
+    };
+    const Case cases[] = {
+        {"a store tile tapped behind the purchase question", 5000,
+         {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 2", "click Menus/Store/Unlock Panel/Unlock Button",
+          "click Menus/Store/Teams/Tile 3", "click Two Button Dialog(Clone)/Panel/Button 1"}},
+        {"Scores after a practice game", 0,
+         {"click 3D Menus/Main/Singleplayer", "click Menus/Arcade/Practice", "play on", "back", "click Pause/Quit",
+          "click 3D Menus/Main/Scores", "click Menus/Stats/Done"}},
+        {"a Hotspots game quit mid-round", 0, then(hotspotsOn, {"click Pause/Quit"})},
+        {"a Hotspots game retried from the pause screen", 0, then(hotspotsOn, {"click Pause/Retry"})},
+        {"a Hotspots game played to its result, then its scores and a replay", 0,
+         {"click Right Basket/Hotspots Sign", "click Menus/Hotspots/Play Hotspots", "back", "click Tutorial/Panel/Continue",
+          "back", "play on", "play on", "play on", "click LevelingScreen/Continue", "click End Game/Challenges/Stats",
+          "click End Game/Challenges/Replay", "play on"}},
+        {"the shoes tab's owned plate", 0,
+         {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 1", "click Menus/Store/Header/Next Category",
+          "click Menus/Store/Shoes/Owned"}},
+        {"the balls tab's owned plate", 0,
+         {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 1", "click Menus/Store/Header/Next Category",
+          "click Menus/Store/Header/Next Category", "click Menus/Store/Balls/Owned"}},
+    };
+    for (const Case& c : cases) {
+        Crawler crawler;
+        if (c.coins > 0) crawler.saved = [coins = c.coins] { CloudPrefs::SetIntX("Currency", coins); };
+        const bool whole = crawler.Replay(c.path);
+        crawler.FindWayHome();
+        EXPECT_TRUE(crawler.failures().empty()) << c.what << (whole ? "" : " (cut short at " + std::to_string(crawler.path().size()) + " steps)") << "\n" << crawler.Report();
+    }
+}
+
+}  // namespace
+}  // namespace cs::test
