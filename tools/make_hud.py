@@ -267,8 +267,10 @@ def flying_texts(m):
             children.append(quad("Background", m["gold"], position=(0, 0, 0.2), layer=LAYER_FLYING_TEXT))
             component["backgroundTransform"] = "Background"
         file = name.replace(" ", "-")
+        # Turned to the camera every frame (a text reads from its -z side): readable at either basket.
         write("templates/%s.json" % file,
-              obj(name, components=[component, {"type": "AudioSource", "playOnAwake": False}], children=children))
+              obj(name, components=[component, {"type": "AudioSource", "playOnAwake": False},
+                                    {"type": "Billboard", "rotOffset": [0, 180, 0]}], children=children))
         return {"template": file, "component": "FlyingText"}
 
     write("templates/FlyingTextManager.json", obj("FlyingTextManager", components=[{
