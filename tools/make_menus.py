@@ -28,9 +28,10 @@ UI_Y = 500.0           # the interface camera's rig height (tools/make_hud.py)
 TEXT = "MiddleCenter"
 TILES = 9
 BALL_TILE_SCALE = 0.6  # a ball tile's own scale (see balls_tab)
-# Dialogs stand at z = 1 on the interface plane: 11 in front of the interface camera, which
-# templates/HUD.json puts at (0, UI_Y, -10).
-DIALOG_FROM_CAMERA = (0, 0, 11)
+# Dialogs stand 2.5 in front of the interface camera (which templates/HUD.json puts at (0, UI_Y,
+# -10)): nearer than every menu, store tile and HUD panel, so they draw over them, and behind the
+# fades and wipes (1 in front), which cover everything.
+DIALOG_FROM_CAMERA = (0, 0, 2.5)
 # A UIButton's colours replace its material's colour: a plain dark button keeps its own, darker
 # while pressed, faded while it takes no input. (Buttons with a picture take the white default.)
 DARK_BUTTON = ["#0E1A2BD8", "#070D16D8", "#0E1A2B80"]
@@ -298,10 +299,13 @@ def dialog(m, name, buttons):
             label("Title", 0.2, (0, 1.4, -0.05)), label("Body", 0.12, (0, 0.3, -0.05))]
     for k, b in enumerate(buttons):
         x = 0 if len(buttons) == 1 else (-1.6 if k == 0 else 1.6)
+        # The caption undoes the button's scale: under the wide button it would stretch past its edges.
+        caption = label("Label", 0.12, (0, 0, -0.05), color=caption_colour(PLAIN_COLOURS[m["button"]]))
+        caption["scale"] = [round(1 / 2.2, 4), round(1 / 0.7, 4), 1]
         kids.append(quad(b, m["button"], (x, -1.2, -0.02), (2.2, 0.7, 1), [
             {"type": "BoxCollider", "size": [1, 1, 0.2]},
             {"type": "DialogButton", "text": "Panel/%s/Label" % b}],
-            children=[label("Label", 0.12, (0, 0, -0.05))]))
+            children=[caption]))
     # The manager places a dialog at its template's position from the interface camera, and the
     # dialog turns itself half a turn about y when shown: the panel is turned back so it faces
     # the camera the way it is written here.

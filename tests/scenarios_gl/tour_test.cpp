@@ -456,8 +456,9 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     world.In([&] {
         DialogManager* dialogs = DialogManager::i();
         ASSERT_TRUE(dialogs->twoButtonDialog && dialogs->twoButtonDialog->Visible()) << "the store asks to confirm";
-        Click(dialogs->twoButtonDialog->transform()->Find("Panel/Button 1")->gameObject());
     });
+    EXPECT_TRUE(Picture("store-buy-dialog"));
+    world.In([&] { Click(DialogManager::i()->twoButtonDialog->transform()->Find("Panel/Button 1")->gameObject()); });
     world.StepSeconds(0.5f);
     world.In([&] {
         EXPECT_TRUE(CharacterManager::i()->TeamUnlocked(kTeam));
