@@ -398,6 +398,32 @@ TEST(TextFit, TheBuyDialogOverEveryStoreTab) {
     }
 }
 
+// The keyboard's focus frame stands out from the title's orange buttons it rings.
+TEST(TextFit, TheFocusFrameStandsOutFromTheTitleButtons) {
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+    ASSERT_TRUE(OpenTitle(world, kSizes[0]));
+    world.Key(KeyCode::Tab, true);
+    world.Step();
+    world.Key(KeyCode::Tab, false);
+    world.Step(2);
+    world.In([] {
+        GameObject* frame = GameObject::Find("Focus Frame");
+        ASSERT_NE(frame, nullptr);
+        MeshRenderer* ring = frame->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(ring && ring->enabled());
+        MeshRenderer* button = nullptr;
+        for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
+            if (r != ring && r->enabled() && IsPanel(r) && r->transform()->position().x == frame->transform()->position().x &&
+                std::abs(r->transform()->position().y - frame->transform()->position().y) < 1e-4f)
+                button = r;
+        ASSERT_NE(button, nullptr) << "the focused button";
+        Color face, edge;
+        ASSERT_TRUE(Behind(button->material(), face) && Behind(ring->material(), edge));
+        EXPECT_GE(Contrast(edge, face), 2.0f) << PathOf(button->transform()) << " and its focus frame";
+    });
+}
+
 // The title's pre-match map zoomed onto each team's home in turn: the popup's texts on its plate and
 // on the screen, the land still filling the view, each of the five pins standing on its opponent's
 // marker.
