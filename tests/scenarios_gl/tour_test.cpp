@@ -50,6 +50,7 @@
 #include "players/Player.h"
 #include "platform/render/TextMesh.h"
 #include "simulation/CourtManager.h"
+#include "simulation/DunkRunway.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Renderer.h"
@@ -378,6 +379,11 @@ TEST_F(Tour, TheTutorialRunsFromAFreshStartToItsEndAndLeavesForTheTitle) {
     world.In([] { EXPECT_EQ(GameState::i()->GameType, GameType::Tutorial); });
     world.StepSeconds(0.6f);  // the tip grows in while the player reads it
     EXPECT_TRUE(Picture("tutorial"));
+    auto runwayLit = [] { return DunkRunway::Exists() && DunkRunway::i()->Visible(); };
+    ASSERT_TRUE(PlayUntil(runwayLit, 120.0f)) << "the full dunk bar lights the runway";
+    world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(1.2f);  // the chase runs down the rows
+    EXPECT_TRUE(Picture("runway"));
     auto barOpen = [] { return FloatingDunkBar::Exists() && FloatingDunkBar::i()->ShootingPlayer(); };
     ASSERT_TRUE(PlayUntil(barOpen, 120.0f)) << "the tutorial's dunk opens the timing bar";
     world.Step(20);  // the dunk camera swings in; the bar waits 2.6 s for the tap
