@@ -716,6 +716,8 @@ def basket_sign(m):
     sign["layer"] = LAYER_BUTTONS
     sign["components"][2]["isTrigger"] = True
     sign["children"][0]["layer"] = LAYER_BUTTONS
+    # Seen from across the court, not up close as the menus' buttons are: the caption fills the plate.
+    next(c for c in sign["children"][0]["components"] if c["type"] == "TextMesh")["characterSize"] = 0.36
     return sign
 
 

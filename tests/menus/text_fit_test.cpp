@@ -478,5 +478,38 @@ TEST(TextFit, ThePreMatchMapZoomedOntoEveryTeamsHome) {
     }
 }
 
+// The sign under the right basket is read through the main camera from the title's view: its
+// caption stands tall enough on the screen to read and fills most of its plate.
+TEST(TextFit, TheBasketSignReadsFromTheTitleView) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        PrefsSandbox sandbox;
+        TestWorld world{ContentDir()};
+        ASSERT_TRUE(OpenTitle(world, size));
+        world.In([&] {
+            GameObject* sign = GameObject::Find("Hotspots Sign");
+            ASSERT_NE(sign, nullptr);
+            const Camera* cam = Camera::main();
+            // Pixels on the screen of a world box's height and width.
+            const auto seen = [&](const Bounds& b) {
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                for (int k = 0; k < 8; ++k) {
+                    const Vector3 lo = b.min(), hi = b.max();
+                    const Vector3 v = cam->WorldToScreenPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+                    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+                }
+                return std::pair{x1 - x0, y1 - y0};
+            };
+            TextMesh* caption = sign->GetComponentInChildren<TextMesh>();
+            ASSERT_NE(caption, nullptr);
+            const auto [plateW, plateH] = seen(sign->GetComponent<MeshRenderer>()->bounds());
+            const auto [textW, textH] = seen(caption->renderer()->bounds());
+            EXPECT_GE(textH, 0.018f * static_cast<float>(size.height)) << "letters " << textH << " px tall";
+            EXPECT_GE(textW, 0.5f * plateW) << "caption " << textW << " px of a " << plateW << " px plate";
+            EXPECT_LE(textH, plateH);
+        });
+    }
+}
+
 }  // namespace
 }  // namespace cs::test
