@@ -85,7 +85,21 @@ def material(name, shader, color=None, queue=None, **props):
 
 
 # ---------------------------------------------------------------- materials
+SOFT_GLOW = "textures/court/SoftGlow.png"
+
+
+def soft_glow(size=64, power=2.0):
+    """White light whose alpha falls off from the centre to nothing at the rim, so no edge shows: the
+    lamps, flames and flares draw through it."""
+    half = (size - 1) / 2
+    def pixel(x, y):
+        d = min(1.0, math.hypot(x - half, y - half) / half)
+        return (255, 255, 255, int(round(255 * (1.0 - d) ** power)))
+    return png(SOFT_GLOW, size, pixel)
+
+
 def materials(floor="#C8955A", paint="#B0382E"):
+    soft_glow()
     return {
         "lines": material("Lines", "Unlit/Color", "#F4F1E8"),
         "apron": material("Apron", "Toon/Basic", "#3A3F4A"),
@@ -96,7 +110,7 @@ def materials(floor="#C8955A", paint="#B0382E"):
         "net": material("Net", "Unlit/Transparent", "#FFFFFFB0"),
         "glass": material("Glass", "Unlit/Transparent", "#CFE4FF90"),
         "glow": material("Glow", "Unlit/Color", "#000000"),
-        "flames": material("Flames", "Particles/Additive", None, _TintColor=[1, 0.55, 0.1, 1]),
+        "flames": material("Flames", "Particles/Additive", None, _TintColor=[1, 0.55, 0.1, 1], _MainTex=SOFT_GLOW),
     }
 
 
@@ -234,7 +248,7 @@ def seam_texture():
 
 def ball_templates():
     shadow = material("BallShadow", "Unlit/Transparent", "#00000026")
-    flames = material("BallFlames", "Particles/Additive", None, _TintColor=[1, 0.5, 0.1, 1])
+    flames = material("BallFlames", "Particles/Additive", None, _TintColor=[1, 0.5, 0.1, 1], _MainTex=SOFT_GLOW)
     seams = seam_texture()
     for i, colour in enumerate(BALL_COLOURS):
         ball_id = 1000 + i
@@ -453,14 +467,16 @@ def machine_template():
 
 
 def runway():
-    light_mat = material("RunwayLight", "Unlit/Color", "#000000")
+    # The lamps add their light to the floor: the chase's fade to black leaves the floor as it is.
+    light_mat = material("RunwayLight", "Unlit/Additive", "#000000",
+                         _MainTex=SOFT_GLOW)
     left, right, lights = [], [], []
     for i in range(8):
         x = 14 + i * 3.2
         for side, z, names in (("Left", 5.5, left), ("Right", -5.5, right)):
             name = "%s Light %d" % (side, i + 1)
             lights.append(obj(name, [x, 0.03, z], scale=[1, 1, 1], children=[
-                obj("Lamp", scale=[1.2, 0.02, 1.2], components=mesh("Cylinder", light_mat))]))
+                obj("Lamp", rotation=[90, 0, 0], scale=[2.4, 2.4, 1], components=mesh("Quad", light_mat))]))
             names.append("Dunk Runway/%s/Lamp" % name)
     # The runway animates the light objects; their lamps carry the renderers.
     return obj("Dunk Runway", components=[

@@ -21,7 +21,7 @@ obj, r3, look, write = court.obj, court.r3, court.look, court.write
 
 # ---------------------------------------------------------------- versus stage
 STAGE_Z = -12.0          # the players' line, on the near side of the centre circle
-POSE_X = [-9.0, -3.5, 3.5, 9.0]   # main, teammate, opponent 1, opponent 2 (online: poses 0 and 2)
+POSE_X = [-8.3, -3.3, 3.3, 8.3]   # main, teammate, opponent 1, opponent 2 (online: poses 0 and 2); a 5:4 view shows the outer ones whole
 EMBLEM_HEIGHT = 9.0
 LAYER_UI = 5             # drawn by the interface camera (tools/make_hud.py)
 INTERFACE_Y = 500.0      # the interface camera's rig height (tools/make_hud.py)

@@ -116,6 +116,8 @@ def materials():
         "ball": material("BallIcon", "#E8702A", 3000),
         "box": material("ShotBox", "#0E1A2BC0", 3000),
         "gold": material("Gold", GOLD, 3000),
+        # A burst of gold behind a dunk's text, soft to its rim (the court's glow picture).
+        "flare": material("DunkFlare", GOLD, 3000, texture="textures/court/SoftGlow.png"),
     }
 
 
@@ -270,11 +272,13 @@ def flying_texts(m):
             component["text2"] = ref("Text 2", "TextMesh")
             component["fadeTransforms"].append("Text 2")
         if background:
-            children.append(quad("Background", m["gold"], position=(0, 0, 0.2), layer=LAYER_FLYING_TEXT))
+            children.append(quad("Background", m["flare"], position=(0, 0, 0.2), layer=LAYER_FLYING_TEXT))
             component["backgroundTransform"] = "Background"
         file = name.replace(" ", "-")
+        # Turned to the camera every frame (a text reads from its -z side): readable at either basket.
         write("templates/%s.json" % file,
-              obj(name, components=[component, {"type": "AudioSource", "playOnAwake": False}], children=children))
+              obj(name, components=[component, {"type": "AudioSource", "playOnAwake": False},
+                                    {"type": "Billboard", "rotOffset": [0, 180, 0]}], children=children))
         return {"template": file, "component": "FlyingText"}
 
     write("templates/FlyingTextManager.json", obj("FlyingTextManager", components=[{

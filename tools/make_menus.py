@@ -11,6 +11,7 @@ Run from the repository root: python3 tools/make_menus.py
 """
 import copy
 import json
+import math
 import os
 
 # The HUD tool writes content the same way: share its writers.
@@ -27,9 +28,10 @@ UI_Y = 500.0           # the interface camera's rig height (tools/make_hud.py)
 TEXT = "MiddleCenter"
 TILES = 9
 BALL_TILE_SCALE = 0.6  # a ball tile's own scale (see balls_tab)
-# Dialogs stand at z = 1 on the interface plane: 11 in front of the interface camera, which
-# templates/HUD.json puts at (0, UI_Y, -10).
-DIALOG_FROM_CAMERA = (0, 0, 11)
+# Dialogs stand 2.5 in front of the interface camera (which templates/HUD.json puts at (0, UI_Y,
+# -10)): nearer than every menu, store tile and HUD panel, so they draw over them, and behind the
+# fades and wipes (1 in front), which cover everything.
+DIALOG_FROM_CAMERA = (0, 0, 2.5)
 # A UIButton's colours replace its material's colour: a plain dark button keeps its own, darker
 # while pressed, faded while it takes no input. (Buttons with a picture take the white default.)
 DARK_BUTTON = ["#0E1A2BD8", "#070D16D8", "#0E1A2B80"]
@@ -304,10 +306,13 @@ def dialog(m, name, buttons):
             label("Title", 0.2, (0, 1.4, -0.05)), label("Body", 0.12, (0, 0.3, -0.05))]
     for k, b in enumerate(buttons):
         x = 0 if len(buttons) == 1 else (-1.6 if k == 0 else 1.6)
+        # The caption undoes the button's scale: under the wide button it would stretch past its edges.
+        caption = label("Label", 0.12, (0, 0, -0.05), color=caption_colour(PLAIN_COLOURS[m["button"]]))
+        caption["scale"] = [round(1 / 2.2, 4), round(1 / 0.7, 4), 1]
         kids.append(quad(b, m["button"], (x, -1.2, -0.02), (2.2, 0.7, 1), [
             {"type": "BoxCollider", "size": [1, 1, 0.2]},
             {"type": "DialogButton", "text": "Panel/%s/Label" % b}],
-            children=[label("Label", 0.12, (0, 0, -0.05))]))
+            children=[caption]))
     # The manager places a dialog at its template's position from the interface camera, and the
     # dialog turns itself half a turn about y when shown: the panel is turned back so it faces
     # the camera the way it is written here.
@@ -352,6 +357,26 @@ def reward_template(m, name, kind, children=None, extra=None):
 SCRATCH_BRUSH_RADIUS = 0.3
 
 
+def shoe_reward():
+    """The pair as the store's shoe tiles draw it (the silhouette coloured by the pair's texture), in
+    the card's middle just behind its coating. The reward places itself at (-0.1, 0.45, -0.8) turned by
+    Euler (101, 180, 0), a half turn and so its own inverse: "shoes" carries the same turn and the
+    offset back through it."""
+    a = math.radians(101)
+    x, y, z = 0.1, -0.45, 0.8 + SLOT_REWARD_Z  # from the reward's place back to the slot's middle
+    y, z = y * math.cos(a) - z * math.sin(a), y * math.sin(a) + z * math.cos(a)
+    shoes = obj("shoes", [-x, y, -z], [1, 1, 1], children=[quad("Object", SHOE_TILE, scale=(1.3, 1.3, 1))],
+                rotation=[101, 180, 0])
+    write("templates/ShoeReward.json", obj("ShoeReward", components=[{"type": "ScratchReward", "rewardType": "Shoes"}],
+                                           children=[shoes]))
+    return {"template": "ShoeReward", "component": "ScratchReward"}
+
+
+# Rewards stand just behind their card's coating (at -0.1 in the slot), the card's back further in.
+SLOT_REWARD_Z = 0.02
+CARD_BACK_Z = 0.06
+
+
 def reward_screen(m):
     """The scratch-off window: three cards over their reward slots and the continue button."""
     coin = [quad("Coin", m["coin"], (0, 0, 0.02), (0.6, 0.6, 1)), label("Amount", 0.14, (0, -0.5, -0.05))]
@@ -361,8 +386,7 @@ def reward_screen(m):
         "teamReward": reward_template(m, "TeamReward", "Team", [quad("Quad", m["tile"], scale=(0.8, 0.8, 1))]),
         "dunkReward": reward_template(m, "DunkReward", "Dunk", [quad("Quad", m["tile"], scale=(0.8, 0.8, 1))]),
         "ballReward": reward_template(m, "BallReward", "Ball"),
-        "shoeReward": reward_template(m, "ShoeReward", "Shoes", [obj("shoes", children=[
-            quad("Object", m["tile"], scale=(0.6, 0.3, 1)), quad("Object1", m["tile"], (0.3, 0, 0), (0.6, 0.3, 1))])]),
+        "shoeReward": shoe_reward(),
     }
     cards, slots = [], []
     for k in range(3):
@@ -375,6 +399,8 @@ def reward_screen(m):
             {"type": "ScratchOffItem", "meshFilter": ref("Window/Card %d" % (k + 1), "MeshFilter"),
              "brushSize": SCRATCH_BRUSH_RADIUS ** 2}]))
         slots.append(obj("Slot %d" % (k + 1), (x, 0, 0)))
+        # The card's face under its coating: a scratched card shows its reward on it, not the court.
+        slots.append(quad("Card Back %d" % (k + 1), TILE_FACE, (x, 0, CARD_BACK_Z), (1.8, 1.8, 1)))
     window = obj("Window", children=[quad("Plate", m["panel"], (0, 0, 0.1), (8, 4.5, 1)),
                                      label("Title", 0.2, (0, 1.8, -0.05), "SCRATCH A CARD!")] + slots + cards + [
         button("Continue", m["button"], (0, -1.8, -0.1), (2, 0.6, 1), ".", "ContinuePressed", text="CONTINUE")])
@@ -698,6 +724,8 @@ def basket_sign(m):
     sign["layer"] = LAYER_BUTTONS
     sign["components"][2]["isTrigger"] = True
     sign["children"][0]["layer"] = LAYER_BUTTONS
+    # Seen from across the court, not up close as the menus' buttons are: the caption fills the plate.
+    next(c for c in sign["children"][0]["components"] if c["type"] == "TextMesh")["characterSize"] = 0.36
     return sign
 
 

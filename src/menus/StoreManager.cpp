@@ -39,6 +39,27 @@ constexpr Vector3 kTeammateOffset{1.2f, 0.0f, 2.0f};
 
 Color Grey(float v) { return {v, v, v, 1.0f}; }
 
+/// Shades a stand player's kit as one: his body and shoes materials (`Player::SetColor`) and every
+/// other piece of his figure drawn in a copy of either (the shorts, the shoes on his feet).
+void TintKit(Player* p, const Color& c) {
+    if (!p) return;
+    p->SetColor(c);
+    const Material* body = p->bodyMat.get();
+    const Material* shoes = p->shoesMat.get();
+    const auto isKit = [&](const Material* m) {
+        for (const Material* own : {body, shoes})
+            if (own && m && m != own && (m->name == own->name || m->name + " (Instance)" == own->name)) return true;
+        return false;
+    };
+    for (Renderer* r : p->gameObject()->GetComponentsInChildren<Renderer>(true)) {
+        bool kit = false;
+        for (const auto& m : r->sharedMaterials()) kit = kit || isKit(m.get());
+        if (!kit) continue;
+        for (const auto& m : r->materials())
+            if (isKit(m.get())) m->SetColor(c);
+    }
+}
+
 void UpdateStars() {
     if (AttributeScreen* attributes = ::cs::FindObjectOfType<AttributeScreen>()) attributes->UpdateStars();
 }
@@ -230,8 +251,8 @@ void StoreManager::UpdatePlayerColors() {
     if (!catalogue || !viewed) return;
     const Team* team = catalogue->TeamForCharID(viewed->id);
     const bool unlocked = team && catalogue->TeamUnlocked(team->id);
-    viewed->SetColor(Grey(unlocked ? 0.75f : 0.15f));
-    if (Player* mate = customizePlayerTeammate.get()) mate->SetColor(Grey(unlocked ? 0.42f : 0.15f));
+    TintKit(viewed, Grey(unlocked ? 0.75f : 0.15f));
+    TintKit(customizePlayerTeammate.get(), Grey(unlocked ? 0.42f : 0.15f));
 }
 
 void StoreManager::FadeInPlayerColors() { StartRoutine("FadeInPlayerColorsHelper", FadeInPlayerColorsHelper()); }
@@ -239,8 +260,8 @@ void StoreManager::FadeInPlayerColors() { StartRoutine("FadeInPlayerColorsHelper
 Routine StoreManager::FadeInPlayerColorsHelper() {
     for (float elapsed = 0.0f; elapsed < 1.5f; elapsed += Time::deltaTime) {
         const float t = elapsed / 1.5f;
-        if (Player* p = customizePlayer.get()) p->SetColor(Color::Lerp(Grey(0.15f), Grey(0.75f), t));
-        if (Player* mate = customizePlayerTeammate.get()) mate->SetColor(Color::Lerp(Grey(0.15f), Grey(0.6f), t));
+        TintKit(customizePlayer.get(), Color::Lerp(Grey(0.15f), Grey(0.75f), t));
+        TintKit(customizePlayerTeammate.get(), Color::Lerp(Grey(0.15f), Grey(0.6f), t));
         co_await NextFrame{};
     }
 }

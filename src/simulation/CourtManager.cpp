@@ -108,6 +108,15 @@ void CourtManager::NewGame() {
         if (BallManager* pool = OptionalSingleton<BallManager>()) pool->CreateBall({0, 1, 0});
 }
 
+void CourtManager::ShowPracticeButtons(bool on) {
+    GameObject* signs = practiceCourt.get();
+    if (!signs) return;
+    for (UIButton* b : signs->GetComponentsInChildren<UIButton>(true)) {
+        if (on && !b->Visible()) b->Show();
+        if (!on && b->Visible()) b->Hide(true);
+    }
+}
+
 void CourtManager::EndGame() {
     gameOn = false;
     // A practice game ends only when it is left: its buttons go with it.

@@ -75,6 +75,8 @@ public:
     void Reset();
     /// Prepares the court for a new game of the current game type.
     void NewGame();
+    /// Shows or hides the practice game's signs (they come and go with the game's controls).
+    void ShowPracticeButtons(bool on);
     /// Game off, routines stopped, bots stop thinking.
     void EndGame();
 

@@ -85,6 +85,7 @@ void KeyboardFocus::Move(int step) {
 }
 
 // The frame sits just behind the focused button, a little larger, on its layer and turned with it.
+// White: it stands out from the orange buttons it mostly rings and from the dark panels around them.
 void KeyboardFocus::LateUpdate() {
     UIButton* button = focused_.get();
     const bool shown = button && button->Visible() && button->isActiveAndEnabled();
@@ -93,7 +94,7 @@ void KeyboardFocus::LateUpdate() {
         go->transform()->SetParent(transform(), false);
         go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
         auto material = std::make_shared<Material>(Shader::Find("Unlit/Transparent"));
-        material->SetColor(Color{1.0f, 0.82f, 0.23f, 0.95f});
+        material->SetColor(Color{1.0f, 1.0f, 1.0f, 0.95f});
         MeshRenderer* renderer = go->AddComponent<MeshRenderer>();
         renderer->SetSharedMaterial(material);
         frame_ = renderer;

@@ -18,6 +18,7 @@
 #include "presentation/GameCamera.h"
 #include "presentation/Vignette.h"
 #include "simulation/CourtManager.h"
+#include "simulation/OptionalSingleton.h"
 #include "ui/ChainUI.h"
 #include "ui/CoinUI.h"
 #include "ui/HeaderUI.h"
@@ -123,6 +124,7 @@ void UIManager::ShowControls() {
     }
     if (POWManager* slot = POWManager::i(); slot && !slot->Visible()) slot->Show();
     if (HeaderUI* header = HeaderUI::i(); header && !header->Visible()) header->Show(false);
+    if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ShowPracticeButtons(true);
     visible = true;
 }
 
@@ -137,6 +139,7 @@ void UIManager::HideAll() {
     if (Controller* controller = Controller::i()) controller->Hide(true);
     if (POWManager* slot = POWManager::i()) slot->Hide();
     if (ShootingUI* box = ShootingUI::i()) box->Hide();
+    if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ShowPracticeButtons(false);
     visible = false;
 }
 

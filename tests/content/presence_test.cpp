@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/Assets.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneLoader.h"
 #include "menus/ScratchOffItem.h"
 #include "modes/GameManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
 #include "support/TestWorld.h"
 #include "ui/FloatingDunkBar.h"
 #include "ui/UIScreen.h"
@@ -201,6 +206,74 @@ TEST(ShippedContent, EveryScenePlacesThePiecesAPlayerMeetsThere) {
     });
     EXPECT_EQ(missing, "") << "pieces missing from the shipped content";
     EXPECT_EQ(stale, "") << "pieces listed as known missing are now there: remove the fault from the table";
+}
+
+// Glows, flames and flares draw their light through a picture that fades to nothing at its rim: a
+// material that adds light with no picture, or with one whose edge still shines, draws a hard square.
+TEST(ShippedContent, GlowsAndFlaresFadeToNothingAtTheirRims) {
+    TestWorld world(ContentDir());
+    // Light that is not a spot: the ball's trail (a ribbon faded by its own colours along its length)
+    // and the versus screen's tinted panel.
+    const std::vector<std::string> notSpots = {"materials/BallTrail.json", "materials/gameflow/VSPanel.json"};
+    std::string hard;
+    auto check = [&](const Material& material, const std::string& what) {
+        auto picture = std::dynamic_pointer_cast<Texture2D>(material.mainTexture());
+        if (!picture) {
+            hard += "  " + what + ": no picture (a square of light)\n";
+            return;
+        }
+        int brightest = 0;
+        const int w = picture->width(), h = picture->height();
+        for (int k = 0; k < w; ++k)
+            for (const auto& [x, y] : {std::pair{k, 0}, std::pair{k, h - 1}, std::pair{0, k * h / w}, std::pair{w - 1, k * h / w}}) {
+                const Color32 c = picture->GetPixel32(x, y);
+                brightest = std::max(brightest, c.a * std::max({c.r, c.g, c.b}) / 255);
+            }
+        if (brightest > 12) hard += "  " + what + ": its picture's rim shines (" + std::to_string(brightest) + ")\n";
+    };
+    int checked = 0;
+    world.In([&] {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(ContentDir() + "/materials")) {
+            if (e.path().extension() != ".json") continue;
+            const std::string rel = std::filesystem::relative(e.path(), ContentDir()).generic_string();
+            auto material = Assets::Load<Material>(rel);
+            if (!material || !material->shader()) continue;
+            const std::string& shader = material->shader()->name;
+            const bool adds = shader == "Unlit/Additive" || shader.rfind("Particles/", 0) == 0;
+            if (!adds || std::find(notSpots.begin(), notSpots.end(), rel) != notSpots.end()) continue;
+            ++checked;
+            check(*material, rel);
+        }
+        // The burst behind a dunk's text.
+        GameObject* dunk = ContentLibrary::Get().LoadTemplate("FlyingText-Dunk");
+        Transform* flare = dunk ? dunk->transform()->Find("Background") : nullptr;
+        Renderer* r = flare ? flare->gameObject()->GetComponent<Renderer>() : nullptr;
+        ASSERT_TRUE(r && r->sharedMaterial());
+        check(*r->sharedMaterial(), "the dunk text's flare");
+    });
+    EXPECT_GE(checked, 5);
+    EXPECT_EQ(hard, "") << "glows with a hard edge";
+
+    // The dunk runway's lamps pulse from orange to black: they must add light, or black draws black discs.
+    std::string dark;
+    world.In([&] {
+        Tree tree;
+        for (GameObject* root : BuildSceneObjects(ContentLibrary::Get().FullPath("scenes/Court Base.json")))
+            Collect(root, tree);
+        int lamps = 0;
+        for (GameObject* go : tree) {
+            if (go->name() != "Dunk Runway") continue;
+            for (Renderer* r : go->GetComponentsInChildren<Renderer>(true)) {
+                ++lamps;
+                const Material* m = r->sharedMaterial().get();
+                const std::string shader = m && m->shader() ? m->shader()->name : "";
+                if (shader != "Unlit/Additive" && shader.rfind("Particles/", 0) != 0)
+                    dark = r->gameObject()->name() + " draws through " + shader;
+            }
+        }
+        EXPECT_EQ(lamps, 16);
+    });
+    EXPECT_EQ(dark, "") << "a runway lamp that does not add its light";
 }
 
 }  // namespace

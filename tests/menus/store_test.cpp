@@ -347,5 +347,32 @@ TEST(AttributeStars, HalfStepsOfBaseAndBonusPickTheStarMaterials) {
     }
 }
 
+// The stand players' kit takes the store's shade as a whole: a locked team's shirt, shorts and shoes
+// all darken together, an owned team's are lit alike, never a dark shirt over bright shorts.
+TEST_F(Store, TheStandPlayersKitIsShadedAsAWholeForLockedAndOwnedTeams) {
+    for (const int team : {1001, 1000}) {
+        SCOPED_TRACE(team);
+        Click(TileOf(team));
+        world.StepSeconds(0.5f);
+        StoreManager* store = StoreManager::i();
+        for (Player* p : {store->customizePlayer.get(), store->customizePlayerTeammate.get()}) {
+            ASSERT_NE(p, nullptr);
+            const Color shade = p->bodyMat->color();
+            EXPECT_NEAR(shade.r, catalogue->TeamUnlocked(team) ? (p == store->customizePlayer.get() ? 0.75f : 0.42f) : 0.15f, 1e-4f);
+            int pieces = 0;
+            for (Renderer* r : p->gameObject()->GetComponentsInChildren<Renderer>(true)) {
+                const std::string& piece = r->gameObject()->name();
+                if (piece != "Chest Mesh" && piece != "Hips Mesh" && piece != "LeftFoot Mesh" && piece != "RightFoot Mesh") continue;
+                ++pieces;
+                for (const auto& m : r->sharedMaterials()) {
+                    EXPECT_NEAR(m->color().r, shade.r, 1e-4f) << p->name() << " " << piece;
+                    EXPECT_NEAR(m->color().g, shade.g, 1e-4f) << p->name() << " " << piece;
+                }
+            }
+            EXPECT_EQ(pieces, 4) << p->name();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -17,6 +17,8 @@
 #include "foundation/LocalHighScoreManager.h"
 #include "foundation/PrefsSandbox.h"
 #include "menus/EndGameScreen.h"
+#include "menus/Playerboard.h"
+#include "menus/TitleManager.h"
 #include "menus/SettingsScreen.h"
 #include "modes/TeamMatchManager.h"
 #include "modes/TeamMatchMap.h"
@@ -34,6 +36,8 @@
 #include "support/CourtWorld.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
 #include "ui/UIScreen.h"
 
 namespace cs::test {
@@ -327,6 +331,99 @@ TEST(TextFit, TheHotspotsResultsBesideAFullHighScoreBoard) {
     }
 }
 
+// The store's buy dialog over each of its tabs: level on the screen, its captions inside their
+// buttons, and drawn after everything of the interface it covers.
+TEST(TextFit, TheBuyDialogOverEveryStoreTab) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        PrefsSandbox sandbox;
+        TestWorld world{ContentDir()};
+        ASSERT_TRUE(OpenTitle(world, size));
+        world.In([] { ::cs::SendMessage(TitleManager::i()->gameObject(), "RosterPressed", {}, SendMessageOptions::RequireReceiver); });
+        world.StepSeconds(2.6f);
+        ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));
+        for (const char* tab : {"teams", "shoes", "balls", "dunks"}) {
+            SCOPED_TRACE(tab);
+            world.In([] {
+                DialogManager::i()->ShowTwoButtonDialog("Get Shoes", "Would you like to unlock these shoes for 1,000 coins?",
+                                                        "Unlock Shoes", "No Thanks");
+            });
+            world.StepSeconds(1.0f);  // slid and turned in
+            std::vector<std::string> misfits = world.In(Misfits);
+            EXPECT_TRUE(misfits.empty()) << Lines(misfits);
+            world.In([&] {
+                Dialog* dialog = DialogManager::i()->twoButtonDialog.get();
+                ASSERT_TRUE(dialog && dialog->Visible());
+                Transform* plate = dialog->transform()->Find("Panel/Plate");
+                ASSERT_NE(plate, nullptr);
+                Camera* ui = CameraFor(plate->gameObject()->layer());
+                // Square, and turned no more than its playful roll: the plate's edges meet at right angles.
+                for (Transform* part : {plate, dialog->transform()->Find("Panel/Button 1"), dialog->transform()->Find("Panel/Button 1/Label")}) {
+                    const Vector3 o = ui->WorldToScreenPoint(part->position());
+                    const Vector3 across = ui->WorldToScreenPoint(part->position() + part->right() * part->lossyScale().x) - o;
+                    const Vector3 up = ui->WorldToScreenPoint(part->position() + part->up() * part->lossyScale().y) - o;
+                    const float roll = std::atan2(across.y, across.x) * Mathf::Rad2Deg;
+                    const float lean = std::atan2(-up.x, up.y) * Mathf::Rad2Deg;
+                    EXPECT_LT(std::abs(roll), 3.5f) << PathOf(part) << " is tilted";
+                    EXPECT_NEAR(lean, roll, 0.5f) << PathOf(part) << " is skewed";
+                }
+                // Nothing else of the interface that overlaps the plate is drawn after it.
+                const std::array<float, 4> area = ShownPanels(dialog->transform());
+                MeshRenderer* plateRenderer = plate->gameObject()->GetComponent<MeshRenderer>();
+                const int queue = plateRenderer->sharedMaterial()->renderQueue();
+                const float depth = Vector3::Dot(plate->position() - ui->transform()->position(), ui->transform()->forward());
+                for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+                    if (!r->isActiveAndEnabled() || !r->sharedMaterial()) continue;
+                    bool own = false;
+                    for (Transform* t = r->transform(); t && !own; t = t->parent()) own = t == dialog->transform();
+                    if (own) continue;
+                    Camera* camera = CameraFor(r->gameObject()->layer());
+                    if (!camera || camera == Camera::main()) continue;
+                    const Bounds b = r->bounds();
+                    const Vector3 lo = camera->WorldToScreenPoint(b.min()), hi = camera->WorldToScreenPoint(b.max());
+                    if (std::max(lo.x, hi.x) <= area[0] || std::min(lo.x, hi.x) >= area[2] ||
+                        std::max(lo.y, hi.y) <= area[1] || std::min(lo.y, hi.y) >= area[3])
+                        continue;
+                    const int q = r->sharedMaterial()->renderQueue();
+                    const float d = Vector3::Dot(b.center - camera->transform()->position(), camera->transform()->forward());
+                    const bool after = camera->depth > ui->depth ||
+                                       (camera == ui && (q > queue || (q == queue && q >= 2500 && d < depth)));
+                    EXPECT_FALSE(after) << PathOf(r->transform()) << " draws over the dialog";
+                }
+                dialog->Hide();
+            });
+            world.In([] { Playerboard::i()->NextCategoryPressed(); });
+            world.StepSeconds(1.0f);
+        }
+    }
+}
+
+// The keyboard's focus frame stands out from the title's orange buttons it rings.
+TEST(TextFit, TheFocusFrameStandsOutFromTheTitleButtons) {
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+    ASSERT_TRUE(OpenTitle(world, kSizes[0]));
+    world.Key(KeyCode::Tab, true);
+    world.Step();
+    world.Key(KeyCode::Tab, false);
+    world.Step(2);
+    world.In([] {
+        GameObject* frame = GameObject::Find("Focus Frame");
+        ASSERT_NE(frame, nullptr);
+        MeshRenderer* ring = frame->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(ring && ring->enabled());
+        MeshRenderer* button = nullptr;
+        for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
+            if (r != ring && r->enabled() && IsPanel(r) && r->transform()->position().x == frame->transform()->position().x &&
+                std::abs(r->transform()->position().y - frame->transform()->position().y) < 1e-4f)
+                button = r;
+        ASSERT_NE(button, nullptr) << "the focused button";
+        Color face, edge;
+        ASSERT_TRUE(Behind(button->material(), face) && Behind(ring->material(), edge));
+        EXPECT_GE(Contrast(edge, face), 2.0f) << PathOf(button->transform()) << " and its focus frame";
+    });
+}
+
 // The title's pre-match map zoomed onto each team's home in turn: the popup's texts on its plate and
 // on the screen, the land still filling the view, each of the five pins standing on its opponent's
 // marker.
@@ -378,6 +475,39 @@ TEST(TextFit, ThePreMatchMapZoomedOntoEveryTeamsHome) {
                     << team.name << ": the land leaves the sea's edge in view";
             });
         }
+    }
+}
+
+// The sign under the right basket is read through the main camera from the title's view: its
+// caption stands tall enough on the screen to read and fills most of its plate.
+TEST(TextFit, TheBasketSignReadsFromTheTitleView) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        PrefsSandbox sandbox;
+        TestWorld world{ContentDir()};
+        ASSERT_TRUE(OpenTitle(world, size));
+        world.In([&] {
+            GameObject* sign = GameObject::Find("Hotspots Sign");
+            ASSERT_NE(sign, nullptr);
+            const Camera* cam = Camera::main();
+            // Pixels on the screen of a world box's height and width.
+            const auto seen = [&](const Bounds& b) {
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                for (int k = 0; k < 8; ++k) {
+                    const Vector3 lo = b.min(), hi = b.max();
+                    const Vector3 v = cam->WorldToScreenPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+                    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+                }
+                return std::pair{x1 - x0, y1 - y0};
+            };
+            TextMesh* caption = sign->GetComponentInChildren<TextMesh>();
+            ASSERT_NE(caption, nullptr);
+            const auto [plateW, plateH] = seen(sign->GetComponent<MeshRenderer>()->bounds());
+            const auto [textW, textH] = seen(caption->renderer()->bounds());
+            EXPECT_GE(textH, 0.018f * static_cast<float>(size.height)) << "letters " << textH << " px tall";
+            EXPECT_GE(textW, 0.5f * plateW) << "caption " << textW << " px of a " << plateW << " px plate";
+            EXPECT_LE(textH, plateH);
+        });
     }
 }
 

@@ -10,6 +10,8 @@
 #include "modes/MultiplayerGameManager.h"
 #include "modes/TeamMatchManager.h"
 #include "modes/VSScreen.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/core/Time.h"
 #include "platform/services/ScriptedAlerts.h"
 #include "players/Bot.h"
@@ -127,6 +129,27 @@ TEST(GameStart, AnArcadeGameOpensWithTheVersusSequenceAndAJumpBall) {
     EXPECT_FALSE(name->Visible());
     ASSERT_NE(ball->Owner(), nullptr) << "the jump ball reached a receiver";
     EXPECT_EQ(ball->Owner()->TeamNum(), court->ActiveTeam());
+}
+
+// The versus screen's closing view shows all four players whole, on a 5:4 window as on wider ones.
+TEST(GameStart, TheVersusScreenShowsEveryPlayerWholeOnA54Window) {
+    GameWorld w(GameType::Arcade);
+    w.In([] { Screen::SetSize(1280, 1024); });
+    ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
+    w.Run(2.8f);  // the pan to the closer view has ended
+    ASSERT_TRUE(VSScreen::Exists());
+    w.In([] {
+        const Camera* cam = Camera::main();
+        for (Player* p : Players()) {
+            const Vector3 at = p->transform()->position();
+            for (const Vector3 corner : {at + Vector3{-1.3f, 0.0f, 0.0f}, at + Vector3{1.3f, 6.0f, 0.0f}}) {
+                const Vector3 v = cam->WorldToViewportPoint(corner);
+                EXPECT_TRUE(v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f)
+                    << p->gameObject()->name() << " at " << v.x << ", " << v.y;
+            }
+        }
+        Screen::SetSize(1280, 720);
+    });
 }
 
 TEST(GameStart, OneOnOneAndPracticeBeginWithoutVersusOrCountdown) {

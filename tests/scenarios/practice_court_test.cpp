@@ -12,6 +12,7 @@
 
 #include "foundation/PrefsSandbox.h"
 #include "menus/TitleManager.h"
+#include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
@@ -221,6 +222,33 @@ TEST_F(PracticeCourt, AHeldKeyWalksStraightToARackWithoutOvershooting) {
     const Vector3 stop = world.In(At);
     EXPECT_NEAR(stop.x, from.x, 0.01f) << "no curve";
     EXPECT_LT(stop.z, rackZ - 3.0f) << "no overshoot into the rack";
+}
+
+/// Whether the practice signs (adding a teammate or an opponent) show any part of themselves; no signs: false.
+bool SignsShow() {
+    bool shows = false;
+    for (const char* sign : {"Add Teammate", "Add Opponent"})
+        if (GameObject* go = GameObject::Find(sign))
+            for (Renderer* r : go->GetComponentsInChildren<Renderer>(true)) shows = shows || r->isActiveAndEnabled();
+    return shows;
+}
+
+// The signs on the far sideline go with the game's controls: none of them stands beside or shows
+// through the pause and statistics panels.
+TEST_F(PracticeCourt, TheSignsGoWhileThePauseAndStatisticsPanelsAreUp) {
+    EXPECT_TRUE(world.In(SignsShow)) << "in play";
+    world.Key(KeyCode::Escape, true);
+    world.Key(KeyCode::Escape, false);
+    world.Step(3);
+    ASSERT_TRUE(world.In([] { return GameManager::Current()->Paused(); }));
+    EXPECT_FALSE(world.In(SignsShow)) << "paused";
+    world.In([] { GameManager::Current()->StatsButtonPressed(); });
+    world.Step(3);
+    EXPECT_FALSE(world.In(SignsShow)) << "the statistics panel";
+    world.In([] { GameManager::Current()->ResumeButtonPressed(); });
+    world.Step(3);
+    ASSERT_FALSE(world.In([] { return GameManager::Current()->Paused(); }));
+    EXPECT_TRUE(world.In(SignsShow)) << "resumed";
 }
 
 }  // namespace

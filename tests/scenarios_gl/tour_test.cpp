@@ -25,6 +25,8 @@
 #include "menus/LevelingScreen.h"
 #include "menus/Playerboard.h"
 #include "menus/RewardScreen.h"
+#include "menus/ScratchOffItem.h"
+#include "menus/ScratchReward.h"
 #include "menus/TeamsScreen.h"
 #include "menus/FloatingTeam.h"
 #include "modes/HotspotsGameManager.h"
@@ -48,8 +50,10 @@
 #include "players/Player.h"
 #include "platform/render/TextMesh.h"
 #include "simulation/CourtManager.h"
+#include "simulation/DunkRunway.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
 #include "support/GlWindow.h"
@@ -207,6 +211,56 @@ public:
         return level && level->Visible() && level->continueButton && level->continueButton->Visible();
     }
     static bool EndScreenShown() { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }
+    /// Pixels of each reward card that its reward changes: a picture with the rewards drawn against one
+    /// without them, inside each card's square on the screen (a fraction of the square).
+    std::vector<float> RewardCoverage(const std::string& name) {
+        std::vector<float> shares;
+        std::vector<Renderer*> drawn;
+        world.In([&] {
+            for (const Ref<ScratchReward>& r : RewardScreen::i()->possibleRewards)
+                if (r)
+                    for (Renderer* rend : r->gameObject()->GetComponentsInChildren<Renderer>())
+                        if (rend->enabled()) drawn.push_back(rend);
+        });
+        const std::string dir = std::filesystem::temp_directory_path().string() + "/tour-" + name;
+        auto with = TakePicture(world, dir + ".png");
+        world.In([&] { for (Renderer* r : drawn) r->SetEnabled(false); });
+        auto without = TakePicture(world, dir + "-without.png");
+        world.In([&] { for (Renderer* r : drawn) r->SetEnabled(true); });
+        if (!with || !without) return shares;
+        world.In([&] {
+            Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+            for (const Ref<Transform>& slot : RewardScreen::i()->rewardTransforms) {
+                const Vector3 c = ui->WorldToScreenPoint(slot->position());
+                const float half = std::abs(ui->WorldToScreenPoint(slot->position() + Vector3{0.9f * slot->lossyScale().x, 0, 0}).x - c.x);
+                int changed = 0, all = 0;
+                for (int y = static_cast<int>(c.y - half); y < static_cast<int>(c.y + half); ++y)
+                    for (int x = static_cast<int>(c.x - half); x < static_cast<int>(c.x + half); ++x) {
+                        if (x < 0 || y < 0 || x >= with->width() || y >= with->height()) continue;
+                        const Color32 a = with->GetPixel32(x, y), b = without->GetPixel32(x, y);
+                        ++all;
+                        changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+                    }
+                shares.push_back(all ? static_cast<float>(changed) / static_cast<float>(all) : 0.0f);
+            }
+        });
+        return shares;
+    }
+    /// The scratched card shows its reward over a twentieth of its square or more; the cards still
+    /// coated show nothing of theirs.
+    void ExpectTheScratchedRewardShows(const std::string& name) {
+        const size_t chosen = world.In([] {
+            auto& cards = RewardScreen::i()->scratchOffItems;
+            return static_cast<size_t>(std::find(cards.begin(), cards.end(), RewardScreen::i()->choosenItem) - cards.begin());
+        });
+        const std::vector<float> shares = RewardCoverage(name);
+        ASSERT_LT(chosen, shares.size()) << name;
+        for (size_t k = 0; k < shares.size(); ++k)
+            if (k == chosen)
+                EXPECT_GT(shares[k], 0.05f) << name << ": the scratched card shows no reward";
+            else
+                EXPECT_LT(shares[k], 0.01f) << name << ": card " << k + 1 << " shows its reward through its coating";
+    }
     /// Plays until the level bar fills, clicks its continue button and plays on to the end screen.
     bool PlayToTheEndScreen(float seconds) {
         if (!PlayUntil(LevelBarAsks, seconds)) return false;
@@ -325,6 +379,11 @@ TEST_F(Tour, TheTutorialRunsFromAFreshStartToItsEndAndLeavesForTheTitle) {
     world.In([] { EXPECT_EQ(GameState::i()->GameType, GameType::Tutorial); });
     world.StepSeconds(0.6f);  // the tip grows in while the player reads it
     EXPECT_TRUE(Picture("tutorial"));
+    auto runwayLit = [] { return DunkRunway::Exists() && DunkRunway::i()->Visible(); };
+    ASSERT_TRUE(PlayUntil(runwayLit, 120.0f)) << "the full dunk bar lights the runway";
+    world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(1.2f);  // the chase runs down the rows
+    EXPECT_TRUE(Picture("runway"));
     auto barOpen = [] { return FloatingDunkBar::Exists() && FloatingDunkBar::i()->ShootingPlayer(); };
     ASSERT_TRUE(PlayUntil(barOpen, 120.0f)) << "the tutorial's dunk opens the timing bar";
     world.Step(20);  // the dunk camera swings in; the bar waits 2.6 s for the tap
@@ -333,6 +392,11 @@ TEST_F(Tour, TheTutorialRunsFromAFreshStartToItsEndAndLeavesForTheTitle) {
         return Tutorial::Exists() && Tutorial::i()->Visible() &&
                Tutorial::i()->bodyText->text().rfind("Nice shoes!", 0) == 0;
     };
+    ASSERT_TRUE(PlayUntil([] { return RewardScreen::i()->hasScratched; }, 90.0f)) << "the finger scratches a card";
+    world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(Picture("tutorial-reward-card"));
+    ExpectTheScratchedRewardShows("tutorial-reward-card");
     ASSERT_TRUE(PlayUntil(shoesTip, 90.0f)) << "the reward's shoes, then their tip";
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(0.6f);
@@ -372,6 +436,7 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(0.5f);
     EXPECT_TRUE(Picture("reward-scratched"));
+    ExpectTheScratchedRewardShows("reward-scratched");
     ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger goes on to the results";
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(2.0f);
@@ -397,8 +462,9 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     world.In([&] {
         DialogManager* dialogs = DialogManager::i();
         ASSERT_TRUE(dialogs->twoButtonDialog && dialogs->twoButtonDialog->Visible()) << "the store asks to confirm";
-        Click(dialogs->twoButtonDialog->transform()->Find("Panel/Button 1")->gameObject());
     });
+    EXPECT_TRUE(Picture("store-buy-dialog"));
+    world.In([&] { Click(DialogManager::i()->twoButtonDialog->transform()->Find("Panel/Button 1")->gameObject()); });
     world.StepSeconds(0.5f);
     world.In([&] {
         EXPECT_TRUE(CharacterManager::i()->TeamUnlocked(kTeam));

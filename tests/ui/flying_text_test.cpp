@@ -3,6 +3,7 @@
 #include "foundation/CloudPrefs.h"
 #include "modes/GameState.h"
 #include "online/MultiplayerManager.h"
+#include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "players/Controller.h"
 #include "players/Player.h"
@@ -173,6 +174,40 @@ TEST_F(FlyingTexts, ADeadTextIsReplacedByOneOfItsOwnKindWhateverKindIsAskedFirst
     EXPECT_EQ(world.log().Count("Could not create text"), 0);
     EXPECT_EQ(Showing(FlyingTextType::Score), 10);
     EXPECT_EQ(Showing(FlyingTextType::Coin), 1);
+}
+
+// A text at either basket reads left to right and upright from every side the camera looks from:
+// the far end, the near end, the sidelines, high above.
+TEST_F(FlyingTexts, TextsAtEitherBasketReadUnmirroredFromEveryCameraPose) {
+    Player* p = world.StartGame(GameType::Arcade);
+    ASSERT_NE(p, nullptr);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    // The camera stands where the test puts it: nothing else steers it.
+    for (Transform* t = camera->transform(); t; t = t->parent())
+        for (Behaviour* b : t->gameObject()->GetComponents<Behaviour>())
+            if (b != camera) b->SetEnabled(false);
+    for (cs::Basket* basket : {court->LeftBasket(), court->RightBasket()}) {
+        ASSERT_NE(basket, nullptr);
+        const Vector3 at = basket->scoreCollider->transform()->position();
+        const float end = at.x > 0 ? 1.0f : -1.0f;
+        for (const Vector3 from : {Vector3{-end * 60, 20, 0}, Vector3{end * 70, 15, 0}, Vector3{at.x, 25, 60},
+                                   Vector3{at.x, 25, -60}, Vector3{at.x * 0.5f, 70, 5}}) {
+            SCOPED_TRACE(std::string(at.x > 0 ? "right" : "left") + " basket seen from " + std::to_string(from.x) +
+                         ", " + std::to_string(from.y) + ", " + std::to_string(from.z));
+            camera->transform()->SetPositionAndRotation(from, Quaternion::LookRotation(at - from));
+            FlyingText* text = texts->CreateDunkText(basket, 2, 0);
+            ASSERT_NE(text, nullptr);
+            world.Step(2);
+            const Transform* label = text->text->transform();
+            const Vector3 o = camera->WorldToScreenPoint(label->position());
+            const Vector3 right = camera->WorldToScreenPoint(label->position() + label->right()) - o;
+            const Vector3 up = camera->WorldToScreenPoint(label->position() + label->up()) - o;
+            EXPECT_GT(right.x, 0.5f * std::abs(right.y)) << "the text runs right to left: mirrored";
+            EXPECT_GT(up.y, 0.5f * std::abs(up.x)) << "the text stands upside down";
+            world.StepSeconds(3.0f);  // back to the pool
+        }
+    }
 }
 
 TEST_F(FlyingTexts, MissHintsAreOffUntilTurnedOnAndTheSettingIsSaved) {
