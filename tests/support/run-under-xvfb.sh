@@ -3,8 +3,9 @@
 # run-under-xvfb.sh of each GL test folder comes here). Each binary gets its own server because a
 # window that loses the keyboard focus to another one pauses its game. The server takes a free display
 # number itself (-displayfd), so any number of them start side by side without a lock, and ends with
-# this script, however it ends. The binary's temporary files go to the server's own folder. Without
-# Xvfb the binary runs as it is; its tests skip when no display opens.
+# this script, however it ends. The pictures the binary leaves in the temporary folder go to a tmp/
+# folder beside it, so runs in other checkouts never write the same files. Without Xvfb the binary
+# runs as it is; its tests skip when no display opens.
 export LIBGL_ALWAYS_SOFTWARE=1
 # Sanitizer builds: the GL driver and session-bus libraries keep process-lifetime allocations
 # that the leak checker reports from an already unloaded driver, so only this binary skips the leak
@@ -32,6 +33,8 @@ trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXI
 trap 'exit 1' INT TERM
 # Ends the server should this script be killed outright (a ctest timeout).
 (tail --pid=$$ -f /dev/null; kill "$server") </dev/null >/dev/null 2>&1 &
+pictures="$(dirname "$1")/tmp"
+mkdir -p "$pictures"
 status=0
-DISPLAY=":$display" TMPDIR="$dir" "$@" || status=$?
+DISPLAY=":$display" TMPDIR="$pictures" "$@" || status=$?
 exit "$status"
