@@ -11,7 +11,35 @@ function(cs_add_module name)
   add_library(${name} OBJECT ${M_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
+  # A precompiled header pays for itself from about six files.
+  list(LENGTH M_SOURCES count)
+  if(count GREATER_EQUAL 6)
+    cs_precompile_headers(${name} ENGINE)
+  endif()
   set_property(GLOBAL APPEND PROPERTY CS_MODULES ${name})
+endfunction()
+
+# Precompiled headers: the standard library and nlohmann/json (the content fields reach it from
+# most engine files) for the modules, with gtest and gmock on top for the test binaries. Only
+# headers from outside the project, so a file still compiles the same without them (CS_PCH=OFF).
+set(cs_pch_engine <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional>
+                  <string> <string_view> <unordered_map> <utility> <vector> <nlohmann/json.hpp>)
+set(cs_pch_tests ${cs_pch_engine} <gtest/gtest.h> <gmock/gmock.h>)
+
+# cs_precompile_headers(TARGET ENGINE|TESTS [REUSE_FROM OTHER]): REUSE_FROM shares OTHER's
+# precompiled header, for targets compiled with the same flags.
+function(cs_precompile_headers target set)
+  cmake_parse_arguments(P "" "REUSE_FROM" "" ${ARGN})
+  if(NOT CS_PCH)
+    return()
+  endif()
+  if(P_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${P_REUSE_FROM})
+  elseif(set STREQUAL "TESTS")
+    target_precompile_headers(${target} PRIVATE ${cs_pch_tests})
+  else()
+    target_precompile_headers(${target} PRIVATE ${cs_pch_engine})
+  endif()
 endfunction()
 
 # Links every registered module (objects and usage requirements) into target.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer) and runs them for SECONDS in all (default 60, split
-# between the content target and the online-message target) from their seed corpora. Exits non-zero when it finds a crash, a hang or a sanitizer report (the input is kept in
+# between the content target and the online-message target, which run at the same time) from their
+# seed corpora. Exits non-zero when it finds a crash, a hang or a sanitizer report (the input is kept in
 # build/fuzz/artifacts/). CS_JOBS sets the build's parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,20 @@ cp fuzz/corpus/content/* "$work/corpus/"  # new inputs go to the copies, never i
 cp fuzz/corpus/online/* "$work/online/"
 tools/make-fuzz-dict.sh >"$work/content.dict"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The two targets search side by side, each for its share of the time (one core each).
+status=0
 build/fuzz/fuzz/content_fuzz "$work/corpus" -dict="$work/content.dict" -max_total_time="$content_seconds" \
-  -timeout=10 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1
+  -timeout=10 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 \
+  >"$work/content.log" 2>&1 &
+content=$!
 build/fuzz/fuzz/online_fuzz "$work/online" -max_total_time="$online_seconds" \
-  -timeout=10 -rss_limit_mb=2048 -max_len=4096 -artifact_prefix=build/fuzz/artifacts/online- -print_final_stats=1
+  -timeout=10 -rss_limit_mb=2048 -max_len=4096 -artifact_prefix=build/fuzz/artifacts/online- -print_final_stats=1 \
+  >"$work/online.log" 2>&1 &
+online=$!
+wait "$content" || status=$?
+wait "$online" || status=$?
+for target in content online; do
+  echo "== ${target}_fuzz"
+  cat "$work/$target.log"
+done
+exit "$status"

@@ -22,28 +22,39 @@ export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
 failed=0
-played=0
 # Online types need a second copy to play against: the two-process scenario test plays those.
+types=()
 for type in Arcade ArcadeOneOnOne Practice Hotspots Tutorial Challenge; do
   if ! "$app" --headless --game "$type" --games 1 --help >/dev/null 2>"$log/probe"; then
     grep -q "no end to play to yet\|needs a game type" "$log/probe" && continue
   fi
-  played=$((played + 1))
-  status=0
-  "$app" --headless --game "$type" --games "$games" --seed 1 --rss >"$log/out" 2>"$log/err" || status=$?
-  lines=$(wc -l <"$log/out")
+  types+=("$type")
+done
+played=${#types[@]}
+# The types play side by side, each in its own process (a headless game is the same at any speed).
+for type in "${types[@]}"; do
+  (
+    status=0
+    "$app" --headless --game "$type" --games "$games" --seed 1 --rss >"$log/$type.out" 2>"$log/$type.err" || status=$?
+    echo "$status" >"$log/$type.status"
+  ) &
+done
+wait
+for type in "${types[@]}"; do
+  status=$(cat "$log/$type.status")
+  lines=$(wc -l <"$log/$type.out")
   # A game of no frames is the last game's line printed again, not a game played.
-  unplayed=$(grep -c " frames=0$" "$log/out" || true)
+  unplayed=$(grep -c " frames=0$" "$log/$type.out" || true)
   if [ "$status" -ne 0 ] || [ "$lines" -ne "$games" ] || [ "$unplayed" -ne 0 ] ||
-     grep -q "Sanitizer\|runtime error" "$log/err"; then
+     grep -q "Sanitizer\|runtime error" "$log/$type.err"; then
     echo "soak: $type failed (exit $status, $lines of $games games, $unplayed of them unplayed)" >&2
-    grep -v "rss_kb=" "$log/err" | tail -40 >&2
+    grep -v "rss_kb=" "$log/$type.err" | tail -40 >&2
     failed=1
     continue
   fi
   from=$((games < 10 ? 1 : 10))
-  heap() { sed -n "s/^courtside: game $1 rss_kb=[0-9]* heap_kb=\([0-9]*\)$/\1/p" "$log/err"; }
-  rss() { sed -n "s/^courtside: game $1 rss_kb=\([0-9]*\) .*$/\1/p" "$log/err"; }
+  heap() { sed -n "s/^courtside: game $1 rss_kb=[0-9]* heap_kb=\([0-9]*\)$/\1/p" "$log/$type.err"; }
+  rss() { sed -n "s/^courtside: game $1 rss_kb=\([0-9]*\) .*$/\1/p" "$log/$type.err"; }
   growth=$(($(heap "$games") - $(heap "$from")))
   echo "soak: $type $games games, heap game $from $(heap "$from") kB, game $games $(heap "$games") kB" \
        "(growth ${growth} kB; resident $(rss "$from") -> $(rss "$games") kB)"
