@@ -63,7 +63,10 @@ RoutineHandle RewardScreen::Show() {
     continuePressed = false;
 
     Utilityx::SetVisibility(transform(), true);
-    if (DialogManager* dialogs = OptionalSingleton<DialogManager>()) dialogs->dialogVisible = true;
+    if (DialogManager* dialogs = OptionalSingleton<DialogManager>()) {
+        dialogs->dialogVisible = true;
+        dialogs->modalPanel = transform();
+    }
     SetBlockers(true);
 
     if (Transform* window = windowTransform.get()) {
@@ -146,7 +149,10 @@ Routine RewardScreen::AnimateWinnings(Ref<ScratchReward> reward) {
 
 void RewardScreen::Hide() {
     if (visible)
-        if (DialogManager* dialogs = OptionalSingleton<DialogManager>()) dialogs->dialogVisible = false;
+        if (DialogManager* dialogs = OptionalSingleton<DialogManager>()) {
+            dialogs->dialogVisible = false;
+            dialogs->modalPanel = nullptr;
+        }
     Utilityx::SetVisibility(transform(), false);
     visible = false;
     for (const Ref<ScratchReward>& reward : possibleRewards)

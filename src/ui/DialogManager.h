@@ -17,6 +17,9 @@ public:
     Ref<Dialog> twoButtonDialogPrefab;
     /// True while a dialog (or the reward screen) is up.
     bool dialogVisible = false;
+    /// The panel that is up besides the two dialogs (the reward screen): while it is, only the
+    /// buttons under it take input.
+    Ref<Transform> modalPanel;
     Ref<Dialog> oneButtonDialog;
     Ref<Dialog> twoButtonDialog;
 

@@ -25,13 +25,14 @@ void SetMainTexture(Renderer* r, const std::shared_ptr<Texture>& t) {
     if (Material* m = r ? r->material() : nullptr) m->SetMainTexture(t);
 }
 
-/// The dialog shown now, null when none is.
-const Dialog* ShownDialog() {
+/// The panel whose buttons alone take input now (a shown dialog, or the reward screen while it is
+/// up); null when none is.
+Transform* ModalPanel() {
     DialogManager* dialogs = DialogManager::Exists() ? DialogManager::i() : nullptr;
     if (!dialogs) return nullptr;
     for (const Ref<Dialog>& d : {dialogs->twoButtonDialog, dialogs->oneButtonDialog})
-        if (d && d->Visible()) return d.get();
-    return nullptr;
+        if (d && d->Visible()) return d->transform();
+    return dialogs->dialogVisible ? dialogs->modalPanel.get() : nullptr;
 }
 }  // namespace
 
@@ -105,18 +106,18 @@ Routine UIButton::HandleInput() {
 void UIButton::Probe() {
     Camera* camera = raycastCamera_.get();
     Transform* hitTransform = nullptr;
-    // While a dialog is up only its own buttons take input.
-    const Dialog* dialog = ShownDialog();
-    if (const Dialog* own = dialog ? GetComponentUpwards<Dialog>() : nullptr; own && own->Visible()) {
-        // Only the dialog's own colliders count: the interface around it stands in front and behind.
+    // While a dialog or another modal panel is up only its own buttons take input.
+    Transform* modal = ModalPanel();
+    if (modal && transform()->IsChildOf(modal)) {
+        // Only the panel's own colliders count: the interface around it stands in front and behind.
         if (camera)
             for (const RaycastHit& h : Physics::RaycastAll(camera->ScreenPointToRay(Inputx::InputPosition(0)),
                                                            Mathf::Infinity, LayerMask(gameObject()->layer())))
-                if (h.transform() && h.transform()->IsChildOf(own->transform())) {
+                if (h.transform() && h.transform()->IsChildOf(modal)) {
                     hitTransform = h.transform();
                     break;
                 }
-    } else if (!dialog && camera) {
+    } else if (!modal && camera) {
         RaycastHit hit;
         if (Physics::Raycast(camera->ScreenPointToRay(Inputx::InputPosition(0)), hit, Mathf::Infinity,
                              LayerMask(gameObject()->layer())))

@@ -1,6 +1,33 @@
 #include "TestPaths.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace cs::test {
+namespace {
+
+/// Every test process, and every copy of the game it starts, keeps its saved data in a folder of its
+/// own rather than the user's: tests running side by side never share a data folder (a running game
+/// holds a lock on its own), and no test leaves progress behind. A test that names a folder, or sets
+/// XDG_DATA_HOME itself, still gets that one.
+struct OwnDataHome {
+    std::string folder;
+    OwnDataHome() {
+        char name[] = "/tmp/cs-test-data-XXXXXX";
+        if (!mkdtemp(name)) return;
+        folder = name;
+        setenv("XDG_DATA_HOME", name, 1);
+    }
+    ~OwnDataHome() {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+};
+OwnDataHome ownDataHome;
+
+}  // namespace
 
 std::string FixturesDir() { return CS_TEST_FIXTURES; }
 std::string ContentDir() { return CS_CONTENT_DIR; }
