@@ -70,6 +70,8 @@ void SdlAlerts::Show(const std::string& title, const std::string& message, const
             std::lock_guard<std::mutex> box(shared->boxes);
             pressed = ShowBox(title, message, labels, error);
         }
+        // SDL keeps its error text per thread, and frees it on its own threads only.
+        SDL_TLSCleanup();
         std::lock_guard<std::mutex> lock(shared->mutex);
         shared->answers.push_back({id, pressed, error});
     }).detach();
