@@ -117,13 +117,22 @@ Vector3 Joystick::WorldPoint(Vector2 screen) const {
     return p;
 }
 
+Vector2 Joystick::KeyFingerCentre() {
+    const Vector2 f = VirtualFingers::layout->joystickCentre;
+    return {f.x * static_cast<float>(Screen::width), f.y * static_cast<float>(Screen::height)};
+}
+
 bool Joystick::Steer() {
     const float limitX = 0.6f * static_cast<float>(Screen::width);
     for (const Touch& t : Input::touches()) {
         if (t.position.x >= limitX) continue;
+        steeredByKeys = t.fingerId == VirtualFingers::kJoystickFinger;
         if (!inputDown && !floatJoystick) startPos = RestPosition();
         const Vector3 p = WorldPoint(t.position);
-        if (!inputDown && floatJoystick) startPos = p;
+        // The keys' finger went down on the layout's centre and leans from there, also when it was
+        // already leaning as the stick took it up.
+        if (!inputDown && floatJoystick)
+            startPos = steeredByKeys ? WorldPoint(KeyFingerCentre()) : p;
         const Vector3 offset = p - startPos;
         const float reach = std::min(offset.magnitude(), maxRadius);
         if (Transform* s = stick.get()) s->SetPosition(startPos + offset.normalized() * reach);
@@ -131,7 +140,6 @@ bool Joystick::Steer() {
         inputValue = {Mathf::Clamp(offset.x, -maxRadius, maxRadius) / maxRadius,
                       Mathf::Clamp(offset.y, -maxRadius, maxRadius) / maxRadius};
         inputDown = true;
-        steeredByKeys = t.fingerId == VirtualFingers::kJoystickFinger;
         return true;
     }
     return false;
@@ -147,10 +155,15 @@ Routine Joystick::HandleTouchInput() {
         // being tracked goes on.
         while ((!Inputx::InputDown() && Input::touchCount() == 0) || InputBlocked() || Tutorial::Showing())
             co_await NextFrame{};
+        // The movement keys' finger counts however long it has been down: a key held while the stick
+        // was hidden, under a dialog or a tip steers as soon as the stick takes input again.
         bool counts = false;
         const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
-        for (const Touch& t : Input::touches())
-            if (t.phase == TouchPhase::Began && t.position.x < 0.35f * w && t.position.y < 0.5f * h) counts = true;
+        for (const Touch& t : Input::touches()) {
+            const bool keys = t.fingerId == VirtualFingers::kJoystickFinger && t.phase != TouchPhase::Ended &&
+                              t.phase != TouchPhase::Canceled;
+            if ((keys || t.phase == TouchPhase::Began) && t.position.x < 0.35f * w && t.position.y < 0.5f * h) counts = true;
+        }
         bool armed = false;
         while (counts && Steer()) {
             armed = true;

@@ -42,6 +42,8 @@ private:
     /// Steers from the first touch left of 60 % of the width; false when there is none.
     bool Steer();
     Vector3 WorldPoint(Vector2 screen) const;
+    /// Where the movement keys' finger goes down, in pixels.
+    static Vector2 KeyFingerCentre();
     /// The centre of a fixed joystick, following its object sideways.
     Vector3 RestPosition() const;
     void SetRenderers(bool on);

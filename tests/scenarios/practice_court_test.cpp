@@ -251,5 +251,58 @@ TEST_F(PracticeCourt, TheSignsGoWhileThePauseAndStatisticsPanelsAreUp) {
     EXPECT_TRUE(world.In(SignsShow)) << "resumed";
 }
 
+/// The joystick is drawn and steers the player toward the held key's direction.
+struct Stick {
+    bool drawn, steering;
+};
+Stick StickNow() {
+    Joystick* j = Controller::i()->joystick.get();
+    return {j->stickRenderer->enabled() && j->backgroundRenderer->enabled(), j->inputDown && j->GetInput().sqrMagnitude() > 0.5f};
+}
+
+// S held, then a quick K (shoot) tap at several timings, the stick fixed and floating: the stick stays
+// drawn and steers all along, and a key held through Pause and Resume steers again once play is back.
+TEST_F(PracticeCourt, TheStickStaysDrawnAndSteersThroughAShotTapAndAPauseWithAKeyHeld) {
+    world.Key(KeyCode::W, true);
+    ASSERT_TRUE(world.StepUntil([] { return Main()->HoldsBall(); }, 4.0f)) << "a ball from the rack";
+    world.Key(KeyCode::W, false);
+    world.StepSeconds(0.5f);
+    struct Tap {
+        const char* how;
+        int framesHeld;  ///< 0: down and up between two frames
+    };
+    for (bool floating : {false, true})
+        for (const Tap tap : {Tap{"down and up in one frame", 0}, Tap{"one frame", 1}, Tap{"a few frames", 5}}) {
+            SCOPED_TRACE(std::string(floating ? "floating, " : "fixed, ") + tap.how);
+            world.In([&] { Controller::i()->joystick->SetFloating(floating); });
+            world.Key(KeyCode::S, true);
+            world.StepSeconds(0.25f);
+            world.Key(KeyCode::K, true);
+            world.Step(tap.framesHeld);
+            world.Key(KeyCode::K, false);
+            for (int frame = 0; frame < 90; ++frame) {
+                world.Step();
+                const Stick now = world.In(StickNow);
+                ASSERT_TRUE(now.drawn && now.steering) << "frame " << frame << " after the tap";
+            }
+            world.Key(KeyCode::Escape, true);
+            world.Key(KeyCode::Escape, false);
+            world.Step(3);
+            ASSERT_TRUE(world.In([] { return GameManager::Current()->Paused(); }));
+            world.In([] { GameManager::Current()->ResumeButtonPressed(); });
+            world.StepSeconds(0.5f);
+            const Vector3 from = world.In(At);
+            world.StepSeconds(0.5f);
+            const Stick resumed = world.In(StickNow);
+            EXPECT_TRUE(resumed.drawn && resumed.steering) << "the held S after Resume";
+            EXPECT_LT(world.In(At).z, from.z - 1.0f) << "walks toward the camera";
+            world.Key(KeyCode::S, false);
+            world.Key(KeyCode::W, true);
+            world.StepSeconds(0.6f);
+            world.Key(KeyCode::W, false);
+            world.StepSeconds(0.5f);
+        }
+}
+
 }  // namespace
 }  // namespace cs::test
