@@ -392,7 +392,9 @@ def workshop():
         {"name": "UIManager", "template": "UIManager"},
         {"name": "DialogManager", "template": "DialogManager"},
         {"name": "Progression", "components": [{"type": "CurrencyManager"}]},
+        # The header's dunk meter: the HUD's header shows and hides it with itself.
         {"name": "HUD", "template": "HUD"},
+        {"name": "Dunk Bars", "template": "DunkBars"},
         {"name": "RewardScreen", "template": "RewardScreen"},
         {"name": "UI Workshop", "components": [{"type": "UIWorkshop"}]},
     ]})

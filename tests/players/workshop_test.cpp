@@ -150,6 +150,8 @@ TEST(UIWorkshopScene, TheCoinCounterShowsAndRewardWindowsFollowOneAnother) {
     }
     // The scene has no level screen: the counter shows no level and says nothing of it.
     EXPECT_EQ(world.log().CountContaining("LevelingScreen"), 0);
+    // The HUD's header finds the dunk meter it shows and hides: the load and the windows log no error.
+    EXPECT_EQ(world.log().ErrorCount(), 0) << (world.log().lines().empty() ? "" : world.log().lines().front().text);
 }
 
 }  // namespace
