@@ -622,7 +622,7 @@ def racks():
     def rack(name, pos, yaw):
         return obj(name, pos, rotation=[0, yaw, 0], template="Rack")
     out = [rack("Title Rack", [30, 0, -18], 20), rack("Hotspot Rack", [28, 0, -21], 0),
-           rack("Tutorial Rack", [32, 0, -20], 10), rack("Practice Rack 1", [30, 0, -16], 0),
+           rack("Tutorial Rack", [32, 0, -17], 10), rack("Practice Rack 1", [30, 0, -16], 0),
            rack("Practice Rack 2", [30, 0, 16], 180)]
     for i, (x, z, yaw) in enumerate(world_spots(21)):
         out.append(rack("Around The World Rack %d" % (i + 1), [x, 0, z], yaw))

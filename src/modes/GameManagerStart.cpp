@@ -190,8 +190,11 @@ void GameManager::NewGameSetup(bool firstGame) {
     }
     if (!ArcadeGame())
         if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->Show(type);
-    if (GameCamera* cam = OptionalSingleton<GameCamera>())
+    if (GameCamera* cam = OptionalSingleton<GameCamera>()) {
         cam->defaultFOV = HotspotsGame() || AroundTheWorldGame() || ShootoutGame() ? aroundTheWorldFOV : mainFOV;
+        // The tutorial's camera took up the player above, at the view it had: it follows at this one.
+        if (TutorialGame()) cam->SetFOV(cam->defaultFOV);
+    }
 }
 
 Routine GameManager::NewGameHelper(bool firstGame, bool fade) {

@@ -62,6 +62,12 @@ void StopPansAndZooms() {
     CameraUtilities::zooming = false;
 }
 
+/// In a Shootout each player shoots in his own half at once: the camera keeps to the main player and
+/// leaves the other's shots, dunks and their outcomes alone.
+bool OtherPlayersShootoutShot(const Player* p) {
+    return GameState::ShootoutGame() && p != GameState::i()->MainPlayer().get();
+}
+
 }  // namespace
 
 void GameCamera::Describe(Fields<GameCamera>& f) {
@@ -309,7 +315,7 @@ void GameCamera::FollowingBallPosAndRot(Ball* /*b*/, Vector3& pos, Quaternion& r
 // ---------------------------------------------------------------- events
 
 void GameCamera::shootEvent(Player* player, Ball* ball, ShotType shotType) {
-    if (!player) return;
+    if (!player || OtherPlayersShootoutShot(player)) return;
     if (shotType == ShotType::Dunk) {
         if (firstPersonView) return;
         FollowingPlayer = player;
@@ -332,7 +338,7 @@ void GameCamera::shootEvent(Player* player, Ball* ball, ShotType shotType) {
 
 void GameCamera::scoreOrMiss(Player* player, float delay) {
     CourtManager* rules = OptionalSingleton<CourtManager>();
-    if (!player || firstPersonView || !rules || !rules->GameOn()) return;
+    if (!player || firstPersonView || !rules || !rules->GameOn() || OtherPlayersShootoutShot(player)) return;
     if (FieldOfView() < 30.0f) CameraUtilities::ZoomCamera(FieldOfView(), defaultFOV, 0.8f);
     StartRoutine("FollowPlayerAfterSeconds", FollowPlayerAfterSeconds(delay + Random::Range(0.0f, 0.1f)));
 }

@@ -1,5 +1,6 @@
 // Practice as a player meets it on a desktop: the title's practice game, walked with the keys, seen
-// through the follow camera beside the on-screen controls at 16:9 and at 4:3.
+// through the follow camera beside the on-screen controls at 16:9 and at 4:3; the tutorial and the
+// online Shootout framed by the same camera.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +54,41 @@ Box OnScreen(const Camera* cam, const Bounds& b) {
     return box;
 }
 
+Player* Main() { return GameState::i()->MainPlayer().get(); }
+Vector3 At() { return Main()->transform()->position(); }
+
+/// The joystick's ring and the two buttons on screen.
+std::vector<Box> Controls() {
+    Joystick* stick = Controller::i()->joystick.get();
+    const Camera* cam = stick->transform()->parent()->parent()->gameObject()->GetComponent<Camera>();
+    std::vector<Box> out;
+    for (Transform* t : {stick->background.get(), Controller::i()->leftButton->transform(),
+                         Controller::i()->rightButton->transform()})
+        out.push_back(OnScreen(cam, t->gameObject()->GetComponent<Renderer>()->bounds()));
+    return out;
+}
+/// A standing player's body (his capsule's box) on screen.
+Box PlayerBox(const Player* p) {
+    return OnScreen(GameCamera::i()->Camera(), Bounds(p->transform()->position() + Vector3{0, 3, 0}, {2, 6, 2}));
+}
+Box PlayerBox() { return PlayerBox(Main()); }
+/// Everything a rack shows (frame and balls) on screen.
+Box RackBox(GameObject* rack) {
+    std::vector<Renderer*> parts = rack->GetComponentsInChildren<Renderer>();
+    std::erase_if(parts, [](const Renderer* r) { return !r->isActiveAndEnabled(); });
+    Bounds all = parts.front()->bounds();
+    for (Renderer* r : parts) all.Encapsulate(r->bounds());
+    return OnScreen(GameCamera::i()->Camera(), all);
+}
+Box RackBox(const char* path) { return RackBox(GameObject::Find(path)); }
+/// What of the controls the box lies under, or nothing.
+std::string UnderControls(const Box& b) {
+    std::string out;
+    for (const Box& c : Controls())
+        if (b.Overlaps(c)) out += " over " + c.Text();
+    return out;
+}
+
 class PracticeCourt : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,31 +108,6 @@ protected:
         world.StepSeconds(seconds);
         for (KeyCode k : keys) world.Key(k, false);
         world.StepSeconds(1.5f);
-    }
-    static Player* Main() { return GameState::i()->MainPlayer().get(); }
-    static Vector3 At() { return Main()->transform()->position(); }
-
-    /// The joystick's ring and the two buttons on screen.
-    static std::vector<Box> Controls() {
-        Joystick* stick = Controller::i()->joystick.get();
-        const Camera* cam = stick->transform()->parent()->parent()->gameObject()->GetComponent<Camera>();
-        std::vector<Box> out;
-        for (Transform* t : {stick->background.get(), Controller::i()->leftButton->transform(),
-                             Controller::i()->rightButton->transform()})
-            out.push_back(OnScreen(cam, t->gameObject()->GetComponent<Renderer>()->bounds()));
-        return out;
-    }
-    /// A standing player's body (his capsule's box) on screen.
-    static Box PlayerBox() {
-        const Vector3 p = At();
-        return OnScreen(GameCamera::i()->Camera(), Bounds(p + Vector3{0, 3, 0}, {2, 6, 2}));
-    }
-    /// Everything a rack shows (frame and balls) on screen.
-    static Box RackBox(const char* path) {
-        std::vector<Renderer*> parts = GameObject::Find(path)->GetComponentsInChildren<Renderer>();
-        Bounds all = parts.front()->bounds();
-        for (Renderer* r : parts) all.Encapsulate(r->bounds());
-        return OnScreen(GameCamera::i()->Camera(), all);
     }
     /// Runs the check at 1280x720 and at 800x600 (the anchored controls follow the window).
     void AtBothSizes(const std::function<void(const std::string&)>& check) {
@@ -302,6 +313,94 @@ TEST_F(PracticeCourt, TheStickStaysDrawnAndSteersThroughAShotTapAndAPauseWithAKe
             world.Key(KeyCode::W, false);
             world.StepSeconds(0.5f);
         }
+}
+
+}  // namespace
+}  // namespace cs::test
+
+#include "modes/Tutorial.h"
+#include "simulation/BallRack.h"
+#include "simulation/BallRacks.h"
+#include "support/OnlinePair.h"
+#include "support/RobotFinger.h"
+
+namespace cs::test {
+namespace {
+
+/// While the camera follows the main player: his body on screen and clear of the controls, and every
+/// shown rack that has balls clear of them too. Returns what went wrong, or nothing.
+std::string FramingFaults(const std::vector<BallRack*>& racks) {
+    GameCamera* cam = GameCamera::i();
+    // The rig eases back from a dunk or a shot's view: the follow pose stands at z = -50.
+    if (cam->GetState() != GameCamera::State::FollowingPlayer || !Controller::i()->Visible() ||
+        std::fabs(cam->transform()->position().z + 50.0f) > 0.5f)
+        return {};
+    std::string out;
+    const Box body = PlayerBox();
+    if (!body.OnScreen() && At().y < 0.1f) out += " player off screen " + body.Text();
+    if (const std::string under = UnderControls(body); !under.empty()) out += " player " + body.Text() + under;
+    for (BallRack* rack : racks)
+        if (rack && rack->gameObject()->activeInHierarchy() && rack->VisibleBalls() > 0) {
+            const Box seen = RackBox(rack->gameObject());
+            if (const std::string under = UnderControls(seen); !under.empty()) out += " rack " + seen.Text() + under;
+        }
+    return out;
+}
+
+TEST(TutorialCourt, TheCameraKeepsThePlayerAndTheRackClearOfTheControls) {
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+    ASSERT_TRUE(world.Load("Start"));
+    world.Step();
+    ASSERT_TRUE(world.Load("Hangar"));
+    RobotFinger finger;
+    int checked = 0, faults = 0;
+    for (int frame = 0; frame < 100 * 60; ++frame) {
+        world.In([&] {
+            finger.Step();
+            if (frame % 15 || GameState::i()->GameType != GameType::Tutorial || !GameState::i()->GameActive) return;
+            Player* p = Main();
+            if (!p || p->IsDunking() || (Tutorial::Exists() && Tutorial::i()->Visible())) return;
+            ++checked;
+            const std::string f = FramingFaults({BallRacks::i()->tutorialRack.get()});
+            if (!f.empty() && faults++ < 12) ADD_FAILURE() << "at " << At().x << ", " << At().z << ":" << f;
+        });
+        world.Step();
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// Two copies of the game play an online Shootout, one in each half of the court.
+TEST(ShootoutCourt, TheCameraKeepsEachPlayerAndHisRackClearOfTheControls) {
+    OnlinePair pair;
+    pair.OpenTitles();
+    pair.PressShootout();
+    ASSERT_TRUE(pair.RunUntil([&] { return pair.BothPlaying(); }, 40.0f));
+    int checked = 0, faults = 0;
+    float sides[2] = {0.0f, 0.0f};
+    pair.betweenFrames = [&] {
+        int n = 0;
+        for (OnlineSide* s : {pair.a.get(), pair.b.get()}) {
+            s->playing = true;
+            s->In([&] {
+                if (!GameState::i()->GameActive || Time::frameCount % 15) return;
+                Player* p = Main();
+                if (!p || p->IsDunking()) return;
+                ++checked;
+                sides[n] = At().x;
+                std::vector<BallRack*> racks;
+                for (const auto& r : BallRacks::i()->aroundTheWorldRacks)
+                    if (r && r->Owner() == p) racks.push_back(r.get());
+                const std::string f = FramingFaults(racks);
+                if (!f.empty() && faults++ < 12) ADD_FAILURE() << (n ? "B" : "A") << " at " << At().x << ", " << At().z << ":" << f;
+            });
+            ++n;
+        }
+    };
+    pair.Run(40.0f);
+    pair.betweenFrames = nullptr;
+    EXPECT_GT(checked, 150);
+    EXPECT_LT(sides[0] * sides[1], 0.0f) << "the players shoot in opposite halves";
 }
 
 }  // namespace
