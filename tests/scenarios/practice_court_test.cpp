@@ -15,6 +15,7 @@
 #include "menus/TitleManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "modes/Tutorial.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -23,6 +24,10 @@
 #include "players/Joystick.h"
 #include "players/Player.h"
 #include "presentation/GameCamera.h"
+#include "simulation/BallRack.h"
+#include "simulation/BallRacks.h"
+#include "support/OnlinePair.h"
+#include "support/RobotFinger.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
 #include "ui/UIControllerButton.h"
@@ -315,17 +320,6 @@ TEST_F(PracticeCourt, TheStickStaysDrawnAndSteersThroughAShotTapAndAPauseWithAKe
         }
 }
 
-}  // namespace
-}  // namespace cs::test
-
-#include "modes/Tutorial.h"
-#include "simulation/BallRack.h"
-#include "simulation/BallRacks.h"
-#include "support/OnlinePair.h"
-#include "support/RobotFinger.h"
-
-namespace cs::test {
-namespace {
 
 /// While the camera follows the main player: his body on screen and clear of the controls, and every
 /// shown rack that has balls clear of them too. Returns what went wrong, or nothing.
