@@ -51,7 +51,8 @@ def vs_screen():
     target = [0, 5, STAGE_Z]
     views = [obj("Camera View", eye, rotation=look(eye, target)),
              obj("Camera View 2", close, rotation=look(close, target)),
-             obj("Straight On View", [0, 5, STAGE_Z - 22], rotation=look([0, 5, STAGE_Z - 22], target))]
+             # The end pose's view: a 5:4 picture holds the outer poses' outstretched arms.
+             obj("Straight On View", [0, 5, STAGE_Z - 27], rotation=look([0, 5, STAGE_Z - 27], target))]
     # Each side's panels reach from the middle past the edge of a 16:9 picture from the closer view.
     sides = []
     for side, sign in (("Left", -1), ("Right", 1)):

@@ -12,6 +12,7 @@
 #include "modes/VSScreen.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/core/Time.h"
 #include "platform/services/ScriptedAlerts.h"
 #include "players/Bot.h"
@@ -150,6 +151,46 @@ TEST(GameStart, TheVersusScreenShowsEveryPlayerWholeOnA54Window) {
         }
         Screen::SetSize(1280, 720);
     });
+}
+
+/// The parts of each player's figure (his body, not the blob shadow at his feet) the main camera sees
+/// outside its picture, or nothing.
+std::string FiguresCut() {
+    const Camera* cam = Camera::main();
+    std::string out;
+    for (Player* p : Players())
+        for (Renderer* r : p->gameObject()->GetComponentsInChildren<Renderer>()) {
+            if (!r->isActiveAndEnabled() || r->gameObject()->name() == "Shadow") continue;
+            const Bounds b = r->bounds();
+            for (int k = 0; k < 8; ++k) {
+                const Vector3 lo = b.min(), hi = b.max();
+                const Vector3 v = cam->WorldToViewportPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+                if (v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f) {
+                    out += " " + p->gameObject()->name() + "/" + r->gameObject()->name() + " at " + std::to_string(v.x) +
+                           ", " + std::to_string(v.y);
+                    break;
+                }
+            }
+        }
+    return out;
+}
+
+// Every figure of the versus screen's closing view and of its end pose is whole in the picture, on a
+// 5:4 window as on a 16:9 one.
+TEST(GameStart, TheVersusViewAndItsEndPoseShowEveryFigureWholeAt54And169) {
+    for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        GameWorld w(GameType::Arcade);
+        w.In([&] { Screen::SetSize(width, height); });
+        ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
+        w.Run(2.8f);  // the pan to the closer view has ended
+        ASSERT_TRUE(VSScreen::Exists());
+        EXPECT_EQ(w.In(FiguresCut), "") << "the versus view";
+        w.In([] { VSScreen::i()->ShowEndGame(); });
+        w.Run(0.5f);
+        EXPECT_EQ(w.In(FiguresCut), "") << "the end pose";
+        w.In([] { Screen::SetSize(1280, 720); });
+    }
 }
 
 TEST(GameStart, OneOnOneAndPracticeBeginWithoutVersusOrCountdown) {
