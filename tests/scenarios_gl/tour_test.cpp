@@ -146,6 +146,23 @@ public:
 
     /// The gallery's pictures of what shows now, at both window sizes; false when one was not written.
     bool Picture(const std::string& name) { return GalleryPictures(world, name); }
+    /// The pictures of a stage of figures, at 1280x1024 as well: every player's body (not the blob
+    /// shadow at his feet) stands whole inside each picture.
+    bool FiguresPicture(const std::string& name) {
+        return GalleryPictures(world, name, true, [](const std::string& file) {
+            const Camera* cam = Camera::main();
+            for (const Ref<Player>& p : GameState::i()->Players)
+                for (Renderer* r : p->gameObject()->GetComponentsInChildren<Renderer>()) {
+                    if (!r->isActiveAndEnabled() || r->gameObject()->name() == "Shadow") continue;
+                    const Vector3 lo = r->bounds().min(), hi = r->bounds().max();
+                    for (int k = 0; k < 8; ++k) {
+                        const Vector3 v = cam->WorldToViewportPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+                        EXPECT_TRUE(v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f)
+                            << file << ": " << p->gameObject()->name() << "/" << r->gameObject()->name() << " at " << v.x << ", " << v.y;
+                    }
+                }
+        });
+    }
     void Click(const std::string& path) {
         GameObject* go = world.Find(path);
         ASSERT_NE(go, nullptr) << path;
@@ -335,7 +352,7 @@ TEST_F(Tour, ATeamMatchFromTheTitleMapIsWonAndCountsOnTheMap) {
                                 10.0f))
         << "the versus screen opens the match";
     world.StepSeconds(2.6f);  // the camera closes in on both teams
-    EXPECT_TRUE(Picture("versus"));
+    EXPECT_TRUE(FiguresPicture("versus"));
     ASSERT_TRUE(PlayUntil(Playing, 25.0f)) << "the match begins after the versus screen and the jump ball";
     world.In([&] {
         EXPECT_EQ(GameState::i()->GameType, GameType::Arcade);
@@ -512,7 +529,7 @@ TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScree
     });
     EXPECT_EQ(peer.Wait(20.0), 0) << peer.Output();
     world.In([&] { finger.LiftAll(); });
-    EXPECT_TRUE(Picture("online-result"));
+    EXPECT_TRUE(FiguresPicture("online-result"));
     const std::string output = peer.Output();
     const size_t line = output.find("ShootoutMP seed=2");
     EXPECT_NE(output.find("score=" + std::to_string(theirs) + "-" + std::to_string(ours) + " end=FinishedShootout"),

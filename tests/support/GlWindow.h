@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,14 +87,18 @@ inline int LargestFlatRectangle(const Texture2D& img, Color32 colour) {
 constexpr int kLargestFlatBlock = 1000;
 
 /// Pictures of the next frame at 1280x720 and at 800x600 for the gallery ("name-1280x720.png", ...),
-/// the window going back to 1280x720 after; each picture must hold no flat placeholder block.
-/// False when a picture was not written.
-inline bool GalleryPictures(TestWorld& world, const std::string& name) {
+/// and at 1280x1024 as well when asked, the window going back to 1280x720 after; each picture must
+/// hold no flat placeholder block. check, when given, runs in the world at each size before its
+/// picture, with the picture's file name. False when a picture was not written.
+inline bool GalleryPictures(TestWorld& world, const std::string& name, bool fiveByFour = false,
+                            const std::function<void(const std::string&)>& check = {}) {
     struct Size {
         int w, h;
     };
+    std::vector<Size> sizes{{1280, 720}, {800, 600}};
+    if (fiveByFour) sizes.push_back({1280, 1024});
     bool written = true;
-    for (const Size size : {Size{1280, 720}, Size{800, 600}}) {
+    for (const Size size : sizes) {
         world.In([&] {
             if (auto* gl = dynamic_cast<GlRenderer*>(&RenderModule::Get().backend())) {
                 SDL_SetWindowSize(gl->window(), size.w, size.h);
@@ -103,6 +108,7 @@ inline bool GalleryPictures(TestWorld& world, const std::string& name) {
         });
         world.Step(3);  // the anchored interface follows the new size
         const std::string file = name + "-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
+        if (check) world.In([&] { check(file); });
         auto img = TakePicture(world, (GalleryDir() / file).string());
         world.In([] { RenderModule::Get().watched = false; });
         if (!img) {
