@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/TestWorld.h"
 
@@ -17,17 +19,40 @@ struct Played {
     std::string out;
 };
 
-Played PlayGames(const std::string& args) {
-    const std::string cmd = AppPath() + " --headless --content " + ContentDir() + " " + args + " 2>/dev/null";
-    Played r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+/// A headless copy of the game started on ARGS with a fresh data folder of its own; Finish() waits
+/// for it. Copies started one after another run side by side (their few lines fit their pipes).
+class Copy {
+public:
+    explicit Copy(const std::string& args) {
+        static int copies = 0;
+        const char* home = std::getenv("XDG_DATA_HOME");
+        const std::string data = std::string(home ? home : "/tmp") + "/games-copy-" + std::to_string(++copies) + "-" +
+                                 std::to_string(getpid());
+        const std::string cmd = AppPath() + " --headless --content " + ContentDir() + " --data " + data + " " + args +
+                                " 2>/dev/null";
+        pipe_ = popen(cmd.c_str(), "r");
+    }
+    Copy(const Copy&) = delete;
+    Copy& operator=(const Copy&) = delete;
+    ~Copy() {
+        if (pipe_) pclose(pipe_);
+    }
+    Played Finish() {
+        Played r;
+        if (!pipe_) return r;
+        std::array<char, 512> buf{};
+        while (fgets(buf.data(), buf.size(), pipe_)) r.out += buf.data();
+        const int status = pclose(pipe_);
+        pipe_ = nullptr;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+private:
+    FILE* pipe_ = nullptr;
+};
+
+Played PlayGames(const std::string& args) { return Copy(args).Finish(); }
 
 int Lines(const std::string& s) {
     int n = 0;
@@ -48,30 +73,43 @@ void ExpectGamesOfTheirOwn(const std::string& out) {
     }
 }
 
-TEST(HeadlessGames, TheSameSeedPlaysTheSameGamesByteForByte) {
-    struct Case {
-        const char* type;
-        const char* end;  // games without an end of their own are retried; the tutorial quits itself
-    } cases[] = {{"Arcade", " end=GameClockExpired time="},
-                 {"ArcadeOneOnOne", " end=Reset time="},
-                 {"Practice", " end=Reset time="},
-                 {"Tutorial", " end=Quit time="}};
-    for (const auto& [type, end] : cases) {
-        SCOPED_TRACE(type);
-        const std::string args = std::string("--game ") + type + " --games 2 --seed 11";
-        const Played first = PlayGames(args);
-        ASSERT_EQ(first.code, 0) << first.out;
-        ASSERT_EQ(Lines(first.out), 2) << first.out;
-        EXPECT_EQ(first.out.rfind(std::string(type) + " seed=11 score=", 0), 0u) << first.out;
-        EXPECT_NE(first.out.find(std::string(type) + " seed=12 score="), std::string::npos) << first.out;
-        EXPECT_NE(first.out.find(end), std::string::npos) << first.out;
-        ExpectGamesOfTheirOwn(first.out);
-        EXPECT_EQ(PlayGames(args).out, first.out);
-    }
+/// Two games of TYPE from seed 11, played twice by copies side by side: each run's two games are
+/// games of their own ending with END (games without an end of their own are retried; the tutorial
+/// quits itself), and both runs print the same lines.
+void ExpectTheSameSeedPlaysTheSameGames(const std::string& type, const char* end) {
+    const std::string args = "--game " + type + " --games 2 --seed 11";
+    Copy firstCopy(args), againCopy(args);
+    const Played first = firstCopy.Finish();
+    const Played again = againCopy.Finish();
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_EQ(Lines(first.out), 2) << first.out;
+    EXPECT_EQ(first.out.rfind(type + " seed=11 score=", 0), 0u) << first.out;
+    EXPECT_NE(first.out.find(type + " seed=12 score="), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(end), std::string::npos) << first.out;
+    ExpectGamesOfTheirOwn(first.out);
+    EXPECT_EQ(again.out, first.out);
+}
+
+TEST(HeadlessGames, TheSameSeedPlaysTheSameArcadeGamesByteForByte) {
+    ExpectTheSameSeedPlaysTheSameGames("Arcade", " end=GameClockExpired time=");
+}
+
+TEST(HeadlessGames, TheSameSeedPlaysTheSameOneOnOneGamesByteForByte) {
+    ExpectTheSameSeedPlaysTheSameGames("ArcadeOneOnOne", " end=Reset time=");
+}
+
+TEST(HeadlessGames, TheSameSeedPlaysTheSamePracticeGamesByteForByte) {
+    ExpectTheSameSeedPlaysTheSameGames("Practice", " end=Reset time=");
+}
+
+TEST(HeadlessGames, TheSameSeedPlaysTheSameTutorialByteForByte) {
+    ExpectTheSameSeedPlaysTheSameGames("Tutorial", " end=Quit time=");
 }
 
 TEST(HeadlessGames, HotspotsGamesPlayToTheirOwnEndTheSameWayForTheSameSeed) {
-    const Played first = PlayGames("--game Hotspots --games 3 --seed 11");
+    Copy firstCopy("--game Hotspots --games 3 --seed 11"), againCopy("--game Hotspots --games 3 --seed 11");
+    const Played first = firstCopy.Finish();
+    const Played again = againCopy.Finish();
     ASSERT_EQ(first.code, 0) << first.out;
     ASSERT_EQ(Lines(first.out), 3) << first.out;
     EXPECT_EQ(first.out.rfind("Hotspots seed=11 score=", 0), 0u) << first.out;
@@ -88,7 +126,7 @@ TEST(HeadlessGames, HotspotsGamesPlayToTheirOwnEndTheSameWayForTheSameSeed) {
         at = eol;
     }
     ExpectGamesOfTheirOwn(first.out);
-    EXPECT_EQ(PlayGames("--game Hotspots --games 3 --seed 11").out, first.out);
+    EXPECT_EQ(again.out, first.out);
 }
 
 TEST(HeadlessGames, AnArcadeGameEndsAtTheBuzzerAndReportsItsOwnEnd) {

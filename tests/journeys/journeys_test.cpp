@@ -3,7 +3,10 @@
 // the title. The graphs of states and actions go beside the gallery (journeys-*.dot, journeys-*.txt).
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "foundation/CloudPrefs.h"
 #include "support/Crawler.h"
@@ -49,47 +52,62 @@ TEST(Journeys, RandomWalksThroughGamesAndMenusKeepTheInvariants) {
 }
 
 // Journeys through several screens and modes that once went wrong, played again step by step and
-// then back to the main menu. A step no longer on offer ends the journey there.
-TEST(Journeys, ChainsAcrossScreensAndModesKeepTheInvariants) {
-    struct Case {
-        const char* what;
-        int coins;
-        std::vector<std::string> path;
-    };
-    const std::vector<std::string> hotspotsOn = {"click Right Basket/Hotspots Sign", "click Menus/Hotspots/Play Hotspots",
-                                                 "back", "click Tutorial/Panel/Continue", "back", "play on",
-                                                 "click HUD/Header Anchor/Header/Pause Button"};
-    auto then = [](std::vector<std::string> path, std::initializer_list<const char*> more) {
-        path.insert(path.end(), more.begin(), more.end());
-        return path;
-    };
-    const Case cases[] = {
-        {"a store tile tapped behind the purchase question", 5000,
-         {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 2", "click Menus/Store/Unlock Panel/Unlock Button",
-          "click Menus/Store/Teams/Tile 3", "click Two Button Dialog(Clone)/Panel/Button 1"}},
-        {"Scores after a practice game", 0,
-         {"click 3D Menus/Main/Singleplayer", "click Menus/Arcade/Practice", "play on", "back", "click Pause/Quit",
-          "click 3D Menus/Main/Scores", "click Menus/Stats/Done"}},
-        {"a Hotspots game quit mid-round", 0, then(hotspotsOn, {"click Pause/Quit"})},
-        {"a Hotspots game retried from the pause screen", 0, then(hotspotsOn, {"click Pause/Retry"})},
-        {"a Hotspots game played to its result, then its scores and a replay", 0,
-         {"click Right Basket/Hotspots Sign", "click Menus/Hotspots/Play Hotspots", "back", "click Tutorial/Panel/Continue",
-          "back", "play on", "play on", "play on", "click LevelingScreen/Continue", "click End Game/Challenges/Stats",
-          "click End Game/Challenges/Replay", "play on"}},
-        {"the shoes tab's owned plate", 0,
-         {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 1", "click Menus/Store/Header/Next Category",
-          "click Menus/Store/Shoes/Owned"}},
-        {"the balls tab's owned plate", 0,
-         {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 1", "click Menus/Store/Header/Next Category",
-          "click Menus/Store/Header/Next Category", "click Menus/Store/Balls/Owned"}},
-    };
-    for (const Case& c : cases) {
-        Crawler crawler;
-        if (c.coins > 0) crawler.saved = [coins = c.coins] { CloudPrefs::SetIntX("Currency", coins); };
-        const bool whole = crawler.Replay(c.path);
-        crawler.FindWayHome();
-        EXPECT_TRUE(crawler.failures().empty()) << c.what << (whole ? "" : " (cut short at " + std::to_string(crawler.path().size()) + " steps)") << "\n" << crawler.Report();
-    }
+// then back to the main menu, each its own case. A step no longer on offer ends the journey there.
+void PlayChain(const char* what, const std::vector<std::string>& path, int coins = 0) {
+    Crawler crawler;
+    if (coins > 0) crawler.saved = [coins] { CloudPrefs::SetIntX("Currency", coins); };
+    const bool whole = crawler.Replay(path);
+    crawler.FindWayHome();
+    EXPECT_TRUE(crawler.failures().empty()) << what << (whole ? "" : " (cut short at " + std::to_string(crawler.path().size()) + " steps)") << "\n" << crawler.Report();
+}
+
+/// A Hotspots game started from the title's sign, past its tutorial, paused.
+std::vector<std::string> HotspotsPaused(std::initializer_list<const char*> more) {
+    std::vector<std::string> path = {"click Right Basket/Hotspots Sign", "click Menus/Hotspots/Play Hotspots",
+                                     "back", "click Tutorial/Panel/Continue", "back", "play on",
+                                     "click HUD/Header Anchor/Header/Pause Button"};
+    path.insert(path.end(), more.begin(), more.end());
+    return path;
+}
+
+TEST(Journeys, ChainAStoreTileTappedBehindThePurchaseQuestion) {
+    PlayChain("a store tile tapped behind the purchase question",
+              {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 2", "click Menus/Store/Unlock Panel/Unlock Button",
+               "click Menus/Store/Teams/Tile 3", "click Two Button Dialog(Clone)/Panel/Button 1"},
+              5000);
+}
+
+TEST(Journeys, ChainScoresAfterAPracticeGame) {
+    PlayChain("Scores after a practice game",
+              {"click 3D Menus/Main/Singleplayer", "click Menus/Arcade/Practice", "play on", "back", "click Pause/Quit",
+               "click 3D Menus/Main/Scores", "click Menus/Stats/Done"});
+}
+
+TEST(Journeys, ChainAHotspotsGameQuitMidRound) {
+    PlayChain("a Hotspots game quit mid-round", HotspotsPaused({"click Pause/Quit"}));
+}
+
+TEST(Journeys, ChainAHotspotsGameRetriedFromThePauseScreen) {
+    PlayChain("a Hotspots game retried from the pause screen", HotspotsPaused({"click Pause/Retry"}));
+}
+
+TEST(Journeys, ChainAHotspotsGamePlayedToItsResultThenItsScoresAndAReplay) {
+    PlayChain("a Hotspots game played to its result, then its scores and a replay",
+              {"click Right Basket/Hotspots Sign", "click Menus/Hotspots/Play Hotspots", "back", "click Tutorial/Panel/Continue",
+               "back", "play on", "play on", "play on", "click LevelingScreen/Continue", "click End Game/Challenges/Stats",
+               "click End Game/Challenges/Replay", "play on"});
+}
+
+TEST(Journeys, ChainTheShoesTabsOwnedPlate) {
+    PlayChain("the shoes tab's owned plate",
+              {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 1", "click Menus/Store/Header/Next Category",
+               "click Menus/Store/Shoes/Owned"});
+}
+
+TEST(Journeys, ChainTheBallsTabsOwnedPlate) {
+    PlayChain("the balls tab's owned plate",
+              {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 1", "click Menus/Store/Header/Next Category",
+               "click Menus/Store/Header/Next Category", "click Menus/Store/Balls/Owned"});
 }
 
 }  // namespace

@@ -35,13 +35,15 @@ std::string PlayArcade(uint32_t seed, bool watched) {
     });
 }
 
-TEST(UnwatchedGames, TheSameSeedPlaysTheSameGameWatchedAndUnwatched) {
-    for (uint32_t seed : {4u, 9u}) {
-        const std::string watched = PlayArcade(seed, true);
-        EXPECT_NE(watched.find("ended=1 "), std::string::npos) << watched;
-        EXPECT_EQ(PlayArcade(seed, false), watched) << "seed " << seed;
-    }
+void ExpectTheSameGameWatchedAndUnwatched(uint32_t seed) {
+    const std::string watched = PlayArcade(seed, true);
+    EXPECT_NE(watched.find("ended=1 "), std::string::npos) << watched;
+    EXPECT_EQ(PlayArcade(seed, false), watched) << "seed " << seed;
 }
+
+TEST(UnwatchedGames, TheSameSeedPlaysTheSameGameWatchedAndUnwatchedSeed4) { ExpectTheSameGameWatchedAndUnwatched(4); }
+
+TEST(UnwatchedGames, TheSameSeedPlaysTheSameGameWatchedAndUnwatchedSeed9) { ExpectTheSameGameWatchedAndUnwatched(9); }
 
 }  // namespace
 }  // namespace cs::test
