@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/anim/AnimModule.h"
@@ -400,22 +401,23 @@ void Animator::AddState(int layer, int state, float time, float weight) {
 }
 
 void Animator::EvaluatePose() {
-    for (BonePose& p : pose_) p = BonePose{};
+    // Only the posed bones are read (WritePose, the IK passes): the others are left alone.
+    const uint32_t posed = posedBones_;
+    for (uint32_t m = posed; m; m &= m - 1) pose_[static_cast<size_t>(std::countr_zero(m))] = BonePose{};
     std::fill(curveSums_.begin(), curveSums_.end(), 0.0f);
     for (int layer = 0; layer < layerCount(); ++layer) {
         const LayerRun& L = layers_[static_cast<size_t>(layer)];
         if (L.weight <= 0.0f) continue;
-        for (int b = 0; b < kBoneCount; ++b)
-            if (posedBones_ & BoneBit(static_cast<HumanBodyBones>(b))) sum_[static_cast<size_t>(b)] = BoneSum{};
+        for (uint32_t m = posed; m; m &= m - 1) sum_[static_cast<size_t>(std::countr_zero(m))] = BoneSum{};
         sampleLayerWeight_ = L.weight;
         const float t = L.next >= 0 && L.duration > 0.0f ? Mathf::Clamp01(L.elapsed / L.duration) : 0.0f;
         AddState(layer, L.current, L.currentTime, 1.0f - t);
         if (L.next >= 0) AddState(layer, L.next, L.nextTime, t);
         // What the layer's clips leave unanimated shows the layers below.
-        for (int b = 0; b < kBoneCount; ++b) {
-            if (!(posedBones_ & BoneBit(static_cast<HumanBodyBones>(b)))) continue;
-            BoneSum& s = sum_[static_cast<size_t>(b)];
-            BonePose& p = pose_[static_cast<size_t>(b)];
+        for (uint32_t m = posed; m; m &= m - 1) {
+            const auto b = static_cast<size_t>(std::countr_zero(m));
+            BoneSum& s = sum_[b];
+            BonePose& p = pose_[b];
             if (s.rotationWeight > 0.0f) {
                 AddScaled(s.rotation, p.rotation, std::max(0.0f, 1.0f - s.rotationWeight));
                 p.rotation = Quaternion::Slerp(p.rotation, s.rotation.normalized(), L.weight);
@@ -437,9 +439,9 @@ void Animator::EvaluatePose() {
 void Animator::WritePose() {
     HumanoidRig* r = rig();
     if (!r) return;
-    for (int b = 0; b < kBoneCount; ++b) {
+    for (uint32_t m = posedBones_; m; m &= m - 1) {
+        const int b = std::countr_zero(m);
         const auto bone = static_cast<HumanBodyBones>(b);
-        if (!(posedBones_ & BoneBit(bone))) continue;
         Transform* t = r->GetBoneTransform(bone);
         if (!t) continue;
         const BonePose& p = pose_[static_cast<size_t>(b)];

@@ -1,5 +1,6 @@
 #include "platform/content/ContentJson.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,7 +113,17 @@ Json ReadJsonFile(const std::string& path) {
     std::string text;
     std::ifstream in(path, std::ios::binary);
     try {
-        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in) {
+            // The file's size in one read, then whatever it may have grown by since its size was taken.
+            const std::uintmax_t size = std::filesystem::file_size(path, ec);
+            if (!ec && size > 0) {
+                text.resize(static_cast<size_t>(size));
+                in.read(text.data(), static_cast<std::streamsize>(size));
+                text.resize(static_cast<size_t>(in.gcount()));
+                if (in.eof() && !in.bad()) in.clear();  // it shrank: what is there is all there is
+            }
+            text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
     } catch (const std::ios_base::failure&) {  // libstdc++ throws from a failed read
         in.setstate(std::ios::badbit);
     }

@@ -44,6 +44,8 @@ private:
     std::optional<btCapsuleShape> queryCapsule_;
     std::optional<btSphereShape> querySphere_;
     std::vector<RaycastHit> rayScratch_;
+    btDbvtBroadphase* broadphase_ = nullptr;
+    mutable btAlignedObjectArray<const btDbvtNode*> sweepStack_;  ///< the sweeps' tree walk, kept
 };
 
 }  // namespace cs
