@@ -1,32 +1,17 @@
 // Whole games headless: one result line per game, the same lines for the same seed.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
+#include "support/ShellCommand.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
 namespace {
 
-struct Played {
-    int code = -1;
-    std::string out;
-};
-
-Played PlayGames(const std::string& args) {
-    const std::string cmd = AppPath() + " --headless --content " + ContentDir() + " " + args + " 2>/dev/null";
-    Played r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+CommandResult PlayGames(const std::string& args) {
+    return RunShellCommand(AppPath() + " --headless --content " + ContentDir() + " " + args + " 2>/dev/null");
 }
 
 int Lines(const std::string& s) {
@@ -59,7 +44,7 @@ TEST(HeadlessGames, TheSameSeedPlaysTheSameGamesByteForByte) {
     for (const auto& [type, end] : cases) {
         SCOPED_TRACE(type);
         const std::string args = std::string("--game ") + type + " --games 2 --seed 11";
-        const Played first = PlayGames(args);
+        const CommandResult first = PlayGames(args);
         ASSERT_EQ(first.code, 0) << first.out;
         ASSERT_EQ(Lines(first.out), 2) << first.out;
         EXPECT_EQ(first.out.rfind(std::string(type) + " seed=11 score=", 0), 0u) << first.out;
@@ -71,7 +56,7 @@ TEST(HeadlessGames, TheSameSeedPlaysTheSameGamesByteForByte) {
 }
 
 TEST(HeadlessGames, HotspotsGamesPlayToTheirOwnEndTheSameWayForTheSameSeed) {
-    const Played first = PlayGames("--game Hotspots --games 3 --seed 11");
+    const CommandResult first = PlayGames("--game Hotspots --games 3 --seed 11");
     ASSERT_EQ(first.code, 0) << first.out;
     ASSERT_EQ(Lines(first.out), 3) << first.out;
     EXPECT_EQ(first.out.rfind("Hotspots seed=11 score=", 0), 0u) << first.out;
@@ -92,7 +77,7 @@ TEST(HeadlessGames, HotspotsGamesPlayToTheirOwnEndTheSameWayForTheSameSeed) {
 }
 
 TEST(HeadlessGames, AnArcadeGameEndsAtTheBuzzerAndReportsItsOwnEnd) {
-    const Played r = PlayGames("--game Arcade --seed 4");
+    const CommandResult r = PlayGames("--game Arcade --seed 4");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.rfind("Arcade seed=4 score=", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(" end=GameClockExpired time="), std::string::npos) << r.out;
