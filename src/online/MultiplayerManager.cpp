@@ -16,6 +16,8 @@
 #include "platform/services/Services.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
+#include "simulation/Ball.h"
+#include "simulation/BallManager.h"
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
 #include "simulation/Court.h"
@@ -94,6 +96,8 @@ void MultiplayerManager::Subscribe() {
                                 [this](const std::string&) { OpponentDisconnect(DisconnectReason::OpponentLeft); });
     subscriptions_.emplace_back(rooms.peerLostEvent,
                                 [this](const std::string&) { OpponentDisconnect(DisconnectReason::Timeout); });
+    // A ball the pool takes back is no longer the peer's, whoever it goes to next.
+    subscriptions_.emplace_back(BallManager::onDespawnBall, [this](Ball* b) { std::erase(peerBalls_, Ref<Ball>(b)); });
     subscriptions_.emplace_back(services.alerts().buttonPressedEvent, [](const std::string& button) {
         if (button == "Okay" && TitleManager::Exists()) TitleManager::i()->ResetMenu();
     });

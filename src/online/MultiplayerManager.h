@@ -16,6 +16,7 @@
 
 namespace cs {
 
+class Ball;
 class Player;
 
 /// Result of the last online match.
@@ -31,6 +32,9 @@ public:
     static constexpr int kMessagesPerFrame = 100;
     /// Longest opponent name kept from the handshake, in characters.
     static constexpr size_t kMaxNameLength = 24;
+    /// Balls made for the peer's player (a shot or dunk with none in hand) in play at once at most:
+    /// the one in his hands and two shots still in the air.
+    static constexpr size_t kMaxPeerBalls = 3;
 
     static inline Event<> playerWantsRematchEvent;
     static inline Event<> opponentWantsRematchEvent;
@@ -174,8 +178,12 @@ private:
     Routine WaitForMatchConnect(GameType gt);
     Routine BeginMatchHelper();
     Routine WaitForRematch();
+    /// A ball of the peer's pick in the remote player's hands, or null when he has all he may have.
+    Ball* GiveRemotePlayerBall(Player* p);
 
     std::vector<Subscription> subscriptions_;
+    /// The balls made for the peer's player that are still in play, oldest first.
+    std::vector<Ref<Ball>> peerBalls_;
 };
 
 }  // namespace cs

@@ -3,6 +3,7 @@
 // (normalised), positions inside the court's playable space (its floor and the heights above it that
 // play reaches) and numbers the catalogue and the animator know; a
 // message that does not fit is dropped with one log line.
+#include <algorithm>
 #include <cmath>
 
 #include "modes/GameState.h"
@@ -47,6 +48,31 @@ void PlaceAt(Player* p, const Vector3& position) {
 }
 
 }  // namespace
+
+Ball* MultiplayerManager::GiveRemotePlayerBall(Player* p) {
+    BallManager* bm = BallManager::Exists() ? BallManager::i() : nullptr;
+    if (!bm) return nullptr;
+    // Each stun knocks the given ball loose, so a peer could ask for a new one every message: past the
+    // bound the oldest ball lying loose goes back to the pool and comes out again; none is made while
+    // all of them are held or in the air.
+    std::erase_if(peerBalls_, [](const Ref<Ball>& r) { return !r || !r->gameObject()->activeSelf(); });
+    if (peerBalls_.size() >= kMaxPeerBalls) {
+        kLines.Warning("Other player already has all the balls he can play!", "peer balls");
+        auto loose = std::find_if(peerBalls_.begin(), peerBalls_.end(),
+                                  [](const Ref<Ball>& r) { return !r->Owner() && !r->IsShooting() && !r->IsPassing(); });
+        if (loose == peerBalls_.end()) return nullptr;
+        Ball* old = loose->get();
+        peerBalls_.erase(loose);
+        bm->DespawnBall(old);
+    }
+    MultiplayerGameManager* mg = MultiplayerGameManager::Exists() ? MultiplayerGameManager::i() : nullptr;
+    const int id = mg && mg->opponentSelectedBall >= 0 ? mg->opponentSelectedBall : 1000;
+    Ball* b = bm->CreateBall(p->transform()->position() + Vector3{0.0f, 3.0f, 0.0f}, id);
+    if (!b) return nullptr;
+    peerBalls_.push_back(b);
+    b->Follow(p);
+    return b;
+}
 
 void MultiplayerManager::Score(const ScorePacket& m) {
     if (!matchActive) return;
@@ -102,10 +128,7 @@ void MultiplayerManager::ShootBall(const ShootJumpPacket& m) {
     PlaceAt(p, m.position);
     if (!p->HoldsBall()) {
         kLines.Warning("Other player not holding a ball!", "no ball");
-        MultiplayerGameManager* mg = MultiplayerGameManager::Exists() ? MultiplayerGameManager::i() : nullptr;
-        const int id = mg && mg->opponentSelectedBall >= 0 ? mg->opponentSelectedBall : 1000;
-        if (BallManager* bm = BallManager::Exists() ? BallManager::i() : nullptr)
-            if (Ball* b = bm->CreateBall(p->transform()->position() + Vector3{0.0f, 3.0f, 0.0f}, id)) b->Follow(p);
+        if (!GiveRemotePlayerBall(p)) return;
     }
     p->ShootJump(m.jumpVelocity);
 }
@@ -137,12 +160,7 @@ void MultiplayerManager::Dunk(const DunkPacket& m) {
     // dunk where the message puts him, whatever his last updates here said of his run. Only a player
     // who cannot shoot at all (already shooting or dunking, or off the court) refuses it.
     PlaceAt(p, m.position);
-    if (!p->HoldsBall()) {
-        MultiplayerGameManager* mg = MultiplayerGameManager::Exists() ? MultiplayerGameManager::i() : nullptr;
-        const int id = mg && mg->opponentSelectedBall >= 0 ? mg->opponentSelectedBall : 1000;
-        if (BallManager* bm = BallManager::Exists() ? BallManager::i() : nullptr)
-            if (Ball* b = bm->CreateBall(p->transform()->position() + Vector3{0.0f, 3.0f, 0.0f}, id)) b->Follow(p);
-    }
+    if (!p->HoldsBall() && !GiveRemotePlayerBall(p)) return;
     if (!p->CanShoot()) {
         kLines.Warning("Uh oh, got dunk event but player can't dunk!", "cannot dunk");
         return;

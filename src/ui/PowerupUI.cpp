@@ -23,7 +23,17 @@ void PowerupUI::SetShown(bool on) {
     visible = on;
 }
 
+void PowerupUI::StopFade() {
+    StopRoutine("HideHelper");
+    // Each tween settles on its end colour as it goes; Show then paints the banner white again.
+    for (Transform* part : {textMesh ? textMesh->transform() : nullptr, iconTransform.get()}) {
+        if (!part) continue;
+        for (FadeColor* fade : part->gameObject()->GetComponentsInChildren<FadeColor>(true)) DestroyImmediate(fade);
+    }
+}
+
 void PowerupUI::Show(const Powerup& pu) {
+    StopFade();
     if (textMesh) {
         textMesh->SetText(std::string(pu.Name()));
         Utilityx::SetColor(textMesh->transform(), Color::white());

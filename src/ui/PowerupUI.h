@@ -17,12 +17,13 @@ public:
     bool visible = false;
 
     bool Visible() const { return visible; }
+    /// Cancels a pending fade-out: the new powerup stays up.
     void Show(const Powerup& pu);
-    /// A pending fade is not stopped by a later Show.
     void Hide(bool immediately);
 
 private:
     Routine HideHelper();
+    void StopFade();
     void SetShown(bool on);
 };
 

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -17,35 +15,22 @@
 
 #include <filesystem>
 
+#include "support/ShellCommand.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
 namespace {
 
-struct Result {
-    int code;
-    std::string err;
-};
-
 /// Runs the program (after a shell prefix such as environment settings) and collects what it writes
 /// on stderr (or on stdout when asked).
-Result RunGame(const std::string& args, bool readStdout = false, const std::string& prefix = "") {
-    std::string cmd =
-        prefix + " " + AppPath() + " " + args + (readStdout ? " 2>/dev/null" : " 2>&1 >/dev/null");
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.err += buf.data();
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+CommandResult RunGame(const std::string& args, bool readStdout = false, const std::string& prefix = "") {
+    return RunShellCommand(prefix + " " + AppPath() + " " + args + (readStdout ? " 2>/dev/null" : " 2>&1 >/dev/null"));
 }
 
 TEST(Headless, RunsAGoodSceneAndExitsZero) {
-    Result r = RunGame("--headless --content " + FixturesDir() + " --scene Plain --frames 30 --seed 7");
-    EXPECT_EQ(r.code, 0) << r.err;
+    CommandResult r = RunGame("--headless --content " + FixturesDir() + " --scene Plain --frames 30 --seed 7");
+    EXPECT_EQ(r.code, 0) << r.out;
 }
 
 TEST(Headless, BadInputExitsTwoWithOneMessage) {
@@ -70,9 +55,9 @@ TEST(Headless, BadInputExitsTwoWithOneMessage) {
         {"--headless --quality high", "--quality needs a level from 0 to 5, not 'high'"},
     };
     for (const Case& c : cases) {
-        Result r = RunGame(c.args);
+        CommandResult r = RunGame(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
-        EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.args << " said: " << r.err;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << " said: " << r.out;
     }
 }
 
@@ -116,18 +101,18 @@ TEST(Headless, ADataFolderInUseByAnotherRunningCopyIsRefusedUntilThatCopyEnds) {
     const bool held = HeldByAnother(data.path() + "/courtside.lock");
     for (const std::string& second : {plain + " --frames 10", "--headless --game Hotspots --data " + data.path()}) {
         SCOPED_TRACE(second);
-        const Result r = RunGame(second);
+        const CommandResult r = RunGame(second);
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find("courtside: the data folder " + data.path() +
+        EXPECT_NE(r.out.find("courtside: the data folder " + data.path() +
                              "/ is in use by another running copy of the game (give each copy its own with --data DIR)"),
                   std::string::npos)
-            << r.err;
+            << r.out;
     }
     kill(first, SIGKILL);  // a copy that dies still lets go of its folder
     waitpid(first, nullptr, 0);
     EXPECT_TRUE(held);
-    const Result after = RunGame(plain + " --frames 10");
-    EXPECT_EQ(after.code, 0) << after.err;
+    const CommandResult after = RunGame(plain + " --frames 10");
+    EXPECT_EQ(after.code, 0) << after.out;
 }
 
 TEST(FirstRun, ABrokenOrMissingContentFileStopsWithOneLine) {
@@ -142,21 +127,21 @@ TEST(FirstRun, ABrokenOrMissingContentFileStopsWithOneLine) {
         {"--content /nonexistent", "/nonexistent/scenes/Start.json: /: no such file"},
     };
     for (const Case& c : cases) {
-        Result r = RunGame("--headless --frames 2 " + c.args);
+        CommandResult r = RunGame("--headless --frames 2 " + c.args);
         EXPECT_EQ(r.code, 2) << c.args;
-        EXPECT_EQ(r.err.rfind("courtside: ", 0), 0u) << c.args << " said: " << r.err;
-        EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.args << " said: " << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << " said: " << r.err;
+        EXPECT_EQ(r.out.rfind("courtside: ", 0), 0u) << c.args << " said: " << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << " said: " << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << " said: " << r.out;
     }
 }
 
 TEST(FirstRun, HelpListsEveryFlagAndExitsZero) {
-    Result r = RunGame("--help", true);
+    CommandResult r = RunGame("--help", true);
     EXPECT_EQ(r.code, 0);
     for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--content", "--screenshot", "--data",
                              "--rooms", "--host-rooms", "--quality", "--help"})
-        EXPECT_NE(r.err.find(flag), std::string::npos) << flag << " missing from: " << r.err;
-    EXPECT_EQ(RunGame("--help").err, "") << "help goes to stdout only";
+        EXPECT_NE(r.out.find(flag), std::string::npos) << flag << " missing from: " << r.out;
+    EXPECT_EQ(RunGame("--help").out, "") << "help goes to stdout only";
 }
 
 TEST(FirstRun, MakesTheDataFolderWithItsParents) {
@@ -169,9 +154,9 @@ TEST(FirstRun, MakesTheDataFolderWithItsParents) {
         {"env -u XDG_DATA_HOME HOME=" + home.path() + "/home", "", home.path() + "/home/.local/share/courtside"},
     };
     for (const Case& c : cases) {
-        Result r = RunGame("--headless --content " + FixturesDir() + " --scene Plain --frames 2 " + c.flag, false,
+        CommandResult r = RunGame("--headless --content " + FixturesDir() + " --scene Plain --frames 2 " + c.flag, false,
                            c.prefix);
-        EXPECT_EQ(r.code, 0) << c.prefix << c.flag << ": " << r.err;
+        EXPECT_EQ(r.code, 0) << c.prefix << c.flag << ": " << r.out;
         EXPECT_TRUE(std::filesystem::is_directory(c.folder)) << c.prefix << c.flag;
     }
 }
@@ -187,22 +172,22 @@ TEST(FirstRun, WithoutASoundDeviceAWindowedRunWarnsInOneLine) {
     const std::string prefix = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 "
                                "ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent AUDIODEV=/dev/null flock -o " +
                                lock + " xvfb-run -a -s '-screen 0 1280x720x24'";
-    Result r = RunGame("--frames 30 --scene Start --data " + data.path(), false, prefix);
-    ASSERT_EQ(r.code, 0) << r.err;
+    CommandResult r = RunGame("--frames 30 --scene Start --data " + data.path(), false, prefix);
+    ASSERT_EQ(r.code, 0) << r.out;
     std::vector<std::string> aboutSound;
-    std::istringstream lines(r.err);
+    std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);)
         for (const char* word : {"ALSA", "alsa", "AL lib", "OpenAL", "pulse", "Pulse", "sound", "Sound"})
             if (line.find(word) != std::string::npos) {
                 aboutSound.push_back(line);
                 break;
             }
-    EXPECT_EQ(aboutSound, std::vector<std::string>{"warning: Sound is off: no sound device"}) << r.err;
+    EXPECT_EQ(aboutSound, std::vector<std::string>{"warning: Sound is off: no sound device"}) << r.out;
 }
 
 TEST(Headless, TheGamesOwnStartSceneLoads) {
-    Result r = RunGame("--headless --content " + ContentDir() + " --frames 5");
-    EXPECT_EQ(r.code, 0) << r.err;
+    CommandResult r = RunGame("--headless --content " + ContentDir() + " --frames 5");
+    EXPECT_EQ(r.code, 0) << r.out;
 }
 
 }  // namespace

@@ -2,32 +2,17 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
+#include "support/ShellCommand.h"
 #include "support/TestPaths.h"
 
 namespace cs::test {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
-
 /// Runs the room server (killed after 5 s, should it start listening) and collects stdout and stderr.
-Result RunRooms(const std::string& args) {
-    const std::string cmd = "timeout 5 " + RoomsPath() + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+CommandResult RunRooms(const std::string& args) {
+    return RunShellCommand("timeout 5 " + RoomsPath() + " " + args + " 2>&1");
 }
 
 TEST(RoomsProgram, EachAddressItCannotListenOnHasItsOwnError) {
@@ -52,7 +37,7 @@ TEST(RoomsProgram, EachAddressItCannotListenOnHasItsOwnError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Result r = RunRooms(c.args);
+        const CommandResult r = RunRooms(c.args);
         EXPECT_EQ(r.code, c.code) << r.out;
         EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
     }

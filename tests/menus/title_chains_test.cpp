@@ -22,14 +22,13 @@
 #include "platform/content/SceneManager.h"
 #include "players/PlayerManager.h"
 #include "players/Team.h"
-#include "platform/render/Camera.h"
 #include "players/CharacterManager.h"
 #include "players/Controller.h"
 #include "players/Player.h"
 #include "support/RobotFinger.h"
-#include "support/Pointer.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
+#include "support/UiClick.h"
 #include "simulation/Cone.h"
 #include "simulation/Hotspot.h"
 #include "ui/UIScreen.h"
@@ -43,17 +42,7 @@ class TitleChains : public ::testing::Test {
 public:
     void SetUp() override { ASSERT_TRUE(OpenTitleSceneForHotspots(world)); }
 
-    void Click(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        world.In([&] {
-            Camera* camera = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
-            const Vector2 at = Pointer::On(camera, go);
-            Pointer::Press(at);
-            world.Step(2);
-            Pointer::Release(at);
-            world.Step(2);
-        });
-    }
+    void Click(GameObject* go) { ASSERT_TRUE(ClickUi(world, go)); }
     void Click(const std::string& path) { Click(world.Find(path)); }
     GameObject* TileOf(int teamID) {
         return world.In([&]() -> GameObject* {

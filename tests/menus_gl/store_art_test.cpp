@@ -28,9 +28,9 @@
 #include "players/CharacterManager.h"
 #include "simulation/Ball.h"
 #include "support/GlWindow.h"
-#include "support/Pointer.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
+#include "support/UiClick.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 
@@ -61,17 +61,7 @@ public:
         world.StepSeconds(1.5f);
         ASSERT_TRUE(world.In([] { return Playerboard::i() && Playerboard::i()->Visible(); }));
     }
-    void Click(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        world.In([&] {
-            Camera* camera = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
-            const Vector2 at = Pointer::On(camera, go);
-            Pointer::Press(at);
-            world.Step(2);
-            Pointer::Release(at);
-        });
-        world.Step(2);
-    }
+    void Click(GameObject* go) { ASSERT_TRUE(ClickUi(world, go)); }
 
     /// A picture of the next frame (kept in the temporary folder as store-NAME.png).
     std::shared_ptr<Texture2D> Picture(const std::string& name) {

@@ -207,5 +207,29 @@ TEST(Powerups, TheBannerShowsTheGrantedPowerupUntilItRunsOut) {
     EXPECT_FALSE(banner->Visible()) << "faded out";
 }
 
+// A powerup granted while the last one's banner fades stays up whole: the new show ends the fade.
+TEST(Powerups, APowerupGrantedDuringTheBannersFadeStaysShown) {
+    GameWorld w(GameType::Hotspots, 1, [] { CloudPrefs::SetInt("FinishedHotspotsTutorial", 1); });
+    ASSERT_TRUE(w.RunUntilActive());
+    PowerupUI* banner = PowerupUI::i();
+    ASSERT_NE(banner, nullptr);
+    w.In([] { PowerupManager::i()->Add(HotspotPowerup::TriplePoints, 2.0f); });
+    w.StepSeconds(2.1f);
+    ASSERT_FALSE(PowerupManager::i()->Active());
+    w.StepSeconds(0.5f);  // half-way through the fade
+    w.In([] { PowerupManager::i()->Add(HotspotPowerup::DoublePoints, 25.0f); });
+    EXPECT_EQ(banner->textMesh->text(), "Double Points");
+    w.StepSeconds(1.5f);  // past the end of the earlier hide and of its fades
+    EXPECT_TRUE(banner->Visible());
+    Renderer* label = banner->textMesh->GetComponent<Renderer>();
+    Renderer* icon = banner->iconTransform->GetComponent<Renderer>();
+    ASSERT_TRUE(label && icon);
+    EXPECT_TRUE(label->enabled());
+    EXPECT_TRUE(icon->enabled());
+    EXPECT_FLOAT_EQ(label->material()->color().a, 1.0f);
+    EXPECT_FLOAT_EQ(icon->material()->color().r, 1.0f);
+    EXPECT_FLOAT_EQ(PowerupManager::i()->ScoreMultiplier(), 2.0f);
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -218,12 +218,12 @@ TEST_F(HostilePeer, AFloodOfAnyMessageThatLeavesALineLogsAFewLinesASecondWithACo
         {"Dropped a START_TURN message", [&] { peer->Send(StartTurnPacket{{9}}); }},
         {"Dropped a START_ROUND message", [&] { peer->Send(StartRoundPacket{}); }},
         {"Could not create text", [&] { peer->Send(ScorePacket{2, 10, 0}); }},
-        {"Couldn't find ball to spawn!",
+        {"Other player already has all the balls he can play!",
          [&] {
              peer->Send(ShootJumpPacket{1.0f, 2, {0, 0, 0}, {0, 5, 0}});
              peer->Send(StunPacket{1.0f, 2, {0, 0, 0}, {1, 0, 0}});  // drops the ball it was given
          },
-         150},  // each a new ball once the pool is empty
+         150},
     };
     for (const Flood& f : floods) {
         SCOPED_TRACE(f.line);
@@ -236,6 +236,40 @@ TEST_F(HostilePeer, AFloodOfAnyMessageThatLeavesALineLogsAFewLinesASecondWithACo
         EXPECT_LE(log().CountContaining(f.line) - seen, 40);
         EXPECT_LT(log().lines().size() - before, 120u);
     }
+}
+
+// Each stun knocks loose the ball the shot before it was given: the peer's balls in play stay bounded,
+// the pool is never drained, and the game plays on.
+TEST_F(HostilePeer, AFloodOfShotsAndStunsKeepsThePeersBallsBoundedAndTheGameOn) {
+    const auto inPlay = [&] { return side->In([] { return FindObjectsOfType<Ball>().size(); }); };
+    const size_t before = inPlay();
+    for (int i = 0; i < 2000; ++i) {
+        peer->Send(ShootJumpPacket{1.0f, 2, {0, 0, 0}, {0, 5, 0}});
+        peer->Send(StunPacket{1.0f, 2, {0, 0, 0}, {1, 0, 0}});
+        if (i % 100 == 99) {
+            Step();
+            EXPECT_LE(inPlay(), before + MultiplayerManager::kMaxPeerBalls);
+        }
+    }
+    Run(1.0f);
+    EXPECT_TRUE(online->packetQueue.empty());
+    EXPECT_LE(inPlay(), before + MultiplayerManager::kMaxPeerBalls);
+    EXPECT_EQ(log().CountContaining("Couldn't find ball to spawn!"), 0) << "the pool kept balls for everyone";
+    EXPECT_TRUE(side->In([] { return CourtManager::i()->GameOn(); }));
+
+    // The peer's next shot, once his player is back on his feet, is given a ball and its basket counts.
+    Run(3.0f);
+    peer->Send(ShootJumpPacket{1.0f, 2, {0, 0, 0}, {0, 5, 0}});
+    Step(2);
+    side->In([&] {
+        Player* them = online->RemotePlayer(2);
+        ASSERT_NE(them, nullptr);
+        EXPECT_TRUE(them->IsJumpShooting());
+        EXPECT_TRUE(them->HoldsBall());
+    });
+    peer->Send(ScorePacket{2, 10, 0});
+    Step(2);
+    EXPECT_EQ(side->In([] { return CourtManager::i()->OpponentScore(); }), 10);
 }
 
 TEST(HostileHandshake, AFloodOfClockRepliesToNoExchangeLogsAFewLinesASecond) {

@@ -26,10 +26,11 @@ inline bool ClickThrough(TestWorld& world, GameObject* go, std::string_view came
     });
 }
 
+/// The click through the interface camera on the object.
+inline bool ClickUi(TestWorld& world, GameObject* go) { return ClickThrough(world, go, "UICamera"); }
+
 /// The click through the interface camera on the object at path.
-inline bool ClickUi(TestWorld& world, std::string_view path) {
-    return ClickThrough(world, world.Find(path), "UICamera");
-}
+inline bool ClickUi(TestWorld& world, std::string_view path) { return ClickUi(world, world.Find(path)); }
 
 /// The click through the camera with that tag on the object at path.
 inline bool ClickThrough(TestWorld& world, std::string_view path, std::string_view cameraTag) {

@@ -270,8 +270,11 @@ TEST_F(Hud, BannersTimeTheirHidesOnTheirOwnClock) {
     EXPECT_EQ(powerup->textMesh->text(), "Double Points");
     powerup->Hide(false);
     world.StepSeconds(0.5f);
-    powerup->Show(doubled);  // the pending hide still ends it
+    powerup->Show(doubled);  // cancels the pending hide
     world.StepSeconds(0.8f);
+    EXPECT_TRUE(powerup->Visible());
+    powerup->Hide(false);
+    world.StepSeconds(1.3f);
     EXPECT_FALSE(powerup->Visible());
 
     GameObject* multiplierRoot;
