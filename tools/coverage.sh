@@ -7,17 +7,7 @@
 # The full report is also written to build/coverage/coverage.txt and coverage.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
-if ! command -v gcovr >/dev/null; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "gcovr is missing. Run as root:" >&2
-    echo "  apt-get update && apt-get install -y gcovr" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends gcovr
-fi
+tools/setup.sh gcovr
 
 jobs="${CS_JOBS:-$(nproc)}"
 build=build/coverage

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the game and the tests need.
+# Installs every Debian package the build, the game and the tests need, and any named as arguments
+# (tools/coverage.sh asks for gcovr).
 # As root it installs them; otherwise it prints the apt line to run and stops.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
   clang libclang-rt-14-dev ccache
+  "$@"
 )
 
 missing=()
