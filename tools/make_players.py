@@ -77,11 +77,14 @@ BONES = [
     ("RightUpperLeg", "Hips", (0.06, -0.02, 0), ("Capsule", (0, -0.8, 0), (0.5, 0.8, 0.5))),
     ("RightLowerLeg", "RightUpperLeg", (0, -0.23, 0), ("Capsule", (0, -0.8, 0), (0.42, 0.8, 0.42))),
     ("RightFoot", "RightLowerLeg", (0, -0.23, 0), ("Cube", (0, -0.1, 0.2), (0.5, 0.3, 0.9))),
-    ("LeftEye", "Head", (-0.03, 0.07, 0.06), None),
-    ("RightEye", "Head", (0.03, 0.07, 0.06), None),
+    # The eyes sit on the face's surface, so a figure reads as facing whoever looks at it; the blink
+    # clip squashes their bones.
+    ("LeftEye", "Head", (-0.03, 0.07, 0.06), ("Sphere", (0, 0.03, 0.12), (0.13, 0.17, 0.08))),
+    ("RightEye", "Head", (0.03, 0.07, 0.06), ("Sphere", (0, 0.03, 0.12), (0.13, 0.17, 0.08))),
 ]
 JERSEY_BONES = {"Hips", "Chest"}
 SHOE_BONES = {"LeftFoot", "RightFoot"}
+EYE_BONES = {"LeftEye", "RightEye"}
 
 
 def rig(team_id, skin):
@@ -91,7 +94,8 @@ def rig(team_id, skin):
         if part:
             mesh, pos, scale = part
             mat = ("materials/players/Jersey-%d.json" % team_id if name in JERSEY_BONES else
-                   "materials/players/Shoes.json" if name in SHOE_BONES else "materials/players/Skin-%d.json" % skin)
+                   "materials/players/Shoes.json" if name in SHOE_BONES else
+                   "materials/players/Eye.json" if name in EYE_BONES else "materials/players/Skin-%d.json" % skin)
             mats = [mat]
             if name == "Chest":
                 mats = [mat, "materials/players/Shoes.json"]  # body, shoes: the player's main renderer
@@ -422,6 +426,7 @@ def main():
     for i, skin in enumerate(SKINS):
         write("materials/players/Skin-%d.json" % i, {"shader": "Toon/Basic", "properties": {"_Color": skin}})
     write("materials/players/Shoes.json", {"shader": "Toon/Basic", "properties": {"_Color": "#FFFFFF"}})
+    write("materials/players/Eye.json", {"shader": "Toon/Basic", "properties": {"_Color": "#1E2230"}})
     # The blob shadow: a dark disc fading out to its rim; the player tints it white with its alpha.
     def blob(x, y, size=64):
         dx, dy = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1

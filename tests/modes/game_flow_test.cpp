@@ -4,6 +4,7 @@
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/PrefsSandbox.h"
+#include "foundation/Utilityx.h"
 #include "platform/input/Input.h"
 #include "menus/LevelingScreen.h"
 #include "menus/TitleManager.h"
@@ -191,6 +192,43 @@ TEST(GameStart, TheVersusViewAndItsEndPoseShowEveryFigureWholeAt54And169) {
         EXPECT_EQ(w.In(FiguresCut), "") << "the end pose";
         w.In([] { Screen::SetSize(1280, 720); });
     }
+}
+
+/// The figures that do not face the main camera: the body turned away, or an eye that is not drawn
+/// or not on the camera's side of the head. Nothing when every one faces it.
+std::string FiguresTurnedAway() {
+    const Vector3 eye = Camera::main()->transform()->position();
+    std::string out;
+    for (Player* p : Players()) {
+        const std::string name = p->gameObject()->name();
+        Vector3 toCamera = eye - p->transform()->position();
+        toCamera.y = 0.0f;
+        if (Vector3::Dot(p->transform()->forward(), toCamera.normalized()) < 0.9f) out += " " + name + " turned away";
+        Transform* head = Utilityx::FindTransform(p->transform(), "Head Mesh");
+        for (const char* part : {"LeftEye Mesh", "RightEye Mesh"}) {
+            Transform* t = Utilityx::FindTransform(p->transform(), part);
+            Renderer* r = t ? t->gameObject()->GetComponent<Renderer>() : nullptr;
+            if (!head || !r || !r->isActiveAndEnabled()) {
+                out += " " + name + " has no " + part;
+                continue;
+            }
+            const Vector3 centre = head->position();
+            if (Vector3::Dot(r->bounds().center - centre, eye - centre) <= 0.0f) out += " " + name + "'s " + part + " behind";
+        }
+    }
+    return out;
+}
+
+// The versus screen's figures and those of its end pose stand facing the camera, their eyes toward it.
+TEST(GameStart, TheVersusViewAndItsEndPoseShowEveryFigureFacingTheCamera) {
+    GameWorld w(GameType::Arcade);
+    ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
+    w.Run(2.8f);  // the pan to the closer view has ended
+    ASSERT_TRUE(VSScreen::Exists());
+    EXPECT_EQ(w.In(FiguresTurnedAway), "") << "the versus view";
+    w.In([] { VSScreen::i()->ShowEndGame(); });
+    w.Run(0.5f);
+    EXPECT_EQ(w.In(FiguresTurnedAway), "") << "the end pose";
 }
 
 TEST(GameStart, OneOnOneAndPracticeBeginWithoutVersusOrCountdown) {
