@@ -69,10 +69,11 @@ public:
     // Modules.
     template <class M>
     M* FindModule() const {
-        // Modules are nearly always asked for by their own class: match that first, RTTI walks after.
+        // Modules are nearly always asked for by their own class: match that first, by the type
+        // record's address (type_info's == falls back to comparing names on every miss), RTTI walks after.
         for (auto& m : modules_) {
             const auto& module = *m;
-            if (typeid(module) == typeid(M)) return static_cast<M*>(m.get());
+            if (&typeid(module) == &typeid(M)) return static_cast<M*>(m.get());
         }
         for (auto& m : modules_)
             if (auto* t = dynamic_cast<M*>(m.get())) return t;

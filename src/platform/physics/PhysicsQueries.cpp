@@ -273,8 +273,11 @@ int PhysicsQueries::Overlap(const Vector3& start, const Vector3& end, float radi
 bool PhysicsQueries::SweepController(const ColliderState& cc, const Vector3& from, const Vector3& direction,
                                      float distance, float& hitDistance, Vector3& hitPoint, Vector3& hitNormal,
                                      Collider*& hitCollider) const {
-    auto* shape = dynamic_cast<btConvexShape*>(cc.shape.get());
-    auto* self = dynamic_cast<const CharacterController*>(cc.owner);
+    // By Bullet's shape type and the component's type record: RTTI casts cost more than the walk.
+    btCollisionShape* any = cc.shape.get();
+    auto* shape = any && any->isConvex() ? static_cast<btConvexShape*>(any) : nullptr;
+    const bool isController = cc.owner && cc.owner->Type().IsA(CharacterController::StaticType());
+    auto* self = isController ? static_cast<const CharacterController*>(cc.owner) : nullptr;
     if (!shape || !self || distance <= 1e-6f) return false;
     SweepCollector cb;
     cb.queries = this;

@@ -1,10 +1,17 @@
 #include "platform/render/TextMesh.h"
 
+#include <algorithm>
+
 #include "platform/content/Register.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
 namespace cs {
+
+namespace {
+/// Characters each text mesh has room for before its arrays grow.
+constexpr size_t kReservedGlyphs = 8;
+}  // namespace
 
 template <>
 struct EnumNames<TextAnchor> {
@@ -121,6 +128,14 @@ void TextMesh::Rebuild() {
     auto& cols = mesh.MutableColors();
     auto& uv = mesh.MutableUVs();
     auto& tri = mesh.MutableTriangles(0);
+    // Room for a few characters more than the first text, so a clock or a score gaining a digit
+    // in play does not grow the arrays.
+    const size_t room = std::max(n, kReservedGlyphs);
+    v.reserve(room * 4);
+    nrm.reserve(room * 4);
+    cols.reserve(room * 4);
+    uv.reserve(room * 4);
+    tri.reserve(room * 6);
     v.resize(n * 4);
     nrm.assign(n * 4, Vector3{0, 0, -1});
     cols.assign(n * 4, color_);

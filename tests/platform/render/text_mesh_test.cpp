@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "platform/content/Register.h"
 #include "platform/core/Transform.h"
 #include "platform/render/TextMesh.h"
@@ -66,6 +68,21 @@ TEST_F(TextMeshes, RebuildsOnlyWhenTheTextChanges) {
     EXPECT_EQ(t->mesh().vertices().data(), storage) << "same length reuses the arrays";
     t->SetText("");
     EXPECT_EQ(t->mesh().vertexCount(), 0);
+}
+
+TEST_F(TextMeshes, ACountGainingDigitsKeepsItsArraysAndGetsAQuadPerDigit) {
+    TextMesh* t = Make("9");
+    const Mesh& m = t->mesh();
+    const Vector3* storage = m.vertices().data();
+    for (const char* text : {"10", "100", "1:00", "59.9"}) {
+        t->SetText(text);
+        const size_t n = std::string_view(text).size();
+        EXPECT_EQ(m.vertices().data(), storage) << text;
+        EXPECT_EQ(m.vertexCount(), static_cast<int>(4 * n)) << text;
+        EXPECT_EQ(m.GetTriangles(0).size(), 6 * n) << text;
+        EXPECT_EQ(m.uv().size(), 4 * n) << text;
+        EXPECT_EQ(m.colors().size(), 4 * n) << text;
+    }
 }
 
 TEST_F(TextMeshes, AnchorAndCharacterSizePlaceTheWorldBounds) {
