@@ -528,7 +528,10 @@ TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScree
         theirs = CourtManager::i()->OpponentScore();
     });
     EXPECT_EQ(peer.Wait(20.0), 0) << peer.Output();
+    // On a loaded machine the copy may leave after the paced seconds: its leaving is taken in before
+    // the pictures, so they show the same end screen however late it came.
     world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(1.0f);
     EXPECT_TRUE(FiguresPicture("online-result"));
     const std::string output = peer.Output();
     const size_t line = output.find("ShootoutMP seed=2");
