@@ -16,6 +16,11 @@ function(cs_add_module name)
   if(count GREATER_EQUAL 6)
     cs_precompile_headers(${name} ENGINE)
   endif()
+  if(CS_UNITY_ENGINE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CS_UNITY_BATCH_SIZE})
+    # As in the test binaries (tests/CMakeLists.txt): GCC reads a batch's files as headers.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   set_property(GLOBAL APPEND PROPERTY CS_MODULES ${name})
 endfunction()
 

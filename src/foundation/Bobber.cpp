@@ -11,7 +11,7 @@ CS_REGISTER_COMPONENT(Bobber)
 
 namespace {
 /// Scaled time since the current scene was loaded.
-float SceneTime() { return static_cast<float>(Time::timeSinceLevelLoad); }
+float BobberSceneTime() { return static_cast<float>(Time::timeSinceLevelLoad); }
 }  // namespace
 
 void Bobber::Describe(Fields<Bobber>& f) { f.Add("speed", &Bobber::speed).Add("height", &Bobber::height); }
@@ -20,7 +20,7 @@ void Bobber::Awake() { startPos = transform()->localPosition(); }
 
 void Bobber::Update() {
     const Vector3 p = transform()->localPosition();
-    transform()->SetLocalPosition({p.x, startPos.y + (std::sin(SceneTime() * speed) + 1.0f) * height * 0.01f, p.z});
+    transform()->SetLocalPosition({p.x, startPos.y + (std::sin(BobberSceneTime() * speed) + 1.0f) * height * 0.01f, p.z});
 }
 
 void Bobber::OnDisable() { transform()->SetLocalPosition(startPos); }

@@ -6,7 +6,7 @@
 namespace cs {
 
 namespace {
-bool Matches(std::string_view key, std::string_view valueText) {
+bool CheckedValueMatches(std::string_view key, std::string_view valueText) {
     std::string text(key);
     text += valueText;
     return PlayerPrefs::GetString(prefs_detail::CheckKey(key), "") == CloudPrefs::MD5(text);
@@ -17,14 +17,14 @@ void CheckedPrefs::SetInt(std::string_view key, int val) { CloudPrefs::SetIntX(k
 
 int CheckedPrefs::GetInt(std::string_view key, int defaultValue) {
     int v = PlayerPrefs::GetInt(key, defaultValue);
-    return Matches(key, std::to_string(v)) ? v : defaultValue;
+    return CheckedValueMatches(key, std::to_string(v)) ? v : defaultValue;
 }
 
 void CheckedPrefs::SetString(std::string_view key, std::string_view val) { CloudPrefs::SetStringX(key, val); }
 
 std::string CheckedPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     std::string v = PlayerPrefs::GetString(key, defaultValue);
-    return Matches(key, v) ? v : std::string(defaultValue);
+    return CheckedValueMatches(key, v) ? v : std::string(defaultValue);
 }
 
 void CheckedPrefs::SetIntArray(std::string_view key, const std::vector<int>& array) {

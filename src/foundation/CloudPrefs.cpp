@@ -32,7 +32,7 @@ void WriteCheckedInt(std::string_view key, int val) {
     PlayerPrefs::SetString(prefs_detail::CheckKey(key), Check(key, std::to_string(val)));
 }
 
-bool Matches(std::string_view key, std::string_view valueText) {
+bool CloudValueMatches(std::string_view key, std::string_view valueText) {
     return PlayerPrefs::GetString(prefs_detail::CheckKey(key), "") == Check(key, valueText);
 }
 }  // namespace
@@ -108,7 +108,7 @@ void CloudPrefs::SetIntX(std::string_view key, int val) { WriteCheckedInt(key, v
 int CloudPrefs::GetIntX(std::string_view key, int defaultValue) {
     if (!PlayerPrefs::HasKey(key)) return defaultValue;
     int v = PlayerPrefs::GetInt(key, 0);
-    return Matches(key, std::to_string(v)) ? v : defaultValue;
+    return CloudValueMatches(key, std::to_string(v)) ? v : defaultValue;
 }
 
 void CloudPrefs::SetStringX(std::string_view key, std::string_view val) { WriteCheckedString(key, val); }
@@ -116,7 +116,7 @@ void CloudPrefs::SetStringX(std::string_view key, std::string_view val) { WriteC
 std::string CloudPrefs::GetStringX(std::string_view key, std::string_view defaultValue) {
     if (!PlayerPrefs::HasKey(key)) return std::string(defaultValue);
     std::string v = PlayerPrefs::GetString(key, "");
-    return Matches(key, v) ? v : std::string(defaultValue);
+    return CloudValueMatches(key, v) ? v : std::string(defaultValue);
 }
 
 std::string CloudPrefs::GetStringX(std::string_view key) { return PlayerPrefs::GetString(key, ""); }

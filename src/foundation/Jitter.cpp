@@ -10,7 +10,7 @@ CS_REGISTER_COMPONENT(Jitter)
 
 namespace {
 /// Scaled time since the current scene was loaded.
-float SceneTime() { return static_cast<float>(Time::timeSinceLevelLoad); }
+float JitterSceneTime() { return static_cast<float>(Time::timeSinceLevelLoad); }
 }  // namespace
 
 void Jitter::Describe(Fields<Jitter>& f) {
@@ -20,7 +20,7 @@ void Jitter::Describe(Fields<Jitter>& f) {
 void Jitter::Start() { startRotation = transform()->localRotation(); }
 
 void Jitter::Update() {
-    const float angle = Mathfx::PingPong(-maxAngle, maxAngle, SceneTime() * speed);
+    const float angle = Mathfx::PingPong(-maxAngle, maxAngle, JitterSceneTime() * speed);
     transform()->SetLocalRotation(Quaternion::AngleAxis(angle, axis) * startRotation);
 }
 

@@ -6,7 +6,7 @@ namespace cs {
 
 namespace {
 /// Width of the iPhone screen over the iPad layout width the adjusters were made for.
-constexpr float kIPhoneRatio = 320.0f / 768.0f;
+constexpr float kMatrixIPhoneRatio = 320.0f / 768.0f;
 }  // namespace
 
 Matrix4x4 Matrix4x4x::Translate(const Vector3& p) {
@@ -45,7 +45,7 @@ Matrix4x4 Matrix4x4x::CropMatrix(Rect r, const Rect& c) {
 }
 
 Matrix4x4 Matrix4x4x::AdjustToIPhone(Vector2 adjust, Vector2 scale) {
-    return Scale({scale.x * kIPhoneRatio, scale.y * kIPhoneRatio, 1}) * Translate({adjust.x, adjust.y, 0});
+    return Scale({scale.x * kMatrixIPhoneRatio, scale.y * kMatrixIPhoneRatio, 1}) * Translate({adjust.x, adjust.y, 0});
 }
 
 Matrix4x4 Matrix4x4x::AdjustToIPhone(Vector2 adjust) { return AdjustToIPhone(adjust, {1, 1}); }

@@ -10,7 +10,7 @@ CS_REGISTER_COMPONENT(SwayPosition)
 
 namespace {
 /// Scaled time since the current scene was loaded.
-float SceneTime() { return static_cast<float>(Time::timeSinceLevelLoad); }
+float SwayPositionSceneTime() { return static_cast<float>(Time::timeSinceLevelLoad); }
 }  // namespace
 
 void SwayPosition::Describe(Fields<SwayPosition>& f) {
@@ -21,7 +21,7 @@ void SwayPosition::Describe(Fields<SwayPosition>& f) {
 }
 
 void SwayPosition::Update() {
-    const float t = Mathfx::Triangle(SceneTime() * speed);
+    const float t = Mathfx::Triangle(SwayPositionSceneTime() * speed);
     transform()->SetLocalPosition(
         {Mathfx::Hermite(-xRange, xRange, t), Mathfx::Hermite(-yRange, yRange, t), Mathfx::Hermite(-zRange, zRange, t)});
 }

@@ -11,7 +11,7 @@ CS_REGISTER_COMPONENT(SwayRotation)
 
 namespace {
 /// Scaled time since the current scene was loaded.
-float SceneTime() { return static_cast<float>(Time::timeSinceLevelLoad); }
+float SwayRotationSceneTime() { return static_cast<float>(Time::timeSinceLevelLoad); }
 }  // namespace
 
 void SwayRotation::Describe(Fields<SwayRotation>& f) {
@@ -21,7 +21,7 @@ void SwayRotation::Describe(Fields<SwayRotation>& f) {
 void SwayRotation::OnEnable() { eulerAngles = transform()->localEulerAngles(); }
 
 void SwayRotation::Update() {
-    transform()->SetLocalEulerAngles(eulerAngles + Vector3(0, std::sin(SceneTime() * speed) * maxAngle, 0));
+    transform()->SetLocalEulerAngles(eulerAngles + Vector3(0, std::sin(SwayRotationSceneTime() * speed) * maxAngle, 0));
 }
 
 }  // namespace cs

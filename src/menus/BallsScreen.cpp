@@ -23,8 +23,8 @@ namespace cs {
 CS_REGISTER_COMPONENT(BallsScreen)
 
 namespace {
-CharacterManager* Catalogue() { return OptionalSingleton<CharacterManager>(); }
-UnlockScreen* UnlockPanel() { return ::cs::FindObjectOfType<UnlockScreen>(); }
+CharacterManager* BallCatalogue() { return OptionalSingleton<CharacterManager>(); }
+UnlockScreen* BallUnlockPanel() { return ::cs::FindObjectOfType<UnlockScreen>(); }
 constexpr int kButtonsLayer = 30;
 }  // namespace
 
@@ -49,7 +49,7 @@ void BallsScreen::Start() {
 }
 
 FloatingBall* BallsScreen::CurrentBall() const {
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = BallCatalogue();
     if (!catalogue) return nullptr;
     for (const Ref<FloatingBall>& tile : ballsList)
         if (tile && tile->ballNum == catalogue->SelectedBallID()) return tile.get();
@@ -61,7 +61,7 @@ void BallsScreen::Show() {
     transform()->SetPosition(startPos + Vector3{store_tiles::AspectShift(), 0, 0});
     selectedBall = CurrentBall();
     visiblePage = -1;
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = BallCatalogue();
     pageCount = catalogue ? PagesFor(catalogue->VisibleBalls().size()) : 0;
     UpdateUI(1);
 }
@@ -69,7 +69,7 @@ void BallsScreen::Show() {
 void BallsScreen::Hide() {
     UIScreen::Hide();
     if (UIButton* owned = defaultScreen.get()) owned->Hide(true);
-    if (UnlockScreen* panel = UnlockPanel()) panel->Hide();
+    if (UnlockScreen* panel = BallUnlockPanel()) panel->Hide();
 }
 
 void BallsScreen::Clear() {
@@ -92,7 +92,7 @@ void BallsScreen::Spin(FloatingBall* tile, bool on) {
 }
 
 void BallsScreen::UpdateUI(int page) {
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = BallCatalogue();
     if (page == visiblePage || !catalogue) return;
     Clear();
     selectedBall = nullptr;
@@ -136,9 +136,9 @@ void BallsScreen::UpdateUI(int page) {
 
 void BallsScreen::UpdateButtonsUI() {
     FloatingBall* tile = selectedBall.get();
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = BallCatalogue();
     if (!tile || !catalogue) return;
-    UnlockScreen* panel = UnlockPanel();
+    UnlockScreen* panel = BallUnlockPanel();
     UIButton* owned = defaultScreen.get();
     if (catalogue->BallUnlocked(tile->ballNum)) {
         if (panel) panel->Hide();
@@ -166,7 +166,7 @@ void BallsScreen::ItemPressed(UIButton* button) {
 }
 
 void BallsScreen::BuyPressed(UIButton*) {
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = BallCatalogue();
     FloatingBall* tile = selectedBall.get();
     const BallItem* item = tile && catalogue ? catalogue->BallForID(tile->ballNum) : nullptr;
     if (!item) return;
@@ -176,7 +176,7 @@ void BallsScreen::BuyPressed(UIButton*) {
 
 void BallsScreen::BuyDialogEvent(Dialog* dialog) {
     if (dialog) dialog->Close();
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = BallCatalogue();
     FloatingBall* tile = selectedBall.get();
     const BallItem* item = tile && catalogue ? catalogue->BallForID(tile->ballNum) : nullptr;
     if (!item) return;
@@ -186,7 +186,7 @@ void BallsScreen::BuyDialogEvent(Dialog* dialog) {
     catalogue->UnlockBall(id);
     store_tiles::Track("Buy Ball", "Ball" + std::to_string(id));
     if (StoreManager* store = OptionalSingleton<StoreManager>()) store->ViewBall(id);
-    if (UnlockScreen* panel = UnlockPanel()) panel->Hide();
+    if (UnlockScreen* panel = BallUnlockPanel()) panel->Hide();
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->buyCrumb.Play();
 }
 

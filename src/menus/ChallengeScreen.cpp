@@ -13,7 +13,7 @@ namespace cs {
 CS_REGISTER_COMPONENT(ChallengeScreen)
 
 namespace {
-void MainButtonSound() {
+void ChallengeButtonSound() {
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(UISound::MainButton);
 }
 }  // namespace
@@ -42,24 +42,24 @@ void ChallengeScreen::Show() {
 }
 
 void ChallengeScreen::LocalGamePressed() {
-    MainButtonSound();
+    ChallengeButtonSound();
     Hide();
     if (TitleManager::Exists())
         if (TitleManager* title = TitleManager::i()) title->LoadGameLevel(targetGameType);
 }
 
 void ChallengeScreen::FacebookPressed() {
-    MainButtonSound();
+    ChallengeButtonSound();
     Hide();
 }
 
 void ChallengeScreen::GameCenterPressed() {
-    MainButtonSound();
+    ChallengeButtonSound();
     Hide();
 }
 
 void ChallengeScreen::RandomPressed() {
-    MainButtonSound();
+    ChallengeButtonSound();
     GameCenterPressed();
 }
 

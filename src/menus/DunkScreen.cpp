@@ -24,9 +24,9 @@ namespace cs {
 CS_REGISTER_COMPONENT(DunkScreen)
 
 namespace {
-CharacterManager* Catalogue() { return OptionalSingleton<CharacterManager>(); }
-Color Grey(float v) { return {v, v, v, 1.0f}; }
-Renderer* RendererOf(Transform* t) { return t ? t->gameObject()->GetComponent<Renderer>() : nullptr; }
+CharacterManager* DunkCatalogue() { return OptionalSingleton<CharacterManager>(); }
+Color DunkTileGrey(float v) { return {v, v, v, 1.0f}; }
+Renderer* DunkTileRenderer(Transform* t) { return t ? t->gameObject()->GetComponent<Renderer>() : nullptr; }
 
 void HidePanels() {
     if (UnlockScreen* panel = ::cs::FindObjectOfType<UnlockScreen>()) panel->Hide();
@@ -61,7 +61,7 @@ void DunkScreen::Show() {
     UIScreen::Show();
     selectedDunkID = 1000;
     visiblePage = -1;
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = DunkCatalogue();
     pageCount = catalogue ? PagesFor(catalogue->VisibleDunks().size()) : 0;
     UpdateUI(1);
 }
@@ -76,23 +76,23 @@ float DunkScreen::FlameWidth(size_t characters) {
 }
 
 void DunkScreen::ShowSelected(FloatingItem* tile) {
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = DunkCatalogue();
     const Dunk* dunk = tile && catalogue ? catalogue->DunkForID(tile->id) : nullptr;
     selectedItem = tile;
     if (!tile) return;
-    if (Transform* logo = tile->logoTransform.get()) Utilityx::SetColor(logo, Grey(1.0f));
+    if (Transform* logo = tile->logoTransform.get()) Utilityx::SetColor(logo, DunkTileGrey(1.0f));
     if (!dunk) return;
     if (TextMesh* name = dunkName.get()) name->SetText(dunk->name);
     if (Transform* flames = fireParticlesTransform.get()) flames->SetLocalScale({FlameWidth(dunk->name.size()), 32, 32});
-    Renderer* tileLogo = RendererOf(tile->logoTransform.get());
-    Renderer* big = RendererOf(dunkLogoTransform.get());
+    Renderer* tileLogo = DunkTileRenderer(tile->logoTransform.get());
+    Renderer* big = DunkTileRenderer(dunkLogoTransform.get());
     if (tileLogo && big)
         if (Material* to = big->material())
             if (Material* from = tileLogo->material()) to->SetMainTexture(from->mainTexture());
 }
 
 void DunkScreen::UpdateUI(int page) {
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = DunkCatalogue();
     if (page == visiblePage || !catalogue) return;
     const std::vector<Dunk> list = catalogue->VisibleDunks();
     for (size_t k = 0; k < dunkList.size(); ++k) {
@@ -110,8 +110,8 @@ void DunkScreen::UpdateUI(int page) {
         tile->id = dunk.id;
         Utilityx::SetVisibility(tile->transform(), true);
         const bool owned = catalogue->DunkUnlocked(dunk.id);
-        if (Renderer* logo = RendererOf(tile->logoTransform.get()); logo && dunk.dunkMat) logo->SetSharedMaterial(dunk.dunkMat);
-        if (Transform* logo = tile->logoTransform.get()) Utilityx::SetColor(logo, Grey(owned ? 0.5f : 0.35f));
+        if (Renderer* logo = DunkTileRenderer(tile->logoTransform.get()); logo && dunk.dunkMat) logo->SetSharedMaterial(dunk.dunkMat);
+        if (Transform* logo = tile->logoTransform.get()) Utilityx::SetColor(logo, DunkTileGrey(owned ? 0.5f : 0.35f));
         store_tiles::DrawLock(tile->lockTransform.get(), dunk.level, owned);
         if (dunk.id == selectedDunkID) ShowSelected(tile);
     }
@@ -121,7 +121,7 @@ void DunkScreen::UpdateUI(int page) {
 
 void DunkScreen::UpdateButtonsUI() {
     FloatingItem* tile = selectedItem.get();
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = DunkCatalogue();
     const Dunk* dunk = tile && catalogue ? catalogue->DunkForID(tile->id) : nullptr;
     UnlockDunkScreen* panel = ::cs::FindObjectOfType<UnlockDunkScreen>();
     if (!dunk || !panel) return;
@@ -136,19 +136,19 @@ void DunkScreen::ItemPressed(UIButton* button) {
         ui->PlaySound(UISound::MainButton);
         ui->storeSelectDunk.Play();
     }
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = DunkCatalogue();
     FloatingItem* pressed = button ? button->GetComponent<FloatingItem>() : nullptr;
     if (!pressed || !catalogue) return;
     for (const Ref<FloatingItem>& tile : dunkList)
         if (tile && tile->logoTransform)
-            Utilityx::SetColor(tile->logoTransform.get(), Grey(catalogue->DunkUnlocked(tile->id) ? 0.7f : 0.35f));
+            Utilityx::SetColor(tile->logoTransform.get(), DunkTileGrey(catalogue->DunkUnlocked(tile->id) ? 0.7f : 0.35f));
     selectedDunkID = pressed->id;
     ShowSelected(pressed);
     UpdateButtonsUI();
 }
 
 void DunkScreen::BuyPressed(UIButton*) {
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = DunkCatalogue();
     FloatingItem* tile = selectedItem.get();
     const Dunk* dunk = tile && catalogue ? catalogue->DunkForID(tile->id) : nullptr;
     if (!dunk) return;
@@ -158,7 +158,7 @@ void DunkScreen::BuyPressed(UIButton*) {
 
 void DunkScreen::BuyDialogEvent(Dialog* dialog) {
     if (dialog) dialog->Close();
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = DunkCatalogue();
     FloatingItem* tile = selectedItem.get();
     const Dunk* dunk = tile && catalogue ? catalogue->DunkForID(tile->id) : nullptr;
     if (!dunk) return;

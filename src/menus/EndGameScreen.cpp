@@ -42,7 +42,7 @@ namespace {
 
 int RoundOf(const HotspotsGameManager* h) { return h ? h->RoundNumber() : 0; }
 
-void PlaySound(UISound sound) {
+void PlayEndGameSound(UISound sound) {
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(sound);
 }
 
@@ -279,7 +279,7 @@ void EndGameScreen::PlayerWantsRematch() {
 // Buttons ---------------------------------------------------------------------------------------
 
 void EndGameScreen::Forward(const char* message, bool sound) {
-    if (sound) PlaySound(UISound::MainButton);
+    if (sound) PlayEndGameSound(UISound::MainButton);
     if (GameManager* game = GameManager::Current())
         ::cs::SendMessage(game->gameObject(), message, {}, SendMessageOptions::DontRequireReceiver);
 }
@@ -290,7 +290,7 @@ void EndGameScreen::ReplayButtonPressed() { Forward("ReplayButtonPressed", true)
 void EndGameScreen::QuitButtonPressed() { Forward("QuitButtonPressed", false); }
 
 void EndGameScreen::ContinueButtonPressed() {
-    PlaySound(UISound::MainButton);
+    PlayEndGameSound(UISound::MainButton);
     Hide();
     if (CoinUI* counter = ::cs::FindObjectOfType<CoinUI>()) counter->Hide();
     TeamMatchManager* series = OptionalSingleton<TeamMatchManager>();
@@ -313,10 +313,10 @@ void EndGameScreen::StatsButtonPressed() {
     if (missions) missions->Hide();
 }
 
-void EndGameScreen::WatchReplayPressed(UIButton*) { PlaySound(UISound::MainButton); }
+void EndGameScreen::WatchReplayPressed(UIButton*) { PlayEndGameSound(UISound::MainButton); }
 
 void EndGameScreen::NewOpponentButtonPressed() {
-    PlaySound(UISound::MainButton);
+    PlayEndGameSound(UISound::MainButton);
     if (VSScreen* vs = ::cs::FindObjectOfType<VSScreen>()) vs->Hide();
     if (Transform* header = headerTransform.get()) Utilityx::SetVisibility(header, false);
     if (UIButton* button = rematchButton.get()) button->Hide(true);

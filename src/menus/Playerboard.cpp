@@ -46,7 +46,7 @@ void Track(const char* name) {
     analytics.CustomEvent(name, {});
 }
 
-void PlaySound(UISound sound) {
+void PlayPlayerboardSound(UISound sound) {
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(sound);
 }
 
@@ -188,7 +188,7 @@ void Playerboard::UpdateUI() {
 }
 
 void Playerboard::StepCategory(int by) {
-    PlaySound(UISound::MainButton);
+    PlayPlayerboardSound(UISound::MainButton);
     ShowRosterUI(static_cast<cs::RosterState>(Wrap(static_cast<int>(rosterState) + by, 0, rosterScreenCount)));
 }
 
@@ -196,7 +196,7 @@ void Playerboard::PreviousCategoryPressed() { StepCategory(-1); }
 void Playerboard::NextCategoryPressed() { StepCategory(1); }
 
 void Playerboard::StepPage(int by) {
-    PlaySound(UISound::AltButton);
+    PlayPlayerboardSound(UISound::AltButton);
     StoreScreen* tab = activeScreen.get();
     if (!tab || tab->pageCount <= 0) return;
     currentPage = Wrap(currentPage + by, 1, tab->pageCount);
@@ -208,19 +208,19 @@ void Playerboard::PreviousGroupPressed(UIButton*) { StepPage(-1); }
 void Playerboard::NextGroupPressed(UIButton*) { StepPage(1); }
 
 void Playerboard::BuyPressed(UIButton* button) {
-    PlaySound(UISound::AltButton);
+    PlayPlayerboardSound(UISound::AltButton);
     if (StoreScreen* tab = TabFor(rosterState))
         ::cs::SendMessage(tab->gameObject(), "BuyPressed", MessageArg(button), SendMessageOptions::RequireReceiver);
 }
 
 void Playerboard::ToggleBigHeadsPressed(UIButton*) {
-    PlaySound(UISound::MainButton);
+    PlayPlayerboardSound(UISound::MainButton);
     if (PlayerManager* players = OptionalSingleton<PlayerManager>()) players->SetBigHeads(!players->bigHeads);
     WriteBigHeadsText();
 }
 
 void Playerboard::CloseDialogEvent(Dialog* dialog) {
-    PlaySound(UISound::MainButton);
+    PlayPlayerboardSound(UISound::MainButton);
     if (dialog) dialog->Close();
 }
 

@@ -30,7 +30,7 @@ constexpr const char* kBoard = "HOTSPOTS_SCORE";
 constexpr int kFriendNameLength = 12;
 constexpr int kLocalNameLength = 9;
 
-void PlaySound(UISound sound) {
+void PlayScoreboardSound(UISound sound) {
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(sound);
 }
 
@@ -253,20 +253,20 @@ void Scoreboard::UpdatePageCount() {
 }
 
 void Scoreboard::TurnPage(int step) {
-    PlaySound(UISound::AltButton);
+    PlayScoreboardSound(UISound::AltButton);
     // No friends' scores make no pages; paging then stays on page 1.
     currentPageNum = Mathfx::RepeatRange(currentPageNum + step, 1, std::max(globalScorePages, 1));
     SetType(currentScoreboard);
 }
 
 void Scoreboard::Category1Pressed() {
-    PlaySound(UISound::AltButton);
+    PlayScoreboardSound(UISound::AltButton);
     SetType(ScoreboardType::Local);
     SetTabColors(static_cast<int>(ScoreboardType::Local));
 }
 
 void Scoreboard::Category2Pressed() {
-    PlaySound(UISound::AltButton);
+    PlayScoreboardSound(UISound::AltButton);
     SetType(ScoreboardType::Friends);
     SetTabColors(static_cast<int>(ScoreboardType::Friends));
 }
@@ -276,7 +276,7 @@ void Scoreboard::NextPagePressed() { TurnPage(1); }
 void Scoreboard::PreviousPagePressed() { TurnPage(-1); }
 
 void Scoreboard::FacebookLoginPressed() {
-    PlaySound(UISound::MainButton);
+    PlayScoreboardSound(UISound::MainButton);
     if (SignedIn()) return;
     Log::Info("authing");
     Services::Get().signIn().Authenticate();

@@ -24,7 +24,7 @@ CS_REGISTER_COMPONENT(ScratchOffItem)
 namespace {
 const Color kIntact{1, 1, 1, 1};
 const Color kScratched{0, 0, 0, 0};
-const Color kGrey{0.5f, 0.5f, 0.5f, 1};
+const Color kScratchGrey{0.5f, 0.5f, 0.5f, 1};
 
 void SetMaterialColor(Renderer* r, const Color& c) {
     if (Material* m = r ? r->material() : nullptr) m->SetColor(c);
@@ -137,7 +137,7 @@ void ScratchOffItem::InputUp(bool) {
 }
 
 void ScratchOffItem::Disable() {
-    SetMaterialColor(rend.get(), kGrey);
+    SetMaterialColor(rend.get(), kScratchGrey);
     StopSound();
     StopRoutine("HandleInput");
     clicking = false;

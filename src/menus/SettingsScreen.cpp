@@ -18,7 +18,7 @@ namespace cs {
 CS_REGISTER_COMPONENT(SettingsScreen)
 
 namespace {
-void PlaySound(UISound sound) {
+void PlaySettingsSound(UISound sound) {
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(sound);
 }
 
@@ -71,7 +71,7 @@ void SettingsScreen::Update() {
 }
 
 void SettingsScreen::DonePressed() {
-    PlaySound(UISound::MainButton);
+    PlaySettingsSound(UISound::MainButton);
     if (GameObject* old = GameObject::Find("Controller Camera")) Destroy(old);
     if (GameObject* prefab = controllerCameraPrefab.get()) Instantiate(prefab)->SetName("Controller Camera");
     if (TitleManager* title = OptionalSingleton<TitleManager>())
@@ -80,24 +80,24 @@ void SettingsScreen::DonePressed() {
 
 void SettingsScreen::MusicPressed() {
     if (MusicManager* music = OptionalSingleton<MusicManager>()) music->Toggle();
-    PlaySound(UISound::Switch);
+    PlaySettingsSound(UISound::Switch);
     UpdateToggles();
 }
 
 void SettingsScreen::MissHintsPressed() {
-    PlaySound(UISound::Switch);
+    PlaySettingsSound(UISound::Switch);
     if (FlyingTextManager* texts = OptionalSingleton<FlyingTextManager>()) texts->SetMissHints(!texts->ShowMissHints());
     UpdateToggles();
 }
 
 void SettingsScreen::FloatJoystickPressed() {
-    PlaySound(UISound::Switch);
+    PlaySettingsSound(UISound::Switch);
     if (Joystick* joystick = TheJoystick()) joystick->SetFloating(!joystick->floatJoystick);
     UpdateToggles();
 }
 
 void SettingsScreen::PlayTutorialPressed() {
-    PlaySound(UISound::MainButton);
+    PlaySettingsSound(UISound::MainButton);
     UIScreen::Hide("Menus/Settings");
     if (TitleManager* title = OptionalSingleton<TitleManager>()) title->LoadGameLevel(GameType::Tutorial);
 }

@@ -24,9 +24,9 @@ namespace cs {
 CS_REGISTER_COMPONENT(ShoesScreen)
 
 namespace {
-CharacterManager* Catalogue() { return OptionalSingleton<CharacterManager>(); }
+CharacterManager* ShoeCatalogue() { return OptionalSingleton<CharacterManager>(); }
 StoreManager* Store() { return OptionalSingleton<StoreManager>(); }
-UnlockScreen* UnlockPanel() { return ::cs::FindObjectOfType<UnlockScreen>(); }
+UnlockScreen* ShoeUnlockPanel() { return ::cs::FindObjectOfType<UnlockScreen>(); }
 
 std::shared_ptr<Texture> ShoesTexture(int id) {
     std::string error;
@@ -64,7 +64,7 @@ void ShoesScreen::Show() {
     UIScreen::Show();
     transform()->SetPosition(startPos + Vector3{store_tiles::AspectShift(), 0, 0});
     visiblePage = -1;
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = ShoeCatalogue();
     pageCount = catalogue ? PagesFor(catalogue->VisibleShoes().size()) : 0;
     UpdateUI(1);
 }
@@ -72,11 +72,11 @@ void ShoesScreen::Show() {
 void ShoesScreen::Hide() {
     UIScreen::Hide();
     if (UIButton* owned = defaultScreen.get()) owned->Hide(true);
-    if (UnlockScreen* panel = UnlockPanel()) panel->Hide();
+    if (UnlockScreen* panel = ShoeUnlockPanel()) panel->Hide();
 }
 
 void ShoesScreen::UpdateUI(int page) {
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = ShoeCatalogue();
     StoreManager* store = Store();
     if (!catalogue) return;
     for (const Ref<FloatingShoe>& tile : shoesList)
@@ -108,9 +108,9 @@ void ShoesScreen::UpdateUI(int page) {
 
 void ShoesScreen::UpdateButtonsUI() {
     FloatingShoe* tile = selectedShoes.get();
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = ShoeCatalogue();
     if (!tile || !catalogue) return;
-    UnlockScreen* panel = UnlockPanel();
+    UnlockScreen* panel = ShoeUnlockPanel();
     UIButton* owned = defaultScreen.get();
     if (catalogue->ShoesUnlocked(tile->shoeNum)) {
         if (panel) panel->Hide();
@@ -128,7 +128,7 @@ void ShoesScreen::ItemPressed(UIButton* button) {
         ui->storeSelectShoe.Play();
     }
     FloatingShoe* pressed = button ? button->GetComponent<FloatingShoe>() : nullptr;
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = ShoeCatalogue();
     if (!pressed || !catalogue) return;
     for (const Ref<FloatingShoe>& tile : shoesList)
         if (tile) tile->DisableSpinning();
@@ -161,7 +161,7 @@ Routine ShoesScreen::AnimateShoeIdle() {
 }
 
 void ShoesScreen::BuyPressed(UIButton*) {
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = ShoeCatalogue();
     FloatingShoe* tile = selectedShoes.get();
     if (!tile || !catalogue) return;
     store_tiles::AskToBuy(gameObject(), "shoes", catalogue->ShoesForID(tile->shoeNum).cost, "Get Shoes",
@@ -171,7 +171,7 @@ void ShoesScreen::BuyPressed(UIButton*) {
 void ShoesScreen::BuyDialogEvent(Dialog* dialog) {
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(UISound::AltButton);
     if (dialog) dialog->Close();
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = ShoeCatalogue();
     FloatingShoe* tile = selectedShoes.get();
     if (!tile || !catalogue) return;
     const int id = tile->shoeNum;
@@ -184,7 +184,7 @@ void ShoesScreen::BuyDialogEvent(Dialog* dialog) {
         catalogue->SetCharacterShoes(standPlayer->id, id);
         if (standPlayer->playerAnimator) standPlayer->playerAnimator->SetIdle(201);
     }
-    if (UnlockScreen* panel = UnlockPanel()) panel->Hide();
+    if (UnlockScreen* panel = ShoeUnlockPanel()) panel->Hide();
     store_tiles::ShowOwned(defaultScreen.get());
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->buyCrumb.Play();
 }

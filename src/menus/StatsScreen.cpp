@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kCareerKeys[6] = {"2pt Shots Made",      "2pt Shots Attempted", "3pt Shots Made",
                                         "3pt Shots Attempted", "Blocks",              "Steals"};
 
-void PlaySound(UISound sound) {
+void PlayStatsSound(UISound sound) {
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(sound);
 }
 
@@ -124,7 +124,7 @@ void StatsScreen::Hide() {
 }
 
 void StatsScreen::DonePressed() {
-    PlaySound(UISound::MainButton);
+    PlayStatsSound(UISound::MainButton);
     Hide();
 }
 
@@ -134,7 +134,7 @@ void StatsScreen::ResetPressed() {
 }
 
 void StatsScreen::StepCategory(int by) {
-    PlaySound(UISound::AltButton);
+    PlayStatsSound(UISound::AltButton);
     currentCategory = static_cast<StatsCategory>(((static_cast<int>(currentCategory) + by) % 2 + 2) % 2);
     UpdateUI();
 }

@@ -37,7 +37,7 @@ CS_REGISTER_COMPONENT(StoreManager)
 namespace {
 constexpr Vector3 kTeammateOffset{1.2f, 0.0f, 2.0f};
 
-Color Grey(float v) { return {v, v, v, 1.0f}; }
+Color StoreGrey(float v) { return {v, v, v, 1.0f}; }
 
 /// Shades a stand player's kit as one: his body and shoes materials (`Player::SetColor`) and every
 /// other piece of his figure drawn in a copy of either (the shorts, the shoes on his feet).
@@ -251,8 +251,8 @@ void StoreManager::UpdatePlayerColors() {
     if (!catalogue || !viewed) return;
     const Team* team = catalogue->TeamForCharID(viewed->id);
     const bool unlocked = team && catalogue->TeamUnlocked(team->id);
-    TintKit(viewed, Grey(unlocked ? 0.75f : 0.15f));
-    TintKit(customizePlayerTeammate.get(), Grey(unlocked ? 0.42f : 0.15f));
+    TintKit(viewed, StoreGrey(unlocked ? 0.75f : 0.15f));
+    TintKit(customizePlayerTeammate.get(), StoreGrey(unlocked ? 0.42f : 0.15f));
 }
 
 void StoreManager::FadeInPlayerColors() { StartRoutine("FadeInPlayerColorsHelper", FadeInPlayerColorsHelper()); }
@@ -260,8 +260,8 @@ void StoreManager::FadeInPlayerColors() { StartRoutine("FadeInPlayerColorsHelper
 Routine StoreManager::FadeInPlayerColorsHelper() {
     for (float elapsed = 0.0f; elapsed < 1.5f; elapsed += Time::deltaTime) {
         const float t = elapsed / 1.5f;
-        TintKit(customizePlayer.get(), Color::Lerp(Grey(0.15f), Grey(0.75f), t));
-        TintKit(customizePlayerTeammate.get(), Color::Lerp(Grey(0.15f), Grey(0.6f), t));
+        TintKit(customizePlayer.get(), Color::Lerp(StoreGrey(0.15f), StoreGrey(0.75f), t));
+        TintKit(customizePlayerTeammate.get(), Color::Lerp(StoreGrey(0.15f), StoreGrey(0.6f), t));
         co_await NextFrame{};
     }
 }

@@ -33,13 +33,13 @@ CS_REGISTER_COMPONENT(TeamsScreen)
 
 namespace {
 const Color kWhite{1, 1, 1, 1};
-const Color kGrey{0.5f, 0.5f, 0.5f, 1};
+const Color kTeamGrey{0.5f, 0.5f, 0.5f, 1};
 
-CharacterManager* Catalogue() { return OptionalSingleton<CharacterManager>(); }
-UIManager* Ui() { return OptionalSingleton<UIManager>(); }
-UnlockScreen* UnlockPanel() { return ::cs::FindObjectOfType<UnlockScreen>(); }
+CharacterManager* TeamCatalogue() { return OptionalSingleton<CharacterManager>(); }
+UIManager* TeamsUi() { return OptionalSingleton<UIManager>(); }
+UnlockScreen* TeamUnlockPanel() { return ::cs::FindObjectOfType<UnlockScreen>(); }
 
-Renderer* RendererOf(Transform* t) { return t ? t->gameObject()->GetComponent<Renderer>() : nullptr; }
+Renderer* TeamTileRenderer(Transform* t) { return t ? t->gameObject()->GetComponent<Renderer>() : nullptr; }
 
 }  // namespace
 
@@ -68,18 +68,18 @@ void TeamsScreen::Start() {
 void TeamsScreen::Show() {
     UIScreen::Show();
     visiblePage = -1;
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = TeamCatalogue();
     pageCount = catalogue ? PagesFor(catalogue->VisibleTeams().size()) : 0;
     UpdateUI(1);
 }
 
 void TeamsScreen::Hide() {
     UIScreen::Hide();
-    if (UnlockScreen* panel = UnlockPanel()) panel->Hide();
+    if (UnlockScreen* panel = TeamUnlockPanel()) panel->Hide();
 }
 
 void TeamsScreen::UpdateUI(int page) {
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = TeamCatalogue();
     if (page == visiblePage || !catalogue) return;
     const std::vector<Team> list = catalogue->VisibleTeams();
     const Team* own = catalogue->TeamForCharID(catalogue->SelectedCharacterID());
@@ -107,29 +107,29 @@ void TeamsScreen::UpdateUI(int page) {
 }
 
 void TeamsScreen::SetTeamColor(FloatingTeam* tile, bool selected) {
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = TeamCatalogue();
     if (!tile || !tile->gameObject()->activeInHierarchy() || !catalogue) return;
     const Team* team = nullptr;
     for (const Team& t : catalogue->teams)
         if (t.id == tile->teamNum) team = &t;
     if (!team) return;
     Transform* logo = tile->logoTransform.get();
-    Renderer* logoRenderer = RendererOf(logo);
+    Renderer* logoRenderer = TeamTileRenderer(logo);
     Material* logoMaterial = logoRenderer ? logoRenderer->material() : nullptr;
     if (logoMaterial) logoMaterial->SetMainTexture(team->logoTex);
     if (UIButton* b = tile->button.get()) {
         if (b->colors.size() < 2) b->colors.resize(2);
-        b->colors[0] = selected ? kWhite : kGrey;
-        b->colors[1] = kGrey;
+        b->colors[0] = selected ? kWhite : kTeamGrey;
+        b->colors[1] = kTeamGrey;
     }
     if (logoMaterial) logoMaterial->SetFloat("_Saturation", selected ? 1.0f : 0.5f);
-    if (logo) Utilityx::SetColor(logo, selected ? kWhite : kGrey);
+    if (logo) Utilityx::SetColor(logo, selected ? kWhite : kTeamGrey);
 }
 
 void TeamsScreen::UpdateButtonsUI() {
     FloatingTeam* tile = selectedTeam.get();
-    CharacterManager* catalogue = Catalogue();
-    UnlockScreen* panel = UnlockPanel();
+    CharacterManager* catalogue = TeamCatalogue();
+    UnlockScreen* panel = TeamUnlockPanel();
     if (!tile || !catalogue || !panel) return;
     const Team* team = catalogue->TeamForID(tile->teamNum);
     if (!team || catalogue->TeamUnlocked(team->id))
@@ -139,8 +139,8 @@ void TeamsScreen::UpdateButtonsUI() {
 }
 
 void TeamsScreen::ItemPressed(UIButton* button) {
-    CharacterManager* catalogue = Catalogue();
-    if (UIManager* ui = Ui()) {
+    CharacterManager* catalogue = TeamCatalogue();
+    if (UIManager* ui = TeamsUi()) {
         ui->PlaySound(UISound::MainButton);
         ui->storeSelectTeam.Play();
     }
@@ -158,7 +158,7 @@ void TeamsScreen::ItemPressed(UIButton* button) {
 }
 
 void TeamsScreen::SwitchPressed(UIButton*) {
-    if (UIManager* ui = Ui()) ui->storeSwitchTeammate.Play();
+    if (UIManager* ui = TeamsUi()) ui->storeSwitchTeammate.Play();
     if (StoreManager* store = OptionalSingleton<StoreManager>()) store->SwitchCharacters();
 }
 
@@ -167,7 +167,7 @@ std::string TeamsScreen::BuyText(int cost) {
 }
 
 void TeamsScreen::BuyPressed(UIButton*) {
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = TeamCatalogue();
     FloatingTeam* tile = selectedTeam.get();
     const Team* team = tile && catalogue ? catalogue->TeamForID(tile->teamNum) : nullptr;
     if (!team) return;
@@ -177,7 +177,7 @@ void TeamsScreen::BuyPressed(UIButton*) {
 
 void TeamsScreen::BuyCharacterDialogEvent(Dialog* dialog) {
     if (dialog) dialog->Close();
-    CharacterManager* catalogue = Catalogue();
+    CharacterManager* catalogue = TeamCatalogue();
     FloatingTeam* tile = selectedTeam.get();
     const Team* team = tile && catalogue ? catalogue->TeamForID(tile->teamNum) : nullptr;
     if (!team) return;
@@ -188,14 +188,14 @@ void TeamsScreen::BuyCharacterDialogEvent(Dialog* dialog) {
     tile->Unlock();
     catalogue->UnlockTeam(id);
     store_tiles::Track("Buy Character", "Character" + std::to_string(id));
-    if (UnlockScreen* panel = UnlockPanel()) panel->Hide();
+    if (UnlockScreen* panel = TeamUnlockPanel()) panel->Hide();
     if (firstPlayer >= 0) catalogue->SetSelectedCharacterID(firstPlayer);
     if (StoreManager* store = OptionalSingleton<StoreManager>()) store->FadeInPlayerColors();
-    if (UIManager* ui = Ui()) ui->buyCrumb.Play();
+    if (UIManager* ui = TeamsUi()) ui->buyCrumb.Play();
 }
 
 void TeamsScreen::CloseDialogEvent(Dialog* dialog) {
-    if (UIManager* ui = Ui()) ui->PlaySound(UISound::MainButton);
+    if (UIManager* ui = TeamsUi()) ui->PlaySound(UISound::MainButton);
     if (dialog) dialog->Close();
 }
 

@@ -104,7 +104,7 @@ struct BackKeyUse {
     int consumedFrame = -1;
 };
 
-UIManager* Ui() { return OptionalSingleton<UIManager>(); }
+UIManager* TitleUi() { return OptionalSingleton<UIManager>(); }
 CoinUI* CoinCounter() { return ::cs::FindObjectOfType<CoinUI>(); }
 
 /// A screen found by path without the missing-screen log line (the scene may lack optional menus).
@@ -185,7 +185,7 @@ bool TitleManager::FirstRunOfSession() { return CloudPrefs::GetInt("FirstRunOfSe
 Player* TitleManager::TitlePlayer() const { return titlePlayer.get(); }
 
 void TitleManager::MainButtonSound() {
-    if (UIManager* ui = Ui()) ui->PlaySound(UISound::MainButton);
+    if (UIManager* ui = TitleUi()) ui->PlaySound(UISound::MainButton);
 }
 
 // Launch ---------------------------------------------------------------------------------------
@@ -246,7 +246,7 @@ Routine TitleManager::LaunchHelper(bool initialLaunch, bool forceChallenge, bool
     titlePlayer = nullptr;
 
     if (GameObject* prop = boombox.get()) prop->SetActive(true);
-    if (UIManager* ui = Ui()) ui->HideAll();
+    if (UIManager* ui = TitleUi()) ui->HideAll();
     if (Vignette* vignette = OptionalSingleton<Vignette>()) vignette->Hide();
     if (DunkRunway* runway = OptionalSingleton<DunkRunway>()) runway->Hide();
     if (GameCamera* rig = OptionalSingleton<GameCamera>()) rig->defaultFOV = titleFOV;
@@ -359,7 +359,7 @@ void TitleManager::SetState(MenuState st) {
                 board->showRosterState = RosterState::Teams;
                 if (MusicManager* music = OptionalSingleton<MusicManager>()) music->PlayTrack(board->storeClip);
             }
-            if (UIManager* ui = Ui()) ui->showShop.Play();
+            if (UIManager* ui = TitleUi()) ui->showShop.Play();
             ShowVignette(0.8f);
             if (StoreManager* store = OptionalSingleton<StoreManager>()) store->SetCharacterVisibility(true);
             break;
@@ -464,7 +464,7 @@ void TitleManager::ShowScreen(std::string_view screenPath) {
 
 void TitleManager::ShowScreenExtras(std::string_view path, UIScreen* screen) {
     Transform* t = screen ? screen->transform() : nullptr;
-    UIManager* ui = Ui();
+    UIManager* ui = TitleUi();
     if (path == kMainMenu) {
         if (t) {
             BerpIn::BerpInChildren(t, 0.4f, 0.02f, 0.2f);
@@ -528,7 +528,7 @@ void TitleManager::LoadGameLevel(GameType type) { LoadLevel(type); }
 // Games in this scene start at once: the controller's object goes inactive at the end, which must
 // not happen inside one of its own routines. Only the team match waits (for the wipe).
 void TitleManager::LoadLevel(GameType type) {
-    if (UIManager* ui = Ui()) ui->startGame.Play();
+    if (UIManager* ui = TitleUi()) ui->startGame.Play();
     CloudPrefs::SetInt("GameType", static_cast<int>(type));
     CloudPrefs::SetInt("FirstRunOfSession", 1);
     if (GameObject* back = backButton.get()) back->SetActive(false);

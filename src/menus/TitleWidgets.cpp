@@ -23,7 +23,7 @@ constexpr const char* kStamp = "LastWatchedRewardedTitleVideo";
 constexpr const char* kAsked = "ShownTitleRewardBoxDialog";
 constexpr const char* kPlacement = "TitleRewardBox";
 
-void MainButtonSound() {
+void TitleButtonSound() {
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(UISound::MainButton);
 }
 }  // namespace
@@ -115,18 +115,18 @@ void TitleWidgets::WatchVideoPressed(UIButton*) {
 }
 
 void TitleWidgets::WatchVideoEvent(Dialog* dialog) {
-    MainButtonSound();
+    TitleButtonSound();
     if (dialog) dialog->Close();
     WatchVideo();
 }
 
 void TitleWidgets::CloseDialogEvent(Dialog* dialog) {
-    MainButtonSound();
+    TitleButtonSound();
     if (dialog) dialog->Close();
 }
 
 void TitleWidgets::WatchVideo() {
-    MainButtonSound();
+    TitleButtonSound();
     // The advert rules hold the callback and use it once, when the video pays out.
     AdManager* ads = OptionalSingleton<AdManager>();
     if (!ads) return;

@@ -35,7 +35,7 @@ constexpr int kSpotCount = 5;
 constexpr int kSpotsPerTurn = 3;
 constexpr int kTurns = 4;
 
-Player* PlayerAt(size_t index) {
+Player* AroundTheWorldPlayerAt(size_t index) {
     const std::vector<Ref<Player>>& players = GameState::i()->Players;
     return index < players.size() ? players[index].get() : nullptr;
 }
@@ -84,8 +84,8 @@ void AroundTheWorldGameManager::NewGame(GameType type) {
     for (const Ref<Player>& r : GameState::i()->Players)
         if (Player* p = r.get()) p->SetDunkPower(0.0f);
     if (type != GameType::AroundTheWorldMP) return;
-    Player* a = PlayerAt(0);
-    Player* b = PlayerAt(1);
+    Player* a = AroundTheWorldPlayerAt(0);
+    Player* b = AroundTheWorldPlayerAt(1);
     if (a && b && a->characterController && b->characterController)
         Physics::IgnoreCollision(a->characterController.get(), b->characterController.get(), true);
 }
@@ -174,7 +174,7 @@ Routine AroundTheWorldGameManager::EndTurnHelper() {
     StopRoutine("TurnHelper");
     if (DunkRunway* runway = OptionalSingleton<DunkRunway>()) runway->Hide();
     for (size_t i = 0; i < 2; ++i)
-        if (Player* p = PlayerAt(i)) p->SetDunkPower(0.0f);
+        if (Player* p = AroundTheWorldPlayerAt(i)) p->SetDunkPower(0.0f);
     if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->HideAll();
     if (Controller* controller = OptionalSingleton<Controller>(); controller && controller->Visible())
         controller->Hide(false);

@@ -51,7 +51,7 @@
 namespace cs {
 
 namespace {
-Player* PlayerAt(const std::vector<Ref<Player>>& players, size_t index) {
+Player* StartingPlayerAt(const std::vector<Ref<Player>>& players, size_t index) {
     return index < players.size() ? players[index].get() : nullptr;
 }
 
@@ -278,7 +278,7 @@ Routine GameManager::OnlineOpeningHelper(GameType type) {
     co_await WaitUntil([] {
         const std::vector<Ref<Player>>& ps = GameState::i()->Players;
         for (size_t i = 0; i < 2; ++i)
-            if (Player* p = PlayerAt(ps, i); p && p->GetPlayerAgent() && p->GetPlayerAgent()->Locked()) return false;
+            if (Player* p = StartingPlayerAt(ps, i); p && p->GetPlayerAgent() && p->GetPlayerAgent()->Locked()) return false;
         return true;
     });
     if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>()) online->BeginMatch();
@@ -333,8 +333,8 @@ void GameManager::BeginPlay(GameType type) {
 
 Routine GameManager::JumpBallHelper() {
     const std::vector<Ref<Player>> players = GameState::i()->Players;
-    const Ref<Player> jumpers[] = {PlayerAt(players, 1), PlayerAt(players, 3)};
-    Ref<Player> receiver = PlayerAt(players, Random::Range(0, 2) == 0 ? 0 : 2);
+    const Ref<Player> jumpers[] = {StartingPlayerAt(players, 1), StartingPlayerAt(players, 3)};
+    Ref<Player> receiver = StartingPlayerAt(players, Random::Range(0, 2) == 0 ? 0 : 2);
     if (FloatingPlayerName* name = FloatingPlayerName::i())
         if (Player* main = GameState::i()->MainPlayer().get()) name->Show(main, 1.6f);
     co_await WaitForSeconds(0.2f);
@@ -345,7 +345,7 @@ Routine GameManager::JumpBallHelper() {
     for (const Ref<Player>& j : jumpers)
         if (Player* p = j.get()) p->JumpBall(Vector3::right() * p->CourtSide());
     co_await WaitForSeconds(0.4f);
-    if (!receiver) receiver = PlayerAt(players, 0) ? PlayerAt(players, 0) : PlayerAt(players, 2);
+    if (!receiver) receiver = StartingPlayerAt(players, 0) ? StartingPlayerAt(players, 0) : StartingPlayerAt(players, 2);
     if (Ball* b = ball.get(); b && receiver) b->FlyTowardsPlayer(receiver.get());
     co_await WaitForSeconds(0.5f);
     for (const Ref<Player>& r : players) {

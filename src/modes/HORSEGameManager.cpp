@@ -31,7 +31,7 @@ CS_REGISTER_COMPONENT(HORSEGameManager)
 namespace {
 constexpr const char* kTutorialKey = "FinishedTutorialHorse";
 
-const char* const kGuidance[] = {
+const char* const kHorseGuidance[] = {
     "In Hotspots, score by shooting ON or OVER a hotspot.",
     "Score each before time or balls run out!",
     "Avoid cones, they will make you lose a ball!",
@@ -223,7 +223,7 @@ Routine HORSEGameManager::TutorialHelper() {
     Tutorial* dialog = Tutorial::Exists() ? Tutorial::i() : nullptr;
     if (!dialog) co_return;
     Ref<Tutorial> tip = dialog;
-    for (const char* text : kGuidance) {
+    for (const char* text : kHorseGuidance) {
         if (!tip) co_return;
         tip->SetText(text);
         tip->Show();

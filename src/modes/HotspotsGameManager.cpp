@@ -39,7 +39,7 @@ constexpr const char* kBoard = "HOTSPOTS_SCORE";
 constexpr float kDropHeight = 15.0f;
 constexpr float kSpawnGap = 0.3f;
 
-const char* const kGuidance[] = {
+const char* const kHotspotsGuidance[] = {
     "In Hotspots, score by shooting ON or OVER a hotspot.",
     "Score each before time or balls run out!",
     "Avoid cones, they will make you lose a ball!",
@@ -431,7 +431,7 @@ Routine HotspotsGameManager::TutorialHelperRoutine() {
     for (int i = 0; i < 4; ++i) {
         if (!tip) co_return;
         const bool last = i == 3;
-        tip->SetText(kGuidance[i]);
+        tip->SetText(kHotspotsGuidance[i]);
         tip->ShowWithAutoHide(last);
         if (last)
             co_await WaitWhile([tip] { return tip && tip->Visible(); });

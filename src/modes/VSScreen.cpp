@@ -37,7 +37,7 @@ CS_REGISTER_COMPONENT(VSScreen)
 namespace {
 constexpr Color kDimSurface{0.3f, 0.3f, 0.3f, 1.0f};
 
-Player* PlayerAt(size_t index) {
+Player* VersusPlayerAt(size_t index) {
     const std::vector<Ref<Player>>& ps = GameState::i()->Players;
     return index < ps.size() ? ps[index].get() : nullptr;
 }
@@ -117,12 +117,12 @@ void VSScreen::PlacePlayer(Player* p, size_t pose) {
 // A roster shorter than the poses leaves the extra poses empty.
 void VSScreen::PlacePlayers(GameType type) {
     if (type == GameType::Arcade) {
-        for (size_t i = 0; i < 4; ++i) PlacePlayer(PlayerAt(i), i);
+        for (size_t i = 0; i < 4; ++i) PlacePlayer(VersusPlayerAt(i), i);
         return;
     }
     const bool server = ServerSide();
-    PlacePlayer(PlayerAt(0), server ? 0 : 2);
-    PlacePlayer(PlayerAt(1), server ? 2 : 0);
+    PlacePlayer(VersusPlayerAt(0), server ? 0 : 2);
+    PlacePlayer(VersusPlayerAt(1), server ? 2 : 0);
 }
 
 void VSScreen::TintSide(const std::vector<Ref<Transform>>& panels, size_t flag, int teamID) {
@@ -182,7 +182,7 @@ Player* VSScreen::WalkInFollowed(GameType type) {
 void VSScreen::WalkIn(GameType type) {
     if (type == GameType::Arcade) {
         for (size_t i = 0; i < 4; ++i) {
-            Player* p = PlayerAt(i);
+            Player* p = VersusPlayerAt(i);
             if (!p) continue;
             SetIdle(p, 0);
             p->SetControlState(0);
@@ -201,7 +201,7 @@ void VSScreen::WalkIn(GameType type) {
     const bool server = ServerSide();
     const Vector3 targets[] = {server ? a : b, server ? b : a};
     for (size_t i = 0; i < 2; ++i) {
-        Player* p = PlayerAt(i);
+        Player* p = VersusPlayerAt(i);
         if (!p) continue;
         SetIdle(p, 0);
         p->SetControlState(0);

@@ -31,7 +31,7 @@ const char* const kTypeNames[kPacketTypeCount] = {
     "TAUNT", "PASS", "STEAL", "BLOCK", "SHOT_CLOCK", "GAME_END"};
 
 // A peer can send a message every frame: each kind of line is written ten times a second at most.
-constexpr LogThrottle kLines{10};
+constexpr LogThrottle kMatchMessageLines{10};
 
 /// Reads the fields of M and hands them to receive; a body that does not read is dropped with a log line.
 template <class M, class F>
@@ -39,7 +39,7 @@ void Read(ByteStream& body, F&& receive) {
     M message;
     if (!ReadPacketFields(body, message)) {
         const std::string line = std::string("Dropped a malformed ") + kTypeNames[static_cast<int>(M::kType)] + " message";
-        kLines.Warning(line, line);
+        kMatchMessageLines.Warning(line, line);
         return;
     }
     receive(message);
@@ -75,11 +75,11 @@ int KnownBall(int id) {
 void MultiplayerManager::MessageReceived(const std::string& sender, std::span<const uint8_t> body) {
     const std::string opponent = Services::Get().rooms().otherParticipantId();
     if (opponent.empty() || sender != opponent) {
-        kLines.Warning("Dropped a message from " + sender + ", who is not the opponent in this room", "stranger");
+        kMatchMessageLines.Warning("Dropped a message from " + sender + ", who is not the opponent in this room", "stranger");
         return;
     }
     if (body.size() > ByteStream::kMaxMessageSize) {
-        kLines.Warning("Dropped a message of " + std::to_string(body.size()) + " bytes, over the limit", "too long");
+        kMatchMessageLines.Warning("Dropped a message of " + std::to_string(body.size()) + " bytes, over the limit", "too long");
         return;
     }
     packetQueue.emplace_back(body.begin(), body.end());
@@ -98,12 +98,12 @@ void MultiplayerManager::ReceivePacket(std::span<const uint8_t> bytes) {
     ByteStream body(bytes);
     int value = 0;
     if (!body.Deserialize(value)) {
-        kLines.Warning("Dropped a message too short for its type", "too short");
+        kMatchMessageLines.Warning("Dropped a message too short for its type", "too short");
         return;
     }
     const std::optional<PacketType> type = PacketTypeFromInt(value);
     if (!type) {
-        kLines.Warning("Dropped a message of unknown type " + std::to_string(value), "unknown type");
+        kMatchMessageLines.Warning("Dropped a message of unknown type " + std::to_string(value), "unknown type");
         return;
     }
     Dispatch(*type, body);
@@ -184,7 +184,7 @@ namespace {
 /// The handshake's messages after it is over (a peer that re-sends them would swap the sides).
 bool OutsideHandshake(bool handshakeOn, const char* message) {
     if (handshakeOn) return false;
-    kLines.Warning(std::string("Dropped ") + message + " message outside the handshake", message);
+    kMatchMessageLines.Warning(std::string("Dropped ") + message + " message outside the handshake", message);
     return true;
 }
 }  // namespace
@@ -232,7 +232,7 @@ void MultiplayerManager::MatchStartTime(ByteStream& body) {
 
 void MultiplayerManager::OpponentWantsRematch() {
     opponentWantsRematch = true;
-    kLines.Write(LogLevel::Info, ">>>>>>>>> Other player wants rematch", "rematch");
+    kMatchMessageLines.Write(LogLevel::Info, ">>>>>>>>> Other player wants rematch", "rematch");
     opponentWantsRematchEvent.Raise();
 }
 
@@ -241,7 +241,7 @@ void MultiplayerManager::ShootingSpot(const ShootingSpotPacket& m) {
     // The peer's racks stand on its own half of the spots: 3 to 5 when we serve, else 0 to 2.
     const int first = isServer ? 3 : 0;
     if (m.spotNum < first || m.spotNum >= first + 3) {
-        kLines.Warning("Dropped a SHOOTING_SPOT message that does not fit the match", "SHOOTING_SPOT");
+        kMatchMessageLines.Warning("Dropped a SHOOTING_SPOT message that does not fit the match", "SHOOTING_SPOT");
         return;
     }
     if (ShootoutGameManager* mode = OptionalSingleton<ShootoutGameManager>()) mode->ShowOpponentSpot(m.spotNum);
@@ -252,7 +252,7 @@ void MultiplayerManager::GameEnd(const GameEndPacket& m) {
     if (matchActive && m.endType == static_cast<int>(EndGameType::FinishedShootout)) peerFinished = true;
     if (!matchActive || !court || !court->GameOn()) return;
     if (m.endType < 0 || m.endType > static_cast<int>(EndGameType::Reset)) {
-        kLines.Warning("Dropped a GAME_END message that does not fit the match", "GAME_END");
+        kMatchMessageLines.Warning("Dropped a GAME_END message that does not fit the match", "GAME_END");
         return;
     }
     EndGameType type = static_cast<EndGameType>(m.endType);

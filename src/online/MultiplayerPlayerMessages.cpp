@@ -24,9 +24,9 @@ namespace cs {
 namespace {
 
 // A peer can send a message every frame: each kind of line is written ten times a second at most.
-constexpr LogThrottle kLines{10};
+constexpr LogThrottle kPlayerMessageLines{10};
 
-void Drop(const char* type) { kLines.Warning(std::string("Dropped a ") + type + " message that does not fit the match", type); }
+void Drop(const char* type) { kPlayerMessageLines.Warning(std::string("Dropped a ") + type + " message that does not fit the match", type); }
 
 bool GameOn() {
     CourtManager* c = CourtManager::Exists() ? CourtManager::i() : nullptr;
@@ -57,7 +57,7 @@ Ball* MultiplayerManager::GiveRemotePlayerBall(Player* p) {
     // all of them are held or in the air.
     std::erase_if(peerBalls_, [](const Ref<Ball>& r) { return !r || !r->gameObject()->activeSelf(); });
     if (peerBalls_.size() >= kMaxPeerBalls) {
-        kLines.Warning("Other player already has all the balls he can play!", "peer balls");
+        kPlayerMessageLines.Warning("Other player already has all the balls he can play!", "peer balls");
         auto loose = std::find_if(peerBalls_.begin(), peerBalls_.end(),
                                   [](const Ref<Ball>& r) { return !r->Owner() && !r->IsShooting() && !r->IsPassing(); });
         if (loose == peerBalls_.end()) return nullptr;
@@ -127,7 +127,7 @@ void MultiplayerManager::ShootBall(const ShootJumpPacket& m) {
     }
     PlaceAt(p, m.position);
     if (!p->HoldsBall()) {
-        kLines.Warning("Other player not holding a ball!", "no ball");
+        kPlayerMessageLines.Warning("Other player not holding a ball!", "no ball");
         if (!GiveRemotePlayerBall(p)) return;
     }
     p->ShootJump(m.jumpVelocity);
@@ -141,7 +141,7 @@ void MultiplayerManager::ShootReleaseBall(const ShootReleasePacket& m) {
         return;
     }
     if (!p->IsJumpShooting()) {
-        kLines.Warning("Uh oh, got shoot release event but the player isn't shooting!", "not shooting");
+        kPlayerMessageLines.Warning("Uh oh, got shoot release event but the player isn't shooting!", "not shooting");
         return;
     }
     p->ShootRelease(m.willScore == 1, m.releaseOffset);
@@ -162,7 +162,7 @@ void MultiplayerManager::Dunk(const DunkPacket& m) {
     PlaceAt(p, m.position);
     if (!p->HoldsBall() && !GiveRemotePlayerBall(p)) return;
     if (!p->CanShoot()) {
-        kLines.Warning("Uh oh, got dunk event but player can't dunk!", "cannot dunk");
+        kPlayerMessageLines.Warning("Uh oh, got dunk event but player can't dunk!", "cannot dunk");
         return;
     }
     p->Dunk(m.dunkNum);
@@ -177,7 +177,7 @@ void MultiplayerManager::DunkRelease(const DunkReleasePacket& m) {
         return;
     }
     if (!b || !p->IsDunking()) {
-        kLines.Warning("Uh oh, got shoot release event but the player isn't dunking!", "not dunking");
+        kPlayerMessageLines.Warning("Uh oh, got shoot release event but the player isn't dunking!", "not dunking");
         return;
     }
     b->SetShotWillScore(m.willScore == 1);

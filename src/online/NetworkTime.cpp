@@ -13,7 +13,7 @@ namespace cs {
 
 namespace {
 // A peer can send a TIME_REQUEST every frame: each line is written ten times a second at most.
-constexpr LogThrottle kLines{10};
+constexpr LogThrottle kNetworkTimeLines{10};
 }  // namespace
 
 CS_REGISTER_COMPONENT(NetworkTime)
@@ -116,7 +116,7 @@ void NetworkTime::recieveTimeRequest(const TimeRequestPacket& packet) {
         ++recievedTimesCount;
         const double now = Time();
         MultiplayerManager::SendPacket(TimeRequestPacket{packet.exchangeIndex, static_cast<float>(now)});
-        kLines.Write(LogLevel::Info,
+        kNetworkTimeLines.Write(LogLevel::Info,
                      "Got and Sent NTTimeRequest: " + std::to_string(packet.exchangeIndex) + ", " + std::to_string(now),
                      "answered");
         return;
@@ -125,7 +125,7 @@ void NetworkTime::recieveTimeRequest(const TimeRequestPacket& packet) {
     // A number outside the exchanges, or a second reply to one, is not counted (it would end the
     // exchanges early, on times never measured).
     if (index < 0 || index >= static_cast<int>(pings.size()) || replied_[static_cast<size_t>(index)]) {
-        kLines.Warning("Dropped a TIME_REQUEST reply to no exchange waiting for one", "no exchange");
+        kNetworkTimeLines.Warning("Dropped a TIME_REQUEST reply to no exchange waiting for one", "no exchange");
         return;
     }
     replied_[static_cast<size_t>(index)] = true;

@@ -24,7 +24,7 @@ CS_REGISTER_COMPONENT(Bot)
 
 namespace {
 
-GameDifficulty Difficulty() {
+GameDifficulty BotDifficulty() {
     GameManager* gm = GameManager::Current();
     return gm ? gm->difficulty : GameDifficulty::Medium;
 }
@@ -96,7 +96,7 @@ void Bot::SetSpeed() {
     CharacterManager* cm = CharacterManager::Exists() ? CharacterManager::i() : nullptr;
     if (!p || !cm) return;
     float mult = 1.0f;
-    switch (Difficulty()) {
+    switch (BotDifficulty()) {
         case GameDifficulty::Easy: mult = 1.3f; break;
         case GameDifficulty::Medium: mult = 1.45f; break;
         case GameDifficulty::Hard: mult = 1.6f; break;
@@ -160,7 +160,7 @@ void Bot::ForceDunk() {
     Player* self = player.get();
     if (!self) return;
     if (hands) return hands->Dunk();
-    const bool scores = Difficulty() <= GameDifficulty::Easy ? Random::Range(0, 2) == 0 : Random::Range(0, 4) > 0;
+    const bool scores = BotDifficulty() <= GameDifficulty::Easy ? Random::Range(0, 2) == 0 : Random::Range(0, 4) > 0;
     self->Dunk(-1);
     if (Ball* b = self->HoldingBall()) b->SetShotWillScore(scores);
 }

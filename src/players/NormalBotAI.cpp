@@ -26,7 +26,7 @@ namespace {
 /// One in n, rolled once.
 bool Chance(int n) { return Random::Range(0, n) == 0; }
 
-GameDifficulty Difficulty() {
+GameDifficulty NormalBotDifficulty() {
     GameManager* gm = GameManager::Current();
     return gm ? gm->difficulty : GameDifficulty::Medium;
 }
@@ -246,7 +246,7 @@ void NormalBotAI::PressurePass() {
     const float d2 = SqrDistance(Pos(p), Pos(mate));
     const std::vector<Player*>& inPath = bot->PlayersInPath(Pos(mate) - Pos(p), true);
     const bool covered = std::find(inPath.begin(), inPath.end(), watched) != inPath.end();
-    const int r = Random::Range(0, Difficulty() == GameDifficulty::Easy ? 15 : 5);
+    const int r = Random::Range(0, NormalBotDifficulty() == GameDifficulty::Easy ? 15 : 5);
     if (d2 <= 16.0f || r != 0) return;
     if (!covered || Chance(20)) bot->Pass();
 }
@@ -257,7 +257,7 @@ void NormalBotAI::MoveWithBall(Ball*) {
     const Player* mate = p->Teammate();
     if (!p->IsMoving() && Chance(30) && mate && !mate->IsMoving()) b->Pass();
     int n = 15;
-    switch (Difficulty()) {
+    switch (NormalBotDifficulty()) {
         case GameDifficulty::Easy: n = 30; break;
         case GameDifficulty::Medium: n = 15; break;
         case GameDifficulty::Hard: n = 10; break;
@@ -342,7 +342,7 @@ bool NormalBotAI::KeepsGuardSpot() {
 
 Vector3 NormalBotAI::GuardTarget(const Player* p) {
     float d = defenseDistanceX;
-    if (Difficulty() == GameDifficulty::Easy && Chance(3)) d *= Random::Range(0.4f, 0.8f);
+    if (NormalBotDifficulty() == GameDifficulty::Easy && Chance(3)) d *= Random::Range(0.4f, 0.8f);
     const Player* t = targetPlayer.get();
     const Vector3 base = t && t->IsMoving() ? PlayerTargetPos(p) : Pos(p);
     Vector3 toBasket = Vector3::zero();

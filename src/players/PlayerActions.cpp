@@ -32,14 +32,14 @@ namespace cs {
 
 namespace {
 
-void PlayAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at, float pitchMin, float pitchMax) {
+void PlayActionClipAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at, float pitchMin, float pitchMax) {
     if (!clip) return;
     if (AudioManager* am = AudioManager::Exists() ? AudioManager::i() : nullptr)
         am->PlayClipAtPosition(clip, at, 1.0f, Random::Range(pitchMin, pitchMax));
 }
 
 PlayerManager* PM() { return PlayerManager::Exists() ? PlayerManager::i() : nullptr; }
-CourtManager* Court() { return CourtManager::Exists() ? CourtManager::i() : nullptr; }
+CourtManager* CurrentCourtManager() { return CourtManager::Exists() ? CourtManager::i() : nullptr; }
 
 bool Online() { return MultiplayerGameManager::IsMultiplayerGame(); }
 
@@ -60,7 +60,7 @@ Ball* Player::HoldingBall() const { return holdingBall.get(); }
 bool Player::HoldsBall() const { return holdingBall.get() != nullptr; }
 
 void Player::PlaySound(const std::shared_ptr<AudioClip>& clip, float pitchMin, float pitchMax) const {
-    PlayAt(clip, transform()->position(), pitchMin, pitchMax);
+    PlayActionClipAt(clip, transform()->position(), pitchMin, pitchMax);
 }
 
 // ------------------------------------------------------------------ jump shots
@@ -101,7 +101,7 @@ void Player::Shoot(Vector3 vel) {
     shootTimeOfImpact = am ? am->shootAnimationLength : 1.0f;
     timeSinceLastShot = 0.0f;
     hasShot = true;
-    if (CourtManager* c = Court()) c->ResetShotClock();
+    if (CourtManager* c = CurrentCourtManager()) c->ResetShotClock();
     if (Online() && ManageNetworkPlayer()) {
         ShootJumpPacket m;
         m.sendTime = NetworkTime::Time();
@@ -465,7 +465,7 @@ void Player::CollideWithBall(Ball* ball) {
 }
 
 void Player::ShotContact(Ball* ball, Player* owner) {
-    CourtManager* court = Court();
+    CourtManager* court = CurrentCourtManager();
     if (court) court->Block(this, ball);
     if (PlayerManager* pm = PM()) PlaySound(pm->blockClip, 0.8f, 1.1f);
     const Rigidbody* rb = ball->rigidbody();
@@ -571,7 +571,7 @@ Routine Player::PassHelper() {
 bool Player::CanSteal() const { return !PlayingOneShot() && !AgentLocked(); }
 
 Player* Player::StealVictim() {
-    CourtManager* court = Court();
+    CourtManager* court = CurrentCourtManager();
     return court ? court->PushPlayer(this) : nullptr;
 }
 
@@ -621,7 +621,7 @@ void Player::Stun(Vector3 pos) {
     FacePosition(pos);
     if (CharacterManager* cm = CharacterManager::i()) cm->stunCrumb.Play();
     Ball* b = holdingBall.get();
-    if (CourtManager* court = Court()) court->Stun(this, b);
+    if (CourtManager* court = CurrentCourtManager()) court->Stun(this, b);
     if (b) b->Stolen();
     if (Online() && ManageNetworkPlayer()) {
         StunPacket m;

@@ -27,7 +27,7 @@ namespace cs {
 
 namespace {
 
-void PlayAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at, float volume, float pitchMin, float pitchMax) {
+void PlayBodyClipAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at, float volume, float pitchMin, float pitchMax) {
     if (!clip) return;
     if (AudioManager* am = AudioManager::Exists() ? AudioManager::i() : nullptr)
         am->PlayClipAtPosition(clip, at, volume, Random::Range(pitchMin, pitchMax));
@@ -220,8 +220,8 @@ void Player::UpdateAudio() {
     PlayerManager* pm = PlayerManager::Exists() ? PlayerManager::i() : nullptr;
     const bool moving = IsMoving();
     const Vector3 at = transform()->position();
-    if (pm && moving && !movedLastFrame) PlayAt(pm->startMoveClip, at, 1.0f, 0.8f, 1.1f);
-    if (pm && !moving && movedLastFrame) PlayAt(PlayerManager::RandomClip(pm->endMoveClips), at, 1.0f, 0.8f, 1.1f);
+    if (pm && moving && !movedLastFrame) PlayBodyClipAt(pm->startMoveClip, at, 1.0f, 0.8f, 1.1f);
+    if (pm && !moving && movedLastFrame) PlayBodyClipAt(PlayerManager::RandomClip(pm->endMoveClips), at, 1.0f, 0.8f, 1.1f);
     if (GetState() == State::Idle && moving) {
         const float n = playerAnimator ? playerAnimator->AnimationTime(0) : 0.0f;
         const PlayerAgent* agent = playerAgent.get();

@@ -12,7 +12,7 @@ CS_REGISTER_COMPONENT(TextureScroller)
 
 namespace {
 /// x wrapped into [0, 1).
-float Wrap01(double x) {
+float WrapScroll01(double x) {
     const float w = static_cast<float>(x - std::floor(x));
     return w < 1.0f ? w : 0.0f;  // a value just below a whole number can round up to 1 in float
 }
@@ -27,8 +27,8 @@ void TextureScroller::Awake() { renderer_ = GetComponent<Renderer>(); }
 void TextureScroller::Update() {
     static const int secondaryTex = Shader::PropertyToID("_SecondaryTex");
     const double t = Time::timeSinceLevelLoad;
-    xPos = Wrap01(t * xSpeed);
-    yPos = Wrap01(t * ySpeed);
+    xPos = WrapScroll01(t * xSpeed);
+    yPos = WrapScroll01(t * ySpeed);
     if (Renderer* r = renderer_.get()) r->material()->SetTextureOffset(secondaryTex, {xPos, yPos});
 }
 

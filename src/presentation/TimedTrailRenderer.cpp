@@ -41,7 +41,7 @@ Transform* TrailParent() {
 
 /// The value at age fraction a of a table of k >= 1 entries (the band's colour and width rule).
 template <class T, class Lerp>
-T AlongTable(const std::vector<T>& table, float a, Lerp lerp) {
+T AlongTimedTrailTable(const std::vector<T>& table, float a, Lerp lerp) {
     const int k = static_cast<int>(table.size());
     const float ct = Mathf::Clamp01(a) * static_cast<float>(k - 1);
     const int lo = std::clamp(static_cast<int>(std::floor(ct)), 0, k - 1);
@@ -175,8 +175,8 @@ void TimedTrailRenderer::BuildMesh() {
         const Point& p = points[i];
         const float a = p.time / lifeTime;
         const Color color = colors.empty() ? Color::Lerp(Color::white(), Color::clear(), a)
-                                           : AlongTable(colors, a, [](Color x, Color y, float t) { return Color::Lerp(x, y, t); });
-        const float width = sizes.empty() ? 1.0f : AlongTable(sizes, a, [](float x, float y, float t) { return Mathf::Lerp(x, y, t); });
+                                           : AlongTimedTrailTable(colors, a, [](Color x, Color y, float t) { return Color::Lerp(x, y, t); });
+        const float width = sizes.empty() ? 1.0f : AlongTimedTrailTable(sizes, a, [](float x, float y, float t) { return Mathf::Lerp(x, y, t); });
         const Vector3 d = i == 0 ? points[0].position - points[1].position : points[i - 1].position - p.position;
         const Vector3 side = Vector3::Cross(d, eye - p.position).normalized() * (width * 0.5f);
         vertices[2 * i] = p.position + side;

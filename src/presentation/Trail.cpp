@@ -37,7 +37,7 @@ int TintColorId() {
 /// The value at age fraction a of a table: none gives fallback, one entry fades from it toward end
 /// (colours) or is the value (widths), more are interpolated pairwise with the index limited to k - 1.
 template <class T, class Lerp>
-T AlongTable(const std::vector<T>& table, float a, T none, Lerp lerp, std::optional<T> singleEnd) {
+T AlongTrailTable(const std::vector<T>& table, float a, T none, Lerp lerp, std::optional<T> singleEnd) {
     const int k = static_cast<int>(table.size());
     if (k == 0) return none;
     if (k == 1) return singleEnd ? lerp(table[0], *singleEnd, a) : table[0];
@@ -162,9 +162,9 @@ void Trail::BuildMesh() {
     for (size_t i = 0; i < n; ++i) {
         const Point& p = *points[i];
         const float a = Mathf::Clamp01(p.time * lifeTimeRatio);
-        const Color color = AlongTable<Color>(colors, a, Color::Lerp(Color::white(), Color::clear(), a), LerpColor,
+        const Color color = AlongTrailTable<Color>(colors, a, Color::Lerp(Color::white(), Color::clear(), a), LerpColor,
                                               Color::clear());
-        const float width = AlongTable<float>(widths, a, 1.0f, LerpFloat, std::nullopt);
+        const float width = AlongTrailTable<float>(widths, a, 1.0f, LerpFloat, std::nullopt);
         const Vector3 half = p.rotation * Vector3{0.0f, width * 0.5f, 0.0f};
         vertices[2 * i] = p.position + half;
         vertices[2 * i + 1] = p.position - half;

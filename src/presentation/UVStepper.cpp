@@ -11,7 +11,7 @@ namespace cs {
 CS_REGISTER_COMPONENT(UVStepper)
 
 namespace {
-float Wrap01(float x) {
+float WrapStep01(float x) {
     const float w = x - std::floor(x);
     return w < 1.0f ? w : 0.0f;
 }
@@ -41,7 +41,7 @@ Routine UVStepper::StepHelper() {
     Vector2 offset = scroller.material ? scroller.material->GetTextureOffset(id) : Vector2{};
     for (;;) {
         co_await WaitForSeconds(scroller.delay);
-        offset = {Wrap01(offset.x + scroller.step.x), Wrap01(offset.y + scroller.step.y)};
+        offset = {WrapStep01(offset.x + scroller.step.x), WrapStep01(offset.y + scroller.step.y)};
         if (Material* m = scroller.material.get()) m->SetTextureOffset(id, offset);
     }
 }

@@ -21,7 +21,7 @@ namespace cs {
 
 namespace {
 /// One of the player manager's shared sounds, or none without a player manager.
-std::shared_ptr<AudioClip> PlayerClip(std::shared_ptr<AudioClip> PlayerManager::*clip) {
+std::shared_ptr<AudioClip> MotionPlayerClip(std::shared_ptr<AudioClip> PlayerManager::*clip) {
     PlayerManager* players = OptionalSingleton<PlayerManager>();
     return players ? players->*clip : nullptr;
 }
@@ -37,7 +37,7 @@ void PlayOne(const std::shared_ptr<AudioClip>& clip, const Vector3& at) {
     AudioManager* audio = OptionalSingleton<AudioManager>();
     if (clip && audio) audio->PlayClipAtPosition(clip, at, 1.0f, Random::Range(0.9f, 1.0f));
 }
-void IgnorePlayers(Ball* ball, bool ignore) {
+void MotionIgnorePlayers(Ball* ball, bool ignore) {
     if (PlayerManager* players = OptionalSingleton<PlayerManager>()) players->IgnoreBallCollisions(ball, ignore);
 }
 }  // namespace
@@ -197,13 +197,13 @@ void Ball::PassStep() {
 void Ball::PrepareForArcadeGame() {
     transform()->SetPosition({0.0f, 6.5f, 0.0f});
     if (Rigidbody* body = rb.get()) body->SetKinematic(true);
-    IgnorePlayers(this, true);
+    MotionIgnorePlayers(this, true);
 }
 
 void Ball::ThrowUpInArcadeGame() {
     if (Rigidbody* body = rb.get()) body->SetKinematic(false);
     ThrowUp(120.0f);
-    PlayOne(PlayerClip(&PlayerManager::passClip), transform()->position());
+    PlayOne(MotionPlayerClip(&PlayerManager::passClip), transform()->position());
 }
 
 void Ball::FlyTowardsPlayer(Player* p) {
@@ -213,12 +213,12 @@ void Ball::FlyTowardsPlayer(Player* p) {
 Routine Ball::FlyTowardsPlayerHelper(Ref<Player> p) {
     const Vector3 start = transform()->position();
     const Vector3 target = p->CenterPosition();
-    PlayOne(PlayerClip(&PlayerManager::passClip), start);
+    PlayOne(MotionPlayerClip(&PlayerManager::passClip), start);
     for (float timer = 0.0f; timer < 0.3f; timer += Time::deltaTime) {
         transform()->SetPosition(Vector3::Lerp(start, target, timer / 0.3f));
         co_await NextFrame();
     }
-    IgnorePlayers(this, false);
+    MotionIgnorePlayers(this, false);
     if (!p) co_return;
     Follow(p.get());
     p->Grab();

@@ -27,11 +27,11 @@ CS_REGISTER_COMPONENT(BallRack)
 
 namespace {
 /// One of the player manager's shared sounds, or none without a player manager.
-std::shared_ptr<AudioClip> PlayerClip(std::shared_ptr<AudioClip> PlayerManager::*clip) {
+std::shared_ptr<AudioClip> RackPlayerClip(std::shared_ptr<AudioClip> PlayerManager::*clip) {
     PlayerManager* players = OptionalSingleton<PlayerManager>();
     return players ? players->*clip : nullptr;
 }
-void PlayAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at) {
+void PlayRackClipAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at) {
     if (AudioManager* audio = OptionalSingleton<AudioManager>(); audio && clip)
         audio->PlayClipAtPosition(clip, at, 1.0f, Random::Range(0.9f, 1.0f));
 }
@@ -103,7 +103,7 @@ void BallRack::Fill(int count) {
 
 void BallRack::FillWithBall(int count, int ballID) {
     Clear();
-    if (!fillClips.empty()) PlayAt(fillClips[static_cast<size_t>(Random::Range(0, static_cast<int>(fillClips.size())))], transform()->position());
+    if (!fillClips.empty()) PlayRackClipAt(fillClips[static_cast<size_t>(Random::Range(0, static_cast<int>(fillClips.size())))], transform()->position());
     // A drop-in still running would leave the rack wherever it is now: start again from its rest pose.
     if (RunningRoutineCount("DropInHelper") + RunningRoutineCount("WobbleHelper") > 0) {
         StopRoutine("DropInHelper");
@@ -174,7 +174,7 @@ void BallRack::GiveBall(Player* p) {
     }
     ball->GrabFromRack(p);
     ballList.erase(ballList.begin());
-    PlayAt(PlayerClip(&PlayerManager::grabBallFromRackClip), transform()->position());
+    PlayRackClipAt(RackPlayerClip(&PlayerManager::grabBallFromRackClip), transform()->position());
     // The racks are shown while a game is still starting, before it is active: the session is asked
     // again when a rack runs dry.
     if (ballList.empty() && (autoRefill || SessionRefills())) StartRoutine("RefillHelper", RefillHelper());

@@ -22,14 +22,14 @@ namespace cs {
 
 namespace {
 /// One of the player manager's shared sounds, or none without a player manager.
-std::shared_ptr<AudioClip> PlayerClip(std::shared_ptr<AudioClip> PlayerManager::*clip) {
+std::shared_ptr<AudioClip> ShotPlayerClip(std::shared_ptr<AudioClip> PlayerManager::*clip) {
     PlayerManager* players = OptionalSingleton<PlayerManager>();
     return players ? players->*clip : nullptr;
 }
 void IgnoreRim(Ball* ball, Basket* basket, bool ignore) {
     if (BallManager* pool = OptionalSingleton<BallManager>()) pool->IgnoreBasketCollisions(ball, basket, ignore);
 }
-void IgnorePlayers(Ball* ball, bool ignore) {
+void ShotIgnorePlayers(Ball* ball, bool ignore) {
     if (PlayerManager* players = OptionalSingleton<PlayerManager>()) players->IgnoreBallCollisions(ball, ignore);
 }
 }  // namespace
@@ -175,10 +175,10 @@ void Ball::Miss(Basket* basket, cs::ShotType type) {
 }
 
 Routine Ball::MissHelper(Ref<Basket> basket) {
-    IgnorePlayers(this, true);
+    ShotIgnorePlayers(this, true);
     co_await WaitForSeconds(0.2f);
     IgnoreRim(this, basket.get(), true);
-    IgnorePlayers(this, false);
+    ShotIgnorePlayers(this, false);
 }
 
 void Ball::Dunk() {
@@ -220,7 +220,7 @@ void Ball::Stolen() {
 
 void Ball::Block() {
     Free();
-    KnockLoose(8.0f, -8.0f, PlayerClip(&PlayerManager::loseBallClip));
+    KnockLoose(8.0f, -8.0f, ShotPlayerClip(&PlayerManager::loseBallClip));
 }
 
 void Ball::RestartGrabDelay() {
@@ -230,7 +230,7 @@ void Ball::RestartGrabDelay() {
 
 Routine Ball::DelayPlayersGrabbingBall() {
     co_await WaitForSeconds(0.8f);
-    IgnorePlayers(this, false);
+    ShotIgnorePlayers(this, false);
 }
 
 Vector3 Ball::ShootForce(const Vector3& start, const Vector3& target) {

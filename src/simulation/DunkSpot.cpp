@@ -21,7 +21,7 @@ namespace cs {
 CS_REGISTER_COMPONENT(DunkSpot)
 
 namespace {
-void PlayAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at) {
+void PlayDunkSpotClipAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at) {
     if (AudioManager* audio = OptionalSingleton<AudioManager>(); audio && clip)
         audio->PlayClipAtPosition(clip, at, 1.0f, Random::Range(0.9f, 1.0f));
 }
@@ -58,7 +58,7 @@ void DunkSpot::Start() {
 void DunkSpot::Show() {
     if (Renderer* r = mesh.get()) r->material()->SetColor(outsideColor);
     if (Spinner* s = spinner.get()) s->SetEnabled(false);
-    PlayAt(appearClip, transform()->position());
+    PlayDunkSpotClipAt(appearClip, transform()->position());
     alive = true;
 }
 
@@ -72,7 +72,7 @@ void DunkSpot::OnTriggerEnter(Collider* other) {
     if (!alive) return;
     Player* p = MainPlayerOf(other);
     if (!p) return;
-    PlayAt(activeClip, transform()->position());
+    PlayDunkSpotClipAt(activeClip, transform()->position());
     p->SetDunkPower(1.0f);
     playerInside = p;
 }

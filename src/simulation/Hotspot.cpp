@@ -31,7 +31,7 @@ namespace cs {
 CS_REGISTER_COMPONENT(Hotspot)
 
 namespace {
-void PlayAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at) {
+void PlayHotspotClipAt(const std::shared_ptr<AudioClip>& clip, const Vector3& at) {
     if (AudioManager* audio = OptionalSingleton<AudioManager>(); audio && clip)
         audio->PlayClipAtPosition(clip, at, 1.0f, Random::Range(0.9f, 1.0f));
 }
@@ -85,7 +85,7 @@ void Hotspot::SetRing(const Color& c, bool spinning) {
 
 void Hotspot::Show(bool powerup) {
     SetRing(outsideColor, false);
-    PlayAt(powerup ? bonusAppearClip : appearClip, transform()->position());
+    PlayHotspotClipAt(powerup ? bonusAppearClip : appearClip, transform()->position());
     alive = true;
     if (powerup) MakePowerup();
 }
@@ -104,7 +104,7 @@ void Hotspot::OnTriggerStay(Collider* other) {
     if (!p || ballInside) return;
     Ball* held = p->HoldingBall();
     if (p == GameState::i()->MainPlayer().get() && held) {
-        PlayAt(activeClip, transform()->position());
+        PlayHotspotClipAt(activeClip, transform()->position());
         ballInside = held;
         if (ShootoutBall* sb = held->GetShootoutBall()) sb->Add(this);
         StartRoutine("PlayerEnterHelper", PlayerEnterHelper());

@@ -9,7 +9,7 @@ namespace cs {
 CS_REGISTER_COMPONENT(DialogManager)
 
 namespace {
-void SetLabel(const std::vector<Ref<TextMesh>>& labels, size_t i, const std::string& text) {
+void SetButtonLabel(const std::vector<Ref<TextMesh>>& labels, size_t i, const std::string& text) {
     if (i < labels.size() && labels[i]) labels[i]->SetText(text);
 }
 }  // namespace
@@ -51,7 +51,7 @@ Dialog* DialogManager::ShowOneButtonDialog(const std::string& title, const std::
                                            const std::string& button1Message) {
     Dialog* dialog = Open(oneButtonDialog.get(), oneButtonDialogPrefab.get(), title, bodyText);
     if (!dialog) return nullptr;
-    SetLabel(dialog->buttonText, 0, button1Message);
+    SetButtonLabel(dialog->buttonText, 0, button1Message);
     dialog->Show();
     return dialog;
 }
@@ -60,8 +60,8 @@ Dialog* DialogManager::ShowTwoButtonDialog(const std::string& title, const std::
                                            const std::string& button1Message, const std::string& button2Message) {
     Dialog* dialog = Open(twoButtonDialog.get(), twoButtonDialogPrefab.get(), title, bodyText);
     if (!dialog) return nullptr;
-    SetLabel(dialog->buttonText, 0, button1Message);
-    SetLabel(dialog->buttonText, 1, button2Message);
+    SetButtonLabel(dialog->buttonText, 0, button1Message);
+    SetButtonLabel(dialog->buttonText, 1, button2Message);
     dialog->Show();
     return dialog;
 }

@@ -25,7 +25,7 @@ constexpr struct {
 
 constexpr const char* kDunkSayings[] = {"BOOOO YA!!", "SHA BAM!", "BIG DADDY", "ALL-STAR MOVE", "SLAMDUNK!", "KILLER MOVE!", "IMPRESSIVE"};
 
-void SetLabel(const Ref<TextMesh>& label, const std::string& text) {
+void SetFlyingLabel(const Ref<TextMesh>& label, const std::string& text) {
     if (label) label->SetText(text);
 }
 
@@ -117,13 +117,13 @@ FlyingText* FlyingTextManager::CreateText(Player* player, int points, int teamNu
     }
     text->showClip = showScoreClip;
     if (points >= 1) {
-        SetLabel(text->text, Counted(points, " POINT", " POINTS"));
+        SetFlyingLabel(text->text, Counted(points, " POINT", " POINTS"));
     } else {
         Controller* controller = Controller::i();
-        SetLabel(text->text, controller ? controller->LastShotSaying() : std::string());
+        SetFlyingLabel(text->text, controller ? controller->LastShotSaying() : std::string());
         text->shouldFly = false;
     }
-    SetLabel(text->text2, player->shotsInARow > 5 ? std::to_string(player->shotsInARow) + " in a Row!" : std::string());
+    SetFlyingLabel(text->text2, player->shotsInARow > 5 ? std::to_string(player->shotsInARow) + " in a Row!" : std::string());
     text->points = points;
     text->teamNum = teamNum;
     text->Animate();
@@ -135,8 +135,8 @@ FlyingText* FlyingTextManager::CreateMissText(Player* player, const std::string&
     FlyingText* text = GetTextAt(FlyingTextType::Miss, player->TargetBasket());
     if (!text) return nullptr;
     text->showClip = nullptr;
-    SetLabel(text->text, missText);
-    SetLabel(text->text2, "");
+    SetFlyingLabel(text->text, missText);
+    SetFlyingLabel(text->text2, "");
     text->shouldFly = false;
     text->berpOut = false;
     text->points = 0;
@@ -148,7 +148,7 @@ FlyingText* FlyingTextManager::CreateCoinText(const Vector3& pos, int coins) {
     FlyingText* text = GetText(FlyingTextType::Coin, pos, Quaternion::identity());
     if (!text) return nullptr;
     text->showClip = collectCoinClip;
-    SetLabel(text->text, Counted(coins, " COIN", " COINS"));
+    SetFlyingLabel(text->text, Counted(coins, " COIN", " COINS"));
     text->shouldFly = false;
     text->points = 0;
     text->Animate();
@@ -161,9 +161,9 @@ FlyingText* FlyingTextManager::CreateDunkText(Basket* basket, int points, int te
     const GameType type = GameState::i()->GameType;
     text->showClip = type == GameType::Hotspots ? showRegularClip : nullptr;
     if (GameState::HotspotsGame() || GameState::AroundTheWorldGame() || GameState::ShootoutGame())
-        SetLabel(text->text, NumberText::N0(points) + " POINTS");
+        SetFlyingLabel(text->text, NumberText::N0(points) + " POINTS");
     else
-        SetLabel(text->text, kDunkSayings[Random::Range(0, static_cast<int>(std::size(kDunkSayings)))]);
+        SetFlyingLabel(text->text, kDunkSayings[Random::Range(0, static_cast<int>(std::size(kDunkSayings)))]);
     text->points = points;
     text->teamNum = teamNum;
     text->Animate();

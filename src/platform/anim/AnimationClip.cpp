@@ -40,7 +40,7 @@ void ReadKeyRow(const Json& j, ReadContext& ctx, float& time, Vector3& v) {
 }
 
 template <class Key, class Make>
-std::vector<Key> ReadKeys(const Json& j, ReadContext& ctx, Make make) {
+std::vector<Key> ReadTrackKeys(const Json& j, ReadContext& ctx, Make make) {
     if (!j.is_array() || j.empty()) ctx.Fail("expected a list of keys");
     std::vector<Key> keys;
     keys.reserve(j.size());
@@ -63,13 +63,13 @@ BoneTrack ReadTrack(const std::string& boneName, const Json& j, ReadContext& ctx
     for (auto it = j.begin(); it != j.end(); ++it) {
         PathScope p(ctx, it.key());
         if (it.key() == "rotation")
-            track.rotation = ReadKeys<QuaternionKey>(it.value(), ctx, [](float t, Vector3 e) {
+            track.rotation = ReadTrackKeys<QuaternionKey>(it.value(), ctx, [](float t, Vector3 e) {
                 return QuaternionKey{t, Quaternion::Euler(e)};
             });
         else if (it.key() == "position")
-            track.position = ReadKeys<Vector3Key>(it.value(), ctx, [](float t, Vector3 v) { return Vector3Key{t, v}; });
+            track.position = ReadTrackKeys<Vector3Key>(it.value(), ctx, [](float t, Vector3 v) { return Vector3Key{t, v}; });
         else if (it.key() == "scale")
-            track.scale = ReadKeys<Vector3Key>(it.value(), ctx, [](float t, Vector3 v) { return Vector3Key{t, v}; });
+            track.scale = ReadTrackKeys<Vector3Key>(it.value(), ctx, [](float t, Vector3 v) { return Vector3Key{t, v}; });
         else
             ctx.Fail("unknown field '" + it.key() + "'");
     }

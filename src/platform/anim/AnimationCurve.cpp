@@ -79,11 +79,11 @@ Keyframe ReadKey(const Json& j, ReadContext& ctx) {
     return k;
 }
 
-void ReadKeys(const Json& j, AnimationCurve& out, ReadContext& ctx) {
+void ReadCurveKeys(const Json& j, AnimationCurve& out, ReadContext& ctx) {
     if (j.is_object()) {
         if (!j.contains("keys") || j.size() != 1) ctx.Fail("a curve object holds exactly 'keys'");
         PathScope p(ctx, "keys");
-        ReadKeys(j["keys"], out, ctx);
+        ReadCurveKeys(j["keys"], out, ctx);
         return;
     }
     if (!j.is_array()) ctx.Fail(std::string("expected a curve, found ") + JsonKindName(j));
@@ -101,7 +101,7 @@ std::shared_ptr<AnimationCurve> LoadCurveFile(const std::string& path, std::stri
     try {
         Json j = ReadJsonFile(path);
         auto curve = std::make_shared<AnimationCurve>();
-        ReadKeys(j, *curve, ctx);
+        ReadCurveKeys(j, *curve, ctx);
         return curve;
     } catch (const ContentError& e) {
         error = e.what();
@@ -121,7 +121,7 @@ void Codec<AnimationCurve>::Read(const Json& j, AnimationCurve& out, ReadContext
         out = *curve;
         return;
     }
-    ReadKeys(j, out, ctx);
+    ReadCurveKeys(j, out, ctx);
 }
 
 }  // namespace cs

@@ -28,7 +28,7 @@ constexpr size_t kMaxSphereShapes = 16;  ///< distinct radii kept for the world'
 constexpr int kMaxFieldCells = 4096;
 /// A cloth whose nodes all move slower than this (m/s) for kStillStepsToSleep steps, with no
 /// sphere near and its object still, stops simulating until one of those changes.
-constexpr float kSleepSpeed = 0.01f;
+constexpr float kClothSleepSpeed = 0.01f;
 constexpr int kStillStepsToSleep = 25;
 constexpr float kWakeMargin = 0.05f;  ///< around the cloth's box, where a sphere wakes it
 /// How far any entry of the object's matrix may drift from where the cloth last stepped before the
@@ -240,7 +240,7 @@ bool ClothSystem::IsStill(ClothState& s) const {
     s.lo = lo;
     s.hi = hi;
     s.pose = s.owner->transform()->localToWorldMatrix();
-    return fastest < kSleepSpeed * kSleepSpeed && !SphereNear(s);
+    return fastest < kClothSleepSpeed * kClothSleepSpeed && !SphereNear(s);
 }
 
 bool ClothSystem::SphereNear(const ClothState& s) const {

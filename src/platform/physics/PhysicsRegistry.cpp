@@ -18,7 +18,7 @@ namespace {
 /// A dynamic body slower than these (m/s, rad/s) for Bullet's deactivation time falls asleep, with
 /// the bodies it touches or is jointed to; a move, a new velocity, a force or a waking neighbour
 /// wakes it.
-constexpr float kSleepSpeed = 0.1f;
+constexpr float kBodySleepSpeed = 0.1f;
 constexpr float kSleepSpin = 0.5f;
 
 /// Bullet damping that removes the same share of speed per fixed step as drag does (1 - drag * dt).
@@ -211,7 +211,7 @@ PhysicsHandle PhysicsRegistry::AddBody(Rigidbody* rb) {
     s.body = std::make_unique<btRigidBody>(info);
     s.body->setUserPointer(&s);
     s.body->setUserIndex(static_cast<int>(ObjectKind::Body));
-    s.body->setSleepingThresholds(kSleepSpeed, kSleepSpin);
+    s.body->setSleepingThresholds(kBodySleepSpeed, kSleepSpin);
     Transform* t = rb->transform();
     s.syncedPosition = t->position();
     s.syncedRotation = t->rotation();
