@@ -43,7 +43,8 @@ void CopyGlyph(SDL_Surface* s, std::vector<Color32>& atlas, const Placement& at)
 }
 
 /// Rasterises the placed characters into the atlas.
-void DrawGlyphs(const std::string& path, int pixelSize, const std::vector<Placement>& placed, std::vector<Color32>& atlas) {
+void DrawGlyphs(const std::string& path, int pixelSize, const std::vector<Placement>& placed,
+                std::vector<Color32>& atlas) {
     for (auto& p : atlas) p = {255, 255, 255, 0};
     TTF_Font* ttf = EnsureTtf() ? TTF_OpenFont(path.c_str(), pixelSize) : nullptr;
     if (!ttf) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -34,14 +35,14 @@ void Texture2D::Resize(int w, int h) {
 }
 
 namespace {
-/// The whole file, or empty when it cannot be read.
+/// The whole file, or empty when it cannot be read or is beyond what stb takes from memory.
 std::string ReadBytes(const std::string& path) {
     std::string bytes;
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0) return {};
+    if (ec || size == 0 || size > static_cast<std::uintmax_t>(std::numeric_limits<int>::max())) return {};
     bytes.resize(static_cast<size_t>(size));
     in.read(bytes.data(), static_cast<std::streamsize>(size));
     if (static_cast<std::uintmax_t>(in.gcount()) != size) return {};
@@ -69,8 +70,8 @@ bool PngChunksWhole(const std::string& bytes) {
 /// Decoded RGBA rows, top row first, or null with stb's reason.
 unsigned char* DecodeBytes(const std::string& bytes, int& w, int& h) {
     int n = 0;
-    return stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w,
-                                 &h, &n, 4);
+    return stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                                 &n, 4);
 }
 
 /// Files store the top row first; the texture keeps row 0 at the bottom.
@@ -97,8 +98,8 @@ std::shared_ptr<Texture2D> Texture2D::LoadImage(const std::string& path, std::st
     const RenderBackend* backend = WorldContext::CurrentOrNull() ? RenderBackend::current.value() : nullptr;
     if (!backend || backend->isNull()) {
         std::string bytes = ReadBytes(path);
-        if (PngChunksWhole(bytes) && stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                                    static_cast<int>(bytes.size()), &w, &h, &n) &&
+        const auto* begin = reinterpret_cast<const stbi_uc*>(bytes.data());
+        if (PngChunksWhole(bytes) && stbi_info_from_memory(begin, static_cast<int>(bytes.size()), &w, &h, &n) &&
             w > 0 && h > 0) {
             auto t = std::make_shared<Texture2D>();
             t->name = name;
@@ -109,7 +110,8 @@ std::shared_ptr<Texture2D> Texture2D::LoadImage(const std::string& path, std::st
                 if (data && static_cast<size_t>(dw) * static_cast<size_t>(dh) == pixels.size())
                     CopyRows(data, dw, dh, pixels);
                 else
-                    Log::Error(name + ": cannot read the image (" + (data ? "its size changed" : stbi_failure_reason()) + ")");
+                    Log::Error(name + ": cannot read the image (" +
+                               (data ? "its size changed" : stbi_failure_reason()) + ")");
                 stbi_image_free(data);
             });
             return t;
@@ -180,7 +182,6 @@ void Texture2D::ReadPixels(const Rect& source, int x, int y) {
 }
 
 // ---------------------------------------------------------------- render textures
-
 
 RenderTexture::RenderTexture(int w, int h, int depthBits, RenderTextureFormat f) : depth(depthBits), format(f) {
     width_ = std::max(1, w);
