@@ -1,6 +1,7 @@
 #pragma once
 // Textures: images from PNG or pixels, and render targets.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ protected:
     int height_ = 0;
 };
 
-/// An RGBA8 image kept on the CPU (row 0 at the bottom) and uploaded when changed.
+/// An RGBA8 image kept on the CPU (row 0 at the bottom) and uploaded when changed. Its pixels may
+/// be made on their first read (an image file loaded while nothing draws, a font's atlas).
 class Texture2D : public Texture {
 public:
     /// Widest and tallest image file that loads, in pixels.
@@ -41,15 +43,26 @@ public:
 
     Texture2D() = default;
     Texture2D(int w, int h);
-    /// Decodes a PNG (or any image stb reads); null with error filled on failure.
+    /// Reads a PNG (or any image stb reads); null with error filled on failure. Decoded at once
+    /// when the current backend draws, else on first use of the pixels.
     static std::shared_ptr<Texture2D> LoadImage(const std::string& path, std::string& error);
 
     Color32 GetPixel32(int x, int y) const;
     Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
     void SetPixel(int x, int y, const Color& c);
     void SetPixels32(const std::vector<Color32>& pixels);
-    const std::vector<Color32>& pixels() const { return pixels_; }
-    std::vector<Color32>& MutablePixels() { return pixels_; }
+    const std::vector<Color32>& pixels() const {
+        Decode();
+        return pixels_;
+    }
+    std::vector<Color32>& MutablePixels() {
+        Decode();
+        return pixels_;
+    }
+    /// Sets the size now and the pixels from fill (given them white) when they are first read.
+    void SetPixelSource(int w, int h, std::function<void(std::vector<Color32>& pixels)> fill);
+    /// Whether the pixels are still to be made by their source.
+    bool pixelsPending() const { return static_cast<bool>(fill_); }
     void Resize(int w, int h);
     /// Copies a rectangle of the active render texture (or the screen) into this image at (x, y).
     void ReadPixels(const Rect& source, int x, int y);
@@ -58,7 +71,13 @@ public:
     uint64_t version() const { return version_; }
 
 private:
-    std::vector<Color32> pixels_;
+    void Decode() const {
+        if (fill_) MakePixels();
+    }
+    void MakePixels() const;
+
+    mutable std::vector<Color32> pixels_;
+    mutable std::function<void(std::vector<Color32>&)> fill_;  ///< the pixels' source until first read
     uint64_t version_ = 1;
 };
 

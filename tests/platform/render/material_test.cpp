@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/content/Assets.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/TestPaths.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
@@ -83,7 +89,10 @@ TEST(Textures, PngsLoadWithRowZeroAtTheBottomThroughMaterialFiles) {
     auto tex = std::dynamic_pointer_cast<Texture2D>(m->mainTexture());
     ASSERT_NE(tex, nullptr);
     EXPECT_EQ(tex->width(), 2);
+    EXPECT_EQ(tex->height(), 2);
+    EXPECT_TRUE(tex->pixelsPending()) << "nothing draws: the size is read, the pixels wait";
     EXPECT_EQ(tex->GetPixel32(0, 1), (Color32{255, 0, 0, 255})) << "top left of the file";
+    EXPECT_FALSE(tex->pixelsPending());
     EXPECT_EQ(tex->GetPixel32(1, 1), (Color32{0, 255, 0, 255}));
     EXPECT_EQ(tex->GetPixel32(0, 0), (Color32{0, 0, 255, 255}));
     EXPECT_EQ(tex->GetPixel32(1, 0), (Color32{255, 255, 255, 128}));
@@ -92,6 +101,26 @@ TEST(Textures, PngsLoadWithRowZeroAtTheBottomThroughMaterialFiles) {
     EXPECT_EQ(Assets::Load<Material>("materials/MissingTexture.json", error), nullptr);
     EXPECT_NE(error.find("MissingTexture.json: /properties/_MainTex: "), std::string::npos) << error;
     EXPECT_NE(error.find("Nowhere.png"), std::string::npos) << error;
+}
+
+TEST(Textures, DamagedImageDataShowsWhenFirstReadAsAnErrorAndAWhiteImage) {
+    TestWorld world;
+    std::ifstream in(FixturesDir() + "/textures/Corners.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    bytes[idat + 4] = '\0';  // the compressed stream's first byte: not a zlib header
+    const auto path = std::filesystem::temp_directory_path() / ("damaged-" + std::to_string(getpid()) + ".png");
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::string error;
+    auto tex = Texture2D::LoadImage(path.string(), error);
+    std::filesystem::remove(path);
+    ASSERT_NE(tex, nullptr) << "whole chunks load: " << error;
+    EXPECT_EQ(tex->width(), 2);
+    EXPECT_EQ(world.log().CountContaining(": cannot read the image"), 0);
+    EXPECT_EQ(tex->GetPixel32(1, 0), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(tex->pixels().size(), 4u);
+    EXPECT_EQ(world.log().CountContaining(path.filename().string() + ": cannot read the image"), 1);
 }
 
 class MaterialInstances : public ::testing::Test {
