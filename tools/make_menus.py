@@ -736,6 +736,49 @@ def waiting_marker():
     return marker
 
 
+def prop_material(name, color):
+    """A lit, solid material for a prop standing in the court (the menus' own are flat and see-through)."""
+    write("materials/menus/%s.json" % name, {"shader": "Toon/Basic", "properties": {"_Color": color}})
+    return "materials/menus/%s.json" % name
+
+
+def boombox():
+    """The prop in the title character's hand (court units: the character stands about 6 tall): a dark
+    box with two speakers, a tape deck between them and a carrying handle. The hand's turn (Boombox)
+    holds the root's +y toward the title camera and its -z up, so the model inside turns to match:
+    speakers on the side the camera sees, handle on top."""
+    body = prop_material("BoomboxBody", "#2B2F38")
+    grille = prop_material("BoomboxGrille", "#9AA3B0")
+    cone = prop_material("BoomboxCone", "#15181E")
+    deck = prop_material("BoomboxDeck", "#F2A007")
+
+    def part(name, primitive, mat, position, scale, rotation=None):
+        keys = {"rotation": rotation} if rotation else {}
+        return obj(name, position, scale, [{"type": "MeshFilter", "mesh": primitive},
+                                           {"type": "MeshRenderer", "materials": [mat]}], **keys)
+
+    def speaker(name, x):
+        # A cylinder's axis is its up: turned to point out of the front face.
+        return part(name, "Cylinder", grille, (x, -0.03, 0.2), (0.42, 0.03, 0.42), [90, 0, 0])
+
+    model = obj("Model", rotation=[-90, 0, 0], children=[
+        part("Body", "Cube", body, (0, 0, 0), (1.2, 0.7, 0.4)),
+        speaker("Left Speaker", -0.36), speaker("Right Speaker", 0.36),
+        part("Left Cone", "Cylinder", cone, (-0.36, -0.03, 0.23), (0.2, 0.02, 0.2), [90, 0, 0]),
+        part("Right Cone", "Cylinder", cone, (0.36, -0.03, 0.23), (0.2, 0.02, 0.2), [90, 0, 0]),
+        part("Deck", "Cube", deck, (0, 0.08, 0.2), (0.22, 0.2, 0.04)),
+        part("Handle", "Cube", grille, (0, 0.5, 0), (0.9, 0.07, 0.1)),
+        part("Left Post", "Cube", grille, (-0.42, 0.41, 0), (0.07, 0.18, 0.1)),
+        part("Right Post", "Cube", grille, (0.42, 0.41, 0), (0.07, 0.18, 0.1)),
+        # A burst of sparks when the boombox is tapped, rising from its top.
+        obj("Notes", (0, 0.8, 0), components=[{
+            "type": "ParticleSystem", "materials": [SPARKLE], "playOnAwake": False, "loop": False, "duration": 0.5,
+            "emissionRate": 40, "maxParticles": 30, "startLifetime": 1.0, "startSpeed": 2.5, "startSize": 0.25,
+            "startColor": "#FFD23A", "gravityModifier": -0.1, "spread": 0.5, "randomSeed": 7}])])
+    return obj("Boombox", components=[
+        {"type": "Boombox", "particleSystems": [ref("Boombox/Model/Notes", "ParticleSystem")]}], children=[model])
+
+
 def hangar(m):
     """The title scene: the "Court Base" objects with the first dressing, the inactive game manager,
     the interface rig, the menus, the store, progression and the title controller."""
@@ -824,15 +867,7 @@ def hangar(m):
         waiting_marker(),
         menus,
         obj("Progression", components=[{"type": "CurrencyManager"}]),
-        # The prop in the title character's hand (court units: the character stands about 6 tall).
-        obj("Boombox", scale=(1.2, 0.7, 0.4), components=[
-            {"type": "MeshFilter", "mesh": "Cube"}, {"type": "MeshRenderer", "materials": [m["button"]]},
-            {"type": "Boombox", "particleSystems": [ref("Boombox/Notes", "ParticleSystem")]}], children=[
-            # A burst of sparks when the boombox is tapped.
-            obj("Notes", (0, 0.8, 0), components=[{
-                "type": "ParticleSystem", "materials": [SPARKLE], "playOnAwake": False, "loop": False, "duration": 0.5,
-                "emissionRate": 40, "maxParticles": 30, "startLifetime": 1.0, "startSpeed": 2.5, "startSize": 0.25,
-                "startColor": "#FFD23A", "gravityModifier": -0.1, "spread": 0.5, "randomSeed": 7}])]),
+        boombox(),
         back_button(m),
         obj("Title", components=[{"type": "TitleManager", "gameManager": "Game Manager", "boombox": "Boombox",
                                   "backButton": "Back Button",

@@ -315,6 +315,31 @@ TEST_F(Hangar, TheBoomboxStaysInTheTitleCharactersRightHand) {
     }
 }
 
+// The title camera sees the prop as a boombox: its two speakers turned toward the camera through the
+// hand's swing, drawn in the prop's own solid colours, not in the orange of the menu buttons.
+TEST_F(Hangar, TheTitleCameraSeesTheBoomboxsSpeakersNotAMenuTag) {
+    Camera* view = Camera::main();
+    ASSERT_NE(view, nullptr);
+    Transform* box = Boombox::i()->transform();
+    const auto buttonLook = world.Find("3D Menus/Main/Store")->GetComponent<Renderer>()->sharedMaterial();
+    for (Renderer* part : box->gameObject()->GetComponentsInChildren<Renderer>(false))
+        EXPECT_NE(part->sharedMaterial(), buttonLook) << part->gameObject()->name();
+    for (int sample = 0; sample < 20; ++sample) {  // two seconds: a whole swing of the arm
+        world.StepSeconds(0.1f);
+        int facing = 0;
+        for (Renderer* part : box->gameObject()->GetComponentsInChildren<Renderer>(false)) {
+            if (part->gameObject()->name().find("Speaker") == std::string::npos) continue;
+            Transform* speaker = part->transform();  // a cylinder: its cone points along its up
+            const Vector3 toCamera = (view->transform()->position() - speaker->position()).normalized();
+            const Vector3 onScreen = view->WorldToScreenPoint(speaker->position());
+            const bool inView = onScreen.z > 0.0f && onScreen.x > 0.0f && onScreen.x < static_cast<float>(Screen::width) &&
+                                onScreen.y > 0.0f && onScreen.y < static_cast<float>(Screen::height);
+            facing += inView && Vector3::Dot(speaker->up(), toCamera) > 0.2f;  // never edge-on
+        }
+        EXPECT_EQ(facing, 2) << "at sample " << sample;
+    }
+}
+
 TEST_F(Hangar, TheBigHeadsSwitchOfTheStoreLastsAcrossARestart) {
     Click("3D Menus/Main/Store");
     world.StepSeconds(1.5f);
