@@ -62,6 +62,8 @@
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
 #include "ui/FloatingDunkBar.h"
+#include "simulation/OptionalSingleton.h"
+#include "ui/Swiper.h"
 #include "ui/UIButton.h"
 #include "ui/UIScreen.h"
 
@@ -228,6 +230,12 @@ public:
         return level && level->Visible() && level->continueButton && level->continueButton->Visible();
     }
     static bool EndScreenShown() { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }
+    /// The online end pose is on and its wipe has crossed the view.
+    static bool EndPoseShown() {
+        const Swiper* wipe = OptionalSingleton<Swiper>();
+        const Renderer* black = wipe ? wipe->backgroundRend.get() : nullptr;
+        return VSScreen::Exists() && black && !black->enabled();
+    }
     /// Pixels of each reward card that its reward changes: a picture with the rewards drawn against one
     /// without them, inside each card's square on the screen (a fraction of the square).
     std::vector<float> RewardCoverage(const std::string& name) {
@@ -522,6 +530,9 @@ TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScree
     world.In([] { EXPECT_EQ(EndGameScreen::Current()->gameType, GameType::ShootoutMP); });
     // The other copy plays its last seconds (a last shot may still drop), prints its result and leaves.
     PlayPaced([] { return false; }, 4.0f);
+    // On a loaded machine its end can come only at the end of the game's five-second wait for it; the
+    // end pose wipes in after that.
+    ASSERT_TRUE(PlayPaced(EndPoseShown, 8.0f)) << "the end pose wipes in";
     int ours = 0, theirs = 0;
     world.In([&] {
         ours = CourtManager::i()->OurScore();
