@@ -53,11 +53,13 @@ def vs_screen():
              obj("Camera View 2", close, rotation=look(close, target)),
              # The end pose's view: a 5:4 picture holds the outer poses' outstretched arms.
              obj("Straight On View", [0, 5, STAGE_Z - 27], rotation=look([0, 5, STAGE_Z - 27], target))]
-    # Each side's panels reach from the middle past the edge of a 16:9 picture from the closer view.
+    # Each side's panels reach from the middle past the edge of a 16:9 picture from the closer view,
+    # and past the top and sides of the end pose's picture however its camera sways. Their centres
+    # stay nearer every view than the backdrop's, which is drawn behind them by that distance.
     sides = []
     for side, sign in (("Left", -1), ("Right", 1)):
-        sides.append(quad("%s Background 1" % side, [sign * 10, 7, STAGE_Z + 4], [18, 16, 1], panel, facing))
-        sides.append(quad("%s Background 2" % side, [sign * 10, 7, STAGE_Z + 4.2], [20, 18, 1], panel, facing))
+        sides.append(quad("%s Background 1" % side, [sign * 10.5, 9, STAGE_Z + 4], [19, 20, 1], panel, facing))
+        sides.append(quad("%s Background 2" % side, [sign * 10.5, 8.5, STAGE_Z + 4.2], [21, 21, 1], panel, facing))
     # The round team logos stand square and unturned (a quad's face looks toward -z, at the stage
     # camera), below the top of the closer view's picture (about 13.7 up at their depth).
     flags = obj("Flags", [0, 10.9, STAGE_Z + 2], children=[
@@ -81,7 +83,8 @@ def vs_screen():
     }], children=[
         obj("Poses", children=poses),
         obj("Views", children=views),
-        quad("Background", [0, 8, STAGE_Z + 6], [60, 24, 1], backdrop, facing),
+        # Its centre stands high, so it sorts behind the side panels from every view.
+        quad("Background", [0, 14, STAGE_Z + 6], [60, 36, 1], backdrop, facing),
         obj("Sides", children=sides),
         flags,
         emblem,

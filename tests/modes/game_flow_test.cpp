@@ -12,6 +12,7 @@
 #include "modes/TeamMatchManager.h"
 #include "modes/VSScreen.h"
 #include "platform/core/Screen.h"
+#include "presentation/CameraSway.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/core/Time.h"
@@ -190,6 +191,55 @@ TEST(GameStart, TheVersusViewAndItsEndPoseShowEveryFigureWholeAt54And169) {
         w.In([] { VSScreen::i()->ShowEndGame(); });
         w.Run(0.5f);
         EXPECT_EQ(w.In(FiguresCut), "") << "the end pose";
+        w.In([] { Screen::SetSize(1280, 720); });
+    }
+}
+
+/// The points along the top edge of the main camera's picture, turned by the sway's largest pitch and
+/// turn, that miss every side panel of the versus screen (and so show its black backdrop).
+std::string TopEdgeOffThePanels() {
+    Camera* cam = Camera::main();
+    const CameraSway* sway = cam->gameObject()->GetComponent<CameraSway>();
+    if (!sway) return "no sway on the main camera";
+    std::vector<Bounds> panels;
+    for (const auto* side : {&VSScreen::i()->leftBackgrounds, &VSScreen::i()->rightBackgrounds})
+        for (const Ref<Transform>& t : *side)
+            if (Renderer* r = t ? t->gameObject()->GetComponent<Renderer>() : nullptr) panels.push_back(r->bounds());
+    const float halfHeight = std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float halfWidth = halfHeight * cam->aspect();
+    const Vector3 eye = cam->transform()->position();
+    std::string out;
+    for (float pitch : {-sway->maxAngleOffset, sway->maxAngleOffset})
+        for (float turn : {-sway->maxAngleOffset, sway->maxAngleOffset}) {
+            const Quaternion q = cam->transform()->rotation() * Quaternion::AngleAxis(turn, Vector3::up()) *
+                                 Quaternion::AngleAxis(pitch, Vector3::right());
+            for (float u : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
+                const Vector3 ray = q * Vector3(u * halfWidth, halfHeight, 1.0f);
+                bool covered = false;
+                for (const Bounds& b : panels) {
+                    const Vector3 hit = eye + ray * ((b.center.z - eye.z) / ray.z);
+                    covered |= hit.x >= b.min().x && hit.x <= b.max().x && hit.y <= b.max().y;
+                }
+                if (!covered) {
+                    const Vector3 hit = eye + ray * ((panels.back().center.z - eye.z) / ray.z);
+                    out += " (" + std::to_string(u) + ", pitch " + std::to_string(pitch) + " at " + std::to_string(hit.x) + ", " + std::to_string(hit.y) + ")";
+                }
+            }
+        }
+    return out;
+}
+
+// The end pose's camera sways; its picture's top edge stays on the side panels at both shapes of
+// window, never on the black backdrop above them.
+TEST(GameStart, TheEndPoseSwaysOverItsPanelsNotTheBackdrop) {
+    for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        GameWorld w(GameType::Arcade);
+        w.In([&] { Screen::SetSize(width, height); });
+        ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
+        w.In([] { VSScreen::i()->ShowEndGame(); });
+        w.Run(0.5f);
+        EXPECT_EQ(w.In(TopEdgeOffThePanels), "");
         w.In([] { Screen::SetSize(1280, 720); });
     }
 }
