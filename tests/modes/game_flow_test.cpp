@@ -177,24 +177,6 @@ std::string FiguresCut() {
     return out;
 }
 
-// Every figure of the versus screen's closing view and of its end pose is whole in the picture, on a
-// 5:4 window as on a 16:9 one.
-TEST(GameStart, TheVersusViewAndItsEndPoseShowEveryFigureWholeAt54And169) {
-    for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{1280, 720}}) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        GameWorld w(GameType::Arcade);
-        w.In([&] { Screen::SetSize(width, height); });
-        ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
-        w.Run(2.8f);  // the pan to the closer view has ended
-        ASSERT_TRUE(VSScreen::Exists());
-        EXPECT_EQ(w.In(FiguresCut), "") << "the versus view";
-        w.In([] { VSScreen::i()->ShowEndGame(); });
-        w.Run(0.5f);
-        EXPECT_EQ(w.In(FiguresCut), "") << "the end pose";
-        w.In([] { Screen::SetSize(1280, 720); });
-    }
-}
-
 /// The points along the top edge of the main camera's picture, turned by the sway's largest pitch and
 /// turn, that miss every side panel of the versus screen (and so show its black backdrop).
 std::string TopEdgeOffThePanels() {
@@ -229,17 +211,22 @@ std::string TopEdgeOffThePanels() {
     return out;
 }
 
-// The end pose's camera sways; its picture's top edge stays on the side panels at both shapes of
-// window, never on the black backdrop above them.
-TEST(GameStart, TheEndPoseSwaysOverItsPanelsNotTheBackdrop) {
+// Every figure of the versus screen's closing view and of its end pose is whole in the picture, on a
+// 5:4 window as on a 16:9 one; the end pose's swaying view stays on its panels, never on the black
+// backdrop above them.
+TEST(GameStart, TheVersusViewAndItsEndPoseShowEveryFigureWholeAt54And169) {
     for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{1280, 720}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         GameWorld w(GameType::Arcade);
         w.In([&] { Screen::SetSize(width, height); });
         ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
+        w.Run(2.8f);  // the pan to the closer view has ended
+        ASSERT_TRUE(VSScreen::Exists());
+        EXPECT_EQ(w.In(FiguresCut), "") << "the versus view";
         w.In([] { VSScreen::i()->ShowEndGame(); });
         w.Run(0.5f);
-        EXPECT_EQ(w.In(TopEdgeOffThePanels), "");
+        EXPECT_EQ(w.In(FiguresCut), "") << "the end pose";
+        EXPECT_EQ(w.In(TopEdgeOffThePanels), "") << "the end pose's sway";
         w.In([] { Screen::SetSize(1280, 720); });
     }
 }
