@@ -97,6 +97,22 @@ TEST(SingletonWorlds, EachWorldCachesAndResolvesOnlyItsOwnInstance) {
     EXPECT_EQ(b.In([] { return TestManager::i(); }), inB);
 }
 
+TEST(SingletonWorlds, AWorldMadeAfterAnotherEndedCachesOnlyItsOwnInstance) {
+    for (int round = 0; round < 3; ++round) {  // each world may take the memory of the one before
+        TestWorld world;
+        EXPECT_EQ(TestManager::instance.get(), nullptr) << round;
+        ASSERT_TRUE(world.Load("FoundationSingleOne"));
+        TestManager* m = TestManager::instance.get();  // cached by the load's refresh
+        ASSERT_NE(m, nullptr) << round;
+        EXPECT_EQ(TestManager::i(), m);
+        Destroy(world.Find("Manager"));
+        world.Step();
+        EXPECT_EQ(TestManager::instance.get(), nullptr) << round;
+        EXPECT_EQ(TestManager::i(), nullptr) << round;
+        EXPECT_EQ(world.log().Count(kNone), 1) << round;
+    }
+}
+
 class StartupRoot : public ::testing::Test {
 protected:
     void SetUp() override { SpawnCounter::awakes = 0; }

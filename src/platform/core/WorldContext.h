@@ -109,16 +109,39 @@ private:
     [[gnu::noinline]] T& Make(const void* key) {
         T* made = new T();
         slots_.push_back({key, made, [](void* p) { delete static_cast<T*>(p); }});
+        Index(key, made);
         return *made;
     }
-    // A handful of slots per world: a linear scan beats hashing, and the core's are found first.
+    /// The value of key's slot through the index: open addressing by the key's address, probed
+    /// linearly; an entry whose slot is gone keeps its key with a null value until the index is rebuilt.
     void* FindSlot(const void* key) const {
-        for (const Slot& s : slots_)
-            if (s.key == key) return s.value;
-        return nullptr;
+        if (index_.empty()) [[unlikely]]
+            return nullptr;
+        const size_t mask = index_.size() - 1;
+        for (size_t i = IndexHome(key);; i = (i + 1) & mask) {
+            const IndexEntry& e = index_[i];
+            if (e.key == key) return e.value;
+            if (!e.key) return nullptr;
+        }
     }
+    size_t IndexHome(const void* key) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> indexShift_);
+    }
+    void Index(const void* key, void* value);
+    void Insert(const void* key, void* value);
+    void Unindex(const void* key);
+
+    struct IndexEntry {
+        const void* key;
+        void* value;
+    };
     void* hot_[kHotSlots] = {};
+    /// Every slot in the order made (Clear takes them down newest first).
     std::vector<Slot> slots_;
+    /// The slots by key: a power of two long, at most half full (unindexed entries counted).
+    std::vector<IndexEntry> index_;
+    size_t indexUsed_ = 0;
+    int indexShift_ = 64;
     std::unordered_map<uint32_t, std::shared_ptr<void>> events_;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/content/Register.h"
@@ -130,6 +132,62 @@ TEST(Worlds, EndingAWorldHandsCurrencyBackAndLeavesTheOtherIntact) {
     EXPECT_EQ(Screen::width, 640);
     a.reset();
     EXPECT_FALSE(Engine::HasCurrent());
+}
+
+/// A slot that, as Clear takes it down, notes which slots it still finds and makes one anew.
+struct ClearWitness {
+    static inline WorldContext* context = nullptr;
+    static inline std::vector<std::string> seen;
+    const char* name = "";
+    std::vector<std::pair<const char*, const void*>> looks;
+    const void* remake = nullptr;
+    ~ClearWitness() {
+        for (const auto& [label, key] : looks)
+            seen.push_back(std::string(name) + (context->FindAt<int>(key) ? " finds " : " misses ") + label);
+        if (remake) seen.push_back(std::string(name) + " remakes " + std::to_string(context->GetAt<int>(remake)));
+    }
+};
+
+TEST(WorldSlots, EachKeyKeepsItsValueAsTheIndexGrowsAndNoneOutlivesAClear) {
+    static char keys[300];
+    WorldContext context;
+    for (int round = 0; round < 2; ++round) {  // the second fills the index the first Clear emptied
+        for (int i = 0; i < 300; ++i) {
+            EXPECT_EQ(context.FindAt<int>(&keys[i]), nullptr) << round << " " << i;
+            context.GetAt<int>(&keys[i]) = i + 1 + 1000 * round;
+            // Every key made so far still finds its own value once the index has grown past it.
+            if (i == 63 || i == 64 || i == 299) {
+                for (int j = 0; j <= i; ++j) ASSERT_EQ(context.GetAt<int>(&keys[j]), j + 1 + 1000 * round) << i << " " << j;
+            }
+        }
+        context.Get<std::string>() = "typed";
+        EXPECT_EQ(*context.Find<std::string>(), "typed");
+        context.Clear();
+        for (int i = 0; i < 300; ++i) EXPECT_EQ(context.FindAt<int>(&keys[i]), nullptr) << round << " " << i;
+        EXPECT_EQ(context.Find<std::string>(), nullptr);
+        EXPECT_EQ(context.Get<std::string>(), "");  // made anew, default-constructed
+        context.Clear();
+    }
+}
+
+TEST(WorldSlots, ASlotTakenDownByClearFindsTheOlderSlotsOnly) {
+    static char first, second, third;
+    WorldContext context;
+    ClearWitness::context = &context;
+    ClearWitness::seen.clear();
+    context.GetAt<int>(&first) = 7;
+    ClearWitness& middle = context.GetAt<ClearWitness>(&second);
+    middle.name = "second";
+    middle.looks = {{"first", &first}, {"third", &third}};
+    middle.remake = &third;  // gone by then: made anew, and taken down in the same Clear
+    ClearWitness& newest = context.GetAt<ClearWitness>(&third);
+    newest.name = "third";
+    newest.looks = {{"first", &first}, {"itself", &third}};
+    context.Clear();
+    EXPECT_EQ(ClearWitness::seen, (std::vector<std::string>{"third finds first", "third misses itself", "second finds first",
+                                                             "second misses third", "second remakes 0"}));
+    EXPECT_EQ(context.FindAt<int>(&third), nullptr);
+    EXPECT_EQ(context.FindAt<int>(&first), nullptr);
 }
 
 }  // namespace
