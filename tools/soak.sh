@@ -12,8 +12,9 @@ if ! [[ "$games" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: tools/soak.sh [N]   (N games per type, from 1)" >&2
   exit 2
 fi
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j3 --target courtside
+mkdir -p build
+# The fuzz run (tools/run-fuzz.sh) builds in the same tree, beside this in CI: one sets it up at a time.
+flock build/asan.lock sh -c 'cmake --preset asan >/dev/null && cmake --build --preset asan -j3 --target courtside'
 app=build/asan/src/app/courtside
 # A small quarantine fills within the first games, so the resident size settles like a release build's.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=8"

@@ -10,7 +10,9 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "platform/core/Sanitizer.h"
+
+#if CS_ADDRESS_SANITIZER
 // The sanitizer runtime's count of the bytes held (its header does not ship with every compiler).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -130,7 +132,7 @@ long ResidentKilobytes() {
 /// Bytes the program holds on its heap now: the sanitizer allocator's own count in sanitizer builds
 /// (whose resident size is mostly its quarantine), else the C library's.
 long HeapKilobytes() {
-#if defined(__SANITIZE_ADDRESS__)
+#if CS_ADDRESS_SANITIZER
     return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
     return static_cast<long>(mallinfo2().uordblks / 1024);

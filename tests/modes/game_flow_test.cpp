@@ -218,7 +218,7 @@ TEST(GameStart, TheVersusViewAndItsEndPoseShowEveryFigureWholeAt54And169) {
     for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{1280, 720}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         GameWorld w(GameType::Arcade);
-        w.In([&] { Screen::SetSize(width, height); });
+        w.In([width = width, height = height] { Screen::SetSize(width, height); });  // clang 14 captures no binding
         ASSERT_TRUE(w.RunUntil([] { return VSScreen::Exists(); }, 5.0f));
         w.Run(2.8f);  // the pan to the closer view has ended
         ASSERT_TRUE(VSScreen::Exists());

@@ -153,7 +153,8 @@ TEST(TurnArrival, TheShootingModesArrivalFreesTheWalkerFacingTheRightBasket) {
     ASSERT_TRUE(w.RunUntilActive(4.0f));
     for (const auto& [name, arrive] : handlers) {
         SCOPED_TRACE(name);
-        w.In([&] {
+        // clang 14 captures no structured binding: the handler by an init-capture.
+        w.In([&, &arrive = arrive] {
             Player* p = GameState::i()->MainPlayer().get();
             p->transform()->SetPositionAndRotation({-6.0f, 0.0f, 4.0f}, Quaternion::Euler({0.0f, 180.0f, 0.0f}));
             p->SetControlState(static_cast<int>(PlayerAgent::MovementType::Locked));

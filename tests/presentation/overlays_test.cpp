@@ -68,9 +68,10 @@ TEST(CourtVignette, TheQuadFollowsTheWindowsShape) {
     ASSERT_NE(v, nullptr);
     for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1000, 1000}}) {
         SCOPED_TRACE(width);
-        w.In([&] { Screen::SetSize(width, height); });
+        // clang 14 captures no structured binding: the sizes by init-captures.
+        w.In([width = width, height = height] { Screen::SetSize(width, height); });
         w.Step(2);
-        w.In([&] {
+        w.In([&, width = width, height = height] {
             v->Show(0);
             EXPECT_NEAR(v->transform()->localScale().x, v->vignetteCamera->aspect(), 1e-4f);
             EXPECT_NEAR(v->vignetteCamera->aspect(), static_cast<float>(width) / static_cast<float>(height), 1e-3f);

@@ -117,9 +117,10 @@ protected:
     /// Runs the check at 1280x720 and at 800x600 (the anchored controls follow the window).
     void AtBothSizes(const std::function<void(const std::string&)>& check) {
         for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
-            world.In([&] { Screen::SetSize(w, h); });
+            // clang 14 captures no structured binding: the sizes by init-captures.
+            world.In([w = w, h = h] { Screen::SetSize(w, h); });
             world.Step(3);
-            world.In([&] { check(std::to_string(w) + "x" + std::to_string(h)); });
+            world.In([&, w = w, h = h] { check(std::to_string(w) + "x" + std::to_string(h)); });
         }
     }
 

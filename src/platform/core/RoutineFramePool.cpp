@@ -3,21 +3,13 @@
 #include <new>
 #include <utility>
 
+#include "platform/core/Sanitizer.h"
+
 namespace cs {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooling = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooling = false;
-#else
-constexpr bool kPooling = true;
-#endif
-#else
-constexpr bool kPooling = true;
-#endif
+constexpr bool kPooling = !CS_ADDRESS_SANITIZER;
 
 constexpr std::size_t kGrain = 64;
 constexpr std::size_t kClasses = RoutineFramePool::kLargestPooled / kGrain;

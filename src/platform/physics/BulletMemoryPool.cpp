@@ -7,6 +7,8 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include "platform/core/Sanitizer.h"
+
 namespace cs {
 
 namespace {
@@ -45,7 +47,7 @@ int ClassOf(size_t bytes) {
     return shift <= kMaxShift ? shift - kMinShift : -1;
 }
 
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer build leaves Bullet on its own allocator
+#if !CS_ADDRESS_SANITIZER  // the sanitizer build leaves Bullet on its own allocator
 void* AlignedAllocate(size_t size, int alignment) { return BulletMemoryPool::Allocate(size, alignment); }
 void* PlainAllocate(size_t size) { return BulletMemoryPool::Allocate(size, 16); }
 #endif
@@ -53,7 +55,7 @@ void* PlainAllocate(size_t size) { return BulletMemoryPool::Allocate(size, 16); 
 }  // namespace
 
 void BulletMemoryPool::Install() {
-#if defined(__SANITIZE_ADDRESS__)
+#if CS_ADDRESS_SANITIZER
     return;
 #else
     static std::once_flag once;

@@ -289,7 +289,7 @@ TEST_F(Bodies, ChildCollidersFormOneCompoundBody) {
     auto* right = dumbbell->transform()->GetChild(1)->gameObject()->GetComponent<SphereCollider>();
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({1, 5, 0}, {0, -1, 0}, hit));
-    EXPECT_EQ(hit.collider, right);
+    EXPECT_EQ(hit.collider.get(), right);
     EXPECT_EQ(hit.transform(), dumbbell->transform());
     std::vector<Collider*> touched;
     for (const Collision& c : rec->enters) touched.push_back(c.contacts[0].thisCollider);
