@@ -10,21 +10,14 @@
 
 #include "foundation/CloudPrefs.h"
 #include "support/Crawler.h"
+#include "platform/core/Sanitizer.h"
 #include "support/GlWindow.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CS_JOURNEYS_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CS_JOURNEYS_SANITIZED 1
-#endif
-#endif
 
 namespace cs::test {
 namespace {
 
 // The sanitizer build runs some five to ten times slower: it crawls less far.
-#ifdef CS_JOURNEYS_SANITIZED
+#if CS_ADDRESS_SANITIZER
 constexpr int kDepth = 1, kWalks = 1, kWalkSteps = 40;
 #else
 constexpr int kDepth = 2, kWalks = 2, kWalkSteps = 150;
