@@ -10,6 +10,7 @@
 #include "foundation/PrefsSandbox.h"
 #include "menus/CurrencyManager.h"
 #include "menus/EndGameScreen.h"
+#include "menus/LevelingScreen.h"
 #include "menus/MissionsScreen.h"
 #include "menus/FloatingTeam.h"
 #include "menus/Playerboard.h"
@@ -20,6 +21,8 @@
 #include "modes/TeamMatchManager.h"
 #include "modes/TeamMatchScreen.h"
 #include "platform/content/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 #include "players/PlayerManager.h"
 #include "players/Team.h"
 #include "players/CharacterManager.h"
@@ -32,6 +35,9 @@
 #include "simulation/Cone.h"
 #include "simulation/Hotspot.h"
 #include "ui/UIScreen.h"
+#include "ui/DunkBarUI.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 
@@ -104,6 +110,42 @@ public:
         Click("Pause/Quit");
         ASSERT_TRUE(world.StepUntil(AtTheMainMenu, 8.0f)) << "the quit goes back to the title";
         world.StepSeconds(0.5f);
+    }
+    void BackKey() {
+        world.Key(KeyCode::Escape, true);
+        world.Step();
+        world.Key(KeyCode::Escape, false);
+        world.Step();
+    }
+    /// The title shows the screen of its menu state, and the way back only where it leads somewhere.
+    void ExpectTheScreenOfTheState() {
+        world.In([] {
+            TitleManager* title = TitleManager::i();
+            const bool store = title->state == MenuState::Store;
+            ASSERT_TRUE(store || title->state == MenuState::Main) << static_cast<int>(title->state);
+            EXPECT_EQ(Playerboard::i()->Visible(), store) << "the store's screen";
+            EXPECT_EQ(GameObject::Find("3D Menus/Main")->GetComponent<UIScreen>()->Visible(), !store) << "the main menu";
+            EXPECT_EQ(title->ShouldShowBackButton(), store) << "the back button";
+            EXPECT_FALSE(AppEvents::quitRequested);
+        });
+    }
+    /// From the store or the main menu: the back key leads to the main menu, where it stays.
+    void BackToTheMainMenu() {
+        if (world.In([] { return TitleManager::i()->state != MenuState::Main; })) BackKey();
+        EXPECT_TRUE(world.StepUntil(AtTheMainMenu, 2.0f));
+        world.StepSeconds(1.0f);
+        EXPECT_TRUE(world.In(AtTheMainMenu)) << "the main menu stays";
+        EXPECT_FALSE(world.In([] { return static_cast<bool>(AppEvents::quitRequested); }));
+    }
+    /// How far toward the meter's "dunk ready" orange its tint goes over these seconds (0 white, 1 orange).
+    float MeterOrangeOver(float seconds) {
+        float most = 0.0f;
+        for (int f = 0; f < static_cast<int>(seconds * 60.0f); ++f) {
+            world.Step();
+            const Color tint = world.In([] { return DunkBarUI::i()->controllerBar->material()->GetColor("_MainColor"); });
+            most = std::max(most, (1.0f - tint.b) / (1.0f - 0x26 / 255.0f));
+        }
+        return most;
     }
     static bool AtTheMainMenu() {
         return TitleManager::Exists() && TitleManager::i()->state == MenuState::Main &&
@@ -192,6 +234,87 @@ TEST_F(TitleChains, AReplayAfterTheResultsStatsPutsTheMissionsCardAwayAndPlays) 
         << "the racks give the player a ball";
 }
 
+// On the title court the results' missions card offers no Continue: nothing there waits for it.
+TEST_F(TitleChains, TheMissionsCardOfTheResultsOnTheTitleCourtOffersNoContinue) {
+    PlayHotspotsToTheResults();
+    Click("End Game/Challenges/Stats");
+    world.StepSeconds(0.5f);
+    world.In([] {
+        ASSERT_TRUE(MissionsScreen::i()->Visible()) << "Stats shows the missions card";
+        EXPECT_FALSE(MissionsScreen::i()->continueButton->Visible());
+    });
+}
+
+// "LEVEL COMPLETE!" heads the level bar of the game that levelled up only: the next game's bar is
+// headed as it was before.
+TEST_F(TitleChains, AfterALevelUpTheNextGamesLevelBarKeepsItsOwnHeader) {
+    const std::string header = world.In([] {
+        LevelingScreen::i()->currentSize = 0.979f;  // one basket short of the next level
+        return LevelingScreen::i()->headerText->text();
+    });
+    PlayHotspotsToTheResults();
+    ASSERT_EQ(world.In([] { return LevelingScreen::i()->CurrentLevel(); }), 2) << "the game levelled up";
+    Click("End Game/Challenges/Replay");
+    ASSERT_TRUE(world.StepUntil(Playing, 15.0f));
+    world.In([] { HotspotsGameManager::i()->hotspotsGameTime = 6.0f; });
+    ASSERT_TRUE(PlayUntil([] { return LevelingScreen::i()->Visible(); }, 60.0f)) << "the next game's level bar";
+    EXPECT_EQ(world.In([] { return LevelingScreen::i()->headerText->text(); }), header);
+}
+
+// The bots the practice court's signs add belong to that game: a retry starts without them, and a
+// quit leaves none of them on the title court.
+TEST_F(TitleChains, ThePracticeBotsGoWithTheirGameAtARetryAndAQuit) {
+    StartFromTheTitle(GameType::Practice);
+    for (const char* exit : {"Pause/Retry", "Pause/Quit"}) {
+        SCOPED_TRACE(exit);
+        world.StepSeconds(1.0f);  // the signs take presses after their first moment
+        ASSERT_TRUE(ClickThrough(world, "Add Teammate", "MainCamera"));
+        ASSERT_TRUE(ClickThrough(world, "Add Opponent", "MainCamera"));
+        const std::vector<Ref<Player>> bots = world.In([] {
+            std::vector<Ref<Player>> out{GameState::i()->MainPlayer()->Teammate()};
+            for (Player* p : PlayerManager::i()->PlayersForTeamNum(1)) out.push_back(p);
+            return out;
+        });
+        ASSERT_EQ(bots.size(), 2u);
+        ASSERT_TRUE(bots[0] && bots[1]) << "the signs add a teammate and an opponent";
+        Click("HUD/Header Anchor/Header/Pause Button");
+        world.StepSeconds(0.5f);
+        Click(exit);
+        if (exit == std::string("Pause/Retry"))
+            ASSERT_TRUE(world.StepUntil([] { return GameState::i()->GameActive; }, 15.0f)) << "the retry plays";
+        else
+            ASSERT_TRUE(world.StepUntil(AtTheMainMenu, 8.0f)) << "the quit goes back to the title";
+        world.StepSeconds(0.5f);
+        for (const Ref<Player>& bot : bots) EXPECT_FALSE(bot) << "a bot of the last game is still on the court";
+    }
+}
+
+// A game left with a full dunk meter: the next game's meter is empty and white, not pulsing orange.
+TEST_F(TitleChains, AfterAGameLeftWithAFullDunkMeterTheNextGamesMeterIsEmptyAndStill) {
+    struct Case {
+        GameType type;
+        const char* exit;
+    };
+    for (const Case& c : {Case{GameType::Practice, "Pause/Retry"}, Case{GameType::Hotspots, "End Game/Challenges/Replay"}}) {
+        SCOPED_TRACE(c.exit);
+        if (c.type == GameType::Practice)
+            StartFromTheTitle(GameType::Practice);
+        else
+            PlayHotspotsToTheResults();
+        world.In([] { GameState::i()->MainPlayer()->SetDunkPower(1.0f); });
+        ASSERT_GT(MeterOrangeOver(1.5f), 0.5f) << "a full meter pulses";
+        if (c.type == GameType::Practice) {
+            Click("HUD/Header Anchor/Header/Pause Button");
+            world.StepSeconds(0.5f);
+        }
+        Click(c.exit);
+        ASSERT_TRUE(world.StepUntil([] { return GameState::i()->GameActive; }, 15.0f)) << "the next game plays";
+        EXPECT_LT(MeterOrangeOver(1.5f), 0.01f) << "the new game's meter pulses";
+        EXPECT_EQ(world.In([] { return DunkBarUI::i()->CurrentSize(); }), 0.0f);
+        QuitFromThePause();
+    }
+}
+
 // The title's Scores after a game played on the title court: Done returns to the main menu.
 TEST_F(TitleChains, AfterAGameOnTheTitleCourtTheScoresDoneReturnsToTheMainMenu) {
     for (GameType type : {GameType::Hotspots, GameType::Practice}) {
@@ -250,6 +373,43 @@ TEST_F(TitleChains, AnOpponentThePreMatchScreenReplacesIsTheOneTheMatchIsPlayedA
         ASSERT_NE(them, nullptr);
         EXPECT_EQ(them->id, next) << "the match is played against the replacement";
     });
+}
+
+// The back key while the store comes in: the title settles on the screen of its state, and the next
+// back key leads to the main menu rather than out of the game.
+TEST_F(TitleChains, TheBackKeyWhileTheStoreComesInLeavesTheTitleOnTheScreenOfItsState) {
+    world.StepSeconds(1.0f);
+    for (float moment : {0.1f, 0.5f, 0.9f}) {
+        SCOPED_TRACE(moment);
+        Click("3D Menus/Main/Store");
+        world.StepSeconds(moment);
+        BackKey();
+        world.StepSeconds(1.5f);
+        ExpectTheScreenOfTheState();
+        BackToTheMainMenu();
+    }
+}
+
+// The back key while the title comes back from a game quit from its pause screen: the title still
+// ends on its main menu, which stays, and the back key there is the one that quits.
+TEST_F(TitleChains, TheBackKeyWhileTheTitleComesBackFromAGameLeavesItOnTheMainMenu) {
+    for (float moment : {0.6f, 1.2f, 1.8f}) {  // seconds after the pause screen's Quit
+        SCOPED_TRACE(moment);
+        StartFromTheTitle(GameType::Practice);
+        world.StepSeconds(0.5f);
+        Click("HUD/Header Anchor/Header/Pause Button");
+        world.StepSeconds(0.5f);
+        Click("Pause/Quit");
+        world.StepSeconds(moment);
+        BackKey();
+        ASSERT_TRUE(world.StepUntil(AtTheMainMenu, 8.0f)) << "the title comes back";
+        world.StepSeconds(1.5f);
+        ExpectTheScreenOfTheState();
+        EXPECT_TRUE(world.In(AtTheMainMenu)) << "the main menu stays";
+        BackKey();
+        EXPECT_TRUE(world.In([] { return static_cast<bool>(AppEvents::quitRequested); })) << "back on the main menu quits";
+        world.In([] { AppEvents::quitRequested = false; });
+    }
 }
 
 }  // namespace
