@@ -271,20 +271,64 @@ public:
         });
         return shares;
     }
+    static size_t ChosenCard() {
+        auto& cards = RewardScreen::i()->scratchOffItems;
+        return static_cast<size_t>(std::find(cards.begin(), cards.end(), RewardScreen::i()->choosenItem) - cards.begin());
+    }
     /// The scratched card shows its reward over a twentieth of its square or more; the cards still
-    /// coated show nothing of theirs.
-    void ExpectTheScratchedRewardShows(const std::string& name) {
-        const size_t chosen = world.In([] {
-            auto& cards = RewardScreen::i()->scratchOffItems;
-            return static_cast<size_t>(std::find(cards.begin(), cards.end(), RewardScreen::i()->choosenItem) - cards.begin());
-        });
+    /// coated show nothing of theirs. The share the scratched card's reward covers.
+    float ExpectTheScratchedRewardShows(const std::string& name) {
+        const size_t chosen = world.In(ChosenCard);
         const std::vector<float> shares = RewardCoverage(name);
-        ASSERT_LT(chosen, shares.size()) << name;
+        EXPECT_LT(chosen, shares.size()) << name;
+        if (chosen >= shares.size()) return 0.0f;
         for (size_t k = 0; k < shares.size(); ++k)
             if (k == chosen)
                 EXPECT_GT(shares[k], 0.05f) << name << ": the scratched card shows no reward";
             else
                 EXPECT_LT(shares[k], 0.01f) << name << ": card " << k + 1 << " shows its reward through its coating";
+        return shares[chosen];
+    }
+    /// Continue on a scratched card: most of the way through its growth the reward covers a good deal
+    /// more of its card than the shown share did (pictures NAME).
+    void ExpectTheRewardGrowsAfterContinue(const std::string& name, float shown) {
+        world.In([&] { finger.LiftAll(); });
+        Click(world.In([] { return RewardScreen::i()->continueButton->gameObject(); }));
+        world.StepSeconds(1.3f);
+        EXPECT_TRUE(Picture(name));
+        const size_t chosen = world.In(ChosenCard);
+        const std::vector<float> shares = RewardCoverage(name);
+        ASSERT_LT(chosen, shares.size()) << name;
+        EXPECT_GT(shares[chosen], shown * 1.3f) << name << ": the reward does not grow on its card";
+    }
+    /// Rubs the card with the pointer over its reward: the coating's vertices off its two outer rings,
+    /// a vertex a frame, and lets go. The brush clears the inner ring too; the rim stays coated.
+    void RubInsideTheRim(size_t card) {
+        std::vector<Vector2> path;
+        world.In([&] {
+            ScratchOffItem* c = RewardScreen::i()->scratchOffItems[card].get();
+            Camera* ui = c->RaycastCamera();
+            Transform* t = c->meshFilter->transform();
+            Vector3 lo = c->vertices[0], hi = lo;
+            for (const Vector3& v : c->vertices) {
+                lo = Vector3::Min(lo, v);
+                hi = Vector3::Max(hi, v);
+            }
+            const float margin = 0.15f * (hi.x - lo.x);  // the rim and the ring next to it stay out
+            for (const Vector3& v : c->vertices)
+                if (v.x > lo.x + margin && v.x < hi.x - margin && v.z > lo.z + margin && v.z < hi.z - margin) {
+                    const Vector3 p = ui->WorldToScreenPoint(t->TransformPoint(v));
+                    path.push_back({p.x, p.y});
+                }
+        });
+        ASSERT_FALSE(path.empty());
+        world.In([&] { Pointer::Press(path.front()); });
+        for (const Vector2 at : path) {
+            world.In([&] { Pointer::Move(at); });
+            world.Step();
+        }
+        world.In([&] { Pointer::Release(path.back()); });
+        world.Step(2);
     }
     /// Plays until the level bar fills, clicks its continue button and plays on to the end screen.
     bool PlayToTheEndScreen(float seconds) {
@@ -417,11 +461,20 @@ TEST_F(Tour, TheTutorialRunsFromAFreshStartToItsEndAndLeavesForTheTitle) {
         return Tutorial::Exists() && Tutorial::i()->Visible() &&
                Tutorial::i()->bodyText->text().rfind("Nice shoes!", 0) == 0;
     };
-    ASSERT_TRUE(PlayUntil([] { return RewardScreen::i()->hasScratched; }, 90.0f)) << "the finger scratches a card";
+    auto cardsReady = [] { return RewardScreen::i()->Visible() && RewardScreen::i()->RewardsPlaced(); };
+    ASSERT_TRUE(PlayUntil(cardsReady, 90.0f)) << "the shoe card's window";
     world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(0.3f);
+    // A player rubs the middle card until its reward shows, and leaves its rim.
+    RubInsideTheRim(1);
+    world.In([] {
+        EXPECT_TRUE(RewardScreen::i()->hasScratched) << "a card showing its reward counts as scratched";
+        EXPECT_TRUE(RewardScreen::i()->continueButton->Visible());
+    });
     world.StepSeconds(0.5f);
     EXPECT_TRUE(Picture("tutorial-reward-card"));
-    ExpectTheScratchedRewardShows("tutorial-reward-card");
+    const float shoeShown = ExpectTheScratchedRewardShows("tutorial-reward-card");
+    ExpectTheRewardGrowsAfterContinue("tutorial-reward-grows", shoeShown);
     ASSERT_TRUE(PlayUntil(shoesTip, 90.0f)) << "the reward's shoes, then their tip";
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(0.6f);
@@ -461,7 +514,7 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(0.5f);
     EXPECT_TRUE(Picture("reward-scratched"));
-    ExpectTheScratchedRewardShows("reward-scratched");
+    ExpectTheRewardGrowsAfterContinue("reward-grows", ExpectTheScratchedRewardShows("reward-scratched"));
     ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger goes on to the results";
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(2.0f);
