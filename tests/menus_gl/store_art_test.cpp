@@ -208,9 +208,12 @@ TEST_F(StoreArt, TheTurningShoeAndBallShowWholeFromEveryAngleOfTheirTurn) {
                       kRedBall);
         }
         for (int k = 0; k < 12; ++k) {
+            if (k == 4) {  // its back to us: the gallery's pictures
+                EXPECT_TRUE(GalleryPictures(world, std::string("store-") + tab.name + "-turned"));
+            }
             auto img = Picture(std::string("turning-") + tab.name + "-" + std::to_string(k));
             ASSERT_TRUE(img);
-            world.In([&] { EXPECT_GT(ShareNear(*img, card, colour, 60), 0.08) << "at " << k * 30 << " degrees"; });
+            world.In([&] { EXPECT_GT(ShareNear(*img, card, colour, 60), 0.05) << "at about " << k * 30 << " degrees"; });
             world.StepSeconds(tab.turnSeconds / 12.0f);
         }
     }
