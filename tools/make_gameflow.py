@@ -93,10 +93,11 @@ def vs_screen():
 
 
 # ---------------------------------------------------------------- team-match screens
-def label(name, position, text, size=0.5):
-    return obj(name, position, components=[{"type": "MeshFilter"}, {"type": "MeshRenderer"},
-                                           {"type": "TextMesh", "text": text, "characterSize": size,
-                                            "anchor": "MiddleCenter"}])
+def label(name, position, text, size=0.5, centred=False):
+    text_mesh = {"type": "TextMesh", "text": text, "characterSize": size, "anchor": "MiddleCenter"}
+    if centred:
+        text_mesh["alignment"] = "Center"  # each line of several centred on the others
+    return obj(name, position, components=[{"type": "MeshFilter"}, {"type": "MeshRenderer"}, text_mesh])
 
 
 def team_match_ui():
@@ -155,10 +156,14 @@ def team_match_ui():
         # A good season sprays confetti either side of the verdict.
         "wonParticles": [{"object": SCREENS + "/Team Match End Screen/Won Particles %s" % side,
                           "component": "ParticleSystem"} for side in ("Left", "Right")]}],
-        children=[label("Header", [0, 4, 0], "", 1.0), label("Record", [0, 1, 0], "", 0.7),
-                  label("New Record", [0, -1.5, 0], "NEW BEST!", 0.6),
-                  map_button("Continue", [0, -3.2, 0], "CONTINUE", SCREENS + "/Team Match End Screen",
-                             "ContinuePressed", button_mat)] +
+        # The stage's two figures fill the view's middle, from a little under its upper third down to
+        # near its foot (the interface view is 10 units high at every shape): the verdict, the
+        # record and the badge stand above their heads, the button below their feet, all within the
+        # width of a 5:4 view.
+        children=[label("Header", [0, 3.85, 0], "", 0.55, centred=True), label("Record", [0, 2.5, 0], "", 0.4),
+                  label("New Record", [0, 1.85, 0], "NEW BEST!", 0.3),
+                  map_button("Continue", [0, -4.15, 0], "CONTINUE", SCREENS + "/Team Match End Screen",
+                             "ContinuePressed", button_mat, size=(3.6, 1.0), text_size=0.4)] +
                  [obj("Won Particles %s" % side, [x, -1, -0.5], rotation=[0, 0, tilt], components=[
                      {"type": "ParticleSystem", "materials": ["materials/store/Sparkle.json"], "playOnAwake": False,
                       "loop": False, "duration": 1.2, "emissionRate": 50, "maxParticles": 90, "startLifetime": 1.6,
@@ -166,7 +171,9 @@ def team_match_ui():
                       "spread": 0.45, "randomSeed": k + 1}])
                   for k, (side, x, tilt, colour) in enumerate((("Left", -5, -22, "#FFD23A"),
                                                               ("Right", 5, 22, "#4FC3F7")))])
-    stage_eye, stage_close, stage_at = [0, 6, -30], [0, 5, -22], [0, 4, 0]
+    # The close view frames the two figures in the middle of the view, room above their heads for the
+    # card's texts and below their feet for its button.
+    stage_eye, stage_close, stage_at = [0, 6, -30], [0, 5, -24], [0, 4.4, 0]
     scene = obj("Team Match End Scene", components=[{
         "type": "TeamMatchEndScene", "cameraView": "Stage/Team Match End Scene/Camera View",
         "cameraView2": "Stage/Team Match End Scene/Camera View 2", "leftPlayerTrans": "Stage/Team Match End Scene/Left Player",
@@ -184,15 +191,17 @@ def team_match_ui():
     write("templates/TeamMatchUI.json", obj("TeamMatchUI", children=[screens, obj("Stage", [0, 0, -40], children=[scene])]))
 
 
-def map_button(name, position, text, target, message, mat):
-    """A button of the pre-match screen with its label."""
-    return obj(name, position, scale=[5, 1.4, 1], components=[
+def map_button(name, position, text, target, message, mat, size=(5, 1.4), text_size=0.7):
+    """A button of the pre-match screen with its label, the label unstretched by the button's size."""
+    w, h = size
+    return obj(name, position, scale=[w, h, 1], components=[
         {"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "materials": [mat]},
         {"type": "BoxCollider", "size": [1, 1, 0.2]},
         {"type": "UIButton", "target": target, "messageName": message, "colors": button_colours(MAP_BUTTON)}],
-        children=[obj("Label", [0, 0, -0.05], scale=[0.2, 0.714, 1], components=[
+        children=[obj("Label", [0, 0, -0.05], scale=[round(1.0 / w, 3), round(1.0 / h, 3), 1], components=[
             {"type": "MeshFilter"}, {"type": "MeshRenderer"},
-            {"type": "TextMesh", "text": text, "characterSize": 0.7, "anchor": "MiddleCenter", "color": "#0E1A2B"}])])
+            {"type": "TextMesh", "text": text, "characterSize": text_size, "anchor": "MiddleCenter",
+             "color": "#0E1A2B"}])])
 
 
 def on_interface_layer(o):

@@ -17,7 +17,7 @@ import os
 # The HUD tool writes content the same way: share its writers.
 from make_hud import ROOT, button_colours, caption_colour, obj, ref, write
 # The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
-from make_store_art import (COIN_TEX, LOCK_TEX, SCRATCH_TEX, SHOE_TILE, SPARKLE, TILE_FACE, button_material,
+from make_store_art import (COIN_TEX, LOCK_TEX, SCRATCH_TEX, SHOE_FRONT_TILE, SHOE_TILE, SPARKLE, TILE_FACE, button_material,
                             star_tex)
 # The medal behind a high-score row's star and the board's page dots (tools/make_screen_art.py).
 from make_screen_art import BADGE_MAT, PAGE_DOTS_MAT
@@ -157,13 +157,16 @@ def shoes_tab(m):
     for k in range(TILES):
         x, y = grid(k)
         path = "Shoes/Group/Tile %d" % (k + 1)
-        # A sneaker seen from the side, coloured by the pair's own texture. One quad at the tile's
-        # centre: transparent quads are drawn far to near by their centres' distance from the
-        # camera, so a quad set off sideways can fall behind the tile's card.
+        # A sneaker seen from the side crossed with the same one seen from its toe, both coloured by
+        # the pair's own texture, so a pair turning about its upright axis shows at every angle. The
+        # quads' centres stay on the axis, in front of the card: transparent quads are drawn far to
+        # near by their centres' distance from the camera, so a centre that swung behind the card
+        # would put the pair under it.
+        shoe = [quad("Shoe", SHOE_TILE, scale=(0.9, 0.9, 1)),
+                dict(quad("Shoe Front", SHOE_FRONT_TILE, scale=(0.9, 0.9, 1)), rotation=[0, 90, 0])]
         tiles.append(quad("Tile %d" % (k + 1), TILE_FACE, (x, y, 0), (1.4, 1.4, 1), tile_button("Shoes") + [
             {"type": "FloatingShoe", "lockTransform": path + "/Lock", "shoesTransform": path + "/Shoes"}],
-            children=[obj("Shoes", children=[quad("Shoe", SHOE_TILE, (0, 0.04, -0.02), (0.9, 0.9, 1))]),
-                      lock(m)]))
+            children=[obj("Shoes", (0, 0.04, -0.03), children=shoe), lock(m)]))
     return obj("Shoes", components=[{"type": "ShoesScreen", "shoesGroupTransform": "Shoes/Group",
                                      "defaultScreen": ref("Shoes/Owned", "UIButton")}],
                children=[obj("Group", children=tiles), owned(m, "Shoes")])
@@ -185,7 +188,9 @@ def balls_tab(m):
         s, size = BALL_TILE_SCALE, 1.4 / BALL_TILE_SCALE
         tiles.append(obj("Tile %d" % (k + 1), (x, y, 0), (s, s, s), [
             {"type": "BoxCollider", "size": [size, size, 0.2]},
-            {"type": "UIButton", "target": "Balls", "messageName": "ItemPressed", "colors": ["#FFFFFF", "#808080"]},
+            # No press tint: a button tints its whole subtree, and a ball drawn in its material's
+            # colour would turn grey, then white.
+            {"type": "UIButton", "target": "Balls", "messageName": "ItemPressed"},
             {"type": "FloatingBall", "lockTransform": path + "/Lock"}], children=[
             quad("Face", TILE_FACE, (0, 0, 0.6 / s), (size, size, 1)),
             quad("Lock", m["lock"], (0.33 * size, -0.33 * size, -0.7 / s), (0.3 * size, 0.3 * size, 1))],

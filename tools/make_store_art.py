@@ -25,6 +25,7 @@ SAMPLES = 3  # per axis: edges are antialiased by supersampling
 # Paths the store screens use (tools/make_menus.py imports them).
 TILE_FACE = "materials/store/TileFace.json"
 SHOE_TILE = "materials/store/ShoeTile.json"
+SHOE_FRONT_TILE = "materials/store/ShoeFrontTile.json"
 LOCK_TEX = "textures/store/Lock.png"
 SPARKLE = "materials/store/Sparkle.json"
 COIN_TEX = "textures/store/Coin.png"
@@ -258,6 +259,21 @@ def shoe_mask():
     return render(shade)
 
 
+def shoe_front_mask():
+    """The same sneaker seen from its toe, as wide as 0.45 of its length and on the side view's bands:
+    crossed with the side view, a turning pair shows at every angle."""
+    def shade(u, v):
+        # The upper: a rounded toe cap under the collar; the sole a little wider.
+        if 0.635 <= v <= 0.76 and abs(u - 0.5) <= 0.215 - max(v - 0.72, 0.0):
+            return (255, 255, 255, 255)
+        if 0.26 <= v <= 0.605:
+            half = 0.2 * (((v - 0.26) / 0.12) ** 0.5 if v < 0.38 else 1.0)
+            if abs(u - 0.5) <= max(half, 0.08):
+                return (255, 255, 255, 255)
+        return (0, 0, 0, 0)
+    return render(shade)
+
+
 def tile_face():
     """The store tile: a rounded card, light at its edge, a little lighter toward the top."""
     def shade(u, v):
@@ -415,6 +431,9 @@ def main():
     write_png("textures/store/ShoeMask.png", shoe_mask())
     write_json(SHOE_TILE, {"shader": "Unlit/Alpha Mask", "renderQueue": 3000,
                            "properties": {"_MainColor": "#FFFFFF", "_AlphaTex": "textures/store/ShoeMask.png"}})
+    write_png("textures/store/ShoeFrontMask.png", shoe_front_mask())
+    write_json(SHOE_FRONT_TILE, {"shader": "Unlit/Alpha Mask", "renderQueue": 3000,
+                                 "properties": {"_MainColor": "#FFFFFF", "_AlphaTex": "textures/store/ShoeFrontMask.png"}})
     write_png("textures/store/TileFace.png", tile_face())
     write_json(TILE_FACE, {"shader": "Unlit/Transparent", "renderQueue": 3000,
                            "properties": {"_Color": "#FFFFFF", "_MainTex": "textures/store/TileFace.png"}})

@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Renderer.h"
 #include "players/CharacterManager.h"
 #include "presentation/AudioManager.h"
 #include "presentation/GameCamera.h"
@@ -26,6 +27,23 @@
 namespace cs {
 
 CS_REGISTER_COMPONENT(RewardScreen)
+
+namespace {
+/// The middle of what the reward draws (its renderers' world bounds), or its own position.
+Vector3 DrawnMiddle(ScratchReward* reward) {
+    bool any = false;
+    Bounds all;
+    for (Renderer* r : reward->gameObject()->GetComponentsInChildren<Renderer>()) {
+        if (!r->enabled()) continue;
+        if (any)
+            all.Encapsulate(r->bounds());
+        else
+            all = r->bounds();
+        any = true;
+    }
+    return any ? all.center : reward->transform()->position();
+}
+}  // namespace
 
 void RewardScreen::Describe(Fields<RewardScreen>& f) {
     f.Add("continueButton", &RewardScreen::continueButton)
@@ -139,9 +157,15 @@ Routine RewardScreen::AnimateWinnings(Ref<ScratchReward> reward) {
         audio->PlayClipAtPosition(presentWinningsClip, transform()->position(), 1.0f, Random::Range(0.9f, 1.0f));
     if (!reward) co_return;
     const Vector3 start = reward->transform()->localScale();
+    // It grows about the middle of what it draws, which may lie off its own origin (the shoes stand
+    // well in front of theirs): that middle stays put in the card.
+    const Vector3 middle = DrawnMiddle(reward.get());
+    const Vector3 pivot = reward->transform()->InverseTransformPoint(middle);
     for (float elapsed = 0.0f; elapsed < 1.6f; elapsed += Time::deltaTime) {
         if (!reward) co_return;
-        reward->transform()->SetLocalScale(Vector3x::Hermite(start, start * 1.4f, elapsed / 1.6f));
+        Transform* t = reward->transform();
+        t->SetLocalScale(Vector3x::Hermite(start, start * 1.4f, elapsed / 1.6f));
+        t->SetPosition(t->position() + middle - t->TransformPoint(pivot));
         co_await NextFrame{};
     }
     if (ScratchReward* r = reward.get()) r->Give();

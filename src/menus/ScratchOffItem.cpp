@@ -40,8 +40,25 @@ void ScratchOffItem::Awake() {
     if (MeshFilter* filter = meshFilter.get())
         if (Mesh* mesh = filter->mesh()) vertices = mesh->vertices();
     meshColors.assign(vertices.size(), kIntact);
+    FindRim();
     rend = GetComponent<Renderer>();
     audioSource = GetComponent<AudioSource>();
+}
+
+void ScratchOffItem::FindRim() {
+    rim_.assign(vertices.size(), false);
+    if (vertices.empty()) return;
+    Vector3 lo = vertices[0], hi = vertices[0];
+    for (const Vector3& v : vertices) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    constexpr float kOnEdge = 1e-4f;
+    const auto onEdge = [&](float v, float a, float b) { return b - a > kOnEdge && (v - a < kOnEdge || b - v < kOnEdge); };
+    for (size_t k = 0; k < vertices.size(); ++k) {
+        const Vector3& v = vertices[k];
+        rim_[k] = onEdge(v.x, lo.x, hi.x) || onEdge(v.y, lo.y, hi.y) || onEdge(v.z, lo.z, hi.z);
+    }
 }
 
 void ScratchOffItem::Start() {
@@ -128,11 +145,23 @@ float ScratchOffItem::ScratchedFraction() const {
     return static_cast<float>(gone) / static_cast<float>(meshColors.size());
 }
 
+bool ScratchOffItem::FaceCleared() const {
+    bool any = false;
+    for (size_t k = 0; k < meshColors.size() && k < rim_.size(); ++k) {
+        if (rim_[k]) continue;
+        if (meshColors[k].r >= 0.01f) return false;
+        any = true;
+    }
+    return any;
+}
+
 void ScratchOffItem::InputUp(bool) {
     clicking = false;
     StopSound();
     lastPos = Vector3{};
-    if (ScratchedFraction() > 0.75f)
+    // The rim's vertices fade the coating out at the card's edge: a card clear inside them shows
+    // its reward whole and counts, however much of the rim is left.
+    if (ScratchedFraction() > 0.75f || FaceCleared())
         if (RewardScreen* screen = OptionalSingleton<RewardScreen>()) screen->Finished(this);
 }
 

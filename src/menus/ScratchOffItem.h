@@ -1,6 +1,7 @@
 #pragma once
 // One scratch card of the reward window: a finger scratches its coating away (vertex colours of
-// the coating mesh); a card more than three quarters scratched is the player's pick.
+// the coating mesh); a card more than three quarters scratched, or clear inside its rim (it shows
+// its reward whole), is the player's pick.
 #include <vector>
 
 #include "ui/UIButton.h"
@@ -47,8 +48,14 @@ public:
     void HidePlane();
     /// Share of the coating scratched away.
     float ScratchedFraction() const;
+    /// Every coating vertex off the card's rim is scratched away: the reward shows whole.
+    bool FaceCleared() const;
 
 private:
+    /// Marks the vertices on the edge of the coating's extent (the rim).
+    void FindRim();
+    /// Per vertex: it lies on the coating's rim.
+    std::vector<bool> rim_;
     void WriteColors();
     void ScratchSound(Vector3 pointer);
     void StopSound();

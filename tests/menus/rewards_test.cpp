@@ -154,6 +154,41 @@ TEST_F(Rewards, ACardCompletesOnlyPastThreeQuartersScratched) {
     }
 }
 
+// The coating's rim (its outer ring of 40 vertices) fades out at the card's edge: a card clear inside
+// it shows its reward whole and counts, though only 81 of its 121 vertices are gone.
+TEST_F(Rewards, ACardClearInsideItsRimCompletesWithItsRimLeft) {
+    struct Case {
+        int leftInside;  ///< vertices inside the rim left coated
+        bool completes;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.leftInside);
+        screen->Show();
+        world.StepSeconds(1.3f);
+        ScratchOffItem* card = cards[1];
+        Transform* t = card->meshFilter->transform();
+        int skipped = 0;
+        bool pressed = false;
+        for (const Vector3& v : card->vertices) {
+            if (std::fabs(v.x) > 4.9f || std::fabs(v.z) > 4.9f) continue;  // the rim of the 10-unit plane
+            if (skipped < c.leftInside && std::fabs(v.x) < 0.1f && std::fabs(v.z) < 0.1f) {
+                ++skipped;
+                continue;
+            }
+            const Vector2 at = OnScreen(t->TransformPoint(v));
+            pressed ? Pointer::Move(at) : Pointer::Press(at);
+            pressed = true;
+            world.Step();
+        }
+        Lift();
+        EXPECT_LT(card->ScratchedFraction(), 0.75f);
+        EXPECT_EQ(screen->hasScratched, c.completes);
+        EXPECT_EQ(screen->continueButton->Visible(), c.completes);
+        screen->Hide();
+        world.Step();
+    }
+}
+
 TEST_F(Rewards, TouchesBeforeTheRewardsArePlacedAreIgnored) {
     screen->Show();
     world.StepSeconds(0.3f);  // the cards listen, the rewards come at 1.2 s

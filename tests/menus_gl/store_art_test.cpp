@@ -38,6 +38,7 @@ namespace cs::test {
 namespace {
 
 const Color32 kButton{242, 160, 7, 255};  // the menus' button colour
+constexpr int kRedBall = 1001;
 
 class StoreArt : public ::testing::Test {
 public:
@@ -165,6 +166,57 @@ TEST_F(StoreArt, TeamLogosShoesDunkIconsAndBallsShowInTheirItemsColoursOnTheirCa
             EXPECT_GT(ShareNear(*balls, card, {41, 57, 84, 255}, 45), 0.15) << tile->ballNum;
         }
     });
+}
+
+// The shoes being tried on and the ball picked (the red one: a press once turned it white) turn in
+// their tiles about the upright axis: at every angle of a turn the tile shows the item in its own colour.
+TEST_F(StoreArt, TheTurningShoeAndBallShowWholeFromEveryAngleOfTheirTurn) {
+    OpenStore();
+    struct Tab {
+        RosterState state;
+        const char* name;
+        float turnSeconds;
+    };
+    for (const Tab tab : {Tab{RosterState::Shoes, "shoes", 6.0f}, Tab{RosterState::Balls, "balls", 3.6f}}) {
+        SCOPED_TRACE(tab.name);
+        world.In([&] { Playerboard::i()->ShowRosterUI(tab.state); });
+        world.StepSeconds(0.3f);
+        Transform* card = nullptr;
+        Color32 colour{};
+        world.In([&] {
+            if (tab.state == RosterState::Shoes) {
+                FloatingShoe* tile = static_cast<ShoesScreen*>(Playerboard::i()->shoesScreen.get())->selectedShoes.get();
+                ASSERT_NE(tile, nullptr);
+                std::string error;
+                auto tex = Assets::Load<Texture2D>("textures/Shoes/" + std::to_string(tile->shoeNum) + ".png", error);
+                ASSERT_TRUE(tex) << error;
+                colour = tex->GetPixel32(0, tex->height() - 1);
+                card = tile->transform();
+                return;
+            }
+            for (const Ref<FloatingBall>& tile : static_cast<BallsScreen*>(Playerboard::i()->ballsScreen.get())->ballsList)
+                if (tile && tile->ballNum == kRedBall && tile->ball) {
+                    colour = Color32::From(tile->ball->mainRenderer->sharedMaterial()->color());
+                    card = tile->transform()->Find("Face");
+                }
+        });
+        ASSERT_NE(card, nullptr);
+        if (tab.state == RosterState::Balls) {
+            Click(card->parent()->gameObject());
+            world.StepSeconds(0.3f);
+            ASSERT_EQ(world.In([] { return static_cast<BallsScreen*>(Playerboard::i()->ballsScreen.get())->selectedBall->ballNum; }),
+                      kRedBall);
+        }
+        for (int k = 0; k < 12; ++k) {
+            if (k == 4) {  // its back to us: the gallery's pictures
+                EXPECT_TRUE(GalleryPictures(world, std::string("store-") + tab.name + "-turned"));
+            }
+            auto img = Picture(std::string("turning-") + tab.name + "-" + std::to_string(k));
+            ASSERT_TRUE(img);
+            world.In([&] { EXPECT_GT(ShareNear(*img, card, colour, 60), 0.05) << "at about " << k * 30 << " degrees"; });
+            world.StepSeconds(tab.turnSeconds / 12.0f);
+        }
+    }
 }
 
 }  // namespace

@@ -37,6 +37,8 @@
 #include "menus/TitleManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "modes/TeamMatchEndScene.h"
+#include "modes/TeamMatchEndScreen.h"
 #include "modes/TeamMatchManager.h"
 #include "modes/TeamMatchMap.h"
 #include "modes/TeamMatchScreen.h"
@@ -165,6 +167,57 @@ public:
                 }
         });
     }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+    }
+    /// The screen rectangle (viewport units) of a renderer's world bounds through a camera.
+    static Rect ViewportBox(const Camera* cam, const Renderer* r) {
+        const Vector3 lo = r->bounds().min(), hi = r->bounds().max();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int k = 0; k < 8; ++k) {
+            const Vector3 v = cam->WorldToViewportPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+            x0 = std::min(x0, v.x);
+            y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
+        }
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    /// The pictures of the season's end (at 1280x1024 too): every text of its card stands inside the
+    /// picture, it and the continue button clear of every part of the two figures (their blob
+    /// shadows aside).
+    bool SeasonEndPicture(const std::string& name) {
+        return GalleryPictures(world, name, true, [](const std::string& file) {
+            const Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+            const Camera* cam = Camera::main();
+            std::vector<std::pair<std::string, Rect>> parts;
+            for (Player* p : {TeamMatchEndScene::i()->mainPlayer.get(), TeamMatchEndScene::i()->otherPlayer.get()}) {
+                ASSERT_NE(p, nullptr) << file;
+                for (Renderer* r : p->gameObject()->GetComponentsInChildren<Renderer>())
+                    if (r->isActiveAndEnabled() && r->gameObject()->name() != "Shadow")
+                        parts.emplace_back(p->gameObject()->name() + "/" + r->gameObject()->name(), ViewportBox(cam, r));
+            }
+            int texts = 0;
+            for (TextMesh* t : TeamMatchEndScreen::i()->gameObject()->GetComponentsInChildren<TextMesh>()) {
+                Renderer* r = t->GetComponent<Renderer>();
+                if (!r || !r->isActiveAndEnabled() || t->text().empty()) continue;
+                ++texts;
+                const Rect box = ViewportBox(ui, r);
+                std::string shown = t->text();
+                std::replace(shown.begin(), shown.end(), '\n', ' ');
+                EXPECT_TRUE(box.xMin() >= 0.0f && box.xMax() <= 1.0f && box.yMin() >= 0.0f && box.yMax() <= 1.0f)
+                    << file << ": \"" << shown << "\" runs out of the picture (" << box.xMin() << ", " << box.yMin() << " to "
+                    << box.xMax() << ", " << box.yMax() << ")";
+                for (const auto& [part, at] : parts)
+                    EXPECT_FALSE(Overlap(box, at)) << file << ": \"" << shown << "\" runs over " << part;
+            }
+            EXPECT_GE(texts, 3) << file << ": the verdict, the record and the continue button";
+            const Renderer* button = TeamMatchEndScreen::i()->continueButton->GetComponent<Renderer>();
+            ASSERT_TRUE(button && button->isActiveAndEnabled()) << file;
+            for (const auto& [part, at] : parts)
+                EXPECT_FALSE(Overlap(ViewportBox(ui, button), at)) << file << ": the continue button stands over " << part;
+        });
+    }
     void Click(const std::string& path) {
         GameObject* go = world.Find(path);
         ASSERT_NE(go, nullptr) << path;
@@ -271,20 +324,64 @@ public:
         });
         return shares;
     }
+    static size_t ChosenCard() {
+        auto& cards = RewardScreen::i()->scratchOffItems;
+        return static_cast<size_t>(std::find(cards.begin(), cards.end(), RewardScreen::i()->choosenItem) - cards.begin());
+    }
     /// The scratched card shows its reward over a twentieth of its square or more; the cards still
-    /// coated show nothing of theirs.
-    void ExpectTheScratchedRewardShows(const std::string& name) {
-        const size_t chosen = world.In([] {
-            auto& cards = RewardScreen::i()->scratchOffItems;
-            return static_cast<size_t>(std::find(cards.begin(), cards.end(), RewardScreen::i()->choosenItem) - cards.begin());
-        });
+    /// coated show nothing of theirs. The share the scratched card's reward covers.
+    float ExpectTheScratchedRewardShows(const std::string& name) {
+        const size_t chosen = world.In(ChosenCard);
         const std::vector<float> shares = RewardCoverage(name);
-        ASSERT_LT(chosen, shares.size()) << name;
+        EXPECT_LT(chosen, shares.size()) << name;
+        if (chosen >= shares.size()) return 0.0f;
         for (size_t k = 0; k < shares.size(); ++k)
             if (k == chosen)
                 EXPECT_GT(shares[k], 0.05f) << name << ": the scratched card shows no reward";
             else
                 EXPECT_LT(shares[k], 0.01f) << name << ": card " << k + 1 << " shows its reward through its coating";
+        return shares[chosen];
+    }
+    /// Continue on a scratched card: most of the way through its growth the reward covers a good deal
+    /// more of its card than the shown share did (pictures NAME).
+    void ExpectTheRewardGrowsAfterContinue(const std::string& name, float shown) {
+        world.In([&] { finger.LiftAll(); });
+        Click(world.In([] { return RewardScreen::i()->continueButton->gameObject(); }));
+        world.StepSeconds(1.3f);
+        EXPECT_TRUE(Picture(name));
+        const size_t chosen = world.In(ChosenCard);
+        const std::vector<float> shares = RewardCoverage(name);
+        ASSERT_LT(chosen, shares.size()) << name;
+        EXPECT_GT(shares[chosen], shown * 1.3f) << name << ": the reward does not grow on its card";
+    }
+    /// Rubs the card with the pointer over its reward: the coating's vertices off its two outer rings,
+    /// a vertex a frame, and lets go. The brush clears the inner ring too; the rim stays coated.
+    void RubInsideTheRim(size_t card) {
+        std::vector<Vector2> path;
+        world.In([&] {
+            ScratchOffItem* c = RewardScreen::i()->scratchOffItems[card].get();
+            Camera* ui = c->RaycastCamera();
+            Transform* t = c->meshFilter->transform();
+            Vector3 lo = c->vertices[0], hi = lo;
+            for (const Vector3& v : c->vertices) {
+                lo = Vector3::Min(lo, v);
+                hi = Vector3::Max(hi, v);
+            }
+            const float margin = 0.15f * (hi.x - lo.x);  // the rim and the ring next to it stay out
+            for (const Vector3& v : c->vertices)
+                if (v.x > lo.x + margin && v.x < hi.x - margin && v.z > lo.z + margin && v.z < hi.z - margin) {
+                    const Vector3 p = ui->WorldToScreenPoint(t->TransformPoint(v));
+                    path.push_back({p.x, p.y});
+                }
+        });
+        ASSERT_FALSE(path.empty());
+        world.In([&] { Pointer::Press(path.front()); });
+        for (const Vector2 at : path) {
+            world.In([&] { Pointer::Move(at); });
+            world.Step();
+        }
+        world.In([&] { Pointer::Release(path.back()); });
+        world.Step(2);
     }
     /// Plays until the level bar fills, clicks its continue button and plays on to the end screen.
     bool PlayToTheEndScreen(float seconds) {
@@ -417,11 +514,20 @@ TEST_F(Tour, TheTutorialRunsFromAFreshStartToItsEndAndLeavesForTheTitle) {
         return Tutorial::Exists() && Tutorial::i()->Visible() &&
                Tutorial::i()->bodyText->text().rfind("Nice shoes!", 0) == 0;
     };
-    ASSERT_TRUE(PlayUntil([] { return RewardScreen::i()->hasScratched; }, 90.0f)) << "the finger scratches a card";
+    auto cardsReady = [] { return RewardScreen::i()->Visible() && RewardScreen::i()->RewardsPlaced(); };
+    ASSERT_TRUE(PlayUntil(cardsReady, 90.0f)) << "the shoe card's window";
     world.In([&] { finger.LiftAll(); });
+    world.StepSeconds(0.3f);
+    // A player rubs the middle card until its reward shows, and leaves its rim.
+    RubInsideTheRim(1);
+    world.In([] {
+        EXPECT_TRUE(RewardScreen::i()->hasScratched) << "a card showing its reward counts as scratched";
+        EXPECT_TRUE(RewardScreen::i()->continueButton->Visible());
+    });
     world.StepSeconds(0.5f);
     EXPECT_TRUE(Picture("tutorial-reward-card"));
-    ExpectTheScratchedRewardShows("tutorial-reward-card");
+    const float shoeShown = ExpectTheScratchedRewardShows("tutorial-reward-card");
+    ExpectTheRewardGrowsAfterContinue("tutorial-reward-grows", shoeShown);
     ASSERT_TRUE(PlayUntil(shoesTip, 90.0f)) << "the reward's shoes, then their tip";
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(0.6f);
@@ -461,7 +567,7 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(0.5f);
     EXPECT_TRUE(Picture("reward-scratched"));
-    ExpectTheScratchedRewardShows("reward-scratched");
+    ExpectTheRewardGrowsAfterContinue("reward-grows", ExpectTheScratchedRewardShows("reward-scratched"));
     ASSERT_TRUE(PlayUntil(EndScreenShown, 20.0f)) << "the finger goes on to the results";
     world.In([&] { finger.LiftAll(); });
     world.StepSeconds(2.0f);
@@ -499,6 +605,58 @@ TEST_F(Tour, AGamePaysCoinsRaisesTheLevelWithAScratchOffRewardAndTheCoinsBuyATea
     const std::vector<int> saved = CloudPrefs::GetIntArray("UnlockedTeams");
     EXPECT_NE(std::find(saved.begin(), saved.end(), kTeam), saved.end()) << "the unlock is saved";
     EXPECT_EQ(CloudPrefs::GetIntX("Currency", 0), coins - kPrice);
+}
+
+// Two seasons from the title, each ending on its card over the player's two figures: a lost one, and
+// after the card's continue back at the title a perfect one with its new-best badge and its cheering.
+// Every text of the card stays in view and clear of the figures at every shape.
+TEST_F(Tour, TheSeasonsEndCardsKeepEveryTextInViewAndClearOfTheFigures) {
+    struct Season {
+        int won;  ///< 1: the four matches before and the last are won; -1: all lost
+        const char* header;
+        const char* record;
+        const char* picture;
+    };
+    world.In([] { CloudPrefs::SetInt("FinishedTutorial", 1); });
+    OpenTitle();
+    for (const Season season : {Season{-1, "YOU CAN\nDO BETTER", "0 WINS, 5 LOSSES", "season-end"},
+                                Season{1, "PERFECT\nSEASON!", "5 WINS, 0 LOSSES", "season-end-perfect"}}) {
+        SCOPED_TRACE(season.picture);
+        Click("3D Menus/Main/Singleplayer");
+        world.StepSeconds(0.5f);
+        Click("Menus/Arcade/Team Match");
+        world.StepSeconds(1.5f);
+        world.In([&] {  // four matches played, as the court scene's series reads them
+            TeamMatchManager::i()->recordList = {season.won, season.won, season.won, season.won, 0};
+            CloudPrefs::SetIntArray("TeamMatchRecord", TeamMatchManager::i()->recordList);
+        });
+        Click("Team Match UI/Screens/Team Match Screen/Play");
+        ASSERT_TRUE(world.StepUntil([] { return !TitleManager::Exists() && GameManager::Current(); }, 5.0f));
+        world.In([] { GameManager::Current()->arcadeGameLength = 10.0f; });
+        ASSERT_TRUE(PlayUntil(Playing, 40.0f)) << "the last match begins";
+        ASSERT_TRUE(PlayUntil([] { return CourtManager::i()->GameClock() < 0.3f; }, 30.0f));
+        world.In([&] {
+            CourtManager* court = CourtManager::i();
+            season.won > 0 ? court->SetLeftScore(court->RightScore() + 10) : court->SetRightScore(court->LeftScore() + 10);
+        });
+        ASSERT_TRUE(PlayToTheEndScreen(30.0f)) << "the match ends and the results show";
+        world.In([&] { finger.LiftAll(); });
+        world.StepSeconds(2.0f);
+        Click("End Game/Arcade/Continue");
+        ASSERT_TRUE(world.StepUntil([] { return TeamMatchEndScreen::Exists() && TeamMatchEndScreen::i()->Visible(); }, 3.0f))
+            << "the season's card";
+        world.StepSeconds(2.5f);  // the camera pans onto the two figures
+        world.In([&] {
+            TeamMatchEndScreen* card = TeamMatchEndScreen::i();
+            EXPECT_EQ(card->headerText->text(), season.header);
+            EXPECT_EQ(card->recordText->text(), season.record);
+            EXPECT_EQ(card->newRecordTransform->GetComponent<Renderer>()->enabled(), season.won > 0) << "the new-best badge";
+        });
+        EXPECT_TRUE(SeasonEndPicture(season.picture));
+        Click(world.In([] { return TeamMatchEndScreen::i()->continueButton->gameObject(); }));
+        LaunchPastTitlePan(world);
+        ASSERT_TRUE(world.StepUntil(BackAtTitle, 8.0f)) << "the card's continue leads to the title";
+    }
 }
 
 // Two copies on one machine meet in a room this process hosts. Both keep their frames to the wall
