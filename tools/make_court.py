@@ -555,10 +555,11 @@ COURT_PLACES = {1000: "Sydney", 1001: "Roswell", 1002: "Oslo", 1003: "Miami", 10
                 1102: "San Francisco", 1103: "San Jose"}
 
 
-def dressing(team, floor, paint, mirrored=True):
-    """One court dressing; a mirrored floor reflects the scene, otherwise it is plainly lit."""
+def dressing(team, floor, paint):
+    """One court dressing; its floor reflects the scene (plainly lit at the quality levels without
+    reflections, where CourtReflection swaps its shader)."""
     m = materials()
-    surface = material("Floor-%d" % team, "FX/Mirror Reflection" if mirrored else "Toon/Basic", floor)
+    surface = material("Floor-%d" % team, "FX/Mirror Reflection", floor)
     paint_mat = material("Paint-%d" % team, "Toon/Basic", paint)
     hw = COURT_W / 2
     views = [
@@ -606,7 +607,7 @@ def dressing(team, floor, paint, mirrored=True):
          "surfaceRenderer": {"object": "Court/Surface", "component": "MeshRenderer"}},
     ], children=[
         obj("Surface", [0, -0.05, 0], scale=[COURT_W, 0.1, COURT_D], layer=LAYER_FLOOR,
-            components=mesh("Cube", surface) + ([{"type": "CourtReflection"}] if mirrored else [])),
+            components=mesh("Cube", surface) + [{"type": "CourtReflection"}]),
         obj("Apron", [0, -0.07, 0], scale=[COURT_W + 40, 0.1, COURT_D + 30], layer=LAYER_FLOOR,
             components=mesh("Cube", m["apron"])),
         obj("Lines", children=court_lines() + keys),
@@ -787,8 +788,6 @@ def court_base():
         obj("Left Basket", [-BOARD_X, 0, 0], rotation=[0, 180, 0], tag="Left Basket", template="Basket"),
         # The camera pose while the team-match start banner shows.
         view("Start Game View", [0, 45, -105], [0, 0, 0]),
-        obj("Court Navigation", components=[{"type": "NavMeshSurface", "size": [COURT_W, 0, COURT_D],
-                                             "useColliders": False}]),
         obj("HUD", template="HUD"),
         # The black fade and wipe of scene changes, game starts and quits (tools/make_hud.py).
         obj("Transitions", template="Transitions"),

@@ -216,11 +216,11 @@ def dressings():
     teams = next(c for c in catalogue["components"] if c["type"] == "CharacterManager")["teams"]
     wood = "#C8955A"
     for team in teams:
-        # Court-1000 keeps the wood, paint and mirrored floor make_court.py gives it; the others are plainly lit.
+        # Court-1000 keeps the wood and paint make_court.py gives it; the others take the team's colours.
         if team["id"] == 1000:
             continue
         floor = shade(wood, 0.18, tuple(int(team["color"][i:i + 2], 16) for i in (1, 3, 5)))
-        court.dressing(team["id"], floor, team["color"], mirrored=False)
+        court.dressing(team["id"], floor, team["color"])
 
 
 def main():

@@ -60,6 +60,12 @@ TEST_F(Workshop, TheSelectedCharacterStandsAloneOnTheLoadedCourtUnderTheControls
     EXPECT_LE(bot->id, 1008);
 }
 
+// Opened on its own, as a developer opens it, the workshop brings every manager its game manager asks for.
+TEST_F(Workshop, OpenedAloneItLogsNoMissingManager) {
+    EXPECT_EQ(world->log().CountContaining("needs a device manager"), 0);
+    EXPECT_EQ(world->log().CountContaining("There is no "), 0);
+}
+
 // The add-bot sign on the far sideline, pressed as a desktop player clicks it: one bot per press.
 TEST_F(Workshop, TheAddBotSignBringsInAnOpponentPerPress) {
     for (size_t expected : {2u, 3u}) {
