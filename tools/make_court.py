@@ -15,7 +15,7 @@ import struct
 import zlib
 
 # The layer of the flying texts, which the main camera leaves to its "Flying Text Camera".
-from make_hud import LAYER_FLYING_TEXT
+from make_hud import LAYER_FLYING_TEXT, THINNED
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -144,11 +144,11 @@ def basket_template(m):
         obj("Flames", rim_centre, rotation=[-90, 0, 0], components=[
             {"type": "ParticleSystem", "materials": [m["flames"]], "emissionRate": 60, "startLifetime": 0.6,
              "startSpeed": 3, "startSize": 0.9, "spread": 25, "maxParticles": 80, "playOnAwake": False,
-             "loop": True}]),
+             "loop": True}, THINNED]),
         obj("Flames 2", rim_centre, rotation=[-90, 0, 0], components=[
             {"type": "ParticleSystem", "materials": [m["flames"]], "emissionRate": 30, "startLifetime": 0.4,
              "startSpeed": 5, "startSize": 0.5, "spread": 10, "maxParticles": 40, "playOnAwake": False,
-             "loop": True}]),
+             "loop": True}, THINNED]),
     ] + rim_colliders)
 
     board_centre_y = RIM_HEIGHT + 1.3
@@ -272,7 +272,7 @@ def ball_templates():
             obj("Flames", components=[
                 {"type": "ParticleSystem", "materials": [flames], "emissionRate": 40, "startLifetime": 0.35,
                  "startSpeed": 1, "startSize": 1.2, "spread": 180, "maxParticles": 30, "playOnAwake": False,
-                 "loop": True}]),
+                 "loop": True}, THINNED]),
         ])
         write("templates/Ball-%d.json" % ball_id, root)
 
@@ -777,7 +777,7 @@ def court_base():
             children=[obj("Sparks %d" % i, [0, 0, (i - 1.5) * 3], rotation=[-90, 0, 0], components=[
                 {"type": "ParticleSystem", "materials": ["materials/court/Flames.json"], "emissionRate": 80,
                  "startLifetime": 0.8, "startSpeed": 8, "startSize": 0.6, "spread": 40, "maxParticles": 120,
-                 "playOnAwake": False, "loop": True}]) for i in (1, 2)]),
+                 "playOnAwake": False, "loop": True}, THINNED]) for i in (1, 2)]),
         # The walkable floor: the playing surface, which players never leave unless the game walks them
         # (the mesh is built one agent radius in from the surface's edge, hence the margin).
         obj("Court Navigation", components=[{"type": "NavMeshSurface", "size": [COURT_W + 2 * NAV_RADIUS, 0,

@@ -163,7 +163,7 @@ def team_match_ui():
                      {"type": "ParticleSystem", "materials": ["materials/store/Sparkle.json"], "playOnAwake": False,
                       "loop": False, "duration": 1.2, "emissionRate": 50, "maxParticles": 90, "startLifetime": 1.6,
                       "startSpeed": 6.5, "startSize": 0.28, "startColor": colour, "gravityModifier": 0.55,
-                      "spread": 0.45, "randomSeed": k + 1}])
+                      "spread": 0.45, "randomSeed": k + 1}, court.THINNED])
                   for k, (side, x, tilt, colour) in enumerate((("Left", -5, -22, "#FFD23A"),
                                                               ("Right", 5, 22, "#4FC3F7")))])
     stage_eye, stage_close, stage_at = [0, 6, -30], [0, 5, -22], [0, 4, 0]
@@ -178,7 +178,7 @@ def team_match_ui():
                   obj("Fireworks", [0, 12, 4], active=False, components=[
                       {"type": "ParticleSystem", "materials": ["materials/court/Flames.json"], "emissionRate": 60,
                        "startLifetime": 1.2, "startSpeed": 12, "startSize": 0.8, "spread": 60, "maxParticles": 200,
-                       "loop": True}])])
+                       "loop": True}, court.THINNED])])
     # The screens stand on the interface camera's plane, behind the HUD; the stage stands on the near apron.
     screens = on_interface_layer(obj("Screens", [0, INTERFACE_Y, 2], children=[prematch, card]))
     write("templates/TeamMatchUI.json", obj("TeamMatchUI", children=[screens, obj("Stage", [0, 0, -40], children=[scene])]))
