@@ -59,7 +59,6 @@
 #include "support/GlWindow.h"
 #include "support/Pointer.h"
 #include "support/RobotFinger.h"
-#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
 #include "ui/FloatingDunkBar.h"
@@ -516,11 +515,10 @@ TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScree
     });
     ASSERT_NE(port, 0);
     OpenTitle();
-    // The copy is told its content and given a data folder of its own: run from any folder, by ctest or
-    // by hand, it plays on this checkout's content and none of the user's saved preferences.
-    TempFolder peerData;
-    PeerProcess peer({"--headless", "--content", ContentDir(), "--data", peerData.path(), "--game", "ShootoutMP",
-                      "--rooms", "127.0.0.1:" + std::to_string(port), "--seed", "2"});
+    // The copy is told this checkout's content: without it, it looks in the current folder, which only
+    // ctest sets to the source folder.
+    PeerProcess peer({"--headless", "--content", ContentDir(), "--game", "ShootoutMP", "--rooms",
+                      "127.0.0.1:" + std::to_string(port), "--seed", "2"});
     ASSERT_TRUE(peer.started());
     Click("3D Menus/Main/Multiplayer");
     world.StepSeconds(0.6f);
