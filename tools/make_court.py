@@ -484,6 +484,25 @@ def runway():
          "rightLights": [n.rsplit("/", 1)[0] for n in right]}], children=lights)
 
 
+def arena_lights():
+    """The lamps high on the far wall: each glows toward the court (its flare shrinks away as a camera
+    comes round behind it) and casts shafts of light down onto the floor, dropped by the middle and low
+    quality levels."""
+    flare = material("LampFlare", "Unlit/Additive", "#FFF1DC", _MainTex=SOFT_GLOW)
+    shaft = material("LightShaft", "Unlit/Additive", "#3A362E", _MainTex=SOFT_GLOW)
+    z = COURT_D / 2 + 14
+    lamps = []
+    for i, x in enumerate((-45, -15, 15, 45)):
+        lamps.append(obj("Lamp %d" % (i + 1), [x, 28, z], children=[
+            # A quad's face looks down its -z: the flare's forward points into the wall.
+            obj("Flare", scale=[5, 5, 1], components=mesh("Quad", flare) + [{"type": "LightBurst"}]),
+            obj("Light Rays", components=[{"type": "GodRays"}], children=[
+                obj("Ray %d" % (k + 1), [dx, -13, -7], rotation=[-30, 0, tilt], scale=[3, 30, 1],
+                    components=mesh("Quad", shaft)) for k, (dx, tilt) in enumerate(((-2, -8), (2, 8)))]),
+        ]))
+    return obj("Arena Lights", children=lamps)
+
+
 # ---------------------------------------------------------------- court dressing
 def line_box(name, a, b, width=LINE):
     """A flat white strip from a to b on the floor."""
@@ -561,6 +580,7 @@ def dressing(team, floor, paint):
     m = materials()
     surface = material("Floor-%d" % team, "FX/Mirror Reflection", floor)
     paint_mat = material("Paint-%d" % team, "Toon/Basic", paint)
+    decal_mat = material("Decal-%d" % team, "Unlit/Transparent", paint + "60", _MainTex=SOFT_GLOW)
     hw = COURT_W / 2
     views = [
         # The follow camera keeps this height at z = -50, pitched 8 to 16 degrees down: at rim height
@@ -611,6 +631,9 @@ def dressing(team, floor, paint):
         obj("Apron", [0, -0.07, 0], scale=[COURT_W + 40, 0.1, COURT_D + 30], layer=LAYER_FLOOR,
             components=mesh("Cube", m["apron"])),
         obj("Lines", children=court_lines() + keys),
+        # The team's colour worn into the centre circle: a decal the low quality levels drop.
+        obj("Centre Decal", [0, 0.004, 0], rotation=[90, 0, 0], scale=[2 * CIRCLE_RADIUS, 2 * CIRCLE_RADIUS, 1],
+            components=mesh("Quad", decal_mat) + [{"type": "DecalReducer"}]),
         obj("Two Point Regions", children=regions),
         obj("Camera Views", children=views),
         obj("Locations", children=locations),
@@ -768,6 +791,7 @@ def court_base():
         obj("Walls", children=walls),
         obj("Racks", children=racks()),
         runway(),
+        arena_lights(),
         audio(),
         obj("Half Court Blocker", [0, 15, 0], layer=LAYER_BLOCKER, components=[
             {"type": "BoxCollider", "size": [1, 30, COURT_D + 30], "enabled": False}, {"type": "HalfCourtBlocker"}]),

@@ -173,5 +173,28 @@ TEST(ShippedQuality, EveryParticleSystemOfTheGameIsHalvedAtTheLowLevels) {
     }
 }
 
+// The court as a game loads it: the lamps' light shafts go below the top band, the worn centre decal at
+// the low levels, and each lamp's flare glows at 1.15 times its size toward the court's cameras.
+TEST(ShippedQuality, TheCourtDropsItsLightShaftsAndItsDecalByBandAndItsFlaresGlow) {
+    struct Case {
+        int level;
+        bool shafts, decal;
+    } cases[] = {{1, false, false}, {2, false, true}, {3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        TestWorld world(ContentDir());
+        world.In([&] { QualitySettings::SetQualityLevel(c.level); });
+        ASSERT_TRUE(world.Load("Court Base"));
+        ASSERT_TRUE(world.Load("Court-1001", LoadSceneMode::Additive));
+        world.Step(2);
+        EXPECT_EQ(world.Find("Arena Lights/Lamp 1/Light Rays") != nullptr, c.shafts);
+        EXPECT_EQ(world.Find("Arena Lights/Lamp 4/Light Rays/Ray 2") != nullptr, c.shafts);
+        EXPECT_EQ(world.Find("Court/Centre Decal") != nullptr, c.decal);
+        GameObject* flare = world.Find("Arena Lights/Lamp 2/Flare");
+        ASSERT_NE(flare, nullptr);
+        EXPECT_NEAR(flare->transform()->localScale().x, 5.0f * 1.15f, 1e-3f) << "the main camera looks at its face";
+    }
+}
+
 }  // namespace
 }  // namespace cs::test
