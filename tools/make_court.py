@@ -887,7 +887,9 @@ def workshop():
             c["autoLaunch"] = False
     extra = [obj("Workshop", components=[{"type": "Workshop", "loadCourtNum": 1000}, {"type": "EndGameScreen"}]),
              obj("Ball Machine", [22, 0, -16], rotation=[0, 70, 0], template="BallMachine")]
-    write("scenes/Workshop.json", {"objects": base + extra})
+    # The device manager first: the game manager asks for it when it wakes.
+    device = {"name": "DeviceManager", "template": "DeviceManager"}
+    write("scenes/Workshop.json", {"objects": [device] + base + extra})
 
 
 def main():

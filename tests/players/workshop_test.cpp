@@ -69,6 +69,14 @@ TEST_F(Workshop, OpenedAloneItLogsNoMissingManager) {
     EXPECT_EQ(world->log().CountContaining("There is no "), 0);
 }
 
+// The court workshop too, opened on its own.
+TEST(CourtWorkshopScene, OpenedAloneItLogsNoMissingDeviceManager) {
+    TestWorld world(ContentDir());
+    ASSERT_TRUE(world.Load("Workshop"));
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(world.log().CountContaining("needs a device manager"), 0);
+}
+
 // The add-bot sign on the far sideline, pressed as a desktop player clicks it: one bot per press.
 TEST_F(Workshop, TheAddBotSignBringsInAnOpponentPerPress) {
     for (size_t expected : {2u, 3u}) {
