@@ -15,7 +15,7 @@ import struct
 import zlib
 
 # The layer of the flying texts, which the main camera leaves to its "Flying Text Camera".
-from make_hud import LAYER_FLYING_TEXT
+from make_hud import LAYER_FLYING_TEXT, THINNED
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -144,11 +144,11 @@ def basket_template(m):
         obj("Flames", rim_centre, rotation=[-90, 0, 0], components=[
             {"type": "ParticleSystem", "materials": [m["flames"]], "emissionRate": 60, "startLifetime": 0.6,
              "startSpeed": 3, "startSize": 0.9, "spread": 25, "maxParticles": 80, "playOnAwake": False,
-             "loop": True}]),
+             "loop": True}, THINNED]),
         obj("Flames 2", rim_centre, rotation=[-90, 0, 0], components=[
             {"type": "ParticleSystem", "materials": [m["flames"]], "emissionRate": 30, "startLifetime": 0.4,
              "startSpeed": 5, "startSize": 0.5, "spread": 10, "maxParticles": 40, "playOnAwake": False,
-             "loop": True}]),
+             "loop": True}, THINNED]),
     ] + rim_colliders)
 
     board_centre_y = RIM_HEIGHT + 1.3
@@ -272,7 +272,7 @@ def ball_templates():
             obj("Flames", components=[
                 {"type": "ParticleSystem", "materials": [flames], "emissionRate": 40, "startLifetime": 0.35,
                  "startSpeed": 1, "startSize": 1.2, "spread": 180, "maxParticles": 30, "playOnAwake": False,
-                 "loop": True}]),
+                 "loop": True}, THINNED]),
         ])
         write("templates/Ball-%d.json" % ball_id, root)
 
@@ -484,6 +484,25 @@ def runway():
          "rightLights": [n.rsplit("/", 1)[0] for n in right]}], children=lights)
 
 
+def arena_lights():
+    """The lamps high on the far wall: each glows toward the court (its flare shrinks away as a camera
+    comes round behind it) and casts shafts of light down onto the floor, dropped by the middle and low
+    quality levels."""
+    flare = material("LampFlare", "Unlit/Additive", "#FFF1DC", _MainTex=SOFT_GLOW)
+    shaft = material("LightShaft", "Unlit/Additive", "#3A362E", _MainTex=SOFT_GLOW)
+    z = COURT_D / 2 + 14
+    lamps = []
+    for i, x in enumerate((-45, -15, 15, 45)):
+        lamps.append(obj("Lamp %d" % (i + 1), [x, 28, z], children=[
+            # A quad's face looks down its -z: the flare's forward points into the wall.
+            obj("Flare", scale=[5, 5, 1], components=mesh("Quad", flare) + [{"type": "LightBurst"}]),
+            obj("Light Rays", components=[{"type": "GodRays"}], children=[
+                obj("Ray %d" % (k + 1), [dx, -13, -7], rotation=[-30, 0, tilt], scale=[3, 30, 1],
+                    components=mesh("Quad", shaft)) for k, (dx, tilt) in enumerate(((-2, -8), (2, 8)))]),
+        ]))
+    return obj("Arena Lights", children=lamps)
+
+
 # ---------------------------------------------------------------- court dressing
 def line_box(name, a, b, width=LINE):
     """A flat white strip from a to b on the floor."""
@@ -555,11 +574,13 @@ COURT_PLACES = {1000: "Sydney", 1001: "Roswell", 1002: "Oslo", 1003: "Miami", 10
                 1102: "San Francisco", 1103: "San Jose"}
 
 
-def dressing(team, floor, paint, mirrored=True):
-    """One court dressing; a mirrored floor reflects the scene, otherwise it is plainly lit."""
+def dressing(team, floor, paint):
+    """One court dressing; its floor reflects the scene (plainly lit at the quality levels without
+    reflections, where CourtReflection swaps its shader)."""
     m = materials()
-    surface = material("Floor-%d" % team, "FX/Mirror Reflection" if mirrored else "Toon/Basic", floor)
+    surface = material("Floor-%d" % team, "FX/Mirror Reflection", floor)
     paint_mat = material("Paint-%d" % team, "Toon/Basic", paint)
+    decal_mat = material("Decal-%d" % team, "Unlit/Transparent", paint + "60", _MainTex=SOFT_GLOW)
     hw = COURT_W / 2
     views = [
         # The follow camera keeps this height at z = -50, pitched 8 to 16 degrees down: at rim height
@@ -606,10 +627,13 @@ def dressing(team, floor, paint, mirrored=True):
          "surfaceRenderer": {"object": "Court/Surface", "component": "MeshRenderer"}},
     ], children=[
         obj("Surface", [0, -0.05, 0], scale=[COURT_W, 0.1, COURT_D], layer=LAYER_FLOOR,
-            components=mesh("Cube", surface) + ([{"type": "CourtReflection"}] if mirrored else [])),
+            components=mesh("Cube", surface) + [{"type": "CourtReflection"}]),
         obj("Apron", [0, -0.07, 0], scale=[COURT_W + 40, 0.1, COURT_D + 30], layer=LAYER_FLOOR,
             components=mesh("Cube", m["apron"])),
         obj("Lines", children=court_lines() + keys),
+        # The team's colour worn into the centre circle: a decal the low quality levels drop.
+        obj("Centre Decal", [0, 0.004, 0], rotation=[90, 0, 0], scale=[2 * CIRCLE_RADIUS, 2 * CIRCLE_RADIUS, 1],
+            components=mesh("Quad", decal_mat) + [{"type": "DecalReducer"}]),
         obj("Two Point Regions", children=regions),
         obj("Camera Views", children=views),
         obj("Locations", children=locations),
@@ -767,6 +791,7 @@ def court_base():
         obj("Walls", children=walls),
         obj("Racks", children=racks()),
         runway(),
+        arena_lights(),
         audio(),
         obj("Half Court Blocker", [0, 15, 0], layer=LAYER_BLOCKER, components=[
             {"type": "BoxCollider", "size": [1, 30, COURT_D + 30], "enabled": False}, {"type": "HalfCourtBlocker"}]),
@@ -776,7 +801,7 @@ def court_base():
             children=[obj("Sparks %d" % i, [0, 0, (i - 1.5) * 3], rotation=[-90, 0, 0], components=[
                 {"type": "ParticleSystem", "materials": ["materials/court/Flames.json"], "emissionRate": 80,
                  "startLifetime": 0.8, "startSpeed": 8, "startSize": 0.6, "spread": 40, "maxParticles": 120,
-                 "playOnAwake": False, "loop": True}]) for i in (1, 2)]),
+                 "playOnAwake": False, "loop": True}, THINNED]) for i in (1, 2)]),
         # The walkable floor: the playing surface, which players never leave unless the game walks them
         # (the mesh is built one agent radius in from the surface's edge, hence the margin).
         obj("Court Navigation", components=[{"type": "NavMeshSurface", "size": [COURT_W + 2 * NAV_RADIUS, 0,
@@ -787,8 +812,6 @@ def court_base():
         obj("Left Basket", [-BOARD_X, 0, 0], rotation=[0, 180, 0], tag="Left Basket", template="Basket"),
         # The camera pose while the team-match start banner shows.
         view("Start Game View", [0, 45, -105], [0, 0, 0]),
-        obj("Court Navigation", components=[{"type": "NavMeshSurface", "size": [COURT_W, 0, COURT_D],
-                                             "useColliders": False}]),
         obj("HUD", template="HUD"),
         # The black fade and wipe of scene changes, game starts and quits (tools/make_hud.py).
         obj("Transitions", template="Transitions"),
@@ -864,7 +887,9 @@ def workshop():
             c["autoLaunch"] = False
     extra = [obj("Workshop", components=[{"type": "Workshop", "loadCourtNum": 1000}, {"type": "EndGameScreen"}]),
              obj("Ball Machine", [22, 0, -16], rotation=[0, 70, 0], template="BallMachine")]
-    write("scenes/Workshop.json", {"objects": base + extra})
+    # The device manager first: the game manager asks for it when it wakes.
+    device = {"name": "DeviceManager", "template": "DeviceManager"}
+    write("scenes/Workshop.json", {"objects": [device] + base + extra})
 
 
 def main():

@@ -168,7 +168,7 @@ def team_match_ui():
                      {"type": "ParticleSystem", "materials": ["materials/store/Sparkle.json"], "playOnAwake": False,
                       "loop": False, "duration": 1.2, "emissionRate": 50, "maxParticles": 90, "startLifetime": 1.6,
                       "startSpeed": 6.5, "startSize": 0.28, "startColor": colour, "gravityModifier": 0.55,
-                      "spread": 0.45, "randomSeed": k + 1}])
+                      "spread": 0.45, "randomSeed": k + 1}, court.THINNED])
                   for k, (side, x, tilt, colour) in enumerate((("Left", -5, -22, "#FFD23A"),
                                                               ("Right", 5, 22, "#4FC3F7")))])
     # The close view frames the two figures in the middle of the view, room above their heads for the
@@ -185,7 +185,7 @@ def team_match_ui():
                   obj("Fireworks", [0, 12, 4], active=False, components=[
                       {"type": "ParticleSystem", "materials": ["materials/court/Flames.json"], "emissionRate": 60,
                        "startLifetime": 1.2, "startSpeed": 12, "startSize": 0.8, "spread": 60, "maxParticles": 200,
-                       "loop": True}])])
+                       "loop": True}, court.THINNED])])
     # The screens stand on the interface camera's plane, behind the HUD; the stage stands on the near apron.
     screens = on_interface_layer(obj("Screens", [0, INTERFACE_Y, 2], children=[prematch, card]))
     write("templates/TeamMatchUI.json", obj("TeamMatchUI", children=[screens, obj("Stage", [0, 0, -40], children=[scene])]))
@@ -225,11 +225,11 @@ def dressings():
     teams = next(c for c in catalogue["components"] if c["type"] == "CharacterManager")["teams"]
     wood = "#C8955A"
     for team in teams:
-        # Court-1000 keeps the wood, paint and mirrored floor make_court.py gives it; the others are plainly lit.
+        # Court-1000 keeps the wood and paint make_court.py gives it; the others take the team's colours.
         if team["id"] == 1000:
             continue
         floor = shade(wood, 0.18, tuple(int(team["color"][i:i + 2], 16) for i in (1, 3, 5)))
-        court.dressing(team["id"], floor, team["color"], mirrored=False)
+        court.dressing(team["id"], floor, team["color"])
 
 
 def main():

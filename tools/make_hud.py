@@ -20,6 +20,7 @@ ORTHO = 5.0            # half the interface camera's view height in world units
 TEXT = "MiddleCenter"
 HEADER = "Header Anchor/Header"
 ANCHORS = True         # layout anchors place the header's parts on the screen's edges
+THINNED = {"type": "ParticleSystemReducer"}  # beside every particle system: the low quality levels halve it
 
 
 def write(rel, data):
@@ -165,7 +166,7 @@ def banners(m):
          "signalCrumb": cue("tick", 0.8), "gameStartCrumb": cue("buzzer", 0.8),
          "slideInCurve": [[0, 0], [1, 1]]}],
         children=[label("Text", 1.2, text="Get Ready", hidden=True),
-                  obj("Fire", [0, -0.6, 0.2], layer=LAYER_UI, components=[hud_flames(1)])])
+                  obj("Fire", [0, -0.6, 0.2], layer=LAYER_UI, components=[hud_flames(1), THINNED])])
     shot_box = obj("Shooting Box", [0, -3.0, 0], layer=LAYER_UI, components=[
         {"type": "ShootingUI", "bodyText": ref("Shooting Box/Body", "TextMesh"),
          "coinRenderer": ref("Shooting Box/Coin", "MeshRenderer")}],
@@ -175,7 +176,7 @@ def banners(m):
         {"type": "ChainUI", "textMesh": ref("Chain Banner/Text", "TextMesh"),
          "particles": ref("Chain Banner/Flames", "ParticleSystem"), "burnClip": "sounds/flames.wav"}],
         children=[label("Text", 0.6, color="#FFC500", hidden=True),
-                  obj("Flames", [0, -0.4, 0.2], layer=LAYER_UI, components=[hud_flames(2)])])
+                  obj("Flames", [0, -0.4, 0.2], layer=LAYER_UI, components=[hud_flames(2), THINNED])])
     # Under the score and anchored like it, so a narrower screen keeps the icon and the name whole.
     powerup = obj("Powerup Banner", [-5.7, 2.7, 0], layer=LAYER_UI, components=[
         {"type": "PowerupUI", "textMesh": ref("Powerup Banner/Text", "TextMesh"), "iconTransform": "Powerup Banner/Icon"}]

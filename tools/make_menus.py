@@ -15,7 +15,7 @@ import math
 import os
 
 # The HUD tool writes content the same way: share its writers.
-from make_hud import ROOT, button_colours, caption_colour, obj, ref, write
+from make_hud import ROOT, THINNED, button_colours, caption_colour, obj, ref, write
 # The store's art (tools/make_store_art.py): the tile card, the shoe silhouette, the lock icon.
 from make_store_art import (COIN_TEX, LOCK_TEX, SCRATCH_TEX, SHOE_FRONT_TILE, SHOE_TILE, SPARKLE, TILE_FACE, button_material,
                             star_tex)
@@ -606,7 +606,7 @@ def won_particles(group="Won Particles"):
     systems = [obj(name, position, rotation=[0, 0, tilt], layer=LAYER_UI, components=[{
         "type": "ParticleSystem", "materials": [SPARKLE], "playOnAwake": False, "loop": False, "duration": 1.2,
         "emissionRate": 50, "maxParticles": 90, "startLifetime": 1.6, "startSpeed": 6.5, "startSize": 0.28,
-        "startColor": colour, "gravityModifier": 0.55, "spread": 0.45, "randomSeed": k + 1}])
+        "startColor": colour, "gravityModifier": 0.55, "spread": 0.45, "randomSeed": k + 1}, THINNED])
         for k, (name, position, tilt, colour) in enumerate(SPARKS)]
     return obj(group, (0, 0, -0.3), children=systems)
 
@@ -779,7 +779,7 @@ def boombox():
         obj("Notes", (0, 0.8, 0), components=[{
             "type": "ParticleSystem", "materials": [SPARKLE], "playOnAwake": False, "loop": False, "duration": 0.5,
             "emissionRate": 40, "maxParticles": 30, "startLifetime": 1.0, "startSpeed": 2.5, "startSize": 0.25,
-            "startColor": "#FFD23A", "gravityModifier": -0.1, "spread": 0.5, "randomSeed": 7}])])
+            "startColor": "#FFD23A", "gravityModifier": -0.1, "spread": 0.5, "randomSeed": 7}, THINNED])])
     return obj("Boombox", components=[
         {"type": "Boombox", "particleSystems": [ref("Boombox/Model/Notes", "ParticleSystem")]}], children=[model])
 

@@ -388,7 +388,9 @@ def workshop():
         # A loose ball to run into besides the rack's.
         {"name": "Loose Ball", "template": "Ball-1000", "position": [12, 1, 0]},
     ]
-    write("scenes/Player Workshop.json", {"objects": base + extra})
+    # The device manager first: the game manager asks for it when it wakes.
+    device = {"name": "DeviceManager", "template": "DeviceManager"}
+    write("scenes/Player Workshop.json", {"objects": [device] + base + extra})
     # "UI Workshop": the coin counter and one reward window after another, with what they draw on.
     write("scenes/UI Workshop.json", {"objects": [
         {"name": "AudioManager", "template": "AudioManager"},

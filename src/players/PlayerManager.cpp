@@ -247,16 +247,23 @@ void IgnorePair(CharacterController* cc, Collider* c, bool ignore) {
 
 }  // namespace
 
+// Switching pairs off reaches the balls in play; switching them back on reaches every pooled ball,
+// active or not, enabled or not: the physics layer keeps a pair while its ball waits in the pool,
+// and a ball taken back during the pause could otherwise never be picked up by this player again.
 void PlayerManager::IgnoreBallCollisions(Player* p, bool ignore) {
     CharacterController* cc = p ? p->characterController.get() : nullptr;
-    if (!cc || !cc->enabled()) return;
+    if (!cc || (ignore && !cc->enabled())) return;
     BallManager* bm = BallManager::Exists() ? BallManager::i() : nullptr;
     if (!bm) return;
     for (const Ref<Ball>& r : bm->Balls()) {
         Ball* b = r.get();
-        if (!b || !b->gameObject()->activeInHierarchy()) continue;
-        IgnorePair(cc, b->TriggerCollider(), ignore);
-        IgnorePair(cc, b->MainCollider(), ignore);
+        if (!b) continue;
+        if (!ignore) {
+            b->CollideWithPlayer(p);
+        } else if (b->gameObject()->activeInHierarchy()) {
+            IgnorePair(cc, b->TriggerCollider(), true);
+            IgnorePair(cc, b->MainCollider(), true);
+        }
     }
 }
 

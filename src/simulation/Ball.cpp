@@ -8,6 +8,8 @@
 #include "platform/content/Register.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -94,6 +96,10 @@ void Ball::OnSpawned() {
         pool->IgnoreBasketCollisions(this, court->LeftBasket(), true);
         pool->IgnoreBasketCollisions(this, court->RightBasket(), true);
     }
+    // A pair switched off before the pool took the ball back (a basket's or a hand-over's pause cut
+    // short) is kept by the physics layer: every player may pick the ball up again.
+    if (GameState* gs = GameState::i())
+        for (const Ref<Player>& r : gs->Players) CollideWithPlayer(r.get());
     canPickUp = true;
     if (ShootoutBall* sb = shootoutBall.get()) {
         sb->SetEnabled(false);
@@ -107,6 +113,13 @@ void Ball::OnSpawned() {
     secondsSinceLastBounce = 0.0f;
     lastAnimationTime = 0.0f;
     shotWorth = 0;
+}
+
+void Ball::CollideWithPlayer(Player* p) {
+    Collider* cc = p ? p->characterController.get() : nullptr;
+    if (!cc) return;
+    Physics::IgnoreCollision(cc, triggerCollider.get(), false);
+    Physics::IgnoreCollision(cc, mainCollider.get(), false);
 }
 
 void Ball::OnDespawned() {

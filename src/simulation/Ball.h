@@ -126,6 +126,8 @@ public:
 
     // Pool messages.
     void OnSpawned();
+    /// Switches this ball's colliders back on with the player's character collider.
+    void CollideWithPlayer(Player* p);
     void OnDespawned();
 
     void Awake() override;

@@ -19,6 +19,8 @@ void GoalTendingUI::SetShown(bool on) {
 
 void GoalTendingUI::ShowGoalTending() {
     if (TextMesh* t = textMesh.get()) t->SetText("GOAL TENDING");
+    // A call during the fade of the last one: its tweens would carry on to transparent over the white.
+    for (FadeColor* fade : gameObject()->GetComponentsInChildren<FadeColor>(true)) DestroyImmediate(fade);
     Utilityx::SetColor(transform(), Color::white());
     SetShown(true);
     StopRoutine("HideHelper");

@@ -14,6 +14,7 @@
 #include "menus/ScratchOffItem.h"
 #include "modes/GameManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
@@ -206,6 +207,22 @@ TEST(ShippedContent, EveryScenePlacesThePiecesAPlayerMeetsThere) {
     });
     EXPECT_EQ(missing, "") << "pieces missing from the shipped content";
     EXPECT_EQ(stale, "") << "pieces listed as known missing are now there: remove the fault from the table";
+}
+
+// One walkable floor per court scene: a second surface inside the first adds a second nav mesh that
+// agents may snap onto, and a second build of the floor at every load.
+TEST(ShippedContent, EachCourtSceneHasOneWalkableFloor) {
+    TestWorld world(ContentDir());
+    world.In([&] {
+        for (const char* scene : {"Hangar", "Court Base", "Workshop", "Player Workshop"}) {
+            Tree tree;
+            for (GameObject* root : BuildSceneObjects(ContentLibrary::Get().FullPath(std::string("scenes/") + scene + ".json")))
+                Collect(root, tree);
+            int surfaces = 0;
+            for (GameObject* go : tree) surfaces += static_cast<int>(go->GetComponents<NavMeshSurface>().size());
+            EXPECT_EQ(surfaces, 1) << scene;
+        }
+    });
 }
 
 // Glows, flames and flares draw their light through a picture that fades to nothing at its rim: a

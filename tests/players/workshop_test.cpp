@@ -7,10 +7,13 @@
 #include "menus/RewardScreen.h"
 #include "menus/ScratchOffItem.h"
 #include "modes/GameState.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "players/Controller.h"
 #include "players/Player.h"
+#include "players/PlayerManager.h"
 #include "presentation/AudioManager.h"
 #include "presentation/GameCamera.h"
 #include "simulation/Ball.h"
@@ -58,6 +61,20 @@ TEST_F(Workshop, TheSelectedCharacterStandsAloneOnTheLoadedCourtUnderTheControls
     EXPECT_EQ(bot->PlayerNum(), 2);
     EXPECT_GE(bot->id, 1001);
     EXPECT_LE(bot->id, 1008);
+}
+
+// Opened on its own, as a developer opens it, the workshop brings every manager its game manager asks for.
+TEST_F(Workshop, OpenedAloneItLogsNoMissingManager) {
+    EXPECT_EQ(world->log().CountContaining("needs a device manager"), 0);
+    EXPECT_EQ(world->log().CountContaining("There is no "), 0);
+}
+
+// The court workshop too, opened on its own.
+TEST(CourtWorkshopScene, OpenedAloneItLogsNoMissingDeviceManager) {
+    TestWorld world(ContentDir());
+    ASSERT_TRUE(world.Load("Workshop"));
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(world.log().CountContaining("needs a device manager"), 0);
 }
 
 // The add-bot sign on the far sideline, pressed as a desktop player clicks it: one bot per press.
@@ -127,6 +144,44 @@ TEST_F(Workshop, RunningIntoTheLooseBallPicksItUp) {
     for (int i = 0; i < 120 && !p->HoldsBall(); ++i) world->Step();
     world->Key(KeyCode::D, false);
     EXPECT_TRUE(p->HoldsBall());
+}
+
+// A pooled ball the player was kept off, taken back into the pool meanwhile and handed out again
+// later, is his to pick up: neither the player's pause nor the ball's outlives its time in the pool.
+TEST_F(Workshop, APooledBallThePlayerWasKeptOffIsHisWhenItIsHandedOutAgain) {
+    struct Case {
+        const char* what;
+        void (*keepOff)(Player*, Ball*);
+        bool pauseEndsInThePool;  ///< the end of the pause reaches the ball while it waits there
+    } cases[] = {
+        {"the player's own pause (a landing)",
+         [](Player* p, Ball*) { p->StartRoutine("DelayGrabbingBall", p->DelayGrabbingBall(0.5f)); }, true},
+        {"the ball kept from every player (a basket)",
+         [](Player*, Ball* b) { PlayerManager::i()->IgnoreBallCollisions(b, true); }, false},
+    };
+    Player* p = GameState::i()->MainPlayer().get();
+    ASSERT_TRUE(p);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector3 at = p->transform()->position();
+        Ball* ball = world->In([&] { return BallManager::i()->CreateBall(at + Vector3{0, 1, 12}); });
+        ASSERT_TRUE(ball);
+        world->In([&] { c.keepOff(p, ball); });
+        world->Step();
+        world->In([&] { BallManager::i()->DespawnBall(ball); });
+        world->StepSeconds(1.0f);
+        if (c.pauseEndsInThePool) {
+            EXPECT_FALSE(world->In([&] { return Physics::GetIgnoreCollision(p->characterController.get(), ball->TriggerCollider()); }));
+        }
+        Ball* again = world->In([&] { return BallManager::i()->CreateBall(at + Vector3{0, 1, 0}); });
+        ASSERT_EQ(again, ball) << "the pool hands out the same ball";
+        EXPECT_TRUE(world->StepUntil([&] { return p->holdingBall.get() == ball; }, 2.0f)) << "he cannot pick it up";
+        world->In([&] {
+            p->DropBall(ball);
+            BallManager::i()->DespawnBall(ball);
+        });
+        world->Step();
+    }
 }
 
 TEST(UIWorkshopScene, TheCoinCounterShowsAndRewardWindowsFollowOneAnother) {

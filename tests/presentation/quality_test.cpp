@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "foundation/Colorx.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "presentation/ParticleSystemReducer.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
@@ -111,6 +119,81 @@ TEST_F(Quality, LightBurstShrinksAsItTurnsToFaceTheCamera) {
     burst->SetRotation(Quaternion::identity());
     world.Step();
     EXPECT_NEAR(burst->localScale().x, 2 * 0.575f * 1.15f, 1e-3f);
+}
+
+/// Every object of the scene or template file with a particle system and no reducer beside it.
+void UnthinnedSystems(GameObject* go, const std::string& file, std::string& out) {
+    if (go->GetComponent<ParticleSystem>() && !go->GetComponent<ParticleSystemReducer>())
+        out += "  " + file + ": " + go->name() + "\n";
+    for (Transform* c : go->transform()->children()) UnthinnedSystems(c->gameObject(), file, out);
+}
+
+// The shipped effects, not a fixture's: every particle system of every scene and template is thinned
+// at the low levels, and a game's court (its baskets' flames, the dunk sparks) burns at half the rate.
+TEST(ShippedQuality, EveryParticleSystemOfTheGameIsHalvedAtTheLowLevels) {
+    std::string unthinned;
+    int systems = 0;
+    {
+        TestWorld world(ContentDir());
+        world.In([&] {
+            for (const char* folder : {"scenes", "templates"})
+                for (const auto& e : std::filesystem::directory_iterator(ContentDir() + "/" + folder)) {
+                    const std::string file = std::string(folder) + "/" + e.path().filename().string();
+                    std::vector<GameObject*> roots;
+                    if (std::string(folder) == "templates")
+                        roots.push_back(ContentLibrary::Get().LoadTemplate(e.path().stem().string()));
+                    else
+                        roots = BuildSceneObjects(ContentLibrary::Get().FullPath(file));
+                    for (GameObject* root : roots)
+                        if (root) {
+                            UnthinnedSystems(root, file, unthinned);
+                            systems += static_cast<int>(root->GetComponentsInChildren<ParticleSystem>(true).size());
+                        }
+                }
+        });
+    }
+    EXPECT_EQ(unthinned, "") << "particle systems the low levels leave whole";
+    EXPECT_GE(systems, 40);
+    const char* const paths[] = {"Right Basket/Rim/Flames", "Left Basket/Rim/Flames 2", "Dunk Emitters/Sparks 1"};
+    std::map<std::string, float> high;
+    for (int level : {3, 1}) {
+        TestWorld world(ContentDir());
+        world.In([&] { QualitySettings::SetQualityLevel(level); });
+        ASSERT_TRUE(world.Load("Court Base"));
+        world.Step();
+        for (const char* path : paths) {
+            GameObject* go = world.Find(path);
+            ASSERT_NE(go, nullptr) << path;
+            const float rate = go->GetComponent<ParticleSystem>()->emissionRate;
+            if (level == 3)
+                high[path] = rate;
+            else
+                EXPECT_FLOAT_EQ(rate, high[path] * 0.5f) << path;
+        }
+    }
+}
+
+// The court as a game loads it: the lamps' light shafts go below the top band, the worn centre decal at
+// the low levels, and each lamp's flare glows at 1.15 times its size toward the court's cameras.
+TEST(ShippedQuality, TheCourtDropsItsLightShaftsAndItsDecalByBandAndItsFlaresGlow) {
+    struct Case {
+        int level;
+        bool shafts, decal;
+    } cases[] = {{1, false, false}, {2, false, true}, {3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        TestWorld world(ContentDir());
+        world.In([&] { QualitySettings::SetQualityLevel(c.level); });
+        ASSERT_TRUE(world.Load("Court Base"));
+        ASSERT_TRUE(world.Load("Court-1001", LoadSceneMode::Additive));
+        world.Step(2);
+        EXPECT_EQ(world.Find("Arena Lights/Lamp 1/Light Rays") != nullptr, c.shafts);
+        EXPECT_EQ(world.Find("Arena Lights/Lamp 4/Light Rays/Ray 2") != nullptr, c.shafts);
+        EXPECT_EQ(world.Find("Court/Centre Decal") != nullptr, c.decal);
+        GameObject* flare = world.Find("Arena Lights/Lamp 2/Flare");
+        ASSERT_NE(flare, nullptr);
+        EXPECT_NEAR(flare->transform()->localScale().x, 5.0f * 1.15f, 1e-3f) << "the main camera looks at its face";
+    }
 }
 
 }  // namespace

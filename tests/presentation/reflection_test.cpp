@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/core/Transform.h"
@@ -174,6 +175,37 @@ TEST(CourtFloor, TheRealCourtReflectsFromLevelTwoAndDrawsPlainVertexLitBelow) {
         EXPECT_EQ(reflection->m_ReflectionTexture != nullptr, c.reflects) << c.level;
         EXPECT_EQ(surface->GetComponent<Renderer>()->sharedMaterial()->shader()->name, c.shader) << c.level;
     }
+}
+
+// Every team's court, not only the first: the floor an arcade game is played on reflects at the
+// levels that keep reflections and is plainly lit below them.
+TEST(CourtFloor, EveryDressingsFloorReflectsAtTheLevelsThatKeepReflections) {
+    int courts = 0;
+    for (const auto& e : std::filesystem::directory_iterator(ContentDir() + "/scenes")) {
+        const std::string scene = e.path().stem().string();
+        if (scene.rfind("Court-", 0) != 0) continue;
+        ++courts;
+        for (int level : {1, 3}) {
+            SCOPED_TRACE(scene + " at level " + std::to_string(level));
+            TestWorld world(ContentDir());
+            world.engine().GetModule<RenderModule>();
+            world.In([&] { QualitySettings::SetQualityLevel(level); });
+            ASSERT_TRUE(world.Load(scene));
+            GameObject* cam = GameObject::Create("Main Camera");
+            cam->SetTag("MainCamera");
+            cam->transform()->SetPosition({0, 20, -60});
+            cam->AddComponent<Camera>();
+            world.Step();
+            GameObject* surface = world.Find("Court/Surface");
+            ASSERT_NE(surface, nullptr);
+            CourtReflection* reflection = surface->GetComponent<CourtReflection>();
+            ASSERT_NE(reflection, nullptr) << "the floor has no reflection";
+            EXPECT_EQ(reflection->m_ReflectionTexture != nullptr, level >= 2);
+            EXPECT_EQ(surface->GetComponent<Renderer>()->sharedMaterial()->shader()->name,
+                      level >= 2 ? "FX/Mirror Reflection" : "VertexLit");
+        }
+    }
+    EXPECT_EQ(courts, 12);
 }
 
 TEST(ReflectionMath, TheMirrorAndTheObliqueNearPlaneFollowGlClipSpace) {

@@ -673,7 +673,10 @@ TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScree
     });
     ASSERT_NE(port, 0);
     OpenTitle();
-    PeerProcess peer({"--headless", "--game", "ShootoutMP", "--rooms", "127.0.0.1:" + std::to_string(port), "--seed", "2"});
+    // The copy is told this checkout's content: without it, it looks in the current folder, which only
+    // ctest sets to the source folder.
+    PeerProcess peer({"--headless", "--content", ContentDir(), "--game", "ShootoutMP", "--rooms",
+                      "127.0.0.1:" + std::to_string(port), "--seed", "2"});
     ASSERT_TRUE(peer.started());
     Click("3D Menus/Main/Multiplayer");
     world.StepSeconds(0.6f);
