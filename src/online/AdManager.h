@@ -69,6 +69,8 @@ public:
 
 private:
     void ShowInterstitialNow(const std::string& placementName);
+    /// True while a watched video's cool-down runs; seconds is the time since it (0 after a clock set back).
+    bool WithinVideoCooldown(int& seconds) const;
 
     Subscription shown_, closed_, loadFailed_, videoOpened_, videoClosed_, rewarded_, newGame_;
 };
