@@ -3,7 +3,6 @@
 #include "foundation/Colorx.h"
 #include "foundation/Utilityx.h"
 #include "platform/content/Register.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "ui/FadeColor.h"
 
@@ -12,12 +11,6 @@ namespace cs {
 CS_REGISTER_COMPONENT(GoalTendingUI)
 
 void GoalTendingUI::Describe(Fields<GoalTendingUI>& f) { f.Add("textMesh", &GoalTendingUI::textMesh); }
-
-void GoalTendingUI::Start() {
-    // Only a banner left showing has anything to fade: a hidden one starts no tweens.
-    for (const Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true))
-        if (r->enabled()) return Hide(false);
-}
 
 void GoalTendingUI::SetShown(bool on) {
     Utilityx::SetVisibility(transform(), on);

@@ -15,7 +15,7 @@ public:
     bool visible = false;
 
     /// Fades away a banner left visible in the scene (a routine cannot start before the first frame).
-    void Start() override;
+    void Start() override { Hide(false); }
     void ShowGoalTending();
     void Hide(bool immediately);
 
