@@ -81,7 +81,7 @@ void AdManager::ShowInterstitial(const std::string& placementName) {
     if (AdManager* ads = OptionalSingleton<AdManager>()) ads->ShowInterstitialNow(placementName);
 }
 
-bool AdManager::WithinVideoCooldown(int& seconds) const {
+bool AdManager::WithinVideoCooldown(int& seconds) {
     TimestampManager* stamps = OptionalSingleton<TimestampManager>();
     if (!stamps || !stamps->DateTimeForTimeStamp(kVideoStamp)) return false;  // no video watched yet
     seconds = stamps->SecondsSinceStamp(kVideoStamp);
