@@ -183,6 +183,11 @@ def banners(m):
         + anchor("ScreenLeft", 18),
         children=[label("Text", 0.35, position=(0.4, 0, 0), hidden=True),
                   quad("Icon", m["gold"], position=(-1.4, 0, 0.05), scale=(0.5, 0.5, 1), hidden=True)])
+    # A goal-tending call is made at either basket, wherever the court camera looks: the banner is the
+    # interface camera's, under the middle of the screen, clear of the controls at the corners.
+    goal_tending = obj("Goal Tending", [0, -1.6, 0], layer=LAYER_UI, components=[
+        {"type": "GoalTendingUI", "textMesh": ref("Goal Tending/Text", "TextMesh")}],
+        children=[label("Text", 0.6, hidden=True)])
     slot = obj("Message Slot", [0, 1.2, 0], layer=LAYER_UI, components=[
         {"type": "POWManager", "text": ref("Message Slot/Text", "TextMesh"),
          "textRenderer": ref("Message Slot/Text", "MeshRenderer")}],
@@ -193,7 +198,7 @@ def banners(m):
     # The online versus screen's names: the left and right player, under their sides of the screen.
     names = obj("VS UI", [0, -3.6, 0], layer=LAYER_UI, components=[{"type": "UIScreen"}], children=[
         obj(side, [x, 0, 0], layer=LAYER_UI, children=[label("Name", 0.6)]) for side, x in (("Left", -4.6), ("Right", 4.6))])
-    return [countdown, shot_box, chain, powerup, slot, start, names]
+    return [countdown, shot_box, chain, goal_tending, powerup, slot, start, names]
 
 
 def floating_labels():

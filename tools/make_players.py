@@ -271,8 +271,8 @@ def controls():
 
 
 def hud():
-    """The dunk meter beside the right button, the floating dunk bar, the dunk-name label and the
-    goal-tending notice, on the controller camera's layer and in the world."""
+    """The dunk meter beside the right button, on the controller camera's layer, and the floating dunk
+    bar and the dunk-name label in the world. (The goal-tending banner is the HUD's: tools/make_hud.py.)"""
     # The meter's fill: a bar whose coverage is the left half of the mask, read at half scale, so the mask's
     # offset runs from 0.5 (empty) to 0 (full) without wrapping into the covered half.
     rgba_png("textures/controls/meter-fill.png", 32, 4, lambda x, y: [255, 196, 64, 255])
@@ -319,11 +319,6 @@ def hud():
              "components": [{"type": "FloatingDunkName", "text": {"object": "Floating Dunk Name/Text", "component": "TextMesh"}}],
              "children": [{"name": "Text", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
                                                           {"type": "TextMesh", "characterSize": 0.6}]}]},
-            {"name": "Goal Tending",
-             "components": [{"type": "GoalTendingUI", "textMesh": {"object": "Goal Tending/Text", "component": "TextMesh"}}],
-             "position": [0, 18, 0],
-             "children": [{"name": "Text", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
-                                                          {"type": "TextMesh", "characterSize": 1.2}]}]},
         ],
     })
 

@@ -1,6 +1,7 @@
 #include "online/AdManager.h"
 
 #include "foundation/Debugx.h"
+#include "foundation/LocalClock.h"
 #include "foundation/TimestampManager.h"
 #include "modes/GameManager.h"
 #include "online/QZVAnalytics.h"
@@ -80,11 +81,22 @@ void AdManager::ShowInterstitial(const std::string& placementName) {
     if (AdManager* ads = OptionalSingleton<AdManager>()) ads->ShowInterstitialNow(placementName);
 }
 
+bool AdManager::WithinVideoCooldown(int& seconds) {
+    TimestampManager* stamps = OptionalSingleton<TimestampManager>();
+    if (!stamps || !stamps->DateTimeForTimeStamp(kVideoStamp)) return false;  // no video watched yet
+    seconds = stamps->SecondsSinceStamp(kVideoStamp);
+    if (seconds < 0) {
+        // The clock was set back past the video: its cool-down runs again from now rather than
+        // giving way at once (or holding until the clock catches up).
+        if (LocalClock::Now().IsValid()) stamps->StampTime(kVideoStamp);
+        seconds = 0;
+    }
+    return seconds < interstitialCooldownAfterRewardedVideoSeconds;
+}
+
 void AdManager::ShowInterstitialNow(const std::string& placementName) {
-    const int s = SecondsSinceLastWatchedRewardedVideo();
     const int cooldown = interstitialCooldownAfterRewardedVideoSeconds;
-    // Never watched (-1) or watched this very second (0) does not skip.
-    if (s > 0 && s < cooldown) {
+    if (int s = 0; WithinVideoCooldown(s)) {
         QZVAnalytics::TrackEvent("Skip Ad",
                                  {{"Current Time", std::to_string(s)}, {"Cooldown Time", std::to_string(cooldown)}});
         Debugx::Log("skipping ad " + std::to_string(s) + " " + std::to_string(cooldown));

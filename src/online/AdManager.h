@@ -69,6 +69,9 @@ public:
 
 private:
     void ShowInterstitialNow(const std::string& placementName);
+    /// True while a watched video's cool-down runs; seconds is the time since it. A clock set back
+    /// past the video stamps it again (seconds 0).
+    bool WithinVideoCooldown(int& seconds);
 
     Subscription shown_, closed_, loadFailed_, videoOpened_, videoClosed_, rewarded_, newGame_;
 };

@@ -15,6 +15,11 @@ public:
 
 private:
     Routine DropInHelper();
+
+    /// The place a drop ends on, taken when a show finds the header at rest.
+    Vector3 restLocalPos_{};
+    /// A drop has moved the header off its place and not yet put it back.
+    bool dropping_ = false;
 };
 
 }  // namespace cs

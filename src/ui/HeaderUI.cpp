@@ -2,8 +2,10 @@
 
 #include "foundation/Mathfx.h"
 #include "modes/GameManager.h"
+#include "modes/PowerupManager.h"
 #include "modes/TutorialManager.h"
 #include "platform/content/Register.h"
+#include "simulation/OptionalSingleton.h"
 #include "ui/BallsLeftUI.h"
 #include "ui/ChainUI.h"
 #include "ui/ClockUI.h"
@@ -44,6 +46,7 @@ void HeaderUI::Show(bool immediately) {
     if (GameManager::ModeUsesDunkBar())
         if (DunkBarUI* dunkBar = DunkBarUI::i()) dunkBar->Show();
     if (POWManager* slot = POWManager::i()) slot->Show();
+    ShowRunningPowerup();
     if (!TutorialNeverFinished())
         if (PauseButton* pause = PauseButton::i()) pause->Show();
     if (immediately)
@@ -51,6 +54,14 @@ void HeaderUI::Show(bool immediately) {
     else
         StartRoutine(SlideHelper(kOutOfView, 0.0f));
     visible = true;
+}
+
+// A powerup outlives the hide at a pause or a new game (it keeps counting): its banner comes back.
+void HeaderUI::ShowRunningPowerup() {
+    PowerupManager* powerups = OptionalSingleton<PowerupManager>();
+    const Powerup* running = powerups ? powerups->RecentlyAdded() : nullptr;
+    if (!running) return;
+    if (PowerupUI* banner = PowerupUI::i(); banner && !banner->Visible()) banner->Show(*running);
 }
 
 void HeaderUI::Hide(bool immediately) {

@@ -25,6 +25,7 @@ public:
     void HideExceptDunkBar();
 
 private:
+    void ShowRunningPowerup();
     Routine SlideHelper(float fromY, float toY);
 };
 

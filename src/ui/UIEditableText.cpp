@@ -12,7 +12,7 @@ namespace cs {
 CS_REGISTER_COMPONENT(UIEditableText)
 
 namespace {
-constexpr size_t kMaxLength = 15;
+constexpr int kMaxLength = 15;  // characters
 }
 
 void UIEditableText::Describe(Fields<UIEditableText>& f) {
@@ -83,8 +83,8 @@ Routine UIEditableText::KeyboardHelper() {
             inputtingText = false;
             co_return;
         }
-        std::string typed = TextKeyboard::text();
-        if (typed.size() > kMaxLength) typed.resize(kMaxLength);
+        // Whole characters: a cut inside a letter's bytes would store a broken name.
+        const std::string typed = Utilityx::Truncate(TextKeyboard::text(), kMaxLength);
         if (TextMesh* label = textMesh.get(); label && label->text() != typed) label->SetText(typed);
     }
 }

@@ -153,7 +153,8 @@ void UIManager::HideForDunk() {
 
 void UIManager::OnScore(Player* player, Ball*, int, ShotType shotType) {
     if (!visible || !player || player->computerControlled) return;
-    const int run = player->pointsInARow;
+    // A run of made shots: points would call one 10-point Hotspots basket a run.
+    const int run = player->shotsInARow;
     if (shotType != ShotType::Jump || run <= 5 || run % 5 != 0) return;
     if (player != GameState::i()->MainPlayer().get()) return;
     if (ChainUI* chain = ChainUI::i()) chain->Show(player, player->shotsInARow);

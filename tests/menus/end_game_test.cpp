@@ -57,20 +57,28 @@ void PlayToTheEnd(GameWorld& w, int left, int right) {
     w.court()->SetRightScore(right);
 }
 
-// In a game on the court, a replay five minutes after a rewarded video was watched shows no advert:
-// the video's time stamp is read there as on the title.
+// In a game on the court, a replay within ten minutes of a rewarded video shows no advert: the video's
+// time stamp is read there as on the title. A video watched this very second holds it as well, and so
+// does a clock set back past the video.
 TEST(EndGameReplay, AReplayWithinTenMinutesOfARewardedVideoShowsNoAdvert) {
-    FixedLocalClock clock;
-    GameWorld w(GameType::Practice);
-    ASSERT_TRUE(w.RunUntilActive());
-    w.In([] { AdManager::i()->WatchRewardedVideo(); });
-    clock.Advance(300);
-    EXPECT_EQ(w.In([] { return AdManager::i()->SecondsSinceLastWatchedRewardedVideo(); }), 300);
-    w.analytics->calls.clear();
-    w.Press("ReplayButtonPressed");
-    w.Run(2.0f);
-    EXPECT_EQ(w.analytics->Count(RecordingAnalytics::Kind::Event, "Skip Ad"), 1);
-    EXPECT_EQ(w.analytics->Count(RecordingAnalytics::Kind::Event, "Show Ad"), 0);
+    struct Case {
+        int secondsAfterVideo;  ///< negative: the clock was set back
+        int reported;           ///< the time since the video the skip reports
+    };
+    for (const Case c : {Case{300, 300}, Case{0, 0}, Case{-3600, 0}}) {
+        SCOPED_TRACE(c.secondsAfterVideo);
+        FixedLocalClock clock;
+        GameWorld w(GameType::Practice);
+        ASSERT_TRUE(w.RunUntilActive());
+        w.In([] { AdManager::i()->WatchRewardedVideo(); });
+        clock.Advance(c.secondsAfterVideo);
+        w.analytics->calls.clear();
+        w.Press("ReplayButtonPressed");
+        w.Run(2.0f);
+        EXPECT_EQ(w.analytics->Count(RecordingAnalytics::Kind::Event, "Skip Ad"), 1);
+        EXPECT_EQ(w.analytics->Count(RecordingAnalytics::Kind::Event, "Show Ad"), 0);
+        EXPECT_EQ(LastEvent(w.analytics, "Skip Ad")["Current Time"], std::to_string(c.reported));
+    }
 }
 
 TEST(EndGameArcade, TheResultPaysItsCoinsOnceWithTheCountHeldAndReportsTheMatch) {

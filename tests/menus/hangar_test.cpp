@@ -340,6 +340,25 @@ TEST_F(Hangar, TheTitleCameraSeesTheBoomboxsSpeakersNotAMenuTag) {
     }
 }
 
+// The store's header drops in each time the store shows. Leaving the store before it has shown and
+// coming straight back shows it a second time while the first drop still runs: the header still
+// settles on its own place, not on the point the first drop had reached.
+TEST_F(Hangar, TheStoreHeaderSettlesOnItsPlaceAfterAQuickReturnDuringItsDrop) {
+    Transform* header = world.Find("Menus/Store/Header")->transform();
+    const Vector3 place = header->localPosition();
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(0.8f);
+    BackKey();
+    world.StepSeconds(0.42f);
+    ASSERT_EQ(title->state, MenuState::Main);
+    Click("3D Menus/Main/Store");
+    world.StepSeconds(3.0f);
+    ASSERT_EQ(title->state, MenuState::Store);
+    ASSERT_TRUE(Playerboard::i()->Visible());
+    EXPECT_NEAR(header->localPosition().y, place.y, 1e-4f);
+    EXPECT_NEAR(header->localPosition().x, place.x, 1e-4f);
+}
+
 TEST_F(Hangar, TheBigHeadsSwitchOfTheStoreLastsAcrossARestart) {
     Click("3D Menus/Main/Store");
     world.StepSeconds(1.5f);

@@ -4,6 +4,7 @@
 
 #include "platform/render/Font.h"
 
+#include "foundation/CheckedPrefs.h"
 #include "foundation/CloudPrefs.h"
 
 #include "support/GameWorld.h"
@@ -30,6 +31,8 @@
 #include "ui/UIButton.h"
 #include "ui/UIEditableText.h"
 #include "support/TestWorld.h"
+#include "support/UiClick.h"
+#include "platform/input/Input.h"
 
 namespace cs::test {
 namespace {
@@ -296,6 +299,55 @@ TEST(ShippedScoreboard, TheLatestLocalScoreStandsOutFromTheOthers) {
         ASSERT_TRUE(m->mainTexture()) << "the glyphs come from the font's atlas";
     }
     EXPECT_EQ(latest->mainTexture(), board->altFont->texture());
+}
+
+// After a Hotspots game the end screen's board offers the new score's name for typing: the entry keeps
+// at most 15 whole characters, and what the table and the next game's default name store is that same
+// text, never a letter cut in half. The player renames it again and again.
+TEST(ShippedScoreboard, ATypedNameKeepsFifteenWholeCharactersOnTheBoardAndInTheStore) {
+    GameWorld w(GameType::Hotspots, 1, [] { CloudPrefs::SetInt("FinishedHotspotsTutorial", 1); });
+    ASSERT_TRUE(w.RunUntilActive());
+    w.In([] { CourtManager::i()->SetLeftScore(35); });
+    ASSERT_TRUE(w.RunUntil([&] { return w.state()->CurrentState == GameState::State::EndGame; }, 40.0f));
+    w.playing = true;  // the robot closes the level screen
+    ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 30.0f));
+    w.playing = false;
+    Scoreboard* board = w.In([] { return Scoreboard::Current(); });
+    ASSERT_TRUE(board && board->Visible());
+    w.StepSeconds(1.0f);
+    TextMesh* name = board->scoreEntries[0].playerName.get();
+    ASSERT_EQ(board->scoreEntries[0].score->text(), "35");
+
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {{"José Hernández", "José Hernández"},            // 14 letters in 16 bytes
+                          {"ABCDEFGHIJKLMNéXYZ", "ABCDEFGHIJKLMNé"},       // the 15th letter is 2 bytes
+                          {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", "ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ"}};  // 20 typed, 15 kept
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(ClickUi(w, name->gameObject()));
+        ASSERT_TRUE(w.In([] { return TextKeyboard::active(); })) << "pressing the name opens the keyboard";
+        for (int k = 0; k < 16; ++k) {  // clear what the label held
+            w.Key(KeyCode::Backspace, true);
+            w.Step();
+            w.Key(KeyCode::Backspace, false);
+            w.Step();
+        }
+        w.In([&] { InputFeed::Text(c.typed); });
+        w.StepSeconds(0.2f);
+        EXPECT_EQ(name->text(), c.kept);
+        w.Key(KeyCode::Return, true);
+        w.Step();
+        w.Key(KeyCode::Return, false);
+        w.StepSeconds(0.2f);
+        w.In([&] {
+            EXPECT_EQ(LocalHighScoreManager::i()->GetScoreName("HOTSPOTS_SCORE"), c.kept);
+            EXPECT_EQ(CheckedPrefs::GetString("DefaultName"), c.kept);
+        });
+        w.StepSeconds(0.5f);
+    }
 }
 
 // The shipped board's page marks are round dots drawn for the strip they lie on, not another

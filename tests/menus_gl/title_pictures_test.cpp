@@ -135,7 +135,8 @@ TEST_F(TitlePictures, LogoTitleStoreAHotspotsGameAndItsEndScreenEachDrawTheirOwn
         LevelingScreen* level = LevelingScreen::i();
         return level && level->Visible() && level->continueButton && level->continueButton->Visible();
     };
-    ASSERT_TRUE(PlayUntil(finger, levelAsks, 40.0f)) << "the game runs out of time and the level bar fills";
+    // The bar fills by the score: a high-scoring game takes it longer.
+    ASSERT_TRUE(PlayUntil(finger, levelAsks, 60.0f)) << "the game runs out of time and the level bar fills";
     world.StepSeconds(0.3f);
     Click("LevelingScreen/Continue");
     ASSERT_TRUE(PlayUntil(finger, ended, 10.0f)) << "the end-of-game screen shows";

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/TextMesh.h"
 #include "foundation/CloudPrefs.h"
+#include "ui/HeaderUI.h"
 #include "ui/PowerupUI.h"
 #include "platform/render/Renderer.h"
 #include "players/Controller.h"
@@ -17,6 +18,7 @@
 #include "simulation/CourtManager.h"
 #include "support/GameWorld.h"
 #include "support/PlayerWorld.h"
+#include "support/UiClick.h"
 
 namespace cs::test {
 namespace {
@@ -229,6 +231,37 @@ TEST(Powerups, APowerupGrantedDuringTheBannersFadeStaysShown) {
     EXPECT_FLOAT_EQ(label->material()->color().a, 1.0f);
     EXPECT_FLOAT_EQ(icon->material()->color().r, 1.0f);
     EXPECT_FLOAT_EQ(PowerupManager::i()->ScoreMultiplier(), 2.0f);
+}
+
+// A powerup keeps counting across a pause and into the next game; its banner comes back with the
+// header, so a retry that scores double says so on screen.
+TEST(Powerups, ARunningPowerupsBannerShowsAgainAfterAResumeAndAtARetry) {
+    struct Case {
+        const char* button;
+        int newGames;
+    };
+    for (const Case c : {Case{"Pause/Resume", 0}, Case{"Pause/Retry", 1}}) {
+        SCOPED_TRACE(c.button);
+        GameWorld w(GameType::Hotspots, 1, [] { CloudPrefs::SetInt("FinishedHotspotsTutorial", 1); });
+        ASSERT_TRUE(w.RunUntilActive());
+        int newGames = 0;
+        Subscription started = w.In([&] { return Subscription(GameManager::newGameEvent, [&](GameType) { ++newGames; }); });
+        w.Run(0.6f);  // the header's slide-in
+        w.In([] { PowerupManager::i()->Add(HotspotPowerup::DoublePoints, 25.0f); });
+        w.Run(1.0f);
+        ASSERT_TRUE(ClickUi(w, "HUD/Header Anchor/Header/Pause Button"));
+        w.Run(0.3f);  // the pause screen's buttons listen 0.2 s after it shows
+        ASSERT_TRUE(w.gm()->Paused());
+        ASSERT_TRUE(ClickUi(w, c.button));
+        ASSERT_TRUE(w.RunUntil([&] { return newGames == c.newGames && !w.gm()->Paused(); }, 5.0f));
+        ASSERT_TRUE(w.RunUntil([&] { return w.state()->GameActive && w.In([] { return HeaderUI::i()->Visible(); }); }, 20.0f));
+        w.Run(1.0f);
+        ASSERT_TRUE(w.In([] { return PowerupManager::i()->Active(); })) << "still counting";
+        PowerupUI* banner = w.In([] { return PowerupUI::i(); });
+        EXPECT_TRUE(banner->Visible());
+        EXPECT_EQ(banner->textMesh->text(), "Double Points");
+        EXPECT_TRUE(banner->textMesh->GetComponent<Renderer>()->enabled());
+    }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "simulation/OptionalSingleton.h"
 #include "support/GameWorld.h"
 #include "support/TitlePan.h"
+#include "ui/ChainUI.h"
 
 namespace cs::test {
 namespace {
@@ -592,6 +593,33 @@ TEST(HotspotsFromTheTitle, AGameStartedByTheTitlesHotspotsEntryPlaysToItsEndAndK
         ASSERT_TRUE(boards.count("HOTSPOTS_SCORE"));
         EXPECT_EQ(boards.at("HOTSPOTS_SCORE").size(), 1u);
     });
+}
+
+// The chain banner celebrates a run of made shots: a Hotspots basket is worth 10 points, yet the
+// robot's first baskets are no run of ten and bring no banner.
+TEST(HotspotsChain, BasketsFromTheHotspotsShowNoChainBannerBeforeARunOfTenShots) {
+    HotspotsGame g;
+    struct Made {
+        int points, run;
+        bool banner;
+    };
+    std::vector<Made> made;
+    Subscription watch = g.w.In([&] {
+        return Subscription(CourtManager::scoreEvent, [&](Player* p, Ball*, int points, ShotType) {
+            if (p == Main()) made.push_back({points, p->shotsInARow, ChainUI::i()->visible});
+        });
+    });
+    ASSERT_TRUE(g.Start());
+    g.w.playing = true;
+    g.w.RunUntil([&] { return made.size() >= 3 || g.Ended(); }, 120.0f);
+    ASSERT_GE(made.size(), 2u);
+    EXPECT_GE(made.front().points, 10) << "a basket from a hotspot";
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.run);
+        if (m.run < 10) {
+            EXPECT_FALSE(m.banner);
+        }
+    }
 }
 
 TEST(HotspotsLookups, AnIdNoLiveHotspotHasLogsAndFindsNone) {

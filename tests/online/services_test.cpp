@@ -171,8 +171,8 @@ TEST_F(Adverts, AnInterstitialWaitsTenMinutesAfterARewardedVideoWasStarted) {
         bool shown;
     };
     ads->autoClose = true;
-    // The first case runs before any video was ever started.
-    for (const Case c : {Case{-1, true}, Case{0, true}, Case{300, false}, Case{599, false}, Case{600, true}}) {
+    // The first case runs before any video was ever started; a video started this second holds it too.
+    for (const Case c : {Case{-1, true}, Case{0, false}, Case{300, false}, Case{599, false}, Case{600, true}}) {
         SCOPED_TRACE(c.secondsAfterVideo);
         LocalClock::SetNow(LocalDateTime{2026, 6, 1, 12, 0, 0});
         if (c.secondsAfterVideo >= 0) manager->ShowRewardedVideo({}, "TitleRewardBox");

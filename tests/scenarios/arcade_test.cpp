@@ -17,6 +17,8 @@
 #include "simulation/BallManager.h"
 #include "simulation/Court.h"
 #include "support/GameWorld.h"
+#include "ui/GoalTendingUI.h"
+#include "platform/render/TextMesh.h"
 
 namespace cs::test {
 namespace {
@@ -27,6 +29,66 @@ bool AShotInFlight() {
     for (const Ref<Ball>& r : BallManager::i()->Balls())
         if (Ball* b = r.get(); b && b->gameObject()->activeInHierarchy() && b->IsShooting()) return true;
     return false;
+}
+
+/// A falling shot in flight, or null.
+Ball* AFallingShot() {
+    for (const Ref<Ball>& r : BallManager::i()->Balls())
+        if (Ball* b = r.get(); b && b->gameObject()->activeInHierarchy() && b->IsShooting() && b->Owner() &&
+                               b->rigidbody()->velocity().y < 0.0f)
+            return b;
+    return nullptr;
+}
+
+/// Some camera that draws the renderer's layer has its whole bounds inside its picture.
+bool WhollyInView(const Renderer* r) {
+    const Bounds b = r->bounds();
+    if (b.size().x <= 0.0f || b.size().y <= 0.0f) return false;
+    for (Camera* camera : FindObjectsOfType<Camera>()) {
+        if (!camera->enabled() || !(camera->cullingMask & (1 << r->gameObject()->layer()))) continue;
+        bool inside = true;
+        for (const Vector3 corner : {b.min(), b.max()}) {
+            const Vector3 p = camera->WorldToScreenPoint(corner);
+            inside = inside && p.x >= 0.0f && p.x <= static_cast<float>(Screen::width) && p.y >= 0.0f &&
+                     p.y <= static_cast<float>(Screen::height) && p.z > camera->nearClipPlane &&
+                     p.z < camera->farClipPlane;
+        }
+        if (inside) return true;
+    }
+    return false;
+}
+
+// A defender's touch on a falling shot awards the basket to the shooter, and the call's banner shows
+// in the player's view: at the basket the play is at, whichever the camera looks at then.
+TEST(ArcadeScenario, AGoalTendingCallShowsItsBannerInView) {
+    GameWorld w(GameType::Arcade, 2);
+    ASSERT_TRUE(w.ok());
+    w.playing = true;
+    ASSERT_TRUE(w.RunUntilActive());
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        Ball* shot = nullptr;
+        ASSERT_TRUE(w.RunUntil([&] { return (shot = AFallingShot()) != nullptr; }, 40.0f));
+        Player* shooter = shot->Owner();
+        Player* defender = nullptr;
+        for (const Ref<Player>& p : w.state()->Players)
+            if (p && p->TeamNum() != shooter->TeamNum()) defender = p.get();
+        ASSERT_NE(defender, nullptr);
+        const int before = shooter->TeamNum() == 0 ? w.court()->LeftScore() : w.court()->RightScore();
+        w.In([&] { defender->CollideWithBall(shot); });
+        EXPECT_GT(shooter->TeamNum() == 0 ? w.court()->LeftScore() : w.court()->RightScore(), before);
+        GoalTendingUI* banner = w.In([] { return GoalTendingUI::i(); });
+        ASSERT_TRUE(banner->visible);
+        const Renderer* text = banner->textMesh->GetComponent<Renderer>();
+        EXPECT_EQ(banner->textMesh->text(), "GOAL TENDING");
+        for (float after : {0.0f, 1.5f}) {
+            w.Run(after);
+            EXPECT_TRUE(text->enabled()) << after << " s after the call";
+            EXPECT_TRUE(w.In([&] { return WhollyInView(text); })) << after << " s after the call";
+        }
+        w.Run(5.0f);
+        EXPECT_FALSE(text->enabled()) << "gone a few seconds later";
+    }
 }
 
 TEST(ArcadeScenario, ATieAtTheBuzzerPlaysOnUntilTheNextBasket) {

@@ -133,6 +133,7 @@ TEST_F(FlyingTexts, InPracticeTextsFadeAtTheBasketAndStillRefreshTheScore) {
 TEST_F(FlyingTexts, ThePoolNeverGrowsAndAnEleventhScoreTextIsNotShown) {
     Player* p = world.StartGame(GameType::Arcade);
     EXPECT_EQ(texts->flyingTextPool.size(), 28u);
+    world.StepSeconds(1.5f);  // the HUD's own opening tweens (the goal-tending banner's fade) have ended
     for (int round = 0; round < 2; ++round) {
         const size_t objects = world.engine().objects().LiveCount();
         for (int k = 0; k < 10; ++k) ASSERT_NE(texts->CreateText(p, 2, 0), nullptr);

@@ -341,10 +341,10 @@ TEST_F(Hud, AMenuHeaderDropsOntoItsPlaceAndSettlesTilted) {
     world.StepSeconds(0.3f);
     const float reached = root->transform()->localPosition().y;
     EXPECT_LT(reached, 5.0f);
-    header->Show();  // a second drop starts a unit above where the first one is
-    EXPECT_NEAR(root->transform()->localPosition().y, reached + 1.0f, 1e-4f);
+    header->Show();  // a second drop during the first starts over from a unit above its own place
+    EXPECT_NEAR(root->transform()->localPosition().y, 5.0f, 1e-4f);
     world.StepSeconds(3.0f);
-    EXPECT_NEAR(root->transform()->localPosition().y, reached, 1e-4f);
+    EXPECT_NEAR(root->transform()->localPosition().y, 4.0f, 1e-4f);
     EXPECT_NEAR(root->transform()->localRotation().eulerAngles().z, 1.2f, 0.05f);
     EXPECT_EQ(Header::i(), header);
 }

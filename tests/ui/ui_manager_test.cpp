@@ -127,23 +127,25 @@ TEST_F(HudSide, HidingAllTakesTheWholeHudAwayAtOnce) {
     EXPECT_FALSE(controller->Visible());
 }
 
-TEST_F(HudSide, ARunOfTenPointsFromJumpShotsShowsTheChainBanner) {
+TEST_F(HudSide, ARunOfTenJumpShotsShowsTheChainBanner) {
     Player* p = Play(GameType::Arcade);
     ui->ShowControls();
     struct Case {
-        int run;
+        int shots, points;
         ShotType shot;
         bool chain;
     };
-    for (const Case& c : {Case{5, ShotType::Jump, false}, {10, ShotType::Dunk, false}, {10, ShotType::Jump, true}}) {
-        SCOPED_TRACE(c.run);
+    // Points are no run: one 10-point basket (a Hotspots one) or five 2-pointers show nothing.
+    for (const Case& c : {Case{5, 10, ShotType::Jump, false}, {1, 10, ShotType::Jump, false},
+                          {10, 20, ShotType::Dunk, false}, {10, 20, ShotType::Jump, true}}) {
+        SCOPED_TRACE(c.shots);
         ChainUI::i()->Hide(true);
-        p->pointsInARow = c.run;
-        p->shotsInARow = c.run / 2;
+        p->pointsInARow = c.points;
+        p->shotsInARow = c.shots;
         court->Score(p, nullptr, 2, c.shot);
         EXPECT_EQ(ChainShown(), c.chain);
     }
-    EXPECT_EQ(ChainUI::i()->textMesh->text(), "5 SHOTS IN A ROW!");
+    EXPECT_EQ(ChainUI::i()->textMesh->text(), "10 SHOTS IN A ROW!");
 }
 
 TEST_F(HudSide, ADunkDimsAndZoomsAndItsEndBringsTheControlsBackOnlyWhilePlayGoesOn) {
