@@ -270,7 +270,10 @@ def store(m):
             {"type": "UIToggleButton", "target": ".", "messageName": "ToggleBigHeadsPressed"}],
             children=[dict(label("Big Heads Text", 0.12, (0, 0, -0.05), "BIG HEADS OFF", color="#0E1A2B"),
                            scale=[round(1 / 1.8, 4), round(1 / 0.6, 4), 1])])])
+    # The page row stands on a plate of its own: its white label reads whatever of the court (at
+    # 4:3 and 5:4 the backboard) stands behind it.
     subheader = obj("Subheader", (-4.4, 3.35, 0), components=[{"type": "UIScreen"}], children=[
+        quad("Plate", m["panel"], (0, 0, 0.4), (4, 0.7, 1)),
         label("Subheader Text", 0.14),
         button("Previous Page", button_material("ArrowLeft"), (-1.6, 0, 0), (0.5, 0.5, 1), ".",
                "PreviousGroupPressed"),

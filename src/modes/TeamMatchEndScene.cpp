@@ -2,6 +2,7 @@
 
 #include "foundation/Utilityx.h"
 #include "modes/GameManagerCalls.h"
+#include "modes/GameState.h"
 #include "modes/TeamMatchManager.h"
 #include "platform/content/Register.h"
 #include "platform/core/Random.h"
@@ -10,6 +11,7 @@
 #include "players/Player.h"
 #include "players/PlayerAnimator.h"
 #include "players/PlayerManager.h"
+#include "platform/render/Renderer.h"
 #include "presentation/CameraUtilities.h"
 #include "simulation/OptionalSingleton.h"
 
@@ -37,10 +39,30 @@ Player* TeamMatchEndScene::StandFigure(Transform* at, int characterID) {
     return p;
 }
 
+void TeamMatchEndScene::HideMatchPlayers() {
+    GameState* state = GameState::i();
+    if (!state) return;
+    for (const Ref<Player>& p : state->Players) {
+        if (!p) continue;
+        for (Renderer* r : p->gameObject()->GetComponentsInChildren<Renderer>(true)) {
+            if (!r->enabled()) continue;
+            r->SetEnabled(false);
+            hiddenMatchParts.emplace_back(r);
+        }
+    }
+}
+
+void TeamMatchEndScene::ShowMatchPlayers() {
+    for (const Ref<Renderer>& r : hiddenMatchParts)
+        if (r) r->SetEnabled(true);
+    hiddenMatchParts.clear();
+}
+
 void TeamMatchEndScene::Show() {
     TeamMatchManager* series = OptionalSingleton<TeamMatchManager>();
     const int wins = series ? series->GetWins() : 0;
     Utilityx::SetVisibility(transform(), true);
+    HideMatchPlayers();
     CharacterManager* catalogue = OptionalSingleton<CharacterManager>();
     const int selected = catalogue ? catalogue->SelectedCharacterID() : -1;
     mainPlayer = StandFigure(leftPlayerTrans.get(), selected);
@@ -66,6 +88,7 @@ void TeamMatchEndScene::Hide() {
     if (Player* p = otherPlayer.get()) Destroy(p->gameObject());
     mainPlayer = nullptr;
     otherPlayer = nullptr;
+    ShowMatchPlayers();
 }
 
 Routine TeamMatchEndScene::WinPoseHelper(Ref<Player> figure, int wins) {

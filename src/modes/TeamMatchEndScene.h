@@ -1,11 +1,14 @@
 #pragma once
 // The stage of the season-end card: the player's two characters stand in front of the camera and
 // cheer after a good season, with fireworks after a perfect one.
+#include <vector>
+
 #include "foundation/SingletonScript.h"
 
 namespace cs {
 
 class Player;
+class Renderer;
 
 class TeamMatchEndScene : public SingletonScript<TeamMatchEndScene> {
     CS_COMPONENT(TeamMatchEndScene, SingletonScript<TeamMatchEndScene>)
@@ -25,6 +28,12 @@ public:
 
 private:
     Player* StandFigure(Transform* at, int characterID);
+    /// Takes the match's players out of the picture (the stage stands in front of the court), or
+    /// gives them back the parts it took.
+    void HideMatchPlayers();
+    void ShowMatchPlayers();
+
+    std::vector<Ref<Renderer>> hiddenMatchParts;
     Routine WinPoseHelper(Ref<Player> figure, int wins);
 };
 

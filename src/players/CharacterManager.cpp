@@ -306,14 +306,19 @@ const Dunk* CharacterManager::DunkForID(int id) const {
     return nullptr;
 }
 
+// The owned teams' players' shoes first, in team order, then the store's; each pair listed once, so
+// one pair never fills two tiles.
 std::vector<Shoes> CharacterManager::VisibleShoes() const {
     std::vector<Shoes> out;
+    auto add = [&out](const Shoes& s) {
+        if (std::none_of(out.begin(), out.end(), [&s](const Shoes& listed) { return listed.id == s.id; })) out.push_back(s);
+    };
     for (const Team& t : teams) {
         if (!TeamUnlocked(t.id)) continue;
-        out.push_back(ShoesForID(t.Player(0)));
-        out.push_back(ShoesForID(t.Player(1)));
+        add(ShoesForID(t.Player(0)));
+        add(ShoesForID(t.Player(1)));
     }
-    for (const Shoes& s : SortedVisible(shoes, &CharacterManager::ShoesUnlocked, *this)) out.push_back(s);
+    for (const Shoes& s : SortedVisible(shoes, &CharacterManager::ShoesUnlocked, *this)) add(s);
     return out;
 }
 

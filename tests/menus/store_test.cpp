@@ -35,6 +35,7 @@
 #include "support/TestWorld.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
+#include "ui/Spinner.h"
 #include "ui/UIButton.h"
 
 namespace cs::test {
@@ -210,6 +211,40 @@ TEST_F(Store, OwnedShoesPickedAreSavedForTheViewedCharacterLockedOnesAreOnlyTrie
     EXPECT_EQ(catalogue->ShoesOnCharacter(character).id, owned->shoeNum);
     EXPECT_TRUE(tab->defaultScreen->Visible());
     EXPECT_FALSE(UnlockScreen::i()->unlockButton->Visible());
+}
+
+// The owned teams' players' shoes are store shoes too (the first team's from the start, a bought
+// team's once it is owned): each pair takes one tile, and only the pair tried on turns.
+TEST_F(Store, TheShoesTabListsEachPairOnceAndTurnsOnlyThePairTriedOn) {
+    bank->Give(1500);
+    for (const bool boughtTeam : {false, true}) {
+        SCOPED_TRACE(boughtTeam ? "after buying a team" : "a first start");
+        if (boughtTeam) {
+            PickAndUnlock(1001);
+            Click(OpenDialog()->transform()->Find("Panel/Button 1")->gameObject());
+            world.StepSeconds(0.25f);
+            ASSERT_TRUE(catalogue->TeamUnlocked(1001));
+        }
+        Click(Find("Header/Next Category"));
+        ASSERT_EQ(board->RosterState(), RosterState::Shoes);
+        auto* tab = static_cast<ShoesScreen*>(board->shoesScreen.get());
+        std::vector<int> listed;
+        int turning = 0;
+        for (const Ref<FloatingShoe>& tile : tab->shoesList) {
+            if (!tile->gameObject()->activeSelf()) continue;
+            EXPECT_EQ(std::count(listed.begin(), listed.end(), tile->shoeNum), 0) << tile->shoeNum << " on two tiles";
+            listed.push_back(tile->shoeNum);
+            turning += tile->shoesTransform->gameObject()->GetComponent<Spinner>() != nullptr;
+        }
+        EXPECT_EQ(turning, 1);
+        EXPECT_EQ(tab->pageCount, 1);
+        EXPECT_FALSE(board->subheader->Visible()) << "one page of shoes needs no page arrows";
+        for (const int owned : {1000, 1001})
+            EXPECT_EQ(std::count(listed.begin(), listed.end(), owned), 1) << owned;
+        world.StepSeconds(0.25f);
+        Click(Find("Header/Previous Category"));
+        world.StepSeconds(0.25f);
+    }
 }
 
 TEST_F(Store, ABallBoughtBecomesTheSelectionAndTheCoinsAreSpent) {

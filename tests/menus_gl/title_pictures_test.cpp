@@ -2,6 +2,7 @@
 // (under Xvfb) as a player clicks through them, each kept in the gallery (GalleryDir).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 #include "support/GlWindow.h"
 #include "support/Pointer.h"
@@ -72,6 +75,19 @@ public:
     static bool Shown(const char* path) {
         GameObject* go = GameObject::Find(path);
         return go && go->GetComponent<UIScreen>() && go->GetComponent<UIScreen>()->Visible();
+    }
+    /// The share of the pixels inside the box's screen rectangle (through the camera) that are near white.
+    static double LightShare(const Texture2D& img, const Camera* cam, const Bounds& box) {
+        const Vector3 a = cam->WorldToScreenPoint(box.min()), b = cam->WorldToScreenPoint(box.max());
+        int light = 0, all = 0;
+        for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)
+            for (int x = static_cast<int>(std::min(a.x, b.x)); x < static_cast<int>(std::max(a.x, b.x)); ++x) {
+                if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
+                const Color32 p = img.GetPixel32(x, y);
+                ++all;
+                light += std::min({p.r, p.g, p.b}) > 200;
+            }
+        return all ? light / static_cast<double>(all) : 0.0;
     }
     static double Difference(const Texture2D& a, const Texture2D& b) {
         int differ = 0;
@@ -192,8 +208,19 @@ TEST_F(TitlePictures, EveryTitleMenuAndStoreTabForTheGallery) {
     Click("3D Menus/Main/Store");
     world.StepSeconds(2.6f);  // the store shows after 1 s, its header's drop takes 1.5 s
     ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));
+    // A tab of more than one page shows its page row: its white "1 OF 2" reads on a dark ground
+    // whatever of the court stands behind it (at 4:3 the backboard once did).
+    auto pageLabelReads = [](const std::string& file, const Texture2D& img) {
+        if (!Playerboard::i()->subheader->Visible()) return;
+        const Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+        const Renderer* text = Playerboard::i()->subheaderText->GetComponent<Renderer>();
+        ASSERT_TRUE(text && text->isActiveAndEnabled()) << file;
+        const double light = LightShare(img, ui, text->bounds());
+        EXPECT_GT(light, 0.03) << file << ": the page label is drawn";
+        EXPECT_LT(light, 0.35) << file << ": the page label's ground is light";
+    };
     for (const char* tab : {"store-teams", "store-shoes", "store-balls", "store-dunks"}) {
-        EXPECT_TRUE(GalleryPictures(world, tab));
+        EXPECT_TRUE(GalleryPictures(world, tab, true, {}, pageLabelReads));
         Click("Menus/Store/Header/Next Category");
         world.StepSeconds(1.0f);
     }

@@ -183,19 +183,30 @@ public:
         }
         return Rect(x0, y0, x1 - x0, y1 - y0);
     }
-    /// The pictures of the season's end (at 1280x1024 too): every text of its card stands inside the
+    /// The pictures of the season's end (at 1280x1024 too): the two figures are the only players in
+    /// them (the match's stand out of the picture); every text of its card stands inside the
     /// picture, it and the continue button clear of every part of the two figures (their blob
     /// shadows aside).
     bool SeasonEndPicture(const std::string& name) {
         return GalleryPictures(world, name, true, [](const std::string& file) {
             const Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
             const Camera* cam = Camera::main();
+            const std::vector<Player*> figures{TeamMatchEndScene::i()->mainPlayer.get(), TeamMatchEndScene::i()->otherPlayer.get()};
             std::vector<std::pair<std::string, Rect>> parts;
-            for (Player* p : {TeamMatchEndScene::i()->mainPlayer.get(), TeamMatchEndScene::i()->otherPlayer.get()}) {
+            for (Player* p : figures) {
                 ASSERT_NE(p, nullptr) << file;
                 for (Renderer* r : p->gameObject()->GetComponentsInChildren<Renderer>())
                     if (r->isActiveAndEnabled() && r->gameObject()->name() != "Shadow")
                         parts.emplace_back(p->gameObject()->name() + "/" + r->gameObject()->name(), ViewportBox(cam, r));
+            }
+            for (const Ref<Player>& p : GameState::i()->Players) {
+                if (!p || std::find(figures.begin(), figures.end(), p.get()) != figures.end()) continue;
+                for (Renderer* r : p->gameObject()->GetComponentsInChildren<Renderer>()) {
+                    if (!r->isActiveAndEnabled() || cam->WorldToViewportPoint(r->bounds().center).z <= 0.0f) continue;
+                    EXPECT_FALSE(Overlap(ViewportBox(cam, r), Rect(0, 0, 1, 1)))
+                        << file << ": the match's " << p->gameObject()->name() << "/" << r->gameObject()->name()
+                        << " shows behind the figures";
+                }
             }
             int texts = 0;
             for (TextMesh* t : TeamMatchEndScreen::i()->gameObject()->GetComponentsInChildren<TextMesh>()) {

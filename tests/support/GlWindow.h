@@ -89,9 +89,11 @@ constexpr int kLargestFlatBlock = 1000;
 /// Pictures of the next frame at 1280x720 and at 800x600 for the gallery ("name-1280x720.png", ...),
 /// and at 1280x1024 as well when asked, the window going back to 1280x720 after; each picture must
 /// hold no flat placeholder block. check, when given, runs in the world at each size before its
-/// picture, with the picture's file name. False when a picture was not written.
+/// picture, with the picture's file name; look runs in the world on each picture taken. False when a
+/// picture was not written.
 inline bool GalleryPictures(TestWorld& world, const std::string& name, bool fiveByFour = false,
-                            const std::function<void(const std::string&)>& check = {}) {
+                            const std::function<void(const std::string&)>& check = {},
+                            const std::function<void(const std::string&, const Texture2D&)>& look = {}) {
     struct Size {
         int w, h;
     };
@@ -116,6 +118,7 @@ inline bool GalleryPictures(TestWorld& world, const std::string& name, bool five
             continue;
         }
         EXPECT_EQ(img->width(), size.w) << file;
+        if (look) world.In([&] { look(file, *img); });
         for (const Color32 flat : {Color32{255, 255, 255, 255}, Color32{0, 0, 0, 255}})
             EXPECT_LE(LargestFlatRectangle(*img, flat), kLargestFlatBlock)
                 << file << ": a flat " << (flat.r ? "white" : "black") << " block";
