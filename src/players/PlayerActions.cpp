@@ -310,8 +310,8 @@ void Player::Score(Ball* ball, int points, ShotType shotType) {
         pointsInARow = 0;
         shotsInARow = 0;
     }
-    if (!computerControlled && shotType == ShotType::Jump && pointsInARow > 5)
-        mostShotsInARow = std::max(mostShotsInARow, shotsInARow);
+    // The longest run of made shots, however many points its baskets were worth.
+    if (!computerControlled) mostShotsInARow = std::max(mostShotsInARow, shotsInARow);
     ReportStreak();
 }
 

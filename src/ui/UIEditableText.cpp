@@ -72,20 +72,26 @@ Routine UIEditableText::InputHelper() {
     }
 }
 
+std::string UIEditableText::ShowTyped() {
+    // Whole characters: a cut inside a letter's bytes would store a broken name.
+    std::string typed = Utilityx::Truncate(TextKeyboard::text(), kMaxLength);
+    if (TextMesh* label = textMesh.get(); label && label->text() != typed) label->SetText(typed);
+    return typed;
+}
+
 Routine UIEditableText::KeyboardHelper() {
-    TextKeyboard::Open(textMesh ? textMesh->text() : std::string{});
+    // The label may show a shortened text: closed untouched, the keyboard hands nothing on, so the
+    // target keeps its whole text.
+    const std::string opened = textMesh ? textMesh->text() : std::string{};
+    TextKeyboard::Open(opened);
     inputtingText = true;
     for (;;) {
         co_await WaitForSeconds(0.05f);
-        if (!TextKeyboard::active()) {
-            if (GameObject* t = target.get())
-                ::cs::SendMessage(t, messageName, MessageArg(textMesh ? textMesh->text() : std::string{}));
-            inputtingText = false;
-            co_return;
-        }
-        // Whole characters: a cut inside a letter's bytes would store a broken name.
-        const std::string typed = Utilityx::Truncate(TextKeyboard::text(), kMaxLength);
-        if (TextMesh* label = textMesh.get(); label && label->text() != typed) label->SetText(typed);
+        const std::string typed = ShowTyped();
+        if (TextKeyboard::active()) continue;
+        if (GameObject* t = target.get(); t && typed != opened) ::cs::SendMessage(t, messageName, MessageArg(typed));
+        inputtingText = false;
+        co_return;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A label that opens the text keyboard when pressed and hands the typed text, at most 15
-// characters, to a target when the keyboard closes.
+// characters, to a target when the keyboard closes with a text other than the one it opened with.
 #include <string>
 
 #include "foundation/Script.h"
@@ -33,6 +33,8 @@ public:
 private:
     Routine InputHelper();
     Routine KeyboardHelper();
+    /// The keyboard's text cut to the longest entry, put on the label.
+    std::string ShowTyped();
     void SetCollider(bool on);
 };
 

@@ -350,6 +350,44 @@ TEST(ShippedScoreboard, ATypedNameKeepsFifteenWholeCharactersOnTheBoardAndInTheS
     }
 }
 
+// A long name shows cut on the board; pressing it and closing the keyboard without typing, by Return
+// or Escape, keeps the whole name as the score's and the next game's default name.
+TEST(ShippedScoreboard, ANameOpenedAndClosedUntypedStaysWholeInTheStore) {
+    const std::string whole = "José Hernández";
+    GameWorld w(GameType::Hotspots, 1, [&] {
+        CloudPrefs::SetInt("FinishedHotspotsTutorial", 1);
+        CheckedPrefs::SetString("DefaultName", whole);
+    });
+    ASSERT_TRUE(w.RunUntilActive());
+    w.In([] { CourtManager::i()->SetLeftScore(35); });
+    ASSERT_TRUE(w.RunUntil([&] { return w.state()->CurrentState == GameState::State::EndGame; }, 40.0f));
+    w.playing = true;  // the robot closes the level screen
+    ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 30.0f));
+    w.playing = false;
+    Scoreboard* board = w.In([] { return Scoreboard::Current(); });
+    ASSERT_TRUE(board && board->Visible());
+    w.StepSeconds(1.0f);
+    TextMesh* name = board->scoreEntries[0].playerName.get();
+    ASSERT_EQ(name->text(), "José Hern") << "the board shows nine letters";
+    for (const KeyCode close : {KeyCode::Return, KeyCode::Escape}) {
+        SCOPED_TRACE(static_cast<int>(close));
+        ASSERT_TRUE(ClickUi(w, name->gameObject()));
+        ASSERT_TRUE(w.In([] { return TextKeyboard::active(); }));
+        w.StepSeconds(0.2f);
+        w.Key(close, true);
+        w.Step();
+        w.Key(close, false);
+        w.StepSeconds(0.2f);
+        ASSERT_FALSE(w.In([] { return TextKeyboard::active(); }));
+        EXPECT_EQ(name->text(), "José Hern");
+        w.In([&] {
+            EXPECT_EQ(LocalHighScoreManager::i()->GetScoreName("HOTSPOTS_SCORE"), whole);
+            EXPECT_EQ(CheckedPrefs::GetString("DefaultName"), whole);
+        });
+        w.StepSeconds(0.5f);
+    }
+}
+
 // The shipped board's page marks are round dots drawn for the strip they lie on, not another
 // picture stretched over it.
 TEST(ShippedScoreboard, ItsPageMarksAreRoundDotsDrawnForTheirStrip) {

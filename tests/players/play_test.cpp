@@ -185,6 +185,23 @@ TEST_F(Play, AnEarlyReleaseMisses) {
     EXPECT_EQ(p->ShotsAttempted(), 1);
 }
 
+// The run statistic counts made shots: two 2-point baskets in a row are a run of two, and a miss
+// ends the run without lowering the best one.
+TEST_F(Play, TheBestRunCountsMadeShotsNotPoints) {
+    Player* p = Start(GameType::Practice);
+    for (const int hold : {48, 48, 18, 48}) {  // perfect, perfect, early, perfect
+        Place(p, {34.0f, 0.001f, 4.0f});
+        GiveBall(p);
+        ASSERT_TRUE(p->CanShoot());
+        HoldRightButton(hold);
+        world->StepSeconds(4.0f);
+    }
+    ASSERT_EQ(scores.size(), 3u);
+    ASSERT_EQ(misses, 1);
+    EXPECT_EQ(p->shotsInARow, 1);
+    EXPECT_EQ(p->MostShotsInARow(), 2);
+}
+
 // A shot held to the end of the jump, or let go in the last tenth of it, still leaves the hand:
 // the ball is never left owned by a player who no longer holds it.
 TEST_F(Play, AShotHeldToTheEndOfTheJumpStillLeavesTheHand) {
