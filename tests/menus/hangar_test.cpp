@@ -26,6 +26,7 @@
 #include "players/PlayerManager.h"
 #include "platform/core/Screen.h"
 #include "ui/DialogManager.h"
+#include "ui/Header.h"
 #include "ui/UIButton.h"
 #include "menus/TitleManager.h"
 #include "platform/render/Camera.h"
@@ -340,23 +341,22 @@ TEST_F(Hangar, TheTitleCameraSeesTheBoomboxsSpeakersNotAMenuTag) {
     }
 }
 
-// The store's header drops in each time the store shows. Leaving the store before it has shown and
-// coming straight back shows it a second time while the first drop still runs: the header still
-// settles on its own place, not on the point the first drop had reached.
-TEST_F(Hangar, TheStoreHeaderSettlesOnItsPlaceAfterAQuickReturnDuringItsDrop) {
-    Transform* header = world.Find("Menus/Store/Header")->transform();
-    const Vector3 place = header->localPosition();
+// The store's header drops in for 1.5 s each time the store shows. The back key no longer leaves the
+// store before it has shown, which was the quick way back into it during the drop; a second show
+// during the drop, whatever brings it, still lets the header settle on its own place.
+TEST_F(Hangar, TheStoreHeaderSettlesOnItsPlaceAfterASecondShowDuringItsDrop) {
+    Header* header = world.Find("Menus/Store/Header")->GetComponent<Header>();
+    ASSERT_NE(header, nullptr);
+    const Vector3 place = header->transform()->localPosition();
     Click("3D Menus/Main/Store");
-    world.StepSeconds(0.8f);
-    BackKey();
-    world.StepSeconds(0.42f);
-    ASSERT_EQ(title->state, MenuState::Main);
-    Click("3D Menus/Main/Store");
-    world.StepSeconds(3.0f);
+    world.StepSeconds(1.4f);
     ASSERT_EQ(title->state, MenuState::Store);
+    ASSERT_GT(header->transform()->localPosition().y, place.y + 0.01f) << "the drop is under way";
+    header->Show();
+    world.StepSeconds(3.0f);
     ASSERT_TRUE(Playerboard::i()->Visible());
-    EXPECT_NEAR(header->localPosition().y, place.y, 1e-4f);
-    EXPECT_NEAR(header->localPosition().x, place.x, 1e-4f);
+    EXPECT_NEAR(header->transform()->localPosition().y, place.y, 1e-4f);
+    EXPECT_NEAR(header->transform()->localPosition().x, place.x, 1e-4f);
 }
 
 TEST_F(Hangar, TheBigHeadsSwitchOfTheStoreLastsAcrossARestart) {
