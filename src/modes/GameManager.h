@@ -57,6 +57,9 @@ public:
     float gameTime = 0.0f;
     /// The end-of-game sequence runs.
     bool endingGame = false;
+    /// Longest the end waits, in game seconds, for the plays under way to finish (a jump shot with its
+    /// flight, a dunk): a play that never finishes, or a peer that keeps starting new ones, holds it no longer.
+    static constexpr float kPlayUnderWayLimit = 6.0f;
 
     bool Paused() const { return paused; }
     float GameTime() const { return gameTime; }

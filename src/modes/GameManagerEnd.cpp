@@ -19,6 +19,7 @@
 #include "online/PushRewardManager.h"
 #include "online/QZVAnalytics.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "players/CharacterManager.h"
 #include "players/Controller.h"
 #include "players/Player.h"
@@ -60,7 +61,11 @@ void GameManager::EndGame(EndGameType endType, Player* winner) {
 Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
     endingGame = true;
     GameState* gs = GameState::i();
-    co_await WaitWhile(PlayUnderWay);
+    float waited = 0.0f;
+    do {
+        co_await NextFrame{};
+        waited += Time::deltaTime;
+    } while (PlayUnderWay() && waited < kPlayUnderWayLimit);
     CourtManager* court = OptionalSingleton<CourtManager>();
     if (gs->GameType == GameType::Arcade && endType == EndGameType::GameClockExpired && court &&
         court->OurScore() == court->OpponentScore()) {
