@@ -75,6 +75,7 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
     }
     if (endType == EndGameType::FinishedShootout) co_await StartRoutine(WaitForPeerFinishHelper());
     Log::Info(std::string("Game Over ") + EndGameTypeName(endType));
+    endOfGameSave_.emplace();
     SaveCareerStatistics();
     if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>(); online && online->MatchActive())
         online->EndMatch(endType, winner.get());
@@ -124,6 +125,7 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
         screen->Show(gs->GameType, endType, c ? c->LeftScore() : 0, c ? c->RightScore() : 0, c ? c->OurScore() : 0,
                      c ? c->OpponentScore() : 0);
     }
+    endOfGameSave_.reset();  // the coins of the end screen were the last of it
     endingGame = false;
 }
 
