@@ -53,6 +53,9 @@ pid_t StartGame(const std::string& type, const std::string& folder, long killAt,
     if (child != 0) return child;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     setenv("LD_PRELOAD", KillAtWritePath().c_str(), 1);
+    // A sanitizer build's game wants its runtime first; the preloaded library needs none of it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0").c_str(), 1);
     if (killAt > 0) setenv("CS_KILL_AT", std::to_string(killAt).c_str(), 1);
     if (!countFile.empty()) setenv("CS_KILL_COUNT", countFile.c_str(), 1);
     std::string program = AppPath();
