@@ -4,8 +4,8 @@
 // once, the match marked active), a frame after each few. Any crash, hang or sanitizer report is a
 // fault; dropped messages and their log lines are the expected answer to bad input. After every body
 // and frame the game must still make sense (Oracle): every player and ball inside the court's box,
-// scores moved only by what a basket is worth and only on the peer's side, and the local player just
-// as it was before the peer's message.
+// scores moved only by what a basket is worth and only on the peer's side, the local player just
+// as it was before the peer's message, and no stunned player still in a shot.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -104,6 +104,7 @@ public:
     void AfterFrame() {
         CheckScores(false);
         CheckBox();
+        CheckShots();
     }
 
 private:
@@ -132,6 +133,13 @@ private:
         }
         if (!legal) Violated("the peer's score moved by an amount no basket is worth");
         theirs_ = theirs;
+    }
+    /// A stunned player has lost his ball and his shot with it: the game's end waits for every shot
+    /// under way, so one kept alive by a stun would keep the game from ever ending.
+    static void CheckShots() {
+        for (const cs::Ref<cs::Player>& r : cs::GameState::i()->Players)
+            if (const cs::Player* p = r.get(); p && p->IsStunned() && p->IsShooting())
+                Violated("player " + std::to_string(p->PlayerNum()) + " is stunned and still in a shot");
     }
     static void CheckBox() {
         cs::Court* c = cs::Court::current();

@@ -26,9 +26,11 @@
 #include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace cs {
@@ -219,6 +221,37 @@ bool LoadStartScene(const RunOptions& options) {
     return false;
 }
 
+/// Opens the lock file without following a link at its name: read and write, else (a file this user
+/// may only read, another user's say) read only, which locks as well. -1 with errno when neither opens.
+int OpenLockFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0 || errno != EACCES) return fd;
+    const int readOnly = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (readOnly < 0) errno = EACCES;
+    return readOnly;
+}
+
+/// What keeps the lock file at path from being used, or "" when nothing stands at its name.
+std::string LockFileProblem(const std::string& path, int openError) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return "";
+    if (S_ISDIR(st.st_mode)) return "is a folder";
+    if (S_ISLNK(st.st_mode)) return "is a symbolic link";
+    if (!S_ISREG(st.st_mode)) return "is not a regular file";
+    if (openError == EACCES) return "cannot be read (permission denied)";
+    return std::string("cannot be opened (") + std::strerror(openError) + ")";
+}
+
+/// A symbolic link at the lock file's name (dangling, a loop, or pointing anywhere) is taken away so
+/// a file of our own takes its place: only the link goes, never what it points to.
+bool ReplaceLinkedLockFile(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+    Log::Warning("Replaced the symbolic link " + path + " with a lock file of this game");
+    return true;
+}
+
 }  // namespace
 
 bool LockDataFolder(std::string& error) {
@@ -230,8 +263,22 @@ bool LockDataFolder(std::string& error) {
     held = -1;
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    const int fd = open((folder + "courtside.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return true;  // a folder that can't be written: its stores say so and keep to memory
+    const std::string path = folder + "courtside.lock";
+    int fd = OpenLockFile(path);
+    if (fd < 0 && ReplaceLinkedLockFile(path)) fd = OpenLockFile(path);
+    struct stat st {};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        fd = -1;
+        errno = EINVAL;
+    }
+    if (fd < 0) {
+        const std::string problem = LockFileProblem(path, errno);
+        if (problem.empty()) return true;  // a folder that can't be written: its stores say so and keep to memory
+        error = "the data folder " + folder + " cannot be locked against other running copies: " + path + " " + problem +
+                " (remove it, or give this copy another folder with --data DIR)";
+        return false;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         close(fd);

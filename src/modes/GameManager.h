@@ -1,6 +1,7 @@
 #pragma once
 // The game manager: runs every game from launch to end. Launch and the new-game sequence, the
 // reactions to what happens on the court, the end of a game, and pause, retry, replay and quit.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "modes/GameState.h"
 #include "modes/GameType.h"
 #include "platform/core/Event.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "simulation/ShotType.h"
 
 namespace cs {
@@ -57,6 +59,9 @@ public:
     float gameTime = 0.0f;
     /// The end-of-game sequence runs.
     bool endingGame = false;
+    /// Longest the end waits, in game seconds, for the plays under way to finish (a jump shot with its
+    /// flight, a dunk): a play that never finishes, or a peer that keeps starting new ones, holds it no longer.
+    static constexpr float kPlayUnderWayLimit = 6.0f;
 
     bool Paused() const { return paused; }
     float GameTime() const { return gameTime; }
@@ -182,6 +187,9 @@ private:
     Routine WaitForPeerFinishHelper();
     static constexpr float kPeerFinishLimit = 5.0f;
     Routine ClapHelper();
+    /// The end of a game is saved as one transaction, from the career statistics at the buzzer to
+    /// the coins of the end screen: a run killed on the way keeps all of it or none.
+    std::optional<PlayerPrefs::Batch> endOfGameSave_;
     void SaveCareerStatistics();
     bool DecideWon();
     void Celebrate();

@@ -19,6 +19,7 @@
 #include "online/PushRewardManager.h"
 #include "online/QZVAnalytics.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "players/CharacterManager.h"
 #include "players/Controller.h"
 #include "players/Player.h"
@@ -60,7 +61,11 @@ void GameManager::EndGame(EndGameType endType, Player* winner) {
 Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
     endingGame = true;
     GameState* gs = GameState::i();
-    co_await WaitWhile(PlayUnderWay);
+    float waited = 0.0f;
+    do {
+        co_await NextFrame{};
+        waited += Time::deltaTime;
+    } while (PlayUnderWay() && waited < kPlayUnderWayLimit);
     CourtManager* court = OptionalSingleton<CourtManager>();
     if (gs->GameType == GameType::Arcade && endType == EndGameType::GameClockExpired && court &&
         court->OurScore() == court->OpponentScore()) {
@@ -70,6 +75,7 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
     }
     if (endType == EndGameType::FinishedShootout) co_await StartRoutine(WaitForPeerFinishHelper());
     Log::Info(std::string("Game Over ") + EndGameTypeName(endType));
+    endOfGameSave_.emplace();
     SaveCareerStatistics();
     if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>(); online && online->MatchActive())
         online->EndMatch(endType, winner.get());
@@ -119,6 +125,7 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
         screen->Show(gs->GameType, endType, c ? c->LeftScore() : 0, c ? c->RightScore() : 0, c ? c->OurScore() : 0,
                      c ? c->OpponentScore() : 0);
     }
+    endOfGameSave_.reset();  // the coins of the end screen were the last of it
     endingGame = false;
 }
 

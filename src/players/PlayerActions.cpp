@@ -617,6 +617,10 @@ void Player::Block(bool networkOverride) {
 void Player::Stun(Vector3 pos) {
     if (computerControlled)
         if (PlayerAgent* a = playerAgent.get()) a->ClearTarget();
+    // The stun knocks the ball loose: a jump shot under way ends here, its release never comes.
+    jumpShooting = false;
+    releasePending = false;
+    StopRoutine("ReleaseHelper");
     SetState(State::Stunned);
     FacePosition(pos);
     if (CharacterManager* cm = CharacterManager::i()) cm->stunCrumb.Play();

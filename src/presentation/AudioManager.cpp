@@ -33,8 +33,29 @@ AudioPlayer* AudioManager::NextAvailableAudioPlayer() {
     // Every sound of a frame can find the pool empty (a flood of a peer's jumps): a line a second at most.
     static constexpr LogThrottle kPoolEmpty{};
     kPoolEmpty.Error("No available AudioClip objects!");
+    return EmergencyPlayer();
+}
+
+int AudioManager::EmergencyPlayerCount() {
+    // One whose sound ended is disabled and on its way out.
+    std::erase_if(emergencyPlayers_, [](const Ref<AudioPlayer>& r) {
+        const AudioPlayer* p = r.get();
+        return !p || !p->enabled() || p->destroyRequested();
+    });
+    return static_cast<int>(emergencyPlayers_.size());
+}
+
+AudioPlayer* AudioManager::EmergencyPlayer() {
+    if (EmergencyPlayerCount() >= kMaxEmergencyPlayers) {
+        AudioPlayer* oldest = emergencyPlayers_.front().get();
+        emergencyPlayers_.erase(emergencyPlayers_.begin());
+        emergencyPlayers_.push_back(oldest);
+        if (cs::AudioSource* source = oldest->AudioSource()) source->Stop();
+        return oldest;
+    }
     AudioPlayer* extra = CreateAudioPlayer("AudioPlayer (Emergency)");
     extra->emergency = true;
+    emergencyPlayers_.push_back(extra);
     return extra;
 }
 

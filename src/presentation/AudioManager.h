@@ -36,13 +36,21 @@ public:
     /// is not set).
     void FadeClipVolume(cs::AudioSource* source, float start, float end, float length);
 
-    /// The first free player, or a new emergency player outside the pool when all are busy.
+    /// Emergency players live at most this many at once; past it the oldest one plays the new sound.
+    static constexpr int kMaxEmergencyPlayers = 20;
+
+    /// The first free player, else an emergency player outside the pool when all are busy: a new one,
+    /// or the oldest one cut short once kMaxEmergencyPlayers are playing.
     AudioPlayer* NextAvailableAudioPlayer();
+    /// How many emergency players are playing.
+    int EmergencyPlayerCount();
     /// A new disabled player on its own kept object under this manager.
     AudioPlayer* CreateAudioPlayer(const std::string& playerName);
 
 private:
     AudioPlayer* Take();
+    AudioPlayer* EmergencyPlayer();
+    std::vector<Ref<AudioPlayer>> emergencyPlayers_;
     Routine FadeClipVolumeHelper(Ref<cs::AudioSource> source, float start, float end, float length);
 };
 

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "support/ShellCommand.h"
 #include "support/TempFolder.h"
@@ -61,15 +63,18 @@ TEST(Headless, BadInputExitsTwoWithOneMessage) {
     }
 }
 
-/// Starts the game with these arguments in a child process that ends with the test.
-pid_t StartGame(const std::vector<std::string>& args) {
+/// Starts the game with these arguments in a child process that ends with the test (as user nobody
+/// when asked, through setpriv).
+pid_t StartGame(const std::vector<std::string>& args, bool asNobody = false) {
     const pid_t child = fork();
     if (child != 0) return child;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::vector<std::string> copy;
+    if (asNobody) copy = {"--reuid=65534", "--regid=65534", "--clear-groups", AppPath()};
+    copy.insert(copy.end(), args.begin(), args.end());
+    std::string program = asNobody ? "/usr/bin/setpriv" : AppPath();
     std::vector<char*> argv;
-    std::string program = AppPath();
     argv.push_back(program.data());
-    std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     const int quiet = open("/dev/null", O_WRONLY);
@@ -82,7 +87,7 @@ pid_t StartGame(const std::vector<std::string>& args) {
 /// True once something holds the lock on path (tried without waiting, every 20 ms, for 60 s at most).
 bool HeldByAnother(const std::string& path) {
     for (int tries = 0; tries < 3000; ++tries) {
-        const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a lock holds on a file opened to read
         const bool held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
         if (fd >= 0) close(fd);
         if (held) return true;
@@ -113,6 +118,67 @@ TEST(Headless, ADataFolderInUseByAnotherRunningCopyIsRefusedUntilThatCopyEnds) {
     EXPECT_TRUE(held);
     const CommandResult after = RunGame(plain + " --frames 10");
     EXPECT_EQ(after.code, 0) << after.out;
+}
+
+// Whatever stands at the lock file's name, the lock is taken or the copy refuses to run: a link
+// (dangling, or a loop) makes way for a file of the game's own, a file this user may only read is
+// locked read-only, and a folder or a file this user may not read stops the copy with a line naming it.
+// Run as root, the files of "another user" are root's and the game runs as nobody.
+TEST(Headless, ALockFileThatCannotBeUsedAsItStandsIsReplacedOrTheCopyRefusesNamingIt) {
+    const bool root = getuid() == 0;
+    if (root && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to run as another user";
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& lock)> make;
+        const char* refusal;  ///< what the line says about the file, or null when the copy runs locked
+    };
+    const auto file = [](const std::string& lock, fs::perms mode) {
+        std::ofstream(lock) << "";
+        fs::permissions(lock, mode);
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& lock) { fs::create_directory(lock); }, "is a folder"},
+        {"a dangling link", [](const std::string& lock) { fs::create_symlink(lock + ".gone", lock); }, nullptr},
+        {"a link to itself", [](const std::string& lock) { fs::create_symlink(lock, lock); }, nullptr},
+        {"another user's file it may only read",
+         [&](const std::string& lock) { file(lock, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); },
+         nullptr},
+        {"another user's file it may not read", [&](const std::string& lock) { file(lock, fs::perms::none); },
+         "cannot be read (permission denied)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder data;
+        fs::permissions(data.path(), fs::perms::all);  // nobody makes the stores there too
+        const std::string lock = data.path() + "/courtside.lock";
+        c.make(lock);
+        const std::vector<std::string> args = {"--headless", "--content", FixturesDir(), "--scene", "Plain",
+                                               "--data", data.path()};
+        if (c.refusal) {
+            const CommandResult said = RunShellCommand((root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+                                                       AppPath() + " --headless --content " + FixturesDir() +
+                                                       " --scene Plain --frames 10 --data " + data.path() + " 2>&1 >/dev/null");
+            EXPECT_EQ(said.code, 1) << said.out;
+            EXPECT_NE(said.out.find("courtside: the data folder " + data.path() + "/ cannot be locked against other running copies: " +
+                                    lock + " " + c.refusal + " (remove it, or give this copy another folder with --data DIR)"),
+                      std::string::npos)
+                << said.out;
+            EXPECT_FALSE(fs::exists(data.path() + "/prefs.db")) << "the refused copy wrote nothing";
+            continue;
+        }
+        std::vector<std::string> run = args;
+        run.insert(run.end(), {"--frames", "1000000000"});
+        const pid_t first = StartGame(run, root);
+        ASSERT_GT(first, 0);
+        EXPECT_TRUE(HeldByAnother(lock));
+        const CommandResult second = RunGame("--headless --content " + FixturesDir() + " --scene Plain --frames 10 --data " + data.path());
+        EXPECT_EQ(second.code, 1) << second.out;
+        EXPECT_NE(second.out.find("is in use by another running copy of the game"), std::string::npos) << second.out;
+        kill(first, SIGKILL);
+        waitpid(first, nullptr, 0);
+        EXPECT_FALSE(fs::exists(lock + ".gone")) << "a link's target is never made";
+    }
 }
 
 TEST(FirstRun, ABrokenOrMissingContentFileStopsWithOneLine) {

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "modes/GameManager.h"
 #include "modes/MultiplayerGameManager.h"
 #include "online/NetworkTime.h"
+#include "platform/core/Time.h"
 #include "players/Player.h"
+#include "presentation/AudioManager.h"
 #include "simulation/Ball.h"
 #include "simulation/Court.h"
 #include "simulation/CourtManager.h"
@@ -270,6 +273,49 @@ TEST_F(HostilePeer, AFloodOfShotsAndStunsKeepsThePeersBallsBoundedAndTheGameOn) 
     peer->Send(ScorePacket{2, 10, 0});
     Step(2);
     EXPECT_EQ(side->In([] { return CourtManager::i()->OpponentScore(); }), 10);
+}
+
+// The buzzer ends the match for the player who leads, whatever the peer's player was doing: a jump
+// shot a stun cut short is over, and shots begun one after another hold the end back a few seconds
+// at most. The peer says it has finished as soon as its own clock runs out.
+class HostilePeerAtTheBuzzer : public HostilePeer {
+public:
+    /// shotEvery 0: one shot, stunned at once; else a new shot that often. endWithin: game seconds
+    /// from the buzzer to "Game Over".
+    void ExpectTheEndWithin(float shotEvery, float endWithin) {
+        side->In([] {
+            CourtManager::i()->SetLeftScore(300);  // the serving device's player leads 300-0
+            CourtManager::i()->SetGameClock(1.0f);
+        });
+        const auto shoot = [&] {
+            peer->Send(ShootJumpPacket{1.0f, 2, {0, 0, 0}, {0, 5, 0}});
+            if (shotEvery == 0.0f) peer->Send(StunPacket{1.0f, 2, {0, 0, 0}, {1, 0, 0}});
+        };
+        shoot();
+        const auto now = [&] { return side->In([] { return static_cast<float>(Time::time); }); };
+        ASSERT_TRUE(game.RunUntil([&] { return side->In([] { return CourtManager::i()->GameClock() <= 0.0f; }); }, 3.0f));
+        peer->Send(GameEndPacket{static_cast<int>(EndGameType::FinishedShootout)});
+        const float buzzer = now();
+        float next = buzzer;
+        const bool over = game.RunUntil([&] {
+            if (shotEvery > 0.0f && now() >= next) {
+                shoot();
+                next = now() + shotEvery;
+            }
+            return log().Contains("Game Over FinishedShootout");
+        }, endWithin + 1.0f);
+        ASSERT_TRUE(over) << "the end is still waiting on the peer's player";
+        EXPECT_LE(now() - buzzer, endWithin);
+        EXPECT_EQ(online->winType, WinType::Win);
+        EXPECT_EQ(side->In([] { return CourtManager::i()->OurScore(); }), 300);
+        EXPECT_LE(side->In([] { return AudioManager::i()->EmergencyPlayerCount(); }), AudioManager::kMaxEmergencyPlayers);
+    }
+};
+
+TEST_F(HostilePeerAtTheBuzzer, AJumpShotCutShortByAStunIsOver) { ExpectTheEndWithin(0.0f, 1.0f); }
+
+TEST_F(HostilePeerAtTheBuzzer, ShotsBegunOneAfterAnotherHoldTheEndBackAFewSecondsAtMost) {
+    ExpectTheEndWithin(0.5f, GameManager::kPlayUnderWayLimit + 1.0f);
 }
 
 TEST(HostileHandshake, AFloodOfClockRepliesToNoExchangeLogsAFewLinesASecond) {

@@ -338,6 +338,32 @@ TEST_F(Play, AStealAlwaysWinsTheBallAtLikelihoodOneAndNeverAtZero) {
     }
 }
 
+// A jump shooter put back on his feet before his release (a hand-over's walk sets his state idle)
+// can be stolen from: the stun knocks the ball loose and ends his shot, so the game's end, which
+// waits for every shot, is not kept waiting by his.
+TEST_F(Play, AStealOfAPlayerInAJumpShotEndsHisShot) {
+    AnimationManager::i()->stealLikelyhoodCurve = AnimationCurve::Linear(0, 1, 1, 1);
+    Player* p = Start(GameType::Arcade);
+    Controller::i()->canSteal = true;
+    Player* victim = GameState::i()->Players[2].get();
+    Place(p, {0.0f, 0.001f, 0.0f});
+    victim->transform()->SetPosition({2.0f, 0.001f, 0.0f});
+    GiveBall(victim);
+    victim->ShootJump({});
+    ASSERT_TRUE(victim->IsJumpShooting());
+    victim->SetState(Player::State::Idle);
+    world->TouchDown(2, kLeftButton);
+    world->Step();
+    world->TouchUp(2, kLeftButton);
+    world->Step();
+    ASSERT_TRUE(victim->IsStunned());
+    EXPECT_FALSE(victim->HoldsBall());
+    EXPECT_FALSE(victim->IsJumpShooting());
+    world->StepSeconds(3.0f);
+    EXPECT_FALSE(victim->IsShooting());
+    EXPECT_FALSE(victim->IsJumpShooting());
+}
+
 TEST_F(Play, HidingAndShowingTheControlsWithinTheSlideLeavesThemShown) {
     Start(GameType::Practice);
     Controller* c = Controller::i();

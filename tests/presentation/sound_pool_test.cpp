@@ -80,6 +80,23 @@ TEST_F(SoundPool, TwentyFirstSoundInAFrameLogsAndPlaysOnADiscardedEmergencyPlaye
     EXPECT_TRUE(Player(1)->enabled());
 }
 
+// A flood of sounds (a peer's messages, a game that never ends) keeps as many emergency players as
+// the pool holds: past them the oldest one's sound makes way for the newest.
+TEST_F(SoundPool, AFloodOfSoundsKeepsTheEmergencyPlayersBoundedTheNewestAlwaysPlaying) {
+    const AudioCrumb cue = Cue(600);
+    for (int frame = 0; frame < 30; ++frame) {
+        for (int i = 0; i < 100; ++i) cue.Play();
+        world.Step();
+    }
+    EXPECT_EQ(manager->EmergencyPlayerCount(), AudioManager::kMaxEmergencyPlayers);
+    EXPECT_EQ(manager->transform()->childCount(), 20 + AudioManager::kMaxEmergencyPlayers);
+    AudioPlayer* newest = manager->PlayClip(ClipOfFrames(600), 1.0f, 1.0f);
+    EXPECT_TRUE(newest->emergency && newest->AudioSource()->isPlaying());
+    world.Step(601);
+    EXPECT_EQ(manager->EmergencyPlayerCount(), 0) << "the emergency players go once their sounds end";
+    EXPECT_EQ(BusyCount(), 0);
+}
+
 TEST_F(SoundPool, APlayerStaysBusyUntilTheAfterFrameStepThatSeesItsSoundEnded) {
     Cue(2).Play();
     world.Step(2);  // the sound ends in this frame's audio step, after the players' after-frame step

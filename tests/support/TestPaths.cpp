@@ -33,6 +33,11 @@ std::string FixturesDir() { return CS_TEST_FIXTURES; }
 std::string ContentDir() { return CS_CONTENT_DIR; }
 std::string AppPath() { return CS_APP_PATH; }
 std::string RoomsPath() { return CS_ROOMS_PATH; }
+#ifdef CS_KILL_AT_WRITE_PATH
+std::string KillAtWritePath() { return CS_KILL_AT_WRITE_PATH; }
+#else
+std::string KillAtWritePath() { return {}; }  // programs outside the test tree have no use for it
+#endif
 std::string GalleryDefaultDir() { return CS_GALLERY_DEFAULT; }
 
 }  // namespace cs::test

@@ -13,6 +13,9 @@ std::string ContentDir();
 std::string AppPath();
 /// The built room server program.
 std::string RoomsPath();
+/// The library a copy of the game is started with (LD_PRELOAD) to be killed at a chosen write of
+/// its preference store (tests/support/preload/KillAtWrite.cpp).
+std::string KillAtWritePath();
 /// The build's own gallery folder, used when no gallery folder is named in the environment.
 std::string GalleryDefaultDir();
 

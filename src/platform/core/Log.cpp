@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/FileRotation.h"
+
 namespace cs {
 
 namespace {
@@ -36,10 +38,13 @@ void Log::Write(LogLevel level, std::string_view text) {
         const long bytes = static_cast<long>(std::strlen(Prefix(level)) + text.size() + 1);
         if (gFileBytes > 0 && gFileBytes + bytes > kMaxFileBytes) {
             std::fclose(gFile);
-            std::rename(gFilePath.c_str(), (gFilePath + ".1").c_str());
+            const std::string lost = FileRotation::Rotate(gFilePath);
             gFile = std::fopen(gFilePath.c_str(), "a");
             gFileBytes = 0;
             if (!gFile) return;
+            if (!lost.empty())
+                gFileBytes += std::fprintf(gFile, "warning: the log before this one could not be kept as %s.1 (%s)\n",
+                                           gFilePath.c_str(), lost.c_str());
         }
         std::fprintf(gFile, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
         std::fflush(gFile);

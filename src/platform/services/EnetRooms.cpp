@@ -1,6 +1,7 @@
 #include "platform/services/EnetRooms.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include "platform/core/Log.h"
 
@@ -246,6 +247,11 @@ void EnetRooms::Poll(double now) {
         if (connectStarted_ < 0.0) connectStarted_ = now_;
         if (now_ - connectStarted_ > settings_.connectTimeoutSeconds) GiveUpConnecting();
     }
+    // ENet's own timeout looks only when a resend falls due, further apart each time: the same rule
+    // (a reliable packet unanswered for the timeout) is asked on every poll.
+    if (link_ == Link::Online && server_ && server_->state == ENET_PEER_STATE_CONNECTED && server_->earliestTimeout != 0 &&
+        ENET_TIME_DIFFERENCE(enet_time_get(), server_->earliestTimeout) >= server_->timeoutMaximum)
+        LostServer(0);
     if (client_) enet_host_flush(client_);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/FileRotation.h"
 #include "platform/core/Log.h"
 
 namespace cs {
@@ -50,9 +51,9 @@ bool JsonLinesAnalytics::OpenFile() {
 void JsonLinesAnalytics::Rotate() {
     std::fclose(file_);
     file_ = nullptr;
-    std::error_code ec;
-    fs::rename(path_, path_ + ".1", ec);
-    if (ec) Log::Error("Analytics file " + path_ + " could not be rotated: " + ec.message());
+    const std::string lost = FileRotation::Rotate(path_);
+    if (!lost.empty())
+        Log::Error("Analytics file " + path_ + " could not be kept as " + path_ + ".1 (" + lost + "); begun anew");
     OpenFile();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/services/RoomServer.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -47,6 +48,14 @@ std::string BindError(const ENetAddress& address, const std::string& shown) {
         case EADDRINUSE: return "can't listen on port " + port + " (in use?)";
         default: return "can't listen on port " + port + (why ? std::string(": ") + std::strerror(why) : std::string());
     }
+}
+
+/// ENet lets a peer go once a reliable packet has waited unanswered for the peer's timeout, but looks
+/// only when a resend falls due, and the resends come further apart each time (14-21 s for 12 s).
+/// Asked on every service instead, the same rule lets it go within a few hundred ms of the timeout.
+bool Unanswered(const ENetPeer* peer) {
+    return peer->state == ENET_PEER_STATE_CONNECTED && peer->earliestTimeout != 0 &&
+           ENET_TIME_DIFFERENCE(enet_time_get(), peer->earliestTimeout) >= peer->timeoutMaximum;
 }
 
 }  // namespace
@@ -268,6 +277,17 @@ struct RoomServer::State {
         }
     }
 
+    /// The clients whose packets have gone unanswered for their timeout (see Unanswered).
+    void DropVanished() {
+        for (size_t i = 0; i < clients.size(); ++i) {
+            ENetPeer* peer = clients[i].peer;
+            if (!peer || !Unanswered(peer)) continue;
+            clients[i].leftRoom = false;
+            Forget(static_cast<int>(i), "timed out");
+            enet_peer_reset(peer);
+        }
+    }
+
     std::vector<uint8_t> scratch;
 };
 
@@ -337,6 +357,7 @@ void RoomServer::Service(uint32_t timeoutMs) {
         got = enet_host_check_events(st.host, &ev);
     }
     st.DropSilentNewcomers();
+    st.DropVanished();
     st.BoundHalfOpen();
     enet_host_flush(st.host);
 }

@@ -76,6 +76,46 @@ TEST(JsonLinesAnalytics, AFullFileIsRotatedAndNothingIsLost) {
     EXPECT_EQ(ReadLines(path).back()["name"], "Later");
 }
 
+// The cap holds whatever stands at the older file's name, with a line only when a rotation drops lines.
+TEST(JsonLinesAnalytics, TheCapHoldsWhateverStandsAtTheOlderFilesName) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& older);
+        bool keepsOlder;
+    };
+    const Case cases[] = {
+        {"an empty folder", [](const std::string& older) { std::filesystem::create_directory(older); }, true},
+        {"a dangling link", [](const std::string& older) { std::filesystem::create_symlink(older + ".gone", older); }, true},
+        {"a folder holding a file",
+         [](const std::string& older) {
+             std::filesystem::create_directory(older);
+             std::ofstream(older + "/kept") << "mine";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder.path() + "/analytics.jsonl";
+        c.make(path + ".1");
+        LogCapture log;
+        int64_t t = 0;
+        JsonLinesAnalytics a(folder.path(), 1000, [&] { return t; });
+        for (t = 0; t < 300; ++t) a.LogEvent("E", {{"N", std::to_string(t)}});
+        EXPECT_LE(std::filesystem::file_size(path), 1000u);
+        EXPECT_EQ(ReadLines(path).back()["parameters"]["N"], "299");
+        const int rotations = log.CountContaining("could not be kept as " + path + ".1");
+        if (c.keepsOlder) {
+            EXPECT_EQ(rotations, 0);
+            EXPECT_LE(std::filesystem::file_size(path + ".1"), 1000u);
+        } else {
+            EXPECT_GT(rotations, 0);
+            EXPECT_LE(rotations, 30) << "a line a rotation (about 60 bytes an event), not one an event";
+            EXPECT_TRUE(std::filesystem::exists(path + ".1/kept"));
+        }
+    }
+}
+
 TEST(JsonLinesAnalytics, AnUnwritableFolderLogsOnceAndPlayGoesOn) {
     TempFolder folder;
     const std::string blocker = folder.path() + "/file";

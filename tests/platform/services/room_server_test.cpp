@@ -139,7 +139,10 @@ TEST_F(RoomServerTest, APeerThatVanishesIsReportedLostWithinSeconds) {
     raw.Vanish();
     const double vanishedAt = Seconds();
     ASSERT_TRUE(PumpUntil([&] { return heard.lost == 1; }, {&survivor}, {}, 10.0));
-    EXPECT_LT(Seconds() - vanishedAt, 6.0);
+    // The timeout (1.5 s here) is counted from its last answer to a ping (one every half second):
+    // not sooner, and not the seconds later that ENet's own resend back-off would take.
+    EXPECT_GE(Seconds() - vanishedAt, 1.5);
+    EXPECT_LT(Seconds() - vanishedAt, 2.6);
     EXPECT_EQ(heard.left, 0);
 }
 
