@@ -5,6 +5,7 @@
 #include "foundation/SmoothNoise.h"
 #include "platform/content/Register.h"
 #include "platform/core/Time.h"
+#include "presentation/GameCamera.h"
 
 namespace cs {
 
@@ -43,10 +44,13 @@ void CameraShake::LateUpdate() {
     Transform* t = myTransform.get();
     t->SetLocalRotation(startLocalRotation);
     t->Rotate(angles, Space::Self);
+    GameCamera::posedEvent.Raise();
 }
 
 void CameraShake::OnDisable() {
-    if (recorded_) transform()->SetLocalRotation(startLocalRotation);
+    if (!recorded_) return;
+    transform()->SetLocalRotation(startLocalRotation);
+    GameCamera::posedEvent.Raise();
 }
 
 }  // namespace cs
