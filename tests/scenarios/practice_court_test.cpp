@@ -398,8 +398,9 @@ TEST(ShootoutCourt, TheCameraKeepsEachPlayerAndHisRackClearOfTheControls) {
     EXPECT_LT(sides[0] * sides[1], 0.0f) << "the players shoot in opposite halves";
 }
 
-// The joystick and the two buttons stay apart in a window opened at any shape and after it is
-// resized mid-game to any other; the right button is taken at its full swell (a dunk within reach).
+// The joystick and the two buttons stay whole inside the window and apart, in a window opened at any
+// shape and after it is resized mid-game to any other (the stick held meanwhile); the right button is
+// taken at its full swell (a dunk within reach).
 TEST(ControlsLayout, NoTwoControlsOverlapAtAnyShapeBeforeOrAfterAResize) {
     const std::pair<int, int> shapes[] = {{1280, 720}, {800, 600}, {1280, 1024}};
     PrefsSandbox sandbox;
@@ -429,10 +430,15 @@ TEST(ControlsLayout, NoTwoControlsOverlapAtAnyShapeBeforeOrAfterAResize) {
         ASSERT_TRUE(world.StepUntil([] { return GameState::i()->GameActive && Controller::i()->Visible(); }, 15.0f));
         world.StepSeconds(1.0f);
         world.In([&] { expectApart("opened at " + opened); });
+        // Each resize comes with a movement key held: the stick is in use as the window changes.
         for (const auto& [w2, h2] : shapes) {
+            world.Key(KeyCode::D, true);
+            world.Step(3);
             world.In([w2 = w2, h2 = h2] { Screen::SetSize(w2, h2); });
             world.Step(3);
             world.In([&, w2 = w2, h2 = h2] { expectApart(opened + " resized to " + std::to_string(w2) + "x" + std::to_string(h2)); });
+            world.Key(KeyCode::D, false);
+            world.Step(3);
         }
         world.In([] { Screen::SetSize(1280, 720); });
     }
