@@ -179,8 +179,10 @@ void FlyingText::KeepInPicture() {
         if (label && !label->text().empty()) own.Add(BoxOf(*camera, label->renderer()));
     if (Transform* background = backgroundTransform.get())
         own.Add(BoxOf(*camera, background->gameObject()->GetComponent<Renderer>()));
-    if (own.Empty()) return;
-    const Vector2 move = ClearingMove(own, HudPanels(), static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    // A text at a basket out of view stays there: only one the picture shows is kept whole in it.
+    const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
+    if (own.Empty() || !own.Near({0.0f, 0.0f, width, height})) return;
+    const Vector2 move = ClearingMove(own, HudPanels(), width, height);
     if (move.sqrMagnitude() == 0.0f) return;
     Vector3 at = camera->WorldToScreenPoint(transform()->position());
     at.x += move.x;

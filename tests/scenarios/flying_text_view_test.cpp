@@ -1,7 +1,7 @@
 // Flying texts as a player sees them in play: while a basket's text stands at its basket (popping,
-// floating up, staying) it shows whole inside the picture and clear of the HUD's header (the score
-// box, the clock, the pause button), in an arcade game and on both devices of an online Shootout,
-// at the three window shapes.
+// floating up, staying) and the picture shows it, it shows whole inside the picture and clear of the
+// HUD's header (the score box, the clock, the pause button), in an arcade game and on both devices
+// of an online Shootout, at the three window shapes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,7 +72,7 @@ struct TextsSeen {
             PixelBox box;
             for (const Ref<TextMesh>& label : {t->text, t->text2})
                 if (label && !label->text().empty()) box.Add(PixelsOf(*main, label->renderer()));
-            if (box.Empty()) continue;
+            if (box.Empty() || !box.Overlaps({0.0f, 0.0f, w, h})) continue;  // at a basket out of view
             ++(t->transform()->position().x < 0.0f ? left : right);
             const std::string what = where + " frame " + std::to_string(static_cast<int>(Time::frameCount)) + ": \"" + t->text->text() + "\" at " + box.Text();
             if (!box.Inside(w, h)) Fault(what + " runs out of the picture");
