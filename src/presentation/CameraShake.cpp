@@ -50,7 +50,8 @@ void CameraShake::LateUpdate() {
 void CameraShake::OnDisable() {
     if (!recorded_) return;
     transform()->SetLocalRotation(startLocalRotation);
-    GameCamera::posedEvent.Raise();
+    // The shake's own end moves the view back; a scene going away tells nobody.
+    if (gameObject()->activeInHierarchy() && !destroyRequested()) GameCamera::posedEvent.Raise();
 }
 
 }  // namespace cs
