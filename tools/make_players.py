@@ -202,7 +202,9 @@ def disc(colour, inner=0.0, size=64, symbol=None):
 UNITS = 5.0
 ASPECT = 16.0 / 9.0
 JOYSTICK = (0.15, 0.22)
-LEFT_BUTTON = (0.74, 0.16)
+# The left button stands far enough from the right one that the two stay apart on screens down to
+# 5:4, the right one swelled for a dunk; src/platform/input/Input.h's keyboard fingers touch here too.
+LEFT_BUTTON = (0.69, 0.16)
 RIGHT_BUTTON = (0.89, 0.2)
 BUTTON_SIZE = 0.42 * UNITS
 

@@ -15,7 +15,7 @@ void Billboard::OnEnable() {
     mcamera = cam ? cam->transform() : nullptr;
 }
 
-void Billboard::LateUpdate() {
+void Billboard::FaceCamera() {
     Transform* cam = mcamera.get();
     if (!cam) return;
     transform()->LookAt(Target(cam->position()));

@@ -16,7 +16,9 @@ public:
     Ref<Transform> mcamera;
 
     void OnEnable() override;
-    void LateUpdate() override;
+    void LateUpdate() override { FaceCamera(); }
+    /// Turns to the camera now (a caller that measures the object's look this frame).
+    void FaceCamera();
 
 protected:
     /// The point looked at.

@@ -127,7 +127,8 @@ bool Joystick::Steer() {
     for (const Touch& t : Input::touches()) {
         if (t.position.x >= limitX) continue;
         steeredByKeys = t.fingerId == VirtualFingers::kJoystickFinger;
-        if (!inputDown && !floatJoystick) startPos = RestPosition();
+        // A fixed stick stays on its anchor, also when the window changes shape while it is held.
+        if (!floatJoystick) startPos = RestPosition();
         const Vector3 p = WorldPoint(t.position);
         // The keys' finger went down on the layout's centre and leans from there, also when it was
         // already leaning as the stick took it up.

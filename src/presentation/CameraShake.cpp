@@ -5,6 +5,7 @@
 #include "foundation/SmoothNoise.h"
 #include "platform/content/Register.h"
 #include "platform/core/Time.h"
+#include "presentation/GameCamera.h"
 
 namespace cs {
 
@@ -43,10 +44,14 @@ void CameraShake::LateUpdate() {
     Transform* t = myTransform.get();
     t->SetLocalRotation(startLocalRotation);
     t->Rotate(angles, Space::Self);
+    GameCamera::posedEvent.Raise();
 }
 
 void CameraShake::OnDisable() {
-    if (recorded_) transform()->SetLocalRotation(startLocalRotation);
+    if (!recorded_) return;
+    transform()->SetLocalRotation(startLocalRotation);
+    // The shake's own end moves the view back; a scene going away tells nobody.
+    if (gameObject()->activeInHierarchy() && !destroyRequested()) GameCamera::posedEvent.Raise();
 }
 
 }  // namespace cs

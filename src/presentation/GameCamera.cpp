@@ -187,6 +187,7 @@ void GameCamera::LateUpdate() {
         case State::ReplayCamera: ReplayStep(); break;
         default: break;
     }
+    posedEvent.Raise();
 }
 
 void GameCamera::FollowStep(bool centre) {

@@ -44,6 +44,10 @@ public:
         CenterCourt = 10,
     };
 
+    /// Raised once the rig, and again once the camera's shake, has taken its pose for the frame
+    /// (things placed by what the view shows place themselves again then).
+    static inline Event<> posedEvent;
+
     /// Vertical degrees the camera returns to when it follows play.
     float defaultFOV = 28.0f;
     /// Jump shots of the main player are watched from his "shoulder view" anchor.

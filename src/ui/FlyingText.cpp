@@ -1,5 +1,8 @@
 #include "ui/FlyingText.h"
 
+#include <algorithm>
+
+#include "foundation/Billboard.h"
 #include "foundation/Colorx.h"
 #include "foundation/Mathfx.h"
 #include "foundation/Utilityx.h"
@@ -11,9 +14,12 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
+#include "presentation/GameCamera.h"
 #include "ui/BerpOut.h"
+#include "ui/CoinUI.h"
 #include "ui/FadeColor.h"
 #include "ui/FlyingTextManager.h"
+#include "ui/HeaderUI.h"
 #include "ui/OneShotTween.h"
 #include "ui/ScoreUI.h"
 
@@ -32,6 +38,93 @@ Color CurrentColor(Transform* t) {
     Renderer* r = t ? t->gameObject()->GetComponent<Renderer>() : nullptr;
     Material* m = r ? r->material() : nullptr;
     return m ? m->color() : Color::white();
+}
+
+/// Pixels a shown text keeps from the picture's edges and from a panel.
+constexpr float kClearance = 6.0f;
+
+/// A rectangle of the screen in pixels from the lower left.
+struct ScreenBox {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool Empty() const { return x1 < x0; }
+    void Add(const ScreenBox& b) {
+        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+    }
+    bool Near(const ScreenBox& b) const {
+        return x0 < b.x1 + kClearance && b.x0 < x1 + kClearance && y0 < b.y1 + kClearance && b.y0 < y1 + kClearance;
+    }
+    ScreenBox Moved(Vector2 d) const { return {x0 + d.x, y0 + d.y, x1 + d.x, y1 + d.y}; }
+};
+
+/// Where a renderer shows through a camera; empty when it is off or behind the camera.
+ScreenBox BoxOf(const Camera& camera, const Renderer* r) {
+    ScreenBox box;
+    if (!r || !r->isActiveAndEnabled()) return box;
+    const Bounds b = r->bounds();
+    const Vector3 lo = b.min(), hi = b.max();
+    for (int k = 0; k < 8; ++k) {
+        const Vector3 p = camera.WorldToScreenPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+        if (p.z <= 0.0f) return {};
+        box.Add({p.x, p.y, p.x, p.y});
+    }
+    return box;
+}
+
+/// Every drawn part of the HUD's header and of the coin counter, on the screen.
+std::vector<ScreenBox> HudPanels() {
+    std::vector<ScreenBox> panels;
+    GameObject* tagged = GameObject::FindWithTag("UICamera");
+    const Camera* ui = tagged ? tagged->GetComponent<Camera>() : nullptr;
+    if (!ui) return panels;
+    auto add = [&](const Component* root) {
+        if (!root) return;
+        for (const Renderer* r : root->gameObject()->GetComponentsInChildren<Renderer>())
+            if (const ScreenBox b = BoxOf(*ui, r); !b.Empty()) panels.push_back(b);
+    };
+    add(HeaderUI::Exists() ? HeaderUI::i() : nullptr);
+    add(CoinUI::i());
+    return panels;
+}
+
+/// The move that brings the box inside the picture (centred where it is wider than the picture).
+Vector2 IntoPicture(const ScreenBox& b, float width, float height) {
+    auto along = [](float lo, float hi, float size) {
+        if (hi - lo > size - 2.0f * kClearance) return size / 2.0f - (lo + hi) / 2.0f;
+        if (lo < kClearance) return kClearance - lo;
+        if (hi > size - kClearance) return size - kClearance - hi;
+        return 0.0f;
+    };
+    return {along(b.x0, b.x1, width), along(b.y0, b.y1, height)};
+}
+
+/// The least move that takes the box inside the picture and clear of every panel: out of each panel
+/// it meets by the shortest way that leaves it clear of them all, else down past that panel (the
+/// header's panels stand along the top).
+Vector2 ClearingMove(ScreenBox box, const std::vector<ScreenBox>& panels, float width, float height) {
+    auto clear = [&](const ScreenBox& b) {
+        return IntoPicture(b, width, height).sqrMagnitude() == 0.0f &&
+               std::none_of(panels.begin(), panels.end(), [&](const ScreenBox& p) { return b.Near(p); });
+    };
+    Vector2 total = IntoPicture(box, width, height);
+    box = box.Moved(total);
+    for (size_t pass = 0; pass <= panels.size(); ++pass) {
+        auto hit = std::find_if(panels.begin(), panels.end(), [&](const ScreenBox& p) { return box.Near(p); });
+        if (hit == panels.end()) break;
+        const Vector2 ways[] = {{0.0f, hit->y0 - kClearance - box.y1},
+                                {0.0f, hit->y1 + kClearance - box.y0},
+                                {hit->x0 - kClearance - box.x1, 0.0f},
+                                {hit->x1 + kClearance - box.x0, 0.0f}};
+        Vector2 best = ways[0];
+        float shortest = 1e9f;
+        for (const Vector2& way : ways)
+            if (way.magnitude() < shortest && clear(box.Moved(way))) {
+                best = way;
+                shortest = way.magnitude();
+            }
+        box = box.Moved(best);
+        total = total + best;
+    }
+    return total;
 }
 }  // namespace
 
@@ -64,7 +157,42 @@ void FlyingText::Awake() {
     rend2 = RendererOf(text2);
 }
 
+// The view may move after this text's own late step (the camera rig's comes in either order): the
+// text places itself again once the rig has taken its pose.
+void FlyingText::OnEnable() {
+    cameraPosed_ = Subscription(GameCamera::posedEvent, [this] { LateUpdate(); });
+}
+
+void FlyingText::OnDisable() { cameraPosed_.Reset(); }
+
+void FlyingText::LateUpdate() {
+    if (keepsClearOfHud && !flying_) KeepInPicture();
+}
+
+void FlyingText::KeepInPicture() {
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    // Measured as it will be drawn: turned to the camera first.
+    if (Billboard* facing = GetComponent<Billboard>()) facing->FaceCamera();
+    ScreenBox own;
+    for (const Ref<TextMesh>& label : {text, text2})
+        if (label && !label->text().empty()) own.Add(BoxOf(*camera, label->renderer()));
+    if (Transform* background = backgroundTransform.get())
+        own.Add(BoxOf(*camera, background->gameObject()->GetComponent<Renderer>()));
+    // A text at a basket out of view stays there: only one the picture shows is kept whole in it.
+    const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
+    if (own.Empty() || !own.Near({0.0f, 0.0f, width, height})) return;
+    const Vector2 move = ClearingMove(own, HudPanels(), width, height);
+    if (move.sqrMagnitude() == 0.0f) return;
+    Vector3 at = camera->WorldToScreenPoint(transform()->position());
+    at.x += move.x;
+    at.y += move.y;
+    transform()->SetPosition(camera->ScreenToWorldPoint(at));
+}
+
 void FlyingText::OnSpawned() {
+    flying_ = false;
+    keepsClearOfHud = false;
     const GameType type = GameState::i()->GameType;
     shouldFly = type != GameType::Practice && type != GameType::Tutorial;
     // The score's spot follows the window: a resized window keeps the flight on the score.
@@ -95,6 +223,7 @@ void FlyingText::PlayOnSource(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void FlyingText::Animate() {
+    if (keepsClearOfHud) KeepInPicture();
     if (showClip) PlayOnSource(showClip);
     StartRoutine("ShowHelper", ShowHelper());
 }
@@ -109,6 +238,7 @@ Routine FlyingText::ShowHelper() {
     FlyingTextManager* manager = FlyingTextManager::instance.get();
     transform()->SetParent(manager ? manager->FlyingTextPoolRoot() : nullptr, true);
     if (shouldFly) {
+        flying_ = true;
         PlayOnSource(flyClip);
         co_await StartRoutine(FlightHelper());
     }

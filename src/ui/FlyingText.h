@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/Script.h"
+#include "platform/core/Event.h"
 #include "ui/FlyingTextType.h"
 
 namespace cs {
@@ -47,8 +48,14 @@ public:
     Vector3 flyTarget;
     Ref<Renderer> rend;
     Ref<Renderer> rend2;
+    /// While shown at its spot (not in flight), the text is kept whole inside the picture and off the
+    /// HUD's panels: set for the texts of a basket.
+    bool keepsClearOfHud = false;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
     void OnSpawned();
     void OnDespawned();
     void Animate();
@@ -63,6 +70,12 @@ private:
     Routine FlightHelper();
     Routine FadeOutHelper(float length);
     void PlayOnSource(const std::shared_ptr<AudioClip>& clip);
+    /// Moves the text across the view, at its depth, by the least that takes it off the panels and
+    /// inside the picture.
+    void KeepInPicture();
+
+    bool flying_ = false;
+    Subscription cameraPosed_;
 };
 
 }  // namespace cs

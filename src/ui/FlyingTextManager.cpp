@@ -105,6 +105,7 @@ FlyingText* FlyingTextManager::GetTextAt(FlyingTextType type, Basket* basket) {
     text->transform()->SetParent(trigger->transform(), false);
     text->transform()->SetLocalPosition(Vector3::zero());
     text->transform()->SetLocalRotation(Quaternion::identity());
+    text->keepsClearOfHud = true;
     return text;
 }
 

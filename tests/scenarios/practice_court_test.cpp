@@ -398,5 +398,51 @@ TEST(ShootoutCourt, TheCameraKeepsEachPlayerAndHisRackClearOfTheControls) {
     EXPECT_LT(sides[0] * sides[1], 0.0f) << "the players shoot in opposite halves";
 }
 
+// The joystick and the two buttons stay whole inside the window and apart, in a window opened at any
+// shape and after it is resized mid-game to any other (the stick held meanwhile); the right button is
+// taken at its full swell (a dunk within reach).
+TEST(ControlsLayout, NoTwoControlsOverlapAtAnyShapeBeforeOrAfterAResize) {
+    const std::pair<int, int> shapes[] = {{1280, 720}, {800, 600}, {1280, 1024}};
+    PrefsSandbox sandbox;
+    auto expectApart = [](const std::string& shape) {
+        Transform* right = Controller::i()->rightButton->transform();
+        const Vector3 resting = right->localScale();
+        const float swell = Controller::i()->rightButtonScaleRange.max;
+        right->SetLocalScale({swell, swell, swell});
+        const std::vector<Box> boxes = Controls();
+        right->SetLocalScale(resting);
+        const char* names[] = {"joystick", "left button", "right button"};
+        for (size_t a = 0; a < boxes.size(); ++a) {
+            EXPECT_TRUE(boxes[a].OnScreen()) << shape << ": " << names[a] << " " << boxes[a].Text();
+            for (size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a].Overlaps(boxes[b]))
+                    << shape << ": " << names[a] << " " << boxes[a].Text() << " over " << names[b] << " " << boxes[b].Text();
+        }
+    };
+    for (const auto& [w, h] : shapes) {
+        const std::string opened = std::to_string(w) + "x" + std::to_string(h);
+        TestWorld world{ContentDir()};
+        world.In([w = w, h = h] { Screen::SetSize(w, h); });
+        ASSERT_TRUE(OpenTitleScene(world));
+        world.In([] {
+            ::cs::SendMessage(TitleManager::i()->gameObject(), "PracticePressed", {}, SendMessageOptions::RequireReceiver);
+        });
+        ASSERT_TRUE(world.StepUntil([] { return GameState::i()->GameActive && Controller::i()->Visible(); }, 15.0f));
+        world.StepSeconds(1.0f);
+        world.In([&] { expectApart("opened at " + opened); });
+        // Each resize comes with a movement key held: the stick is in use as the window changes.
+        for (const auto& [w2, h2] : shapes) {
+            world.Key(KeyCode::D, true);
+            world.Step(3);
+            world.In([w2 = w2, h2 = h2] { Screen::SetSize(w2, h2); });
+            world.Step(3);
+            world.In([&, w2 = w2, h2 = h2] { expectApart(opened + " resized to " + std::to_string(w2) + "x" + std::to_string(h2)); });
+            world.Key(KeyCode::D, false);
+            world.Step(3);
+        }
+        world.In([] { Screen::SetSize(1280, 720); });
+    }
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -64,6 +64,8 @@
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
 #include "ui/FloatingDunkBar.h"
+#include "ui/FlyingText.h"
+#include "ui/FlyingTextManager.h"
 #include "simulation/OptionalSingleton.h"
 #include "ui/Swiper.h"
 #include "ui/UIButton.h"
@@ -294,6 +296,18 @@ public:
         return level && level->Visible() && level->continueButton && level->continueButton->Visible();
     }
     static bool EndScreenShown() { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; }
+    /// The text of a basket of ours has stood at the basket for a moment (past its float up).
+    static bool OurBasketTextStands() {
+        static int frames = 0;
+        FlyingTextManager* texts = FlyingTextManager::instance.get();
+        const int ours = GameState::i()->MainPlayer() ? GameState::i()->MainPlayer()->TeamNum() : -1;
+        bool standing = false;
+        for (const Ref<FlyingText>& t : texts ? texts->flyingTextPool : std::vector<Ref<FlyingText>>{})
+            standing = standing || (t && t->gameObject()->activeSelf() && t->type != FlyingTextType::Coin &&
+                                    t->teamNum == ours && t->transform()->parent() != texts->FlyingTextPoolRoot());
+        frames = standing ? frames + 1 : 0;
+        return frames >= 28;
+    }
     /// The online end pose is on and its wipe has crossed the view.
     static bool EndPoseShown() {
         const Swiper* wipe = OptionalSingleton<Swiper>();
@@ -425,7 +439,7 @@ TEST_F(Tour, PracticeFromTheTitlePlaysAWhileAndQuitsBackToTheTitle) {
     world.In([] { EXPECT_EQ(GameState::i()->GameType, GameType::Practice); });
     PlayUntil([] { return false; }, 8.0f);
     EXPECT_GT(world.In([] { return GameState::i()->MainPlayer()->ShotsAttempted(); }), 0) << "the finger shoots";
-    EXPECT_TRUE(Picture("practice"));
+    EXPECT_TRUE(GalleryPictures(world, "practice", true));  // 5:4 too: the controls apart
     world.In([&] { finger.LiftAll(); });
     BackKey();  // pauses the game
     world.StepSeconds(0.4f);
@@ -697,6 +711,9 @@ TEST_F(Tour, AnOnlineShootoutAgainstASecondCopyIsPlayedFromTheTitleToTheEndScree
                                             << peer.Tail();
     PlayPaced([] { return false; }, 3.0f);
     EXPECT_TRUE(Picture("shootout"));
+    // A basket of ours: its text stands at our basket, by the header's score box on the left.
+    ASSERT_TRUE(PlayPaced(OurBasketTextStands, 30.0f)) << "a basket's text shows";
+    EXPECT_TRUE(Picture("shootout-flying-text"));
     // An online game has no level bar: the results come at once.
     ASSERT_TRUE(PlayPaced(EndScreenShown, 120.0f)) << "the Shootout ends";
     world.In([] { EXPECT_EQ(EndGameScreen::Current()->gameType, GameType::ShootoutMP); });

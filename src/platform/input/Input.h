@@ -117,7 +117,7 @@ public:
 struct VirtualFingerLayout {
     Vector2 joystickCentre{0.15f, 0.22f};  ///< finger-down point of the movement keys
     float joystickReach = 0.12f;           ///< how far the finger moves from the centre, in screen heights
-    Vector2 leftButton{0.74f, 0.16f};      ///< the left (pass, steal, taunt) button
+    Vector2 leftButton{0.69f, 0.16f};      ///< the left (pass, steal, taunt) button
     Vector2 rightButton{0.89f, 0.2f};      ///< the right (shoot, dunk, block) button
 };
 
