@@ -174,11 +174,15 @@ void TitleManager::Update() {
     StatsScreen* stats = state == MenuState::Scores ? StatsScreen::Current() : nullptr;
     if (stats && stats->Visible())
         stats->Hide();
-    else if (state != MenuState::Main)
-        SetState(MenuState::Main);
-    else
+    else if (state == MenuState::Main)
         AppEvents::quitRequested = true;
+    else if (!ChangingScreens())
+        SetState(MenuState::Main);
 }
+
+// A screen change on its way shows its own screen at its end: a way back taken meanwhile would be
+// hidden by it and leave the state without its screen.
+bool TitleManager::ChangingScreens() const { return panningBetweenScreens; }
 
 bool TitleManager::FirstRunOfSession() { return CloudPrefs::GetInt("FirstRunOfSession", 0) == 0; }
 

@@ -93,6 +93,7 @@ public:
     void HideAllMenus();
 
 private:
+    bool ChangingScreens() const;
     void ShowScreen(std::string_view screenPath, float time);
     void ShowScreen(std::string_view screenPath);
     void ShowScreenExtras(std::string_view path, UIScreen* screen);

@@ -20,6 +20,8 @@
 #include "modes/TeamMatchManager.h"
 #include "modes/TeamMatchScreen.h"
 #include "platform/content/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 #include "players/PlayerManager.h"
 #include "players/Team.h"
 #include "players/CharacterManager.h"
@@ -104,6 +106,32 @@ public:
         Click("Pause/Quit");
         ASSERT_TRUE(world.StepUntil(AtTheMainMenu, 8.0f)) << "the quit goes back to the title";
         world.StepSeconds(0.5f);
+    }
+    void BackKey() {
+        world.Key(KeyCode::Escape, true);
+        world.Step();
+        world.Key(KeyCode::Escape, false);
+        world.Step();
+    }
+    /// The title shows the screen of its menu state, and the way back only where it leads somewhere.
+    void ExpectTheScreenOfTheState() {
+        world.In([] {
+            TitleManager* title = TitleManager::i();
+            const bool store = title->state == MenuState::Store;
+            ASSERT_TRUE(store || title->state == MenuState::Main) << static_cast<int>(title->state);
+            EXPECT_EQ(Playerboard::i()->Visible(), store) << "the store's screen";
+            EXPECT_EQ(GameObject::Find("3D Menus/Main")->GetComponent<UIScreen>()->Visible(), !store) << "the main menu";
+            EXPECT_EQ(title->ShouldShowBackButton(), store) << "the back button";
+            EXPECT_FALSE(AppEvents::quitRequested);
+        });
+    }
+    /// From the store or the main menu: the back key leads to the main menu, where it stays.
+    void BackToTheMainMenu() {
+        if (world.In([] { return TitleManager::i()->state != MenuState::Main; })) BackKey();
+        EXPECT_TRUE(world.StepUntil(AtTheMainMenu, 2.0f));
+        world.StepSeconds(1.0f);
+        EXPECT_TRUE(world.In(AtTheMainMenu)) << "the main menu stays";
+        EXPECT_FALSE(world.In([] { return static_cast<bool>(AppEvents::quitRequested); }));
     }
     static bool AtTheMainMenu() {
         return TitleManager::Exists() && TitleManager::i()->state == MenuState::Main &&
@@ -250,6 +278,21 @@ TEST_F(TitleChains, AnOpponentThePreMatchScreenReplacesIsTheOneTheMatchIsPlayedA
         ASSERT_NE(them, nullptr);
         EXPECT_EQ(them->id, next) << "the match is played against the replacement";
     });
+}
+
+// The back key while the store comes in: the title settles on the screen of its state, and the next
+// back key leads to the main menu rather than out of the game.
+TEST_F(TitleChains, TheBackKeyWhileTheStoreComesInLeavesTheTitleOnTheScreenOfItsState) {
+    world.StepSeconds(1.0f);
+    for (float moment : {0.1f, 0.5f, 0.9f}) {
+        SCOPED_TRACE(moment);
+        Click("3D Menus/Main/Store");
+        world.StepSeconds(moment);
+        BackKey();
+        world.StepSeconds(1.5f);
+        ExpectTheScreenOfTheState();
+        BackToTheMainMenu();
+    }
 }
 
 }  // namespace
