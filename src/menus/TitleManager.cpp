@@ -180,9 +180,11 @@ void TitleManager::Update() {
         SetState(MenuState::Main);
 }
 
-// A screen change on its way shows its own screen at its end: a way back taken meanwhile would be
-// hidden by it and leave the state without its screen.
-bool TitleManager::ChangingScreens() const { return panningBetweenScreens; }
+// A launch or a screen change on its way shows its own screen at its end: a way back taken
+// meanwhile would be hidden by it and leave the state without its screen.
+bool TitleManager::ChangingScreens() const {
+    return panningBetweenScreens || RunningRoutineCount("LaunchHelper") > 0;
+}
 
 bool TitleManager::FirstRunOfSession() { return CloudPrefs::GetInt("FirstRunOfSession", 0) == 0; }
 

@@ -295,5 +295,27 @@ TEST_F(TitleChains, TheBackKeyWhileTheStoreComesInLeavesTheTitleOnTheScreenOfIts
     }
 }
 
+// The back key while the title comes back from a game quit from its pause screen: the title still
+// ends on its main menu, which stays, and the back key there is the one that quits.
+TEST_F(TitleChains, TheBackKeyWhileTheTitleComesBackFromAGameLeavesItOnTheMainMenu) {
+    for (float moment : {0.6f, 1.2f, 1.8f}) {  // seconds after the pause screen's Quit
+        SCOPED_TRACE(moment);
+        StartFromTheTitle(GameType::Practice);
+        world.StepSeconds(0.5f);
+        Click("HUD/Header Anchor/Header/Pause Button");
+        world.StepSeconds(0.5f);
+        Click("Pause/Quit");
+        world.StepSeconds(moment);
+        BackKey();
+        ASSERT_TRUE(world.StepUntil(AtTheMainMenu, 8.0f)) << "the title comes back";
+        world.StepSeconds(1.5f);
+        ExpectTheScreenOfTheState();
+        EXPECT_TRUE(world.In(AtTheMainMenu)) << "the main menu stays";
+        BackKey();
+        EXPECT_TRUE(world.In([] { return static_cast<bool>(AppEvents::quitRequested); })) << "back on the main menu quits";
+        world.In([] { AppEvents::quitRequested = false; });
+    }
+}
+
 }  // namespace
 }  // namespace cs::test
