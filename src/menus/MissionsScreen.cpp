@@ -102,7 +102,9 @@ void MissionsScreen::ShowFull() {
     SlideIn::SlideInTransform(transform(), 0.3f, {0.0f, -0.15f, 0.0f});
     if (TextMesh* header = headerText.get()) header->SetText("NEXT CHALLENGE");
     UpdateUI(false);
-    if (UIButton* cont = continueButton.get()) TitleManager::Exists() ? cont->Hide(true) : cont->Show();
+    // A game played on the title court has the title's object inactive: it is still the title scene.
+    if (UIButton* cont = continueButton.get())
+        ::cs::FindObjectOfType<TitleManager>(true) ? cont->Hide(true) : cont->Show();
     SetGroup(sunburstTransform, false);
     SetGroup(allCompletedTransform, false);
     if (Transform* background = backgroundTransform.get())

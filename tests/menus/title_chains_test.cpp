@@ -220,6 +220,17 @@ TEST_F(TitleChains, AReplayAfterTheResultsStatsPutsTheMissionsCardAwayAndPlays) 
         << "the racks give the player a ball";
 }
 
+// On the title court the results' missions card offers no Continue: nothing there waits for it.
+TEST_F(TitleChains, TheMissionsCardOfTheResultsOnTheTitleCourtOffersNoContinue) {
+    PlayHotspotsToTheResults();
+    Click("End Game/Challenges/Stats");
+    world.StepSeconds(0.5f);
+    world.In([] {
+        ASSERT_TRUE(MissionsScreen::i()->Visible()) << "Stats shows the missions card";
+        EXPECT_FALSE(MissionsScreen::i()->continueButton->Visible());
+    });
+}
+
 // The title's Scores after a game played on the title court: Done returns to the main menu.
 TEST_F(TitleChains, AfterAGameOnTheTitleCourtTheScoresDoneReturnsToTheMainMenu) {
     for (GameType type : {GameType::Hotspots, GameType::Practice}) {
