@@ -65,6 +65,7 @@ void LevelingScreen::Messages(MessageMap<LevelingScreen>& m) {
 void LevelingScreen::Awake() {
     currentLevel = std::clamp(CloudPrefs::GetIntX(kLevelKey, 1), 1, levelCap);
     currentSize = std::clamp(CloudPrefs::GetIntX(kProgressKey, 0), 0, 100) / 100.0f;
+    if (TextMesh* header = headerText.get()) plainHeader_ = header->text();
 }
 
 void LevelingScreen::Start() { Hide(); }
@@ -100,6 +101,7 @@ void LevelingScreen::ContinuePressed() {
 Routine LevelingScreen::ShowHelper(float levelAmount) {
     levelAmount = std::clamp(levelAmount, 0.0f, 1.0f);
     SetLabel(levelText.get(), "LEVEL " + std::to_string(currentLevel), false);
+    if (TextMesh* header = headerText.get()) header->SetText(plainHeader_);
     co_await WaitForSecondsRealtime(0.4f);
 
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->showDialog.Play();

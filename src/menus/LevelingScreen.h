@@ -2,6 +2,7 @@
 // The player level (1 to the cap) and the progress toward the next one, and the screen that fills
 // the level bar after a single-player game; a full bar raises the level and, once the screen is
 // closed, opens the scratch-off reward window.
+#include <string>
 #include <vector>
 
 #include "foundation/Rangef.h"
@@ -61,6 +62,9 @@ private:
     Routine Animate(float target);
     Routine LevelUpHelper();
     AudioSource* FillSound() const;
+
+    /// The header as the scene has it; a level-up's header lasts for its own showing.
+    std::string plainHeader_;
 };
 
 }  // namespace cs

@@ -10,6 +10,7 @@
 #include "foundation/PrefsSandbox.h"
 #include "menus/CurrencyManager.h"
 #include "menus/EndGameScreen.h"
+#include "menus/LevelingScreen.h"
 #include "menus/MissionsScreen.h"
 #include "menus/FloatingTeam.h"
 #include "menus/Playerboard.h"
@@ -229,6 +230,22 @@ TEST_F(TitleChains, TheMissionsCardOfTheResultsOnTheTitleCourtOffersNoContinue) 
         ASSERT_TRUE(MissionsScreen::i()->Visible()) << "Stats shows the missions card";
         EXPECT_FALSE(MissionsScreen::i()->continueButton->Visible());
     });
+}
+
+// "LEVEL COMPLETE!" heads the level bar of the game that levelled up only: the next game's bar is
+// headed as it was before.
+TEST_F(TitleChains, AfterALevelUpTheNextGamesLevelBarKeepsItsOwnHeader) {
+    const std::string header = world.In([] {
+        LevelingScreen::i()->currentSize = 0.979f;  // one basket short of the next level
+        return LevelingScreen::i()->headerText->text();
+    });
+    PlayHotspotsToTheResults();
+    ASSERT_EQ(world.In([] { return LevelingScreen::i()->CurrentLevel(); }), 2) << "the game levelled up";
+    Click("End Game/Challenges/Replay");
+    ASSERT_TRUE(world.StepUntil(Playing, 15.0f));
+    world.In([] { HotspotsGameManager::i()->hotspotsGameTime = 6.0f; });
+    ASSERT_TRUE(PlayUntil([] { return LevelingScreen::i()->Visible(); }, 60.0f)) << "the next game's level bar";
+    EXPECT_EQ(world.In([] { return LevelingScreen::i()->headerText->text(); }), header);
 }
 
 // The title's Scores after a game played on the title court: Done returns to the main menu.
