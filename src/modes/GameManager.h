@@ -195,9 +195,10 @@ private:
     /// Out of a pause at once: time scale 1, pause screen hidden.
     void LeavePause();
     void StopForQuit();
+    void RemoveOtherPlayers();
     void PlayButtonSound() const;
 
-    // The previous game's players that the roster does not destroy itself.
+    // The last game's players from its setup; the roster does not destroy them itself.
     std::vector<Ref<Player>> previousPlayers_;
     Subscription score_, miss_, block_, clockExpired_, alertButton_;
 };

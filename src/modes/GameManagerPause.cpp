@@ -200,6 +200,7 @@ Routine GameManager::QuitHelper() {
     if (StatsManager* stats = OptionalSingleton<StatsManager>()) stats->Save();
     if (Swiper* swiper = OptionalSingleton<Swiper>()) co_await swiper->SwipeToBlack();
     if (Fader* fader = OptionalSingleton<Fader>()) fader->Show();
+    RemoveOtherPlayers();
     if (GameObject* title = titleManager.get()) {
         title->SetActive(true);
         if (TitleManager* manager = title->GetComponent<TitleManager>()) manager->Launch(tutorial);

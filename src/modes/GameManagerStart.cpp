@@ -140,9 +140,17 @@ void GameManager::NewGame(GameType gt, bool firstGame, bool fade) {
 void GameManager::StopOldGame() {
     StopGameRoutines();
     StopRoutine("QuitHelper");
+    RemoveOtherPlayers();
+}
+
+// Every player of the last game but its main one (the roster's new game or the title's launch
+// destroys that one): those its setup made and those added during play, as the practice bots.
+void GameManager::RemoveOtherPlayers() {
     GameState* gs = GameState::i();
     Player* main = gs->MainPlayer().get();
-    for (const Ref<Player>& r : previousPlayers_)
+    std::vector<Ref<Player>> players = previousPlayers_;
+    players.insert(players.end(), gs->Players.begin(), gs->Players.end());
+    for (const Ref<Player>& r : players)
         if (Player* p = r.get(); p && p != main) Destroy(p->gameObject());
     previousPlayers_.clear();
 }

@@ -248,6 +248,34 @@ TEST_F(TitleChains, AfterALevelUpTheNextGamesLevelBarKeepsItsOwnHeader) {
     EXPECT_EQ(world.In([] { return LevelingScreen::i()->headerText->text(); }), header);
 }
 
+// The bots the practice court's signs add belong to that game: a retry starts without them, and a
+// quit leaves none of them on the title court.
+TEST_F(TitleChains, ThePracticeBotsGoWithTheirGameAtARetryAndAQuit) {
+    StartFromTheTitle(GameType::Practice);
+    for (const char* exit : {"Pause/Retry", "Pause/Quit"}) {
+        SCOPED_TRACE(exit);
+        world.StepSeconds(1.0f);  // the signs take presses after their first moment
+        ASSERT_TRUE(ClickThrough(world, "Add Teammate", "MainCamera"));
+        ASSERT_TRUE(ClickThrough(world, "Add Opponent", "MainCamera"));
+        const std::vector<Ref<Player>> bots = world.In([] {
+            std::vector<Ref<Player>> out{GameState::i()->MainPlayer()->Teammate()};
+            for (Player* p : PlayerManager::i()->PlayersForTeamNum(1)) out.push_back(p);
+            return out;
+        });
+        ASSERT_EQ(bots.size(), 2u);
+        ASSERT_TRUE(bots[0] && bots[1]) << "the signs add a teammate and an opponent";
+        Click("HUD/Header Anchor/Header/Pause Button");
+        world.StepSeconds(0.5f);
+        Click(exit);
+        if (exit == std::string("Pause/Retry"))
+            ASSERT_TRUE(world.StepUntil([] { return GameState::i()->GameActive; }, 15.0f)) << "the retry plays";
+        else
+            ASSERT_TRUE(world.StepUntil(AtTheMainMenu, 8.0f)) << "the quit goes back to the title";
+        world.StepSeconds(0.5f);
+        for (const Ref<Player>& bot : bots) EXPECT_FALSE(bot) << "a bot of the last game is still on the court";
+    }
+}
+
 // The title's Scores after a game played on the title court: Done returns to the main menu.
 TEST_F(TitleChains, AfterAGameOnTheTitleCourtTheScoresDoneReturnsToTheMainMenu) {
     for (GameType type : {GameType::Hotspots, GameType::Practice}) {
