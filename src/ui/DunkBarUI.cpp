@@ -55,11 +55,8 @@ void DunkBarUI::SetTint(const Color& c) {
     if (controllerBarMat_) controllerBarMat_->SetColor("_MainColor", c);
 }
 
-void DunkBarUI::Reset() {
-    currentSize = 0.0f;
-    ApplySize(0.0f);
-    SetTint({1, 1, 1, 1});
-}
+// A new game's meter starts empty and still: the last game's pulse or fill must not run on into it.
+void DunkBarUI::Reset() { Use(); }
 
 void DunkBarUI::ApplySize(float s) {
     if (kind == DunkBarKind::Controller) {

@@ -35,6 +35,9 @@
 #include "simulation/Cone.h"
 #include "simulation/Hotspot.h"
 #include "ui/UIScreen.h"
+#include "ui/DunkBarUI.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 
@@ -133,6 +136,16 @@ public:
         world.StepSeconds(1.0f);
         EXPECT_TRUE(world.In(AtTheMainMenu)) << "the main menu stays";
         EXPECT_FALSE(world.In([] { return static_cast<bool>(AppEvents::quitRequested); }));
+    }
+    /// How far toward the meter's "dunk ready" orange its tint goes over these seconds (0 white, 1 orange).
+    float MeterOrangeOver(float seconds) {
+        float most = 0.0f;
+        for (int f = 0; f < static_cast<int>(seconds * 60.0f); ++f) {
+            world.Step();
+            const Color tint = world.In([] { return DunkBarUI::i()->controllerBar->material()->GetColor("_MainColor"); });
+            most = std::max(most, (1.0f - tint.b) / (1.0f - 0x26 / 255.0f));
+        }
+        return most;
     }
     static bool AtTheMainMenu() {
         return TitleManager::Exists() && TitleManager::i()->state == MenuState::Main &&
@@ -273,6 +286,32 @@ TEST_F(TitleChains, ThePracticeBotsGoWithTheirGameAtARetryAndAQuit) {
             ASSERT_TRUE(world.StepUntil(AtTheMainMenu, 8.0f)) << "the quit goes back to the title";
         world.StepSeconds(0.5f);
         for (const Ref<Player>& bot : bots) EXPECT_FALSE(bot) << "a bot of the last game is still on the court";
+    }
+}
+
+// A game left with a full dunk meter: the next game's meter is empty and white, not pulsing orange.
+TEST_F(TitleChains, AfterAGameLeftWithAFullDunkMeterTheNextGamesMeterIsEmptyAndStill) {
+    struct Case {
+        GameType type;
+        const char* exit;
+    };
+    for (const Case& c : {Case{GameType::Practice, "Pause/Retry"}, Case{GameType::Hotspots, "End Game/Challenges/Replay"}}) {
+        SCOPED_TRACE(c.exit);
+        if (c.type == GameType::Practice)
+            StartFromTheTitle(GameType::Practice);
+        else
+            PlayHotspotsToTheResults();
+        world.In([] { GameState::i()->MainPlayer()->SetDunkPower(1.0f); });
+        ASSERT_GT(MeterOrangeOver(1.5f), 0.5f) << "a full meter pulses";
+        if (c.type == GameType::Practice) {
+            Click("HUD/Header Anchor/Header/Pause Button");
+            world.StepSeconds(0.5f);
+        }
+        Click(c.exit);
+        ASSERT_TRUE(world.StepUntil([] { return GameState::i()->GameActive; }, 15.0f)) << "the next game plays";
+        EXPECT_LT(MeterOrangeOver(1.5f), 0.01f) << "the new game's meter pulses";
+        EXPECT_EQ(world.In([] { return DunkBarUI::i()->CurrentSize(); }), 0.0f);
+        QuitFromThePause();
     }
 }
 
