@@ -9,7 +9,13 @@ foreach(test IN ITEMS
     LossyOnlineMatch.ALossyJitteryLinkStillEndsTheShootoutWithScoresBothAgreeOn
     "Windows/LogoPictures.TheEmblemIsAPictureWithNoFlatBlockAroundIt/(800, 600)"
     SeriesScenario.FiveMatchesFromThePreMatchScreenToTheSeasonCardWithTheBestRecordSaved
+    Journeys.CrawlFromAPlayerMidTeamMatchSeriesReachesItsScreensAndKeepsTheInvariants
+    Journeys.CrawlFromAPlayerOneGameShortOfALevelUpReachesItsScreensAndKeepsTheInvariants
+    Journeys.CrawlFromAFreshPlayerReachesItsScreensAndKeepsTheInvariants
+    Journeys.TheBackKeyAndEachButtonInsideEveryScreenChangeNearTheTitleKeepTheInvariants
+    Journeys.CrawlFromAPlayerWithEverythingUnlockedReachesItsScreensAndKeepsTheInvariants
     Journeys.EveryStateWithinReachOfTheTitleKeepsTheInvariants
+    Journeys.CrawlFromARichPlayerReachesItsScreensAndKeepsTheInvariants
     ShippedLookups.EveryGameTypeAndTheTitleTourLogNoFailedLookup
     Journeys.ChainAHotspotsGamePlayedToItsResultThenItsScoresAndAReplay
     Journeys.ChainAHotspotsGameRetriedFromThePauseScreen

@@ -174,9 +174,11 @@ void TitleManager::Update() {
     StatsScreen* stats = state == MenuState::Scores ? StatsScreen::Current() : nullptr;
     if (stats && stats->Visible())
         stats->Hide();
+    else if (ChangingScreens())  // the main menu's back key quits only once the menu is up
+        return;
     else if (state == MenuState::Main)
         AppEvents::quitRequested = true;
-    else if (!ChangingScreens())
+    else
         SetState(MenuState::Main);
 }
 
@@ -451,11 +453,13 @@ void TitleManager::ShowScreen(std::string_view screenPath) {
             screen->Hide();
         }
     }
+    // Going back to the saved items rebuilds the stand's players for a team only viewed: they are put
+    // away after it, or they would stay on the court.
     if (screenPath != kStoreMenu && currentScreen == kStoreMenu)
         if (StoreManager* store = OptionalSingleton<StoreManager>()) {
+            store->RevertVisibleItems();
             store->SetCharacterVisibility(false);
             store->SetBasketballVisibility(false);
-            store->RevertVisibleItems();
         }
     CourtManager* court = OptionalSingleton<CourtManager>();
     Basket* right = court ? court->RightBasket() : nullptr;

@@ -14,13 +14,17 @@
 #include "menus/FloatingShoe.h"
 #include "menus/FloatingTeam.h"
 #include "menus/MenuState.h"
+#include "menus/Playerboard.h"
 #include "menus/RewardScreen.h"
 #include "menus/ShoesScreen.h"
 #include "menus/TeamsScreen.h"
 #include "menus/TitleManager.h"
 #include "menus/CurrencyManager.h"
+#include "menus/LevelingScreen.h"
+#include "menus/StorePlayer.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
+#include "modes/TeamMatchManager.h"
 #include "modes/Tutorial.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/SceneManager.h"
@@ -28,12 +32,14 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/MemoryRooms.h"
 #include "platform/services/RecordingUrlOpener.h"
+#include "platform/services/ScriptedLeaderboards.h"
 #include "platform/services/Services.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "players/CharacterManager.h"
 #include "players/Controller.h"
+#include "players/Bot.h"
 #include "players/Player.h"
 #include "simulation/Ball.h"
 #include "simulation/BallRack.h"
@@ -42,10 +48,12 @@
 #include "simulation/OptionalSingleton.h"
 #include "support/ObjectPath.h"
 #include "support/Pointer.h"
+#include "support/ShippedScreens.h"
 #include "support/TitlePan.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/UIButton.h"
+#include "ui/StartGameUI.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreen.h"
 
@@ -146,6 +154,20 @@ std::string SelectedItem() {
     return {};
 }
 
+/// The button is the store tile of the item its tab has chosen already: a press keeps the choice.
+bool ChosenTile(const std::string& path) {
+    UIButton* b = ButtonAt(path);
+    if (!b) return false;
+    GameObject* tile = b->gameObject();
+    if (TeamsScreen* s = LiveSingleton<TeamsScreen>(); s && s->Visible() && s->selectedTeam)
+        if (s->selectedTeam->gameObject() == tile) return true;
+    if (BallsScreen* s = LiveSingleton<BallsScreen>(); s && s->Visible() && s->selectedBall)
+        if (s->selectedBall->gameObject() == tile) return true;
+    if (ShoesScreen* s = LiveSingleton<ShoesScreen>(); s && s->Visible() && s->selectedShoes)
+        if (s->selectedShoes->gameObject() == tile) return true;
+    return false;
+}
+
 std::set<std::string> Unlocked() {
     std::set<std::string> out;
     CharacterManager* catalogue = OptionalSingleton<CharacterManager>();
@@ -198,19 +220,41 @@ bool InPlay() {
 
 }  // namespace
 
-std::string CrawlAction::Name() const {
-    switch (kind) {
-        case Kind::Click: return "click " + button;
-        case Kind::Back: return "back";
-        case Kind::Tab: return "tab";
-        case Kind::Enter: return "enter";
-        case Kind::PlayOn: return "play on";
+std::string ProfileName(CrawlProfile profile) {
+    switch (profile) {
+        case CrawlProfile::Fresh: return "fresh";
+        case CrawlProfile::Rich: return "rich";
+        case CrawlProfile::LevelUpNext: return "one game short of a level-up";
+        case CrawlProfile::MidSeries: return "mid team-match series";
+        case CrawlProfile::AllUnlocked: return "everything unlocked";
     }
     return {};
 }
 
-CrawlAction CrawlAction::Parse(const std::string& name) {
+std::string CrawlAction::Name() const {
+    std::string name;
+    switch (kind) {
+        case Kind::Click: name = "click " + button; break;
+        case Kind::Back: name = "back"; break;
+        case Kind::Tab: name = "tab"; break;
+        case Kind::Enter: name = "enter"; break;
+        case Kind::PlayOn: name = "play on"; break;
+    }
+    if (after >= 0.0f) {
+        std::ostringstream moment;
+        moment << " ~" << after;
+        name += moment.str();
+    }
+    return name;
+}
+
+CrawlAction CrawlAction::Parse(const std::string& text) {
     CrawlAction a;
+    std::string name = text;
+    if (const size_t at = name.rfind(" ~"); at != std::string::npos) {
+        a.after = std::stof(name.substr(at + 2));
+        name = name.substr(0, at);
+    }
     if (name.rfind("click ", 0) == 0) {
         a.button = name.substr(6);
     } else if (name == "back") {
@@ -245,6 +289,9 @@ struct Crawler::Snapshot {
     std::set<std::string> unlocked;
     std::string saved;
     size_t pagesOpened = 0;
+    size_t boardsShown = 0;
+    /// What shows: the renderers switched on and where each offered button stands, and its size.
+    std::string shown;
     /// The players on the court.
     std::vector<std::string> players;
     bool atMainMenu = false;
@@ -254,7 +301,7 @@ struct Crawler::Snapshot {
     bool SameToAPlayer(const Snapshot& o) const {
         return signature == o.signature && buttons == o.buttons && texts == o.texts && camera == o.camera &&
                coins == o.coins && selection == o.selection && unlocked == o.unlocked && saved == o.saved &&
-               pagesOpened == o.pagesOpened && players == o.players;
+               pagesOpened == o.pagesOpened && boardsShown == o.boardsShown && players == o.players && shown == o.shown;
     }
     bool SameBehind(const Snapshot& o) const {
         return behind == o.behind && coins == o.coins && selection == o.selection && unlocked == o.unlocked;
@@ -284,7 +331,7 @@ struct Crawler::Question {
     std::set<std::string> unlocked;
 };
 
-Crawler::Crawler(uint32_t seed) : seed_(seed) {}
+Crawler::Crawler(uint32_t seed, CrawlProfile profile) : seed_(seed), profile_(profile) {}
 
 Crawler::~Crawler() {
     if (world_ && finger_) world_->In([&] {
@@ -303,12 +350,18 @@ bool Crawler::Open() {
     world_.reset();
     emptyRoom_.reset();
     sandbox_.reset();
+    ShippedScreens::Get();
+    if (!profileFolder_) BuildProfile();
     sandbox_ = std::make_unique<PrefsSandbox>();
+    RestoreProfile();
     world_ = std::make_unique<TestWorld>(ContentDir(), seed_);
     world_->In([&] {
         auto pages = std::make_unique<RecordingUrlOpener>();
         pages_ = pages.get();
         Services::Get().SetUrlOpener(std::move(pages));
+        auto boards = std::make_unique<ScriptedLeaderboards>();
+        boards_ = boards.get();
+        Services::Get().SetLeaderboards(std::move(boards));
         // Online games find a room service with nobody else in it (no server needed on the machine).
         auto [mine, nobody] = MemoryRooms::CreatePair();
         emptyRoom_ = std::move(nobody);
@@ -324,12 +377,73 @@ bool Crawler::Open() {
     logSeen_ = 0;
     if (saved) world_->In(saved);
     if (!OpenTitleScene(*world_)) return false;
-    world_->StepSeconds(0.5f);
+    // The main menu's buttons come in one after another: the first action waits for the last.
+    world_->StepSeconds(1.2f);
     CheckLog();
     cleanCourt_ = Court();
+    world_->In([&] {
+        clickClips_.clear();
+        for (UIButton* b : FindObjectsOfType<UIButton>(true))
+            if (b->buttonCrumb.clip) clickClips_.insert(b->buttonCrumb.clip.get());
+        if (UIManager* ui = LiveSingleton<UIManager>())
+            for (const AudioCrumb* c : {&ui->mainButtonCrumb, &ui->altButtonCrumb, &ui->backButtonCrumb, &ui->swipeCrumb,
+                                        &ui->swipeAltCrumb})
+                if (c->clip) clickClips_.insert(c->clip.get());
+    });
+    if (planted) world_->In(planted);
     const bool ok = AtMainMenu();
+    NoteReached();
     Record("", {CrawlAction::Kind::PlayOn, ""}, Signature());
     return ok;
+}
+
+void Crawler::BuildProfile() {
+    profileFolder_ = std::make_unique<TempFolder>();
+    if (profile_ == CrawlProfile::Fresh) return;
+    PrefsSandbox sandbox;
+    {
+        TestWorld builder(ContentDir(), seed_);
+        if (!OpenTitleScene(builder)) return;
+        float run = 0.5f;
+        builder.In([&] {
+            switch (profile_) {
+                case CrawlProfile::Fresh: break;
+                case CrawlProfile::Rich:
+                    if (CurrencyManager* coins = OptionalSingleton<CurrencyManager>()) coins->Give(1000000);
+                    break;
+                case CrawlProfile::LevelUpNext:
+                    // The level screen saves the bar once it has filled (0.1 a second).
+                    if (LevelingScreen* level = OptionalSingleton<LevelingScreen>()) level->Show(0.97f);
+                    run = 12.0f;
+                    break;
+                case CrawlProfile::MidSeries:
+                    if (TeamMatchManager* series = OptionalSingleton<TeamMatchManager>())
+                        for (bool won : {true, false, true, true}) series->LogMatch(won);
+                    break;
+                case CrawlProfile::AllUnlocked:
+                    if (CharacterManager* c = OptionalSingleton<CharacterManager>()) {
+                        for (const auto& t : c->teams) c->UnlockTeam(t.id);
+                        for (const auto& t : c->shoes) c->UnlockShoes(t.id);
+                        for (const auto& t : c->balls) c->UnlockBall(t.id);
+                        for (const auto& t : c->dunks) c->UnlockDunk(t.id);
+                    }
+                    break;
+            }
+        });
+        builder.StepSeconds(run);
+    }
+    PlayerPrefs::Close();
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::copy_file(PlayerPrefs::FilePath() + suffix, profileFolder_->path() + "/saved" + suffix,
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
+void Crawler::RestoreProfile() {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::copy_file(profileFolder_->path() + "/saved" + suffix, PlayerPrefs::FilePath() + suffix,
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
 std::vector<CrawlAction> Crawler::Actions() {
@@ -409,9 +523,44 @@ Crawler::Snapshot Crawler::Snap() {
         for (Player* p : FindObjectsOfType<Player>()) s.players.push_back(p->gameObject()->name());
         std::sort(s.players.begin(), s.players.end());
         s.pagesOpened = pages_ ? pages_->opened.size() : 0;
+        s.boardsShown = boards_ ? boards_->shown.size() : 0;
     });
+    s.shown = Shown();
     s.atMainMenu = AtMainMenu();
+    NoteReached();
     return s;
+}
+
+void Crawler::NoteReached() {
+    world_->In([&] {
+        const SceneData* scene = SceneManager::Get().GetActiveScene();
+        const std::string sceneName = scene ? scene->name : "";
+        for (UIButton* b : ClickableButtons())
+            if (const ShippedScreens::Screen* screen = ShippedScreens::Get().Owner(sceneName, PathOf(b->transform())))
+                reached_.try_emplace(screen->Name(), path_);
+        if (Dialog* d = ShownDialog()) dialogsSeen_.insert(TitleOf(d));
+    });
+}
+
+std::string Crawler::Shown() {
+    return world_->In([&] {
+        std::vector<std::string> lines;
+        for (Renderer* r : FindObjectsOfType<Renderer>())
+            if (r->enabled()) lines.push_back(PathOf(r->transform()));
+        for (UIButton* b : ClickableButtons()) {
+            const Vector3 p = b->transform()->position(), k = b->transform()->lossyScale();
+            // A tenth of a unit: the menus' idle sway moves less, a press's bounce more.
+            std::ostringstream out;
+            out.precision(1);
+            out << std::fixed << PathOf(b->transform()) << " at " << p.x << "," << p.y << "," << p.z << " size " << k.x
+                << "," << k.y;
+            lines.push_back(out.str());
+        }
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const std::string& line : lines) out += line + "\n";
+        return out;
+    });
 }
 
 Crawler::Modal Crawler::ModalUp() {
@@ -443,10 +592,24 @@ std::string Crawler::Court() {
             if (h->Alive()) ++hotspots;
         for (Cone* c : FindObjectsOfType<Cone>())
             if (c->isActiveAndEnabled()) ++cones;
+        // The store's ball tiles hold balls of their own, shown and hidden with the store.
         for (Ball* b : FindObjectsOfType<Ball>())
-            if (!b->GetComponentInParent<BallRack>()) ++balls;
+            if (!b->GetComponentInParent<BallRack>() && !b->GetComponentInParent<Playerboard>()) ++balls;
         std::string out = "hotspots " + std::to_string(hotspots) + ", cones " + std::to_string(cones) +
                           ", balls outside the racks " + std::to_string(balls);
+        // A player by its part ("(Bot 1)", "(Teammate)"): the title's own follows the character chosen.
+        std::vector<std::string> players;
+        for (Player* p : FindObjectsOfType<Player>()) {
+            const std::string& name = p->gameObject()->name();
+            players.push_back(name.substr(std::min(name.size(), name.find(' ') + 1)));
+        }
+        std::sort(players.begin(), players.end());
+        out += ", players [";
+        for (const std::string& p : players) out += p + ";";
+        out += "], bots " + std::to_string(FindObjectsOfType<Bot>().size()) + ", store players " +
+               std::to_string(FindObjectsOfType<StorePlayer>().size());
+        for (StartGameUI* banner : FindObjectsOfType<StartGameUI>())
+            if (banner->Visible()) out += ", the start banner";
         if (EndScreenShown()) out += ", the end screen";
         if (UIManager* ui = LiveSingleton<UIManager>(); ui && ui->visible) out += ", the game's HUD";
         if (Controller* c = LiveSingleton<Controller>(); c && c->Visible()) out += ", the controls";
@@ -454,7 +617,11 @@ std::string Crawler::Court() {
     });
 }
 
-void Crawler::Settle() {
+void Crawler::Settle(float after) {
+    if (after >= 0.0f) {
+        world_->StepSeconds(after);
+        return;
+    }
     world_->StepSeconds(1.2f);
     // The title launching again after a game shows no menu until its camera has come round.
     world_->StepUntil([] {
@@ -482,7 +649,7 @@ void Crawler::Settle() {
     world_->StepSeconds(0.4f);  // a button listens a moment after it shows
 }
 
-void Crawler::Click(const std::string& button, bool& heard) {
+void Crawler::Click(const std::string& button, float after, std::set<std::string>& heard, std::string& glance) {
     world_->In([&] {
         UIButton* b = ButtonAt(button);
         if (!b) return;
@@ -492,28 +659,36 @@ void Crawler::Click(const std::string& button, bool& heard) {
         world_->Step(2);
         Pointer::Release(at);
         world_->Step(1);
+        // The sounds the press started, but the interface's own clicks.
         for (AudioSource* a : FindObjectsOfType<AudioSource>())
-            if (a->isPlaying() && a->time() < 0.1f && !a->loop) heard = true;
+            if (a->isPlaying() && a->time() < 0.1f && !a->loop && a->clip && !clickClips_.count(a->clip.get()))
+                heard.insert(a->clip->name());
     });
-    Settle();
+    // A moment after the press: what moves and fades back (a tab's bounce) shows here.
+    world_->StepSeconds(kGlance);
+    glance = Shown();
+    Settle(after < 0.0f ? after : std::max(0.0f, after - kGlance));
 }
 
-void Crawler::Key(int key) {
+void Crawler::Key(int key, float after) {
     const KeyCode code = static_cast<KeyCode>(key);
     world_->Key(code, true);
     world_->Step();
     world_->Key(code, false);
     world_->Step();
-    Settle();
+    Settle(after);
 }
 
-void Crawler::PlayOn() {
+void Crawler::PlayOn(float after) {
     const float dt = world_->frameDelta;
     float active = 0.0f;
     bool held = false, controls = false;
     std::string type;
+    // Practice and the reward window never end by themselves: they get a stretch, not the whole limit.
+    const bool endless = world_->In([] { return !LiveManager() || GameState::i()->GameType == GameType::Practice || RewardShown(); });
+    const float seconds = endless ? std::min(limits.playOnSeconds, kEndlessPlayOn) : limits.playOnSeconds;
     world_->In([&] {
-        const int frames = static_cast<int>(limits.playOnSeconds / dt + 0.5f);
+        const int frames = static_cast<int>(seconds / dt + 0.5f);
         for (int i = 0; i < frames; ++i) {
             GameManager* gm = LiveManager();
             const bool reward = RewardShown();
@@ -540,7 +715,7 @@ void Crawler::PlayOn() {
              type + ": the main player held no ball in " + std::to_string(static_cast<int>(playedWithoutBall_)) +
                  " s of play",
              "no ball " + type);
-    Settle();
+    Settle(after);
 }
 
 void Crawler::Fail(const std::string& invariant, const std::string& detail, const std::string& subject) {
@@ -563,18 +738,41 @@ void Crawler::CheckPlayable() {
     world_->In([&] {
         // The tutorial brings its controls in itself, one lesson after another.
         if (!InPlay() || ShownDialog() || TipWaiting() || GameState::TutorialGame()) return;
+        Checked("a game on is playable");
         Controller* c = LiveSingleton<Controller>();
         if (!c || !c->Visible())
             Fail("a game on is playable", NameOf(GameState::i()->GameType) + ": the game is on and no controls show");
     });
 }
 
-void Crawler::CheckTitleCourt(const Snapshot& before, const Snapshot& after) {
-    if (!before.inGame || !after.atMainMenu) return;
+void Crawler::CheckTitleCourt(const Snapshot& after) {
+    if (!after.atMainMenu) return;
+    Checked("nothing left on the title court");
     const std::string court = Court();
     if (court != cleanCourt_)
-        Fail("nothing of a game left on the title court", "left: " + court + " (a fresh title: " + cleanCourt_ + ")",
-             "court");
+        Fail("nothing left on the title court", "left: " + court + " (a fresh title: " + cleanCourt_ + ")", "court");
+}
+
+void Crawler::CheckMenus() {
+    world_->In([&] {
+        TitleManager* title = LiveSingleton<TitleManager>();
+        if (!title || LiveManager() || ShownDialog() || RewardShown()) return;
+        std::vector<std::string> shown;
+        for (UIScreen* s : FindObjectsOfType<UIScreen>())
+            if (s->Visible() && PathOf(s->transform()).rfind("Menus/", 0) == 0) shown.push_back(PathOf(s->transform()));
+        const GameObject* main = GameObject::Find("3D Menus/Main");
+        const UIScreen* mainMenu = main ? main->GetComponent<UIScreen>() : nullptr;
+        if (title->state == MenuState::Main && mainMenu && mainMenu->Visible()) {
+            Checked("the main menu stands alone");
+            if (!shown.empty()) Fail("the main menu stands alone", "the main menu shows under " + shown.front(), shown.front());
+        }
+        if (title->state != MenuState::Main && !shown.empty()) {
+            Checked("a menu offers a way back");
+            const GameObject* back = title->backButton.get();
+            if (!back || !back->activeInHierarchy())
+                Fail("a menu offers a way back", shown.front() + " shows with no back button", shown.front());
+        }
+    });
 }
 
 void Crawler::Record(const std::string& from, const CrawlAction& action, const std::string& to) {
@@ -583,34 +781,53 @@ void Crawler::Record(const std::string& from, const CrawlAction& action, const s
 }
 
 std::string Crawler::Do(const CrawlAction& action) {
+    ++stepsDone_;
     const Snapshot before = Snap();
     const Modal modal = ModalUp();
     const bool inModal = action.kind == CrawlAction::Kind::Click && modal.up && world_->In([&] { return modal.Holds(action.button); });
-    bool heard = false;
+    const bool chosen = action.kind == CrawlAction::Kind::Click && world_->In([&] { return ChosenTile(action.button); });
+    std::set<std::string> heard;
+    std::string glance;
     path_.push_back(action.Name());
     switch (action.kind) {
-        case CrawlAction::Kind::Click: Click(action.button, heard); break;
-        case CrawlAction::Kind::Back: Key(static_cast<int>(KeyCode::Escape)); break;
-        case CrawlAction::Kind::Tab: Key(static_cast<int>(KeyCode::Tab)); break;
-        case CrawlAction::Kind::Enter: Key(static_cast<int>(KeyCode::Return)); break;
-        case CrawlAction::Kind::PlayOn: PlayOn(); break;
+        case CrawlAction::Kind::Click: Click(action.button, action.after, heard, glance); break;
+        case CrawlAction::Kind::Back: Key(static_cast<int>(KeyCode::Escape), action.after); break;
+        case CrawlAction::Kind::Tab: Key(static_cast<int>(KeyCode::Tab), action.after); break;
+        case CrawlAction::Kind::Enter: Key(static_cast<int>(KeyCode::Return), action.after); break;
+        case CrawlAction::Kind::PlayOn: PlayOn(action.after); break;
     }
+    const bool settled = action.after < 0.0f;
     const Snapshot after = Snap();
-    checks_ += 7;
+    Checked("no error line in the log");
     CheckLog();
-    if (action.kind == CrawlAction::Kind::Click) {
-        // A shown, enabled button does something a player sees or hears.
-        if (!modal.up && !heard && before.SameToAPlayer(after)) Fail("no dead button", action.button + " changes nothing", action.button);
+    // Only the main menu's back key leaves the game.
+    if (world_->In([] { return static_cast<bool>(AppEvents::quitRequested); })) {
+        Checked("only the main menu's back key quits");
+        if (action.kind != CrawlAction::Kind::Back || !before.atMainMenu)
+            Fail("only the main menu's back key quits", action.Name() + " quit the game at \"" + before.signature + "\"");
+        world_->In([] { AppEvents::quitRequested = false; });
+    }
+    if (action.kind == CrawlAction::Kind::Click && settled) {
+        // A shown, enabled button does something a player sees, or hears beyond the interface's own click.
+        if (!modal.up && !chosen) {
+            Checked("no dead button");
+            if (heard.empty() && before.SameToAPlayer(after) && glance == before.shown)
+                Fail("no dead button", action.button + " changes nothing", action.button);
+        }
         // While a modal panel is up a click outside its own buttons moves nothing behind it.
-        if (modal.up && !inModal && !before.SameBehind(after))
-            Fail("modal means modal", action.button + " acted behind the panel: \"" + before.behind + "\" coins " +
-                                          std::to_string(before.coins) + " " + before.selection + " -> \"" +
-                                          after.behind + "\" coins " + std::to_string(after.coins) + " " +
-                                          after.selection,
-                 before.signature);
+        if (modal.up && !inModal) {
+            Checked("modal means modal");
+            if (!before.SameBehind(after))
+                Fail("modal means modal", action.button + " acted behind the panel: \"" + before.behind + "\" coins " +
+                                              std::to_string(before.coins) + " " + before.selection + " -> \"" +
+                                              after.behind + "\" coins " + std::to_string(after.coins) + " " +
+                                              after.selection,
+                     before.signature);
+        }
     }
     // A purchase takes the price of, and unlocks, exactly what its question named.
-    if (question_ && inModal && LastName(action.button) == "Button 1") {
+    if (question_ && inModal && LastName(action.button) == "Button 1" && settled) {
+        Checked("a confirmation does what it names");
         // Items of the named item's kind only: a team brings its players' shoes along.
         const std::string kind = question_->item.substr(0, question_->item.find(':') + 1);
         std::vector<std::string> gained;
@@ -635,8 +852,11 @@ std::string Crawler::Do(const CrawlAction& action) {
             question_ = std::make_unique<Question>(Question{body, SelectedItem(), PriceIn(body), Coins(), Unlocked()});
         }
     });
-    CheckPlayable();
-    CheckTitleCourt(before, after);
+    if (settled) {
+        CheckPlayable();
+        CheckTitleCourt(after);
+        CheckMenus();
+    }
     Record(before.signature, action, after.signature);
     return after.signature;
 }
@@ -644,10 +864,13 @@ std::string Crawler::Do(const CrawlAction& action) {
 bool Crawler::Replay(const std::vector<std::string>& path) {
     if (!Open()) return false;
     for (const std::string& step : path) {
+        const CrawlAction wanted = CrawlAction::Parse(step);
+        CrawlAction settled = wanted;
+        settled.after = -1.0f;
         const std::vector<CrawlAction> actions = Actions();
-        auto it = std::find_if(actions.begin(), actions.end(), [&](const CrawlAction& a) { return a.Name() == step; });
+        auto it = std::find_if(actions.begin(), actions.end(), [&](const CrawlAction& a) { return a.Name() == settled.Name(); });
         if (it == actions.end()) return false;
-        Do(*it);
+        Do(wanted);
     }
     return true;
 }
@@ -685,7 +908,7 @@ bool Crawler::FindWayHome() {
     return false;
 }
 
-void Crawler::ExploreBreadthFirst(int depth, int maxStates) {
+void Crawler::ExploreBreadthFirst(int depth, int maxStates, bool probeTransitions) {
     if (!Open()) {
         Fail("no dead end", "the game did not open on the title's main menu");
         return;
@@ -697,13 +920,44 @@ void Crawler::ExploreBreadthFirst(int depth, int maxStates) {
         queue.pop_front();
         if (static_cast<int>(base.size()) >= depth) continue;
         if (!Replay(base)) continue;
+        const std::string from = Signature();
         const std::vector<CrawlAction> actions = Actions();
+        std::vector<std::pair<CrawlAction, std::string>> changes;
         for (size_t i = 0; i < actions.size(); ++i) {
             if (i > 0 && !Replay(base)) break;
             const std::string to = Do(actions[i]);
+            if (to != from && actions[i].kind != CrawlAction::Kind::PlayOn) changes.push_back({actions[i], to});
             if (found.count(to)) continue;
             found[to] = path_;
             queue.push_back(to);
+            FindWayHome();
+        }
+        if (!probeTransitions) continue;
+        for (const auto& [action, to] : changes)
+            if (probed_.insert({from, to}).second) ProbeTransition(base, action);
+    }
+}
+
+void Crawler::ProbeTransition(const std::vector<std::string>& base, const CrawlAction& action) {
+    for (const float moment : kTransitionMoments) {
+        CrawlAction early = action;
+        early.after = moment;
+        // What the moment offers: the back key and each button that takes a click then.
+        if (!Replay(base)) return;
+        Do(early);
+        std::vector<CrawlAction> probes;
+        for (const CrawlAction& a : Actions())
+            if (a.kind == CrawlAction::Kind::Click || a.kind == CrawlAction::Kind::Back) probes.push_back(a);
+        for (size_t i = 0; i < probes.size(); ++i) {
+            if (i > 0) {
+                if (!Replay(base)) return;
+                Do(early);
+            }
+            // A button gone since is passed over.
+            const std::vector<CrawlAction> now = Actions();
+            if (std::none_of(now.begin(), now.end(), [&](const CrawlAction& a) { return a.Name() == probes[i].Name(); }))
+                continue;
+            Do(probes[i]);
             FindWayHome();
         }
     }
@@ -715,6 +969,88 @@ void Crawler::RandomWalk(uint32_t seed, int steps) {
     for (int i = 0; i < steps; ++i) {
         const std::vector<CrawlAction> actions = Actions();
         Do(actions[std::uniform_int_distribution<size_t>(0, actions.size() - 1)(pick)]);
+    }
+}
+
+void Crawler::GuidedWalk(uint32_t seed, int steps, const std::vector<std::string>& start) {
+    if (!Open()) return;
+    for (const std::string& step : start) Do(CrawlAction::Parse(step));
+    std::mt19937 pick(seed);
+    std::set<std::pair<std::string, std::string>> tried;
+    std::set<std::string> pressed;
+    // What each state seen offered, and where each action taken from it led.
+    std::map<std::string, std::vector<std::string>> offered;
+    std::map<std::string, std::map<std::string, std::string>> led;
+    auto untried = [&](const std::string& state) {
+        std::vector<std::string> out;
+        for (const std::string& name : offered[state])
+            if (!tried.count({state, name}) && name != "tab" && name != "enter") out.push_back(name);
+        return out;
+    };
+    const auto novel = [&](const std::string& name) { return name.rfind("click ", 0) == 0 && !pressed.count(name); };
+    const auto anyNovel = [&](const std::string& state) {
+        const std::vector<std::string> left = untried(state);
+        return std::any_of(left.begin(), left.end(), novel);
+    };
+    // The first step of the shortest known way to a state where the test holds.
+    auto wayTo = [&](const std::string& from, const std::function<bool(const std::string&)>& goal) -> std::string {
+        std::map<std::string, std::string> firstStep{{from, ""}};
+        std::deque<std::string> queue{from};
+        while (!queue.empty()) {
+            const std::string at = queue.front();
+            queue.pop_front();
+            if (at != from && goal(at)) return firstStep[at];
+            for (const auto& [action, to] : led[at])
+                if (firstStep.try_emplace(to, firstStep[at].empty() ? action : firstStep[at]).second) queue.push_back(to);
+        }
+        return {};
+    };
+    for (const size_t end = stepsDone_ + static_cast<size_t>(steps); stepsDone_ < end;) {
+        const std::string here = Signature();
+        const std::vector<CrawlAction> actions = Actions();
+        offered[here].clear();
+        for (const CrawlAction& a : actions) offered[here].push_back(a.Name());
+        const bool playable = world_->In([] {
+            return InPlay() && GameState::i()->GameType != GameType::Practice && !TipWaiting();
+        });
+        // A game with an end of its own is played on to it; otherwise a button never pressed yet, here
+        // or on the way to the nearest state that has one, then anything not tried here or on the way
+        // to where something is left, then anything.
+        std::vector<std::string> choice;
+        if (playable && std::uniform_int_distribution<int>(0, 9)(pick) > 0) choice = {"play on"};
+        if (choice.empty())
+            for (const std::string& name : untried(here))
+                if (novel(name)) choice.push_back(name);
+        if (choice.empty())
+            if (std::string step = wayTo(here, anyNovel); !step.empty()) choice = {step};
+        if (choice.empty()) choice = untried(here);
+        if (choice.empty())
+            if (std::string step = wayTo(here, [&](const std::string& s) { return !untried(s).empty(); }); !step.empty())
+                choice = {step};
+        // Nothing left to try within reach: the ways back a player has, to the main menu.
+        if (choice.empty() && !AtMainMenu()) {
+            // A dead end is reported; the walk goes on from a fresh start.
+            if (!FindWayHome() && !Open()) return;
+            continue;
+        }
+        if (choice.empty()) choice = offered[here];
+        const std::string name = choice[std::uniform_int_distribution<size_t>(0, choice.size() - 1)(pick)];
+        CrawlAction chosen = CrawlAction::Parse(name);
+        tried.insert({here, name});
+        if (chosen.kind == CrawlAction::Kind::Click) pressed.insert(name);
+        // At a share of the steps the next one comes inside the transition the step starts.
+        const bool early = chosen.kind != CrawlAction::Kind::PlayOn && std::uniform_int_distribution<int>(0, 3)(pick) == 0;
+        if (early)
+            chosen.after = kTransitionMoments[std::uniform_int_distribution<size_t>(0, std::size(kTransitionMoments) - 1)(pick)];
+        const std::string to = Do(chosen);
+        if (!early) {
+            led[here][name] = to;
+            continue;
+        }
+        std::vector<CrawlAction> probes;
+        for (const CrawlAction& a : Actions())
+            if (a.kind == CrawlAction::Kind::Click || a.kind == CrawlAction::Kind::Back) probes.push_back(a);
+        Do(probes[std::uniform_int_distribution<size_t>(0, probes.size() - 1)(pick)]);
     }
 }
 
@@ -734,10 +1070,37 @@ void Crawler::WriteGraph(const std::filesystem::path& folder, const std::string&
     }
     dot << "}\n";
     std::ofstream summary(folder / (name + ".txt"));
-    summary << "states " << states_.size() << "\nactions " << edges_.size() << "\ninvariants checked " << checks_
-            << "\nfailures " << failures_.size() << "\n";
+    summary << "states " << states_.size() << "\nactions " << edges_.size() << "\nchecks " << ChecksRun() << "\n";
+    for (const auto& [invariant, count] : checks_) summary << "  " << invariant << ": " << count << "\n";
+    summary << "failures " << failures_.size() << "\n";
     for (const CrawlFailure& f : failures_) summary << "\n" << f.Text() << "\n";
+    summary << "\n" << ReachReport();
 }
+
+size_t Crawler::ChecksRun() const {
+    size_t all = 0;
+    for (const auto& [invariant, count] : checks_) all += count;
+    return all;
+}
+
+std::string Crawler::ReachReport(const std::map<std::string, std::string>& whyNot) const {
+    std::string out;
+    for (const ShippedScreens::Screen& screen : ShippedScreens::Get().screens()) {
+        const std::string name = screen.Name();
+        if (const auto it = reached_.find(name); it != reached_.end()) {
+            out += "reached " + name + " by:";
+            if (it->second.empty()) out += " (the title)";
+            for (const std::string& step : it->second) out += " / " + step;
+        } else {
+            const auto why = whyNot.find(name);
+            out += "not reached " + name + (why == whyNot.end() ? "" : ": " + why->second);
+        }
+        out += "\n";
+    }
+    for (const std::string& title : dialogsSeen_) out += "dialog shown: \"" + title + "\"\n";
+    return out;
+}
+
 
 std::string Crawler::Report() const {
     std::string out;

@@ -526,8 +526,11 @@ bool RobotFinger::AnswerReward() {
         return Vector2{p.x, p.y};
     };
     if (!reward->hasScratched) {
-        // One coating vertex of the middle card a frame, the press held; the card counts once let go.
+        // One coating vertex of the middle card a frame, the press held; the card counts once let go. A
+        // card a player has begun keeps the others from being scratched: that one is finished instead.
         ScratchOffItem* card = reward->scratchOffItems[reward->scratchOffItems.size() / 2].get();
+        for (const Ref<ScratchOffItem>& begun : reward->scratchOffItems)
+            if (begun && begun->isScratching) card = begun.get();
         if (!card || !card->RaycastCamera() || card->vertices.empty() || !card->meshFilter) return true;
         const size_t frame = static_cast<size_t>(scratchFrames_++);
         if (frame < card->vertices.size()) {
