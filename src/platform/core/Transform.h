@@ -62,6 +62,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const;
     const std::vector<Transform*>& children() const { return children_; }
+    /// Room for n children, so parenting that many here later allocates nothing.
+    void ReserveChildren(int n) { children_.reserve(static_cast<size_t>(n)); }
     /// Child by name or relative path ("Arms/Left"), inactive ones included.
     Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/physics/BulletMemoryPool.h"
+#include "platform/physics/PhysicsState.h"
 
 namespace cs::test {
 namespace {
@@ -40,6 +42,34 @@ TEST(BulletMemoryPool, BlocksAreAlignedWholeAndReusedOnceFreed) {
     EXPECT_EQ(BulletMemoryPool::BlocksMade(), made);
     for (void* p : live) BulletMemoryPool::Free(p);
     BulletMemoryPool::Free(nullptr);
+}
+
+TEST(BulletMemoryPool, ASizeThatRunsDryTakesItsBlocksManyAtOnce) {
+    // 1000 live blocks of 100 bytes (128-byte blocks, 128 to a 16 kB slab) take a few slabs, not 1000 blocks.
+    std::vector<void*> live;
+    const size_t made = BulletMemoryPool::BlocksMade();
+    for (int i = 0; i < 1000; ++i) live.push_back(BulletMemoryPool::Allocate(100, 16));
+    EXPECT_LE(BulletMemoryPool::BlocksMade() - made, 1000u / 128u + 1u);
+    for (void* p : live) BulletMemoryPool::Free(p);
+}
+
+TEST(PhysicsStateTable, ARemovedEntryIsEmptiedAndItsSlotAndMemoryServeTheNextUnderANewHandle) {
+    StateTable<ColliderState> table;
+    const PhysicsHandle first = table.Add();
+    ColliderState* entry = table.Get(first);
+    ASSERT_NE(entry, nullptr);
+    entry->checkedVersion = 7;
+    entry->kind = ObjectKind::Controller;
+    table.Remove(first);
+    EXPECT_EQ(table.Get(first), nullptr);
+    // Whatever the heap hands out meanwhile, the slot keeps the entry's memory for its next entry.
+    const auto meanwhile = std::make_unique<ColliderState>();
+    const PhysicsHandle second = table.Add();
+    EXPECT_NE(second.serial, first.serial);
+    EXPECT_EQ(table.Get(first), nullptr) << "the old handle finds nothing in the reused slot";
+    ASSERT_EQ(table.Get(second), entry) << "the entry's memory serves again";
+    EXPECT_EQ(entry->checkedVersion, 0u);
+    EXPECT_EQ(entry->kind, ObjectKind::None);
 }
 
 }  // namespace
