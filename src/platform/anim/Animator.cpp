@@ -79,6 +79,18 @@ void Animator::ResetLayers() {
         const auto& p = controller->parameters[i];
         params_[i] = {p.defaultFloat, p.defaultInt, p.defaultBool};
     }
+    conditionParam_.assign(params_.size(), 0);
+    auto markConditions = [&](const std::vector<AnimatorTransition>& list) {
+        for (const AnimatorTransition& t : list)
+            for (const AnimatorCondition& c : t.conditions)
+                if (c.parameter >= 0 && static_cast<size_t>(c.parameter) < params_.size())
+                    conditionParam_[static_cast<size_t>(c.parameter)] = 1;
+    };
+    for (const auto& layer : controller->layers) {
+        markConditions(layer.anyStateTransitions);
+        for (const AnimatorState& state : layer.states) markConditions(state.transitions);
+    }
+    ++conditionsVersion_;
     layers_.resize(controller->layers.size());
     for (size_t i = 0; i < layers_.size(); ++i) {
         layers_[i].weight = controller->layers[i].defaultWeight;
@@ -105,21 +117,21 @@ int Animator::ParamIndex(int id, std::string_view name, PT want) const {
 }
 
 void Animator::SetFloat(int id, float v, std::string_view name) {
-    if (int i = ParamIndex(id, name, PT::Float); i >= 0) params_[static_cast<size_t>(i)].f = v;
+    if (int i = ParamIndex(id, name, PT::Float); i >= 0) WriteParam(static_cast<size_t>(i), &Param::f, v);
 }
 float Animator::GetFloat(int id, std::string_view name) const {
     const int i = ParamIndex(id, name, PT::Float);
     return i >= 0 ? params_[static_cast<size_t>(i)].f : 0.0f;
 }
 void Animator::SetInteger(int id, int v, std::string_view name) {
-    if (int i = ParamIndex(id, name, PT::Int); i >= 0) params_[static_cast<size_t>(i)].i = v;
+    if (int i = ParamIndex(id, name, PT::Int); i >= 0) WriteParam(static_cast<size_t>(i), &Param::i, v);
 }
 int Animator::GetInteger(int id, std::string_view name) const {
     const int i = ParamIndex(id, name, PT::Int);
     return i >= 0 ? params_[static_cast<size_t>(i)].i : 0;
 }
 void Animator::SetBool(int id, bool v, std::string_view name) {
-    if (int i = ParamIndex(id, name, PT::Bool); i >= 0) params_[static_cast<size_t>(i)].b = v;
+    if (int i = ParamIndex(id, name, PT::Bool); i >= 0) WriteParam(static_cast<size_t>(i), &Param::b, v);
 }
 bool Animator::GetBool(int id, std::string_view name) const {
     const int i = ParamIndex(id, name, PT::Bool);
@@ -304,7 +316,7 @@ bool Animator::TryTransitions(int layer, const std::vector<AnimatorTransition>& 
         if (!Passes(layer, t, from, prev, now)) continue;
         for (const AnimatorCondition& c : t.conditions)
             if (controller->parameters[static_cast<size_t>(c.parameter)].type == PT::Trigger)
-                params_[static_cast<size_t>(c.parameter)].b = false;
+                WriteParam(static_cast<size_t>(c.parameter), &Param::b, false);
         if (fromNext) {  // the interrupted fade collapses onto its destination
             L.current = L.next;
             L.currentTime = L.nextTime;
@@ -355,9 +367,16 @@ void Animator::StepLayer(int layer, float dt) {
         }
         return;
     }
+    // Transitions without an exit time (the any-state ones never read it) pass on the conditions'
+    // parameters alone: while none of those changed since they all failed in this state, they fail.
+    if (L.quietState == L.current && L.quietVersion == conditionsVersion_) return;
     const auto& any = controller->layers[static_cast<size_t>(layer)].anyStateTransitions;
     if (TryTransitions(layer, any, -1, false)) return;
-    TryTransitions(layer, cur.transitions, L.current, false);
+    if (TryTransitions(layer, cur.transitions, L.current, false)) return;
+    const bool timed = std::any_of(cur.transitions.begin(), cur.transitions.end(),
+                                   [](const AnimatorTransition& t) { return t.hasExitTime; });
+    L.quietState = timed ? -1 : L.current;
+    L.quietVersion = conditionsVersion_;
 }
 
 // ---------------------------------------------------------------- pose
@@ -433,7 +452,7 @@ void Animator::EvaluatePose() {
         }
     }
     for (size_t i = 0; i < params_.size(); ++i)
-        if (controller->parameters[i].curveDriven) params_[i].f = curveSums_[i];
+        if (controller->parameters[i].curveDriven) WriteParam(i, &Param::f, curveSums_[i]);
 }
 
 void Animator::WritePose() {

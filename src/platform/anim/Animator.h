@@ -149,6 +149,13 @@ private:
         int i = 0;
         bool b = false;
     };
+    /// Writes a parameter's value, counting a change of one a condition reads.
+    template <class T>
+    void WriteParam(size_t i, T Param::*field, T value) {
+        T& slot = params_[i].*field;
+        if (conditionParam_[i] && !(slot == value)) ++conditionsVersion_;
+        slot = value;
+    }
     struct LayerRun {
         float weight = 1.0f;
         int current = 0;
@@ -163,6 +170,9 @@ private:
         const AnimatorTransition* active = nullptr;  ///< the running transition (null for a cross-fade)
         bool currentFresh = true;  ///< entered since the last events: its start time still fires
         bool nextFresh = false;
+        /// The state (and the conditions' version) whose transitions, none with an exit time, all failed.
+        int quietState = -1;
+        uint32_t quietVersion = 0;
     };
     struct IKGoal {
         Vector3 position;
@@ -224,6 +234,11 @@ private:
     const AnimatorController* bound_ = nullptr;  ///< the controller layers_ and params_ were made for
     float sampleLayerWeight_ = 1.0f;
     std::vector<Param> params_;
+    /// Per parameter: whether a transition's condition reads it.
+    std::vector<uint8_t> conditionParam_;
+    /// Counts the changes of the parameters conditions read (a transition without exit time passes
+    /// on them alone).
+    uint32_t conditionsVersion_ = 1;
     std::vector<LayerRun> layers_;
     // Blend-tree weight scratch, sized once per controller: pose sampling, events, lengths (an event
     // handler may read state lengths while the event loop walks its own weights).
