@@ -552,7 +552,11 @@ void Animator::ApplyIK() {
     if (lookWeight_ > 0.0f) {
         const float maxAngle = 180.0f * (1.0f - lookClamp_);
         TurnToward(r->GetBoneTransform(HumanBodyBones::Chest), lookAt_, lookWeight_ * lookBody_, maxAngle);
-        TurnToward(r->GetBoneTransform(HumanBodyBones::Head), lookAt_, lookWeight_ * lookHead_, maxAngle);
+        // Narrowed to the bones the game reads, the animator leaves the head's turn out when nothing
+        // posed hangs below it: the head is read for where it is, which its own turn does not move.
+        static const uint32_t kBelowHead = BonesBelow(HumanBodyBones::Head);
+        if (posedBones_ == kAllBones || (posedBones_ & kBelowHead))
+            TurnToward(r->GetBoneTransform(HumanBodyBones::Head), lookAt_, lookWeight_ * lookHead_, maxAngle);
         for (HumanBodyBones eye : {HumanBodyBones::LeftEye, HumanBodyBones::RightEye})
             if (posedBones_ & BoneBit(eye)) TurnToward(r->GetBoneTransform(eye), lookAt_, lookWeight_ * lookEyes_, maxAngle);
     }
