@@ -385,6 +385,7 @@ void Animator::AddClip(const AnimationClip& clip, float clipTime, float weight) 
     if (weight <= 0.0f) return;
     for (const BoneTrack& track : clip.tracks) {
         if (!(posedBones_ & BoneBit(track.bone))) continue;
+        summedBones_ |= BoneBit(track.bone);
         BoneSum& s = sum_[static_cast<size_t>(track.bone)];
         if (!track.rotation.empty()) {
             AddScaled(s.rotation, AnimationClip::SampleRotation(track.rotation, clipTime), weight);
@@ -427,13 +428,15 @@ void Animator::EvaluatePose() {
     for (int layer = 0; layer < layerCount(); ++layer) {
         const LayerRun& L = layers_[static_cast<size_t>(layer)];
         if (L.weight <= 0.0f) continue;
-        for (uint32_t m = posed; m; m &= m - 1) sum_[static_cast<size_t>(std::countr_zero(m))] = BoneSum{};
+        // The sums are empty between layers: only the bones the layer's clips touch are summed,
+        // combined and emptied again.
+        summedBones_ = 0;
         sampleLayerWeight_ = L.weight;
         const float t = L.next >= 0 && L.duration > 0.0f ? Mathf::Clamp01(L.elapsed / L.duration) : 0.0f;
         AddState(layer, L.current, L.currentTime, 1.0f - t);
         if (L.next >= 0) AddState(layer, L.next, L.nextTime, t);
         // What the layer's clips leave unanimated shows the layers below.
-        for (uint32_t m = posed; m; m &= m - 1) {
+        for (uint32_t m = summedBones_ & posed; m; m &= m - 1) {
             const auto b = static_cast<size_t>(std::countr_zero(m));
             BoneSum& s = sum_[b];
             BonePose& p = pose_[b];
@@ -449,6 +452,7 @@ void Animator::EvaluatePose() {
                 const Vector3 v = s.scale + p.scale * std::max(0.0f, 1.0f - s.scaleWeight);
                 p.scale = Vector3::Lerp(p.scale, v, L.weight);
             }
+            s = BoneSum{};
         }
     }
     for (size_t i = 0; i < params_.size(); ++i)

@@ -247,7 +247,8 @@ private:
     mutable std::vector<float> lengthWeights_;
     std::vector<float> curveSums_;      ///< per parameter, scratch
     std::array<BonePose, kBoneCount> pose_{};
-    std::array<BoneSum, kBoneCount> sum_{};
+    std::array<BoneSum, kBoneCount> sum_{};  ///< empty but for the bones of summedBones_
+    uint32_t summedBones_ = 0;             ///< the bones the layer being evaluated has summed
     std::array<IKGoal, 2> goals_{};
     Vector3 lookAt_;
     float lookWeight_ = 0.0f, lookBody_ = 0.0f, lookHead_ = 1.0f, lookEyes_ = 0.0f, lookClamp_ = 0.5f;
