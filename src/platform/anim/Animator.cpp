@@ -538,6 +538,17 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
     lookClamp_ = Mathf::Clamp01(clampWeight);
 }
 
+bool Animator::TurnsHead() const {
+    static const uint32_t kBelowHead = BonesBelow(HumanBodyBones::Head);
+    return posedBones_ == kAllBones || (posedBones_ & kBelowHead);
+}
+
+bool Animator::LookAtTurnsABone() const {
+    if (lookWeight_ <= 0.0f) return false;
+    if (lookBody_ > 0.0f || (lookHead_ > 0.0f && TurnsHead())) return true;
+    return lookEyes_ > 0.0f && (posedBones_ & (BoneBit(HumanBodyBones::LeftEye) | BoneBit(HumanBodyBones::RightEye)));
+}
+
 void Animator::RunIK() {
     for (int layer = 0; layer < layerCount(); ++layer) {
         if (!controller->layers[static_cast<size_t>(layer)].ikPass) continue;
@@ -558,8 +569,7 @@ void Animator::ApplyIK() {
         TurnToward(r->GetBoneTransform(HumanBodyBones::Chest), lookAt_, lookWeight_ * lookBody_, maxAngle);
         // Narrowed to the bones the game reads, the animator leaves the head's turn out when nothing
         // posed hangs below it: the head is read for where it is, which its own turn does not move.
-        static const uint32_t kBelowHead = BonesBelow(HumanBodyBones::Head);
-        if (posedBones_ == kAllBones || (posedBones_ & kBelowHead))
+        if (TurnsHead())
             TurnToward(r->GetBoneTransform(HumanBodyBones::Head), lookAt_, lookWeight_ * lookHead_, maxAngle);
         for (HumanBodyBones eye : {HumanBodyBones::LeftEye, HumanBodyBones::RightEye})
             if (posedBones_ & BoneBit(eye)) TurnToward(r->GetBoneTransform(eye), lookAt_, lookWeight_ * lookEyes_, maxAngle);

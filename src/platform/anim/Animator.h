@@ -109,6 +109,9 @@ public:
     void SetLookAtPosition(const Vector3& p) { lookAt_ = p; }
     void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float eyesWeight = 0.0f,
                          float clampWeight = 0.5f);
+    /// Whether the look-at, with its weights as set, turns a bone (a narrowed animator leaves a head
+    /// with nothing posed below it unturned): where it turns none, its target need not be found.
+    bool LookAtTurnsABone() const;
     void SetIKPosition(AvatarIKGoal goal, const Vector3& p) { Goal(goal).position = p; }
     void SetIKRotation(AvatarIKGoal goal, const Quaternion& q) { Goal(goal).rotation = q; }
     void SetIKPositionWeight(AvatarIKGoal goal, float w) { Goal(goal).positionWeight = Mathf::Clamp01(w); }
@@ -225,6 +228,8 @@ private:
     void FireClipEvents(const AnimationClip& clip, float prev, float now, bool loop);
     void RunIK();
     void ApplyIK();
+    /// Whether the look-at turns the head: always, but narrowed with nothing posed below the head.
+    bool TurnsHead() const;
     void ApplyMatch();
     void ApplyPlayback(float dt);
     RecordedFrame CapturePose() const;
