@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 struct PlayFigures {
     double gameSeconds = 0.0, wallSeconds = 0.0, frames = 0.0, allocs = 0.0, buzzerAllocs = 0.0;
     uint64_t instructions = 0;
+    bool buzzerApart = false;  ///< the buzzer's frame counted apart from play's allocations
 
     void Report(benchmark::State& state, bool counted) const {
         const double games = static_cast<double>(state.iterations());
@@ -33,7 +34,7 @@ struct PlayFigures {
         state.counters["us_per_frame"] = 1e6 * wallSeconds / frames;
         // The buzzer's frame saves the game's results (the database's own work): counted apart.
         state.counters["allocs_per_frame"] = allocs / frames;
-        state.counters["allocs_on_buzzer_frame"] = buzzerAllocs / games;
+        if (buzzerApart) state.counters["allocs_on_buzzer_frame"] = buzzerAllocs / games;
         state.counters["x_realtime"] = gameSeconds / wallSeconds;
         if (counted) state.counters["instructions_per_frame_of_play"] = static_cast<double>(instructions) / frames;
         state.SetLabel("instructions_per_frame_of_play=" + InstructionCounter::PerUnit(counted, instructions, frames));
@@ -43,6 +44,7 @@ struct PlayFigures {
 static void BM_ArcadeGameFourBots(benchmark::State& state) {
     const int maxPlay = PlayFramesLimit(60 * 600);
     PlayFigures figures;
+    figures.buzzerApart = true;
     InstructionCounter instructions;
     for (auto _ : state) {
         ShippedGame game(1);
