@@ -15,6 +15,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PlayProfile.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputModule.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -44,6 +45,7 @@ public:
         loaded_ = SceneManager::Get().LoadSceneNow("Court Base", LoadSceneMode::Single, error_);
     }
     ~ShippedGame() {
+        profile_.Finish();
         finger_->LiftAll();
         engine_->SendApplicationQuit();
         finger_.reset();  // its hands come off the brain while the world is still there
@@ -56,8 +58,10 @@ public:
     bool loaded() const { return loaded_; }
     const std::string& error() const { return error_; }
 
-    /// One frame: the finger, then the world's step.
+    /// One frame: the finger, then the world's step. Under callgrind the launch, the play (jump ball to
+    /// buzzer) and what follows each end a part of the profile, named by its frames (PlayProfile).
     void Step() {
+        profile_.Frame(Playing());
         finger_->Step();
         engine_->Step(kFrame);
         ++frames;
@@ -77,6 +81,7 @@ private:
     test::TempFolder data_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<RobotFinger> finger_;
+    PlayProfile profile_;
     std::string error_;
     bool loaded_ = false;
 };

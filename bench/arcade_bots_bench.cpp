@@ -1,8 +1,9 @@
 // The play of an arcade game between four bot brains (the main player's through the robot finger),
 // headless at the fixed 1/60 s frame:
 // - BM_ArcadeGameFourBots: the game as it ships (bench/ShippedGame.h), over the whole of its play,
-//   jump ball to buzzer: wall time, heap allocations and instructions per frame of play, and the
-//   game's speed as a multiple of real time;
+//   jump ball to buzzer: wall time, instructions per frame of play, heap allocations per frame of play
+//   (the buzzer's frame, which saves the results, counted apart), and the game's speed as a multiple
+//   of real time;
 // - BM_BareCourtFourBots: the court alone (no HUD, controls or dunk bars, a game started by the test
 //   harness, every player a bot), for the share of the court and the players.
 // CS_BENCH_FRAMES=N stops each game after N frames of play (a short run for callgrind).
@@ -23,22 +24,27 @@ namespace cs::bench {
 using Clock = std::chrono::steady_clock;
 
 struct PlayFigures {
-    double gameSeconds = 0.0, wallSeconds = 0.0, frames = 0.0, allocs = 0.0;
+    double gameSeconds = 0.0, wallSeconds = 0.0, frames = 0.0, allocs = 0.0, buzzerAllocs = 0.0;
     uint64_t instructions = 0;
+    bool buzzerApart = false;  ///< the buzzer's frame counted apart from play's allocations
 
     void Report(benchmark::State& state, bool counted) const {
-        state.counters["frames_per_game"] = frames / static_cast<double>(state.iterations());
+        const double games = static_cast<double>(state.iterations());
+        state.counters["frames_per_game"] = frames / games;
         state.counters["us_per_frame"] = 1e6 * wallSeconds / frames;
+        // The buzzer's frame saves the game's results (the database's own work): counted apart.
         state.counters["allocs_per_frame"] = allocs / frames;
+        if (buzzerApart) state.counters["allocs_on_buzzer_frame"] = buzzerAllocs / games;
         state.counters["x_realtime"] = gameSeconds / wallSeconds;
-        if (counted) state.counters["instructions_per_frame"] = static_cast<double>(instructions) / frames;
-        state.SetLabel("instructions_per_frame=" + InstructionCounter::PerUnit(counted, instructions, frames));
+        if (counted) state.counters["instructions_per_frame_of_play"] = static_cast<double>(instructions) / frames;
+        state.SetLabel("instructions_per_frame_of_play=" + InstructionCounter::PerUnit(counted, instructions, frames));
     }
 };
 
 static void BM_ArcadeGameFourBots(benchmark::State& state) {
     const int maxPlay = PlayFramesLimit(60 * 600);
     PlayFigures figures;
+    figures.buzzerApart = true;
     InstructionCounter instructions;
     for (auto _ : state) {
         ShippedGame game(1);
@@ -51,10 +57,16 @@ static void BM_ArcadeGameFourBots(benchmark::State& state) {
         const uint64_t instructionsBefore = instructions.Read();
         const auto start = Clock::now();
         const int before = game.playFrames;
-        while (game.Playing() && game.playFrames - before < maxPlay) game.Step();
+        size_t buzzerAllocs = 0;
+        while (game.Playing() && game.playFrames - before < maxPlay) {
+            const size_t frameStart = AllocationCount();
+            game.Step();
+            if (!game.Playing()) buzzerAllocs += AllocationCount() - frameStart;
+        }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         figures.instructions += instructions.Read() - instructionsBefore;
-        figures.allocs += static_cast<double>(AllocationCount() - allocsBefore);
+        figures.allocs += static_cast<double>(AllocationCount() - allocsBefore - buzzerAllocs);
+        figures.buzzerAllocs += static_cast<double>(buzzerAllocs);
         const int played = game.playFrames - before;
         state.SetIterationTime(wall);
         figures.wallSeconds += wall;

@@ -1,8 +1,10 @@
 // Whole arcade games headless, as `courtside --headless --game Arcade` plays them (bench/ShippedGame.h):
 // launch, versus sequence, play and the end screen. Reports the game's speed as a multiple of real
-// time, instructions per frame over the whole game, heap allocations per frame of play (jump ball to
-// buzzer) and the process's peak resident memory. CS_BENCH_FRAMES=N ends each game after N frames
-// of play (a short run for callgrind).
+// time, instructions a frame of play (the play's instructions over its frames, jump ball to buzzer)
+// beside instructions a frame of the whole game (all of its instructions over all of its frames),
+// heap allocations per frame of play (the buzzer's frame apart) and the process's peak resident memory. CS_BENCH_FRAMES=N ends
+// each game after N frames of play (a short run for callgrind). Where the processor's counter is
+// refused, run it under callgrind: the profile's parts (launch, play, after) carry their frames.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,9 +22,9 @@ static void BM_ArcadeGameRobotFinger(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kLimit = 60 * 600;
     const int maxPlay = PlayFramesLimit(kLimit);
-    double gameSeconds = 0.0, wallSeconds = 0.0, playFrames = 0.0, playAllocs = 0.0, frames = 0.0;
+    double gameSeconds = 0.0, wallSeconds = 0.0, playFrames = 0.0, playAllocs = 0.0, buzzerFrameAllocs = 0.0, frames = 0.0;
     InstructionCounter instructions;
-    uint64_t gameInstructions = 0;
+    uint64_t gameInstructions = 0, playInstructions = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         {
@@ -32,15 +34,21 @@ static void BM_ArcadeGameRobotFinger(benchmark::State& state) {
                 return;
             }
             const uint64_t instructionsBefore = instructions.Read();
-            size_t allocs = 0;
+            size_t allocs = 0, buzzerAllocs = 0;
             while (game.frames < kLimit && game.playFrames < maxPlay && !game.Ended()) {
                 const bool playing = game.Playing();
                 const size_t before = AllocationCount();
+                const uint64_t stepStart = playing ? instructions.Read() : 0;
                 game.Step();
-                if (playing) allocs += AllocationCount() - before;
+                if (playing) {
+                    playInstructions += instructions.Read() - stepStart;
+                    // The buzzer's frame saves the game's results (the database's own work): counted apart.
+                    (game.Playing() ? allocs : buzzerAllocs) += AllocationCount() - before;
+                }
             }
             gameInstructions += instructions.Read() - instructionsBefore;
             playAllocs += static_cast<double>(allocs);
+            buzzerFrameAllocs += static_cast<double>(buzzerAllocs);
             playFrames += game.playFrames;
             frames += game.frames;
             gameSeconds += game.frames * ShippedGame::kFrame;
@@ -54,9 +62,16 @@ static void BM_ArcadeGameRobotFinger(benchmark::State& state) {
     state.counters["frames_per_game"] = frames / static_cast<double>(state.iterations());
     state.counters["x_realtime"] = gameSeconds / wallSeconds;
     state.counters["allocs_per_frame"] = playFrames > 0 ? playAllocs / playFrames : 0.0;
+    state.counters["allocs_on_buzzer_frame"] = buzzerFrameAllocs / static_cast<double>(state.iterations());
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    if (instructions.available()) state.counters["instructions_per_frame"] = static_cast<double>(gameInstructions) / frames;
-    state.SetLabel("instructions_per_frame=" + InstructionCounter::PerUnit(instructions.available(), gameInstructions, frames));
+    if (instructions.available()) {
+        state.counters["instructions_per_frame_of_play"] = static_cast<double>(playInstructions) / playFrames;
+        state.counters["instructions_per_frame_of_game"] = static_cast<double>(gameInstructions) / frames;
+    }
+    state.SetLabel("instructions_per_frame_of_play=" +
+                   InstructionCounter::PerUnit(instructions.available(), playInstructions, playFrames) +
+                   " instructions_per_frame_of_game=" +
+                   InstructionCounter::PerUnit(instructions.available(), gameInstructions, frames));
 }
 BENCHMARK(BM_ArcadeGameRobotFinger)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

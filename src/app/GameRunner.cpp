@@ -27,6 +27,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PlayProfile.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputModule.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -282,7 +283,9 @@ int RunGames(const RunOptions& options) {
             // The replay wipes the screen before it puts the last game's end screen away: only an end
             // screen shown after that one has gone ends this game.
             bool lastEndScreenGone = !watch.EndScreenShown();
+            PlayProfile profile;
             for (; result.frames < limit; ++result.frames) {
+                profile.Frame(GameState::i()->GameActive);
                 finger.Step();
                 engine.Step(kFrameDelta);
                 if (!engine.fatalError().empty()) {
@@ -306,6 +309,7 @@ int RunGames(const RunOptions& options) {
                     break;
                 }
             }
+            profile.Finish();
             if (!watch.captured) {
                 std::fprintf(stderr, "courtside: %s game %d (seed %u) did not end within %d frames: %s\n",
                              GameTypeName(type), game + 1, result.seed, limit, LastState().c_str());

@@ -14,26 +14,29 @@ std::string& Salt() {
     return salt;
 }
 
-std::string Check(std::string_view key, std::string_view valueText) {
-    std::string text(key);
-    text += valueText;
-    return CloudPrefs::MD5(text);
+/// The check of a value: the digest of the key, the value's text and the salt, fed in pieces (no copy).
+Md5::HexText Check(std::string_view key, std::string_view valueText) {
+    Md5 md5;
+    md5.Update(key);
+    md5.Update(valueText);
+    md5.Update(Salt());
+    return md5.FinishHex();
 }
 
 void WriteCheckedString(std::string_view key, std::string_view val) {
     PlayerPrefs::Batch batch;
     PlayerPrefs::SetString(key, val);
-    PlayerPrefs::SetString(prefs_detail::CheckKey(key), Check(key, val));
+    PlayerPrefs::SetString(prefs_detail::CheckKey(key), View(Check(key, val)));
 }
 
 void WriteCheckedInt(std::string_view key, int val) {
     PlayerPrefs::Batch batch;
     PlayerPrefs::SetInt(key, val);
-    PlayerPrefs::SetString(prefs_detail::CheckKey(key), Check(key, std::to_string(val)));
+    PlayerPrefs::SetString(prefs_detail::CheckKey(key), View(Check(key, std::to_string(val))));
 }
 
 bool CloudValueMatches(std::string_view key, std::string_view valueText) {
-    return PlayerPrefs::GetString(prefs_detail::CheckKey(key), "") == Check(key, valueText);
+    return PlayerPrefs::GetString(prefs_detail::CheckKey(key), "") == View(Check(key, valueText));
 }
 }  // namespace
 
@@ -88,9 +91,10 @@ void CloudPrefs::SetSalt(std::string_view salt) { Salt() = salt; }
 const std::string& CloudPrefs::salt() { return Salt(); }
 
 std::string CloudPrefs::MD5(std::string_view text) {
-    std::string salted(text);
-    salted += Salt();
-    return Md5Hex(salted);
+    Md5 md5;
+    md5.Update(text);
+    md5.Update(Salt());
+    return std::string(View(md5.FinishHex()));
 }
 
 bool CloudPrefs::HasKey(std::string_view key) { return PlayerPrefs::HasKey(key); }

@@ -120,8 +120,9 @@ void NormalBotAI::AnimatorIK() {
     const Player* t = targetPlayer.get();
     if (!p || !agent || !b || !t || agent->Locked() || !b->IsThinking() || !p->CanMove()) return;
     if (Animator* a = p->animator.get()) {
-        a->SetLookAtPosition(t->HeadPosition());
         a->SetLookAtWeight(0.5f);
+        // The watched player's head is found only where the gaze turns a bone (an unwatched bot's turns none).
+        if (a->LookAtTurnsABone()) a->SetLookAtPosition(t->HeadPosition());
     }
 }
 

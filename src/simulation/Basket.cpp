@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
 #include "platform/physics/Cloth.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/RenderModule.h"
 #include "players/Player.h"
 #include "simulation/BackboardGlass.h"
@@ -18,6 +19,11 @@
 #include "simulation/OptionalSingleton.h"
 
 namespace cs {
+
+namespace {
+/// Flying texts a basket shows at once, at most (scores, misses, coins, dunk names).
+constexpr int kTextsShownAtOnce = 8;
+}  // namespace
 
 CS_REGISTER_COMPONENT(Basket)
 
@@ -52,6 +58,8 @@ void Basket::Awake() {
 
 void Basket::Start() {
     if (GameObject* glow = basketGlow.get()) glow->SetActive(false);
+    // The flying texts of this basket's scores and misses hang from its score trigger while they show.
+    if (Collider* trigger = scoreCollider.get()) trigger->transform()->ReserveChildren(kTextsShownAtOnce);
     // The net only shows: a world nobody sees leaves it at rest, not stepped as its rim swings.
     if (Cloth* net = netCloth.get(); net && !RenderModule::Get().watched) net->SetEnabled(false);
 }

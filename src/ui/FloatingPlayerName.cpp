@@ -2,6 +2,7 @@
 
 #include "foundation/Utilityx.h"
 #include "platform/content/Register.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "players/Player.h"
 #include "ui/BerpIn.h"
@@ -23,7 +24,12 @@ FloatingPlayerName* FloatingPlayerName::i() { return SceneInstance<FloatingPlaye
 void FloatingPlayerName::OnEnable() { SceneInstance<FloatingPlayerName>::Set(this); }
 void FloatingPlayerName::OnDisable() { SceneInstance<FloatingPlayerName>::Clear(this); }
 
-void FloatingPlayerName::Start() { SwitchEffects(false); }
+void FloatingPlayerName::Start() {
+    SwitchEffects(false);
+    // The faded lines' own materials, which the fade's colours change: made now rather than in play.
+    for (const Ref<Transform>& t : fadeOut)
+        if (Renderer* r = t ? t->gameObject()->GetComponent<Renderer>() : nullptr) r->material();
+}
 
 void FloatingPlayerName::SwitchEffects(bool on) {
     for (const Ref<Behaviour>& b : componentEffects)

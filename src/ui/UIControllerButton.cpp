@@ -16,6 +16,8 @@ void UIControllerButton::Describe(Fields<UIControllerButton>& f) {
 void UIControllerButton::Awake() {
     rend = GetComponent<Renderer>();
     controllerCamera = GetComponentUpwards<Camera>();
+    // The button's own material, which its colours change: made now rather than at a first press in play.
+    if (Renderer* r = rend.get()) r->material();
 }
 
 void UIControllerButton::SetColor(const Color& c) {

@@ -79,6 +79,18 @@ void Animator::ResetLayers() {
         const auto& p = controller->parameters[i];
         params_[i] = {p.defaultFloat, p.defaultInt, p.defaultBool};
     }
+    conditionParam_.assign(params_.size(), 0);
+    auto markConditions = [&](const std::vector<AnimatorTransition>& list) {
+        for (const AnimatorTransition& t : list)
+            for (const AnimatorCondition& c : t.conditions)
+                if (c.parameter >= 0 && static_cast<size_t>(c.parameter) < params_.size())
+                    conditionParam_[static_cast<size_t>(c.parameter)] = 1;
+    };
+    for (const auto& layer : controller->layers) {
+        markConditions(layer.anyStateTransitions);
+        for (const AnimatorState& state : layer.states) markConditions(state.transitions);
+    }
+    ++conditionsVersion_;
     layers_.resize(controller->layers.size());
     for (size_t i = 0; i < layers_.size(); ++i) {
         layers_[i].weight = controller->layers[i].defaultWeight;
@@ -105,21 +117,21 @@ int Animator::ParamIndex(int id, std::string_view name, PT want) const {
 }
 
 void Animator::SetFloat(int id, float v, std::string_view name) {
-    if (int i = ParamIndex(id, name, PT::Float); i >= 0) params_[static_cast<size_t>(i)].f = v;
+    if (int i = ParamIndex(id, name, PT::Float); i >= 0) WriteParam(static_cast<size_t>(i), &Param::f, v);
 }
 float Animator::GetFloat(int id, std::string_view name) const {
     const int i = ParamIndex(id, name, PT::Float);
     return i >= 0 ? params_[static_cast<size_t>(i)].f : 0.0f;
 }
 void Animator::SetInteger(int id, int v, std::string_view name) {
-    if (int i = ParamIndex(id, name, PT::Int); i >= 0) params_[static_cast<size_t>(i)].i = v;
+    if (int i = ParamIndex(id, name, PT::Int); i >= 0) WriteParam(static_cast<size_t>(i), &Param::i, v);
 }
 int Animator::GetInteger(int id, std::string_view name) const {
     const int i = ParamIndex(id, name, PT::Int);
     return i >= 0 ? params_[static_cast<size_t>(i)].i : 0;
 }
 void Animator::SetBool(int id, bool v, std::string_view name) {
-    if (int i = ParamIndex(id, name, PT::Bool); i >= 0) params_[static_cast<size_t>(i)].b = v;
+    if (int i = ParamIndex(id, name, PT::Bool); i >= 0) WriteParam(static_cast<size_t>(i), &Param::b, v);
 }
 bool Animator::GetBool(int id, std::string_view name) const {
     const int i = ParamIndex(id, name, PT::Bool);
@@ -304,7 +316,7 @@ bool Animator::TryTransitions(int layer, const std::vector<AnimatorTransition>& 
         if (!Passes(layer, t, from, prev, now)) continue;
         for (const AnimatorCondition& c : t.conditions)
             if (controller->parameters[static_cast<size_t>(c.parameter)].type == PT::Trigger)
-                params_[static_cast<size_t>(c.parameter)].b = false;
+                WriteParam(static_cast<size_t>(c.parameter), &Param::b, false);
         if (fromNext) {  // the interrupted fade collapses onto its destination
             L.current = L.next;
             L.currentTime = L.nextTime;
@@ -355,9 +367,16 @@ void Animator::StepLayer(int layer, float dt) {
         }
         return;
     }
+    // Transitions without an exit time (the any-state ones never read it) pass on the conditions'
+    // parameters alone: while none of those changed since they all failed in this state, they fail.
+    if (L.quietState == L.current && L.quietVersion == conditionsVersion_) return;
     const auto& any = controller->layers[static_cast<size_t>(layer)].anyStateTransitions;
     if (TryTransitions(layer, any, -1, false)) return;
-    TryTransitions(layer, cur.transitions, L.current, false);
+    if (TryTransitions(layer, cur.transitions, L.current, false)) return;
+    const bool timed = std::any_of(cur.transitions.begin(), cur.transitions.end(),
+                                   [](const AnimatorTransition& t) { return t.hasExitTime; });
+    L.quietState = timed ? -1 : L.current;
+    L.quietVersion = conditionsVersion_;
 }
 
 // ---------------------------------------------------------------- pose
@@ -366,6 +385,7 @@ void Animator::AddClip(const AnimationClip& clip, float clipTime, float weight) 
     if (weight <= 0.0f) return;
     for (const BoneTrack& track : clip.tracks) {
         if (!(posedBones_ & BoneBit(track.bone))) continue;
+        summedBones_ |= BoneBit(track.bone);
         BoneSum& s = sum_[static_cast<size_t>(track.bone)];
         if (!track.rotation.empty()) {
             AddScaled(s.rotation, AnimationClip::SampleRotation(track.rotation, clipTime), weight);
@@ -408,13 +428,15 @@ void Animator::EvaluatePose() {
     for (int layer = 0; layer < layerCount(); ++layer) {
         const LayerRun& L = layers_[static_cast<size_t>(layer)];
         if (L.weight <= 0.0f) continue;
-        for (uint32_t m = posed; m; m &= m - 1) sum_[static_cast<size_t>(std::countr_zero(m))] = BoneSum{};
+        // The sums are empty between layers: only the bones the layer's clips touch are summed,
+        // combined and emptied again.
+        summedBones_ = 0;
         sampleLayerWeight_ = L.weight;
         const float t = L.next >= 0 && L.duration > 0.0f ? Mathf::Clamp01(L.elapsed / L.duration) : 0.0f;
         AddState(layer, L.current, L.currentTime, 1.0f - t);
         if (L.next >= 0) AddState(layer, L.next, L.nextTime, t);
         // What the layer's clips leave unanimated shows the layers below.
-        for (uint32_t m = posed; m; m &= m - 1) {
+        for (uint32_t m = summedBones_ & posed; m; m &= m - 1) {
             const auto b = static_cast<size_t>(std::countr_zero(m));
             BoneSum& s = sum_[b];
             BonePose& p = pose_[b];
@@ -430,10 +452,11 @@ void Animator::EvaluatePose() {
                 const Vector3 v = s.scale + p.scale * std::max(0.0f, 1.0f - s.scaleWeight);
                 p.scale = Vector3::Lerp(p.scale, v, L.weight);
             }
+            s = BoneSum{};
         }
     }
     for (size_t i = 0; i < params_.size(); ++i)
-        if (controller->parameters[i].curveDriven) params_[i].f = curveSums_[i];
+        if (controller->parameters[i].curveDriven) WriteParam(i, &Param::f, curveSums_[i]);
 }
 
 void Animator::WritePose() {
@@ -515,6 +538,17 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
     lookClamp_ = Mathf::Clamp01(clampWeight);
 }
 
+bool Animator::TurnsHead() const {
+    static const uint32_t kBelowHead = BonesBelow(HumanBodyBones::Head);
+    return posedBones_ == kAllBones || (posedBones_ & kBelowHead);
+}
+
+bool Animator::LookAtTurnsABone() const {
+    if (lookWeight_ <= 0.0f) return false;
+    if (lookBody_ > 0.0f || (lookHead_ > 0.0f && TurnsHead())) return true;
+    return lookEyes_ > 0.0f && (posedBones_ & (BoneBit(HumanBodyBones::LeftEye) | BoneBit(HumanBodyBones::RightEye)));
+}
+
 void Animator::RunIK() {
     for (int layer = 0; layer < layerCount(); ++layer) {
         if (!controller->layers[static_cast<size_t>(layer)].ikPass) continue;
@@ -533,7 +567,10 @@ void Animator::ApplyIK() {
     if (lookWeight_ > 0.0f) {
         const float maxAngle = 180.0f * (1.0f - lookClamp_);
         TurnToward(r->GetBoneTransform(HumanBodyBones::Chest), lookAt_, lookWeight_ * lookBody_, maxAngle);
-        TurnToward(r->GetBoneTransform(HumanBodyBones::Head), lookAt_, lookWeight_ * lookHead_, maxAngle);
+        // Narrowed to the bones the game reads, the animator leaves the head's turn out when nothing
+        // posed hangs below it: the head is read for where it is, which its own turn does not move.
+        if (TurnsHead())
+            TurnToward(r->GetBoneTransform(HumanBodyBones::Head), lookAt_, lookWeight_ * lookHead_, maxAngle);
         for (HumanBodyBones eye : {HumanBodyBones::LeftEye, HumanBodyBones::RightEye})
             if (posedBones_ & BoneBit(eye)) TurnToward(r->GetBoneTransform(eye), lookAt_, lookWeight_ * lookEyes_, maxAngle);
     }

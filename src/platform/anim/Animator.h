@@ -109,6 +109,9 @@ public:
     void SetLookAtPosition(const Vector3& p) { lookAt_ = p; }
     void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float eyesWeight = 0.0f,
                          float clampWeight = 0.5f);
+    /// Whether the look-at, with its weights as set, turns a bone (a narrowed animator leaves a head
+    /// with nothing posed below it unturned): where it turns none, its target need not be found.
+    bool LookAtTurnsABone() const;
     void SetIKPosition(AvatarIKGoal goal, const Vector3& p) { Goal(goal).position = p; }
     void SetIKRotation(AvatarIKGoal goal, const Quaternion& q) { Goal(goal).rotation = q; }
     void SetIKPositionWeight(AvatarIKGoal goal, float w) { Goal(goal).positionWeight = Mathf::Clamp01(w); }
@@ -149,6 +152,13 @@ private:
         int i = 0;
         bool b = false;
     };
+    /// Writes a parameter's value, counting a change of one a condition reads.
+    template <class T>
+    void WriteParam(size_t i, T Param::*field, T value) {
+        T& slot = params_[i].*field;
+        if (conditionParam_[i] && !(slot == value)) ++conditionsVersion_;
+        slot = value;
+    }
     struct LayerRun {
         float weight = 1.0f;
         int current = 0;
@@ -163,6 +173,9 @@ private:
         const AnimatorTransition* active = nullptr;  ///< the running transition (null for a cross-fade)
         bool currentFresh = true;  ///< entered since the last events: its start time still fires
         bool nextFresh = false;
+        /// The state (and the conditions' version) whose transitions, none with an exit time, all failed.
+        int quietState = -1;
+        uint32_t quietVersion = 0;
     };
     struct IKGoal {
         Vector3 position;
@@ -215,6 +228,8 @@ private:
     void FireClipEvents(const AnimationClip& clip, float prev, float now, bool loop);
     void RunIK();
     void ApplyIK();
+    /// Whether the look-at turns the head: always, but narrowed with nothing posed below the head.
+    bool TurnsHead() const;
     void ApplyMatch();
     void ApplyPlayback(float dt);
     RecordedFrame CapturePose() const;
@@ -224,6 +239,11 @@ private:
     const AnimatorController* bound_ = nullptr;  ///< the controller layers_ and params_ were made for
     float sampleLayerWeight_ = 1.0f;
     std::vector<Param> params_;
+    /// Per parameter: whether a transition's condition reads it.
+    std::vector<uint8_t> conditionParam_;
+    /// Counts the changes of the parameters conditions read (a transition without exit time passes
+    /// on them alone).
+    uint32_t conditionsVersion_ = 1;
     std::vector<LayerRun> layers_;
     // Blend-tree weight scratch, sized once per controller: pose sampling, events, lengths (an event
     // handler may read state lengths while the event loop walks its own weights).
@@ -232,7 +252,8 @@ private:
     mutable std::vector<float> lengthWeights_;
     std::vector<float> curveSums_;      ///< per parameter, scratch
     std::array<BonePose, kBoneCount> pose_{};
-    std::array<BoneSum, kBoneCount> sum_{};
+    std::array<BoneSum, kBoneCount> sum_{};  ///< empty but for the bones of summedBones_
+    uint32_t summedBones_ = 0;             ///< the bones the layer being evaluated has summed
     std::array<IKGoal, 2> goals_{};
     Vector3 lookAt_;
     float lookWeight_ = 0.0f, lookBody_ = 0.0f, lookHead_ = 1.0f, lookEyes_ = 0.0f, lookClamp_ = 0.5f;

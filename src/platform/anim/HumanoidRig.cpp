@@ -85,6 +85,19 @@ uint32_t BonesUpTo(std::initializer_list<HumanBodyBones> bones) {
     return mask;
 }
 
+uint32_t BonesBelow(HumanBodyBones bone) {
+    uint32_t mask = 0;
+    for (int i = 0; i < kBoneCount; ++i) {
+        const auto b = static_cast<HumanBodyBones>(i);
+        for (HumanBodyBones up = BoneParent(b); up != kNone; up = BoneParent(up))
+            if (up == bone) {
+                mask |= BoneBit(b);
+                break;
+            }
+    }
+    return mask;
+}
+
 Vector3 HumanoidRig::DefaultLocalPosition(HumanBodyBones bone, float height) {
     const int i = static_cast<int>(bone);
     return i >= 0 && i < kBoneCount ? kBones[i].local * height : Vector3::zero();

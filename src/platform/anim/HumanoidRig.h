@@ -47,6 +47,8 @@ inline constexpr uint32_t kAllBones = (1u << kBoneCount) - 1u;
 inline constexpr uint32_t BoneBit(HumanBodyBones bone) { return 1u << static_cast<int>(bone); }
 /// The bones and every bone above them up to the hips: what a bone's world pose depends on.
 uint32_t BonesUpTo(std::initializer_list<HumanBodyBones> bones);
+/// The bones below a bone (its children, theirs, ...), not the bone itself.
+uint32_t BonesBelow(HumanBodyBones bone);
 
 template <>
 struct EnumNames<HumanBodyBones> {

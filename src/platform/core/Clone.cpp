@@ -6,6 +6,11 @@
 
 namespace cs {
 
+namespace {
+/// Components a clone has room for beyond its template's.
+constexpr size_t kSpareComponents = 2;
+}  // namespace
+
 GameObject* Engine::CloneNode(GameObject* src, CloneContext& ctx, std::vector<std::pair<Component*, Component*>>& pairs) {
     GameObject* dst = CreateTemplateObject(src->name());
     ctx.Map(src, dst);
@@ -19,6 +24,9 @@ GameObject* Engine::CloneNode(GameObject* src, CloneContext& ctx, std::vector<st
     dt->localRotation_ = st->localRotation_;
     dt->localScale_ = st->localScale_;
     const auto& comps = src->components();
+    // Room for the components added in play (a tween or two), so adding them allocates nothing.
+    dst->components_.reserve(comps.size() + kSpareComponents);
+    if (!st->children_.empty()) dt->children_.reserve(st->children_.size());
     for (size_t i = 1; i < comps.size(); ++i) {
         Component* c = comps[i];
         const ComponentType& type = c->Type();

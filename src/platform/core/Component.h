@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <new>
 #include <string_view>
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Object.h"
@@ -27,6 +30,14 @@ public:
     virtual const ComponentType& Type() const { return StaticType(); }
     static void Describe(Fields<Component>&) {}
     static void Messages(MessageMap<Component>&) {}
+
+    // Components live in the engine's pooled blocks (a destroyed one's block serves the next of its size).
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ComponentPool::Free(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;

@@ -1,7 +1,8 @@
 #pragma once
 // Recycles the memory of routine frames, so starting a routine in play allocates nothing once a
-// frame of its size has been made. Each thread keeps its own free lists; sanitizer builds use the
-// heap directly, so a frame used after its routine ended is still caught.
+// frame of its size has been made. A size that runs dry takes a slab of frames at once. Each thread
+// keeps its own free lists; sanitizer builds use the heap directly, so a frame used after its
+// routine ended is still caught.
 #include <cstddef>
 
 namespace cs {
@@ -12,7 +13,7 @@ public:
     static void Free(void* frame, std::size_t size) noexcept;
     /// False in sanitizer builds, where every frame comes from the heap.
     static bool pooling();
-    /// Blocks this thread has taken from the heap (frames larger than the pool keeps not counted).
+    /// Slabs this thread has taken from the heap (frames larger than the pool keeps not counted).
     static std::size_t blocksMade();
     /// Largest frame kept for reuse; larger ones come from the heap each time.
     static constexpr std::size_t kLargestPooled = 4096;

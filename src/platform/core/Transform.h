@@ -23,9 +23,15 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
+    Vector3 position() const {
+        const Matrix4x4& m = localToWorldMatrix();
+        return {m.m[3][0], m.m[3][1], m.m[3][2]};
+    }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        localToWorldMatrix();
+        return worldRotation_;
+    }
     void SetRotation(const Quaternion& q);
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -39,7 +45,12 @@ public:
     void SetUp(const Vector3& u) { SetRotation(Quaternion::FromToRotation(Vector3::up(), u)); }
     void SetRight(const Vector3& r) { SetRotation(Quaternion::FromToRotation(Vector3::right(), r)); }
 
-    const Matrix4x4& localToWorldMatrix() const;
+    /// The world pose, composed again only after this transform or an ancestor moved (read inline:
+    /// physics, the animator and the scripts read poses far more often than they change).
+    const Matrix4x4& localToWorldMatrix() const {
+        if (dirty_) Compose();
+        return world_;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -62,6 +73,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const;
     const std::vector<Transform*>& children() const { return children_; }
+    /// Room for n children, so parenting that many here later allocates nothing.
+    void ReserveChildren(int n) { children_.reserve(static_cast<size_t>(n)); }
     /// Child by name or relative path ("Arms/Left"), inactive ones included.
     Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
@@ -84,6 +97,7 @@ private:
     friend class Engine;
     void MarkDirty();
     void RemoveChild(Transform* c);
+    void Compose() const;
 
     Vector3 localPosition_;
     Quaternion localRotation_;

@@ -17,6 +17,7 @@ constexpr int kMinShift = 5;   ///< the smallest block: 32 bytes
 constexpr int kMaxShift = 22;  ///< the largest pooled block: 4 MB; larger ones go to the C allocator
 constexpr int kClasses = kMaxShift - kMinShift + 1;
 constexpr uint32_t kUnpooled = 0xffffffffu;
+constexpr size_t kSlabBytes = size_t{16} << 10;  ///< blocks smaller than this come in slabs of this size
 
 /// Just before each block handed out: its size class and how far the block's start lies behind.
 struct Header {
@@ -45,6 +46,21 @@ int ClassOf(size_t bytes) {
     int shift = kMinShift;
     while (shift <= kMaxShift && (size_t{1} << shift) < bytes) ++shift;
     return shift <= kMaxShift ? shift - kMinShift : -1;
+}
+
+/// Takes a slab from the C allocator and lays its blocks of the class on the free list: small blocks
+/// come many at once, so a size runs dry (and calls the C allocator) only rarely once a world runs.
+void AddSlab(Pool& pool, int sizeClass) {
+    const size_t block = size_t{1} << (sizeClass + kMinShift);
+    const size_t count = block < kSlabBytes ? kSlabBytes / block : 1;
+    char* slab = static_cast<char*>(std::malloc(block * count));
+    if (!slab) return;
+    pool.made.fetch_add(1, std::memory_order_relaxed);
+    for (size_t i = count; i-- > 0;) {
+        FreeBlock* b = reinterpret_cast<FreeBlock*>(slab + i * block);
+        b->next = pool.free[sizeClass];
+        pool.free[sizeClass] = b;
+    }
 }
 
 #if !CS_ADDRESS_SANITIZER  // the sanitizer build leaves Bullet on its own allocator
@@ -79,12 +95,10 @@ void* BulletMemoryPool::Allocate(size_t size, int alignment) {
     } else {
         Pool& pool = ThePool();
         std::lock_guard<std::mutex> hold(pool.lock);
+        if (!pool.free[sizeClass]) AddSlab(pool, sizeClass);
         if (FreeBlock* block = pool.free[sizeClass]) {
             pool.free[sizeClass] = block->next;
             raw = reinterpret_cast<char*>(block);
-        } else {
-            raw = static_cast<char*>(std::malloc(size_t{1} << (sizeClass + kMinShift)));
-            pool.made.fetch_add(1, std::memory_order_relaxed);
         }
     }
     if (!raw) return nullptr;

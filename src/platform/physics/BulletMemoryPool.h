@@ -2,7 +2,7 @@
 // Internal to the physics layer: the heap Bullet allocates from. Freed blocks are kept on a free
 // list per power-of-two size and handed out again, so a running world's contact pairs, manifolds,
 // collision algorithms, query objects and cloth solver arrays come from blocks used before rather
-// than from the C library's allocator.
+// than from the C library's allocator. A size that runs dry takes a slab of blocks at once.
 #include <cstddef>
 
 namespace cs {
@@ -17,7 +17,7 @@ public:
 
     static void* Allocate(size_t size, int alignment);
     static void Free(void* block);
-    /// Blocks the pool took from the C allocator so far (each size class grows block by block).
+    /// Slabs the pool took from the C allocator so far (a slab holds 16 kB of a small size's blocks, or one large block).
     static size_t BlocksMade();
 };
 

@@ -72,6 +72,76 @@ private:
     const CollisionFilter& filter_;
 };
 
+template <class T>
+void Unlink(T* item, T*& list) {
+    if (item->links[0])
+        item->links[0]->links[1] = item->links[1];
+    else
+        list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+template <class T>
+void LinkFirst(T* item, T*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+
+/// Bullet's world, its objects' boxes updated (by the step and by each move of ours) as Bullet updates
+/// them, with one shortcut: a box still inside its broadphase leaf (most of them, each step: the
+/// court, the resting balls, a capsule that moved a little) gets only the bookkeeping Bullet's
+/// broadphase does for it (the call counted, the box kept, the proxy restaged), not the leaf's test
+/// again through the broadphase's general update. The trees, pairs and stages come out the same.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); i++) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (m_forceUpdateAllAabbs || o->isActive()) UpdateBounds(o);
+        }
+    }
+
+    void UpdateBounds(btCollisionObject* o) {
+        // The box as btCollisionWorld::updateSingleAabb makes it: the contact threshold around the
+        // shape, and a moving body's swept box over its predicted pose.
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo -= threshold;
+        hi += threshold;
+        if (getDispatchInfo().m_useContinuous && o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+            !o->isStaticOrKinematicObject()) {
+            btVector3 lo2, hi2;
+            o->getCollisionShape()->getAabb(o->getInterpolationWorldTransform(), lo2, hi2);
+            lo2 -= threshold;
+            hi2 += threshold;
+            lo.setMin(lo2);
+            hi.setMax(hi2);
+        }
+        auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+        auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
+        const bool sane = o->isStaticObject() || (hi - lo).length2() < btScalar(1e12);
+        if (!sane || proxy->stage == btDbvtBroadphase::STAGECOUNT ||
+            !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+            if (sane)
+                bp->setAabb(proxy, lo, hi, m_dispatcher1);
+            else
+                btCollisionWorld::updateSingleAabb(o);  // Bullet's own handling of a runaway object
+            return;
+        }
+        ++bp->m_updates_call;
+        Unlink(proxy, bp->m_stageRoots[proxy->stage]);
+        proxy->m_aabbMin = lo;
+        proxy->m_aabbMax = hi;
+        proxy->stage = bp->m_stageCurrent;
+        LinkFirst(proxy, bp->m_stageRoots[bp->m_stageCurrent]);
+    }
+};
+
 }  // namespace
 
 struct BulletWorld::Impl {
@@ -79,7 +149,7 @@ struct BulletWorld::Impl {
     FilteringDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    SteppedWorld world;
 
     explicit Impl(const CollisionFilter& filter)
         : dispatcher(&config, filter), world(&dispatcher, &broadphase, &solver, &config) {}
@@ -123,7 +193,7 @@ void BulletWorld::AddConstraint(btTypedConstraint* c) { impl_->world.addConstrai
 
 void BulletWorld::RemoveConstraint(btTypedConstraint* c) { impl_->world.removeConstraint(c); }
 
-void BulletWorld::UpdateBounds(btCollisionObject* o) { impl_->world.updateSingleAabb(o); }
+void BulletWorld::UpdateBounds(btCollisionObject* o) { impl_->world.UpdateBounds(o); }
 
 void BulletWorld::Step(float dt) { impl_->world.stepSimulation(dt, 0, dt); }
 

@@ -3,6 +3,7 @@
 // components hold a PhysicsHandle to their entry; only the world's parts create and change entries.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -72,7 +73,7 @@ struct JointState {
     bool pending = true;  ///< waits for its bodies to enter the world
 };
 
-/// Entries by handle: a slot reused after removal gets a new serial.
+/// Entries by handle: a slot reused after removal gets a new serial (and the entry's memory again).
 template <class T>
 class StateTable {
 public:
@@ -86,7 +87,7 @@ public:
             slots_.emplace_back();
         }
         Slot& s = slots_[slot];
-        s.state = std::make_unique<T>();
+        if (!s.state) s.state = std::make_unique<T>();
         s.serial = nextSerial_++;
         return {slot, s.serial};
     }
@@ -96,7 +97,10 @@ public:
     }
     void Remove(PhysicsHandle h) {
         if (!Get(h)) return;
-        slots_[h.slot].state.reset();
+        // The entry is emptied in place and its memory kept for the slot's next entry.
+        T* state = slots_[h.slot].state.get();
+        std::destroy_at(state);
+        std::construct_at(state);
         slots_[h.slot].serial = 0;
         free_.push_back(h.slot);
     }

@@ -1,8 +1,31 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace cs {
+
+/// An MD5 digest (RFC 1321) fed in pieces, on the stack: a digest allocates nothing.
+class Md5 {
+public:
+    /// 32 lower-case hexadecimal digits.
+    using HexText = std::array<char, 32>;
+
+    Md5();
+    void Update(std::string_view bytes);
+    /// The digest of everything fed; the digest is finished and takes no more bytes.
+    HexText FinishHex();
+
+private:
+    void Block(const unsigned char* block);
+
+    uint32_t state_[4];
+    uint64_t length_ = 0;  ///< bytes fed
+    unsigned char buffer_[64];
+};
+
+inline std::string_view View(const Md5::HexText& hex) { return {hex.data(), hex.size()}; }
 
 /// MD5 digest of the bytes of text (UTF-8 as given) as 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view text);

@@ -8,6 +8,11 @@
 
 namespace cs {
 
+namespace {
+/// Properties a renderer's copy of a material has room for beyond its source's.
+constexpr size_t kSpareProperties = 4;
+}  // namespace
+
 Material::Material(Shader* shader) : shader_(shader ? shader : DefaultShader()) {}
 
 Shader* Material::DefaultShader() {
@@ -18,6 +23,8 @@ Shader* Material::DefaultShader() {
 std::shared_ptr<Material> Material::CopyOf(const Material& source) {
     auto m = std::make_shared<Material>(source);
     m->name = source.name + " (Instance)";
+    // A renderer's own copy is the one colours and offsets change: room for those its source lacks.
+    m->props_.reserve(m->props_.size() + kSpareProperties);
     return m;
 }
 

@@ -14,6 +14,7 @@ public:
     Vector3 lookTarget;
     float lookWeight = 0.0f;
     float lookClamp = 0.0f;
+    bool lookTurns = false;  ///< what the animator said of the look-at in the last pass
     std::vector<int> layers;
     void OnAnimatorIK(int layer) override {
         layers.push_back(layer);
@@ -24,6 +25,7 @@ public:
         a->SetIKRotationWeight(AvatarIKGoal::RightHand, rotationWeight);
         a->SetLookAtPosition(lookTarget);
         a->SetLookAtWeight(lookWeight, 0.0f, 1.0f, 0.0f, lookClamp);
+        lookTurns = a->LookAtTurnsABone();
     }
 };
 CS_REGISTER_COMPONENT(IKProbe)
@@ -115,6 +117,36 @@ TEST_F(AnimatorIK, LookAtTurnsTheHeadTowardTheTarget) {
     probe->lookWeight = 0;
     world.Step();
     EXPECT_NEAR(Vector3::Angle(head->forward(), probe->lookTarget - head->position()), before, 0.5f);
+}
+
+TEST_F(AnimatorIK, NarrowedToTheHeadsPositionTheLookAtLeavesTheHeadAndSaysItTurnsNothing) {
+    Transform* head = Bone(HumanBodyBones::Head);
+    probe->lookTarget = head->position() + Vector3(5, 2, 3);
+    probe->lookWeight = 1.0f;
+    struct Case {
+        const char* posed;
+        uint32_t mask;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"every bone", kAllBones, true},
+        {"the head and the ball hand", BonesUpTo({HumanBodyBones::Head, HumanBodyBones::RightHand}), false},
+        {"an eye below the head", BonesUpTo({HumanBodyBones::LeftEye}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.posed);
+        animator->SetPosedBones(c.mask);
+        world.Step();  // a fresh pose, then the look-at
+        const float before = Vector3::Angle(head->forward(), probe->lookTarget - head->position());
+        world.Step();
+        const float after = Vector3::Angle(head->forward(), probe->lookTarget - head->position());
+        EXPECT_EQ(probe->lookTurns, c.turns);
+        if (c.turns) {
+            EXPECT_NEAR(after, 0.0f, 0.5f);
+        } else {
+            EXPECT_GT(after, 1.0f) << "the head keeps its animated pose (" << before << " before)";
+        }
+    }
 }
 
 using MatchTarget = AnimTest;

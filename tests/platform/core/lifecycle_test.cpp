@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Probe.h"
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Time.h"
 #include "support/TestWorld.h"
 
@@ -91,6 +92,32 @@ TEST_F(Lifecycle, DisabledComponentGetsAwakeButNotStartUntilEnabled) {
     p->SetEnabled(true);
     world.Step();
     EXPECT_EQ(TraceWithout({"FixedUpdate", "LateUpdate"}), (Lines{"a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(Lifecycle, ComponentsAddedAfterOthersWereDestroyedTakeTheirMemoryAgain) {
+    if (!ComponentPool::pooling()) GTEST_SKIP() << "sanitizer builds take every component from the heap";
+    GameObject* go = GameObject::Create("Tweened");
+    std::vector<Probe*> live;
+    // Tweens in play: added, run a frame, destroyed at their end; more at once than the pool kept free.
+    auto addMany = [&] {
+        for (int i = 0; i < 1000; ++i) live.push_back(AddProbe(go, "tween"));
+        world.Step();
+    };
+    auto destroyAll = [&] {
+        for (Probe* p : live) Destroy(p);
+        live.clear();
+        world.Step();
+    };
+    const size_t before = ComponentPool::slabsMade();
+    addMany();
+    EXPECT_GT(ComponentPool::slabsMade(), before) << "components live in the pool's slabs";
+    destroyAll();
+    const size_t slabs = ComponentPool::slabsMade();
+    for (int round = 0; round < 3; ++round) {
+        addMany();
+        destroyAll();
+    }
+    EXPECT_EQ(ComponentPool::slabsMade(), slabs) << "the destroyed ones' blocks served";
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {

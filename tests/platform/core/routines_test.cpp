@@ -194,6 +194,16 @@ TEST_F(Routines, FramesOfEndedAndStoppedRoutinesAreReusedWithoutNewMemory) {
     EXPECT_EQ(RoutineFramePool::blocksMade(), made);
 }
 
+TEST(RoutineFrames, ASizeThatRunsDryTakesItsFramesManyAtOnce) {
+    if (!RoutineFramePool::pooling()) GTEST_SKIP() << "sanitizer builds take every frame from the heap";
+    // 1000 live frames of 100 bytes (128-byte blocks, 128 to a 16 kB slab) take a few slabs, not 1000 blocks.
+    std::vector<void*> live;
+    const size_t made = RoutineFramePool::blocksMade();
+    for (int i = 0; i < 1000; ++i) live.push_back(RoutineFramePool::Allocate(100));
+    EXPECT_LE(RoutineFramePool::blocksMade() - made, 1000u / 128u + 1u);
+    for (void* p : live) RoutineFramePool::Free(p, 100);
+}
+
 TEST(RoutineFrames, SizesShareABlockUpToTheGrainAndLargeFramesBypassThePool) {
     if (!RoutineFramePool::pooling()) GTEST_SKIP() << "sanitizer builds take every frame from the heap";
     struct Case {

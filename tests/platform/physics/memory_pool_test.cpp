@@ -1,11 +1,17 @@
-// The heap Bullet allocates from: aligned blocks of the asked size, reused once freed.
+// The heap Bullet allocates from: aligned blocks of the asked size, reused once freed; the boxes the
+// world keeps in Bullet's broadphase; the entries the physics layer keeps per component.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "platform/physics/BulletBridge.h"
 #include "platform/physics/BulletMemoryPool.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/CollisionFilter.h"
+#include "platform/physics/PhysicsState.h"
 
 namespace cs::test {
 namespace {
@@ -40,6 +46,75 @@ TEST(BulletMemoryPool, BlocksAreAlignedWholeAndReusedOnceFreed) {
     EXPECT_EQ(BulletMemoryPool::BlocksMade(), made);
     for (void* p : live) BulletMemoryPool::Free(p);
     BulletMemoryPool::Free(nullptr);
+}
+
+TEST(BulletMemoryPool, ASizeThatRunsDryTakesItsBlocksManyAtOnce) {
+    // 1000 live blocks of 100 bytes (128-byte blocks, 128 to a 16 kB slab) take a few slabs, not 1000 blocks.
+    std::vector<void*> live;
+    const size_t made = BulletMemoryPool::BlocksMade();
+    for (int i = 0; i < 1000; ++i) live.push_back(BulletMemoryPool::Allocate(100, 16));
+    EXPECT_LE(BulletMemoryPool::BlocksMade() - made, 1000u / 128u + 1u);
+    for (void* p : live) BulletMemoryPool::Free(p);
+}
+
+TEST(BulletWorldBounds, EveryBoxIsTheOneBulletMakesAfterSmallMovesTeleportsAndSteps) {
+    CollisionFilter filter;
+    BulletWorld world(filter);
+    btBoxShape block(btVector3(2, 0.5f, 2));
+    btCapsuleShape capsule(0.4f, 1.2f);
+    btSphereShape sphere(0.12f);
+    btCollisionObject floor, mover;
+    floor.setCollisionShape(&block);
+    floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    mover.setCollisionShape(&capsule);
+    mover.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+    world.AddObject(&floor, true);
+    world.AddObject(&mover, false);
+    btRigidBody ball(btRigidBody::btRigidBodyConstructionInfo(0.6f, nullptr, &sphere, btVector3(0.01f, 0.01f, 0.01f)));
+    ball.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 3, 0)));
+    world.AddBody(&ball);
+    ball.setLinearVelocity(btVector3(4, 1, 0));
+    // Ours first, then Bullet's own update on the same pose: the box and the stage must not change.
+    auto expectBulletsBox = [&](btCollisionObject& o, const char* what) {
+        world.UpdateBounds(&o);
+        const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+        const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+        const int stage = proxy->stage;
+        world.world().updateSingleAabb(&o);
+        EXPECT_TRUE(lo == proxy->m_aabbMin && hi == proxy->m_aabbMax) << what;
+        EXPECT_EQ(stage, proxy->stage) << what;
+    };
+    for (int step = 0; step < 30; ++step) {
+        mover.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.01f * step, 1, 0)));
+        expectBulletsBox(mover, "a small move");
+        expectBulletsBox(floor, "a static object");
+        world.Step(1.0f / 50.0f);
+        expectBulletsBox(ball, "a moving body's swept box");
+    }
+    mover.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(40, 1, 0)));
+    expectBulletsBox(mover, "a teleport");
+    world.RemoveBody(&ball);
+    world.RemoveObject(&mover);
+    world.RemoveObject(&floor);
+}
+
+TEST(PhysicsStateTable, ARemovedEntryIsEmptiedAndItsSlotAndMemoryServeTheNextUnderANewHandle) {
+    StateTable<ColliderState> table;
+    const PhysicsHandle first = table.Add();
+    ColliderState* entry = table.Get(first);
+    ASSERT_NE(entry, nullptr);
+    entry->checkedVersion = 7;
+    entry->kind = ObjectKind::Controller;
+    table.Remove(first);
+    EXPECT_EQ(table.Get(first), nullptr);
+    // Whatever the heap hands out meanwhile, the slot keeps the entry's memory for its next entry.
+    const auto meanwhile = std::make_unique<ColliderState>();
+    const PhysicsHandle second = table.Add();
+    EXPECT_NE(second.serial, first.serial);
+    EXPECT_EQ(table.Get(first), nullptr) << "the old handle finds nothing in the reused slot";
+    ASSERT_EQ(table.Get(second), entry) << "the entry's memory serves again";
+    EXPECT_EQ(entry->checkedVersion, 0u);
+    EXPECT_EQ(entry->kind, ObjectKind::None);
 }
 
 }  // namespace

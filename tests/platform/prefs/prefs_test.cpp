@@ -166,8 +166,26 @@ TEST(Md5, KnownVectors) {
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6"},
         {"\xC3\xA9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        // 62 bytes: the length no longer fits the first block; 80 bytes: two blocks of input.
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Md5Hex(c.text), c.digest) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Md5Hex(c.text), c.digest) << c.text;
+        // Fed a byte at a time, and in two pieces split at every point, the digest is the same.
+        const std::string_view text = c.text;
+        Md5 bytewise;
+        for (char ch : text) bytewise.Update({&ch, 1});
+        EXPECT_EQ(View(bytewise.FinishHex()), c.digest) << c.text;
+        for (size_t cut = 0; cut <= text.size(); ++cut) {
+            Md5 split;
+            split.Update(text.substr(0, cut));
+            split.Update(text.substr(cut));
+            EXPECT_EQ(View(split.FinishHex()), c.digest) << c.text << " cut at " << cut;
+        }
+    }
 }
 
 }  // namespace
