@@ -119,6 +119,7 @@ void MultiplayerManager::Reset() {
     matchStartTime = -1.0f;
     matchReady = opponentMatchReady = false;
     handshakeSeed = Random::Range(-500.0f, 1000.0f);
+    opponentSeed.reset();
     matchActive = opponentConnected = opponentReady = peerFinished = false;
     connected = handshakeOn = true;
     leaveEvent.Raise();

@@ -4,6 +4,7 @@
 // receivers on the main thread.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     bool opponentReady = false;
     /// Drawn at every Reset; the larger seed serves.
     float handshakeSeed = 0.0f;
+    /// The seed of the handshake's first OPPONENT_READY: it decides the serving side once for the match
+    /// (a later ready with another seed is dropped).
+    std::optional<float> opponentSeed;
     /// The peer's MATCH_START_TIME has arrived.
     bool opponentMatchReady = false;
     /// The start time the server proposed (shared clock); -1 for none.

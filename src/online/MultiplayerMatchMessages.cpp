@@ -191,6 +191,14 @@ bool OutsideHandshake(bool handshakeOn, const char* message) {
 
 void MultiplayerManager::OpponentReadyMessage(const OpponentReadyPacket& m) {
     if (OutsideHandshake(handshakeOn, "an OPPONENT_READY")) return;
+    // The peer re-sends its ready until answered, always with the seed of its match: one with another
+    // seed is not of this match, and would swap the sides once the players stand in their halves.
+    if (opponentSeed && m.handshakeSeed != *opponentSeed) {
+        kMatchMessageLines.Warning("Dropped an OPPONENT_READY message with another seed than the handshake's",
+                                   "OPPONENT_READY seed");
+        return;
+    }
+    opponentSeed = m.handshakeSeed;
     opponentName = CleanName(m.displayName, kMaxNameLength);
     if (MultiplayerGameManager* game = OptionalSingleton<MultiplayerGameManager>()) {
         game->opponentSelectedCharacter = m.characterId;

@@ -6,6 +6,8 @@
 #include "menus/EndGameScreen.h"
 #include "modes/GameManager.h"
 #include "modes/ShootoutGameManager.h"
+#include "online/MultiplayerManager.h"
+#include "platform/core/Log.h"
 #include "players/Player.h"
 #include "simulation/BallRack.h"
 #include "simulation/BallRacks.h"
@@ -80,16 +82,11 @@ public:
         return s.In([] { return EndGameScreen::Current() && EndGameScreen::Current()->Visible; });
     }
 
-    OnlinePair pair{OnlinePair::Options{.link = {}, .startGap = 3.0f}};
-};
-
-// Three matches in a row, each after NEW OPPONENT on both end screens: in every one, on both devices,
-// a ball of each new rack is in the main player's hands within a few seconds and the robot finger
-// shoots it through the on-screen controls.
-TEST_F(OnlineShootoutSeries, EveryMatchOfASeriesOfThreeGivesBothPlayersBallsTheyShoot) {
-    constexpr float kReachWithin = 4.0f;
-    for (int match = 1; match <= 3; ++match) {
-        SCOPED_TRACE("match " + std::to_string(match));
+    /// Plays the match under way to its end screens: on both devices the player starts in the half of
+    /// his racks, and a ball of each new rack is in his hands within a few seconds and is shot through
+    /// the on-screen controls.
+    void PlayMatchAndCheck() {
+        constexpr float kReachWithin = 4.0f;
         ASSERT_TRUE(pair.RunUntil([&] { return pair.BothPlaying(); }, 60.0f));
         for (OnlineSide* s : {pair.a.get(), pair.b.get()})
             s->In([] {
@@ -118,7 +115,62 @@ TEST_F(OnlineShootoutSeries, EveryMatchOfASeriesOfThreeGivesBothPlayersBallsThey
         ASSERT_TRUE(pair.RunUntil([&] { return EndScreenShown(*pair.a) && EndScreenShown(*pair.b); }, 30.0f));
         pair.a->playing = pair.b->playing = false;
         pair.Run(2.0f);
-        if (match == 3) break;
+    }
+
+    OnlinePair pair{OnlinePair::Options{.link = {}, .startGap = 3.0f}};
+};
+
+// Three matches in a row, each after NEW OPPONENT on both end screens: in every one, on both devices,
+// a ball of each new rack is in the main player's hands within a few seconds and the robot finger
+// shoots it through the on-screen controls.
+TEST_F(OnlineShootoutSeries, EveryMatchOfASeriesOfThreeGivesBothPlayersBallsTheyShoot) {
+    for (int match = 1; match <= 3; ++match) {
+        SCOPED_TRACE("match " + std::to_string(match));
+        PlayMatchAndCheck();
+        if (HasFatalFailure() || match == 3) break;
+        for (OnlineSide* s : {pair.a.get(), pair.b.get()}) s->Click("End Game/Online/New Opponent");
+        pair.Step(3);
+    }
+}
+
+// The serving side is settled by the handshake's first ready. A ready that comes again with another
+// seed later (one left over from an earlier match, say) would make the client serve too: its racks
+// then stand in the other half, behind the wall, out of its player's reach, or nobody agrees the
+// start. The first match gets one once the client has the server's start time, the second (after
+// NEW OPPONENT) once its players are placed.
+TEST_F(OnlineShootoutSeries, AReadyWithAnotherSeedLateInTheHandshakeChangesNoSide) {
+    using Moment = bool (*)(const MultiplayerManager&);
+    const Moment moments[] = {
+        [](const MultiplayerManager& m) { return m.opponentMatchReady && !m.MatchReady(); },
+        [](const MultiplayerManager& m) {
+            return m.opponentConnected && m.opponentReady && GameState::i()->Players.size() >= 2 && !m.MatchReady();
+        },
+    };
+    for (int match = 1; match <= 2; ++match) {
+        SCOPED_TRACE("match " + std::to_string(match));
+        OnlineSide* client = nullptr;
+        ASSERT_TRUE(pair.RunUntil(
+            [&] {
+                for (OnlineSide* s : {pair.a.get(), pair.b.get()})
+                    if (s->In([&] {
+                            const MultiplayerManager& online = *MultiplayerManager::i();
+                            return online.handshakeOn && !online.isServer && moments[match - 1](online);
+                        }))
+                        client = s;
+                return client != nullptr;
+            },
+            60.0f));
+        if (match == 2) pair.Run(0.5f);  // the new game has placed its players
+        ASSERT_FALSE(client->online()->MatchReady());
+        OnlineSide* peer = client == pair.a.get() ? pair.b.get() : pair.a.get();
+        const float below = client->online()->handshakeSeed - 1.0f;  // would make the client serve
+        LogCapture log;
+        peer->In([&] { MultiplayerManager::SendPacket(OpponentReadyPacket{below, "Bob", 1000, 1000, 1000}); });
+        PlayMatchAndCheck();
+        if (HasFatalFailure()) return;
+        EXPECT_NE(pair.a->online()->isServer, pair.b->online()->isServer);
+        EXPECT_EQ(log.Count("Dropped an OPPONENT_READY message with another seed than the handshake's"), 1);
+        if (match == 2) break;
         for (OnlineSide* s : {pair.a.get(), pair.b.get()}) s->Click("End Game/Online/New Opponent");
         pair.Step(3);
     }
