@@ -35,8 +35,8 @@ public:
     static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { ComponentPool::Free(block, size); }
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
     }
 
     GameObject* gameObject() const { return gameObject_; }
