@@ -10,6 +10,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Register.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/core/WorldStatic.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
@@ -70,20 +72,33 @@ ScreenBox BoxOf(const Camera& camera, const Renderer* r) {
     return box;
 }
 
-/// Every drawn part of the HUD's header and of the coin counter, on the screen.
-std::vector<ScreenBox> HudPanels() {
-    std::vector<ScreenBox> panels;
+/// The drawn parts of the HUD's header and of the coin counter on the screen, measured once a frame
+/// for every text (the interface camera and its panels hold still through the frame's late steps).
+struct HudPanelCache {
+    int frame = -1;
+    std::vector<ScreenBox> boxes;
+    std::vector<Renderer*> parts;
+};
+constexpr WorldStatic<HudPanelCache> hudPanelCache{};
+
+const std::vector<ScreenBox>& HudPanels() {
+    HudPanelCache& cache = hudPanelCache.value();
+    if (cache.frame == Time::frameCount) return cache.boxes;
+    cache.frame = Time::frameCount;
+    cache.boxes.clear();
     GameObject* tagged = GameObject::FindWithTag("UICamera");
     const Camera* ui = tagged ? tagged->GetComponent<Camera>() : nullptr;
-    if (!ui) return panels;
+    if (!ui) return cache.boxes;
     auto add = [&](const Component* root) {
         if (!root) return;
-        for (const Renderer* r : root->gameObject()->GetComponentsInChildren<Renderer>())
-            if (const ScreenBox b = BoxOf(*ui, r); !b.Empty()) panels.push_back(b);
+        cache.parts.clear();
+        root->gameObject()->GetComponentsInChildren(cache.parts);
+        for (const Renderer* r : cache.parts)
+            if (const ScreenBox b = BoxOf(*ui, r); !b.Empty()) cache.boxes.push_back(b);
     };
     add(HeaderUI::Exists() ? HeaderUI::i() : nullptr);
     add(CoinUI::i());
-    return panels;
+    return cache.boxes;
 }
 
 /// The move that brings the box inside the picture (centred where it is wider than the picture).
@@ -172,6 +187,12 @@ void FlyingText::LateUpdate() {
 void FlyingText::KeepInPicture() {
     const Camera* camera = Camera::main();
     if (!camera) return;
+    // The rig raises its pose several times a frame; a view and a text that have not moved since this
+    // frame's last placing need none.
+    const Transform* view = camera->transform();
+    const PlacedFrom now{Time::frameCount, view->position(), view->rotation(), transform()->position()};
+    if (now == placedFrom_) return;
+    placedFrom_ = now;
     // Measured as it will be drawn: turned to the camera first.
     if (Billboard* facing = GetComponent<Billboard>()) facing->FaceCamera();
     ScreenBox own;
@@ -188,6 +209,7 @@ void FlyingText::KeepInPicture() {
     at.x += move.x;
     at.y += move.y;
     transform()->SetPosition(camera->ScreenToWorldPoint(at));
+    placedFrom_.textAt = transform()->position();
 }
 
 void FlyingText::OnSpawned() {

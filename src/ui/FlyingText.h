@@ -76,6 +76,15 @@ private:
 
     bool flying_ = false;
     Subscription cameraPosed_;
+    /// The frame, view and text position of the last placing.
+    struct PlacedFrom {
+        int frame = -1;
+        Vector3 viewAt;
+        Quaternion viewTurn;
+        Vector3 textAt;
+        bool operator==(const PlacedFrom&) const = default;
+    };
+    PlacedFrom placedFrom_;
 };
 
 }  // namespace cs
