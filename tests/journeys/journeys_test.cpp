@@ -81,8 +81,6 @@ const Known kKnown[] = {
     {"no dead button", "Tutorial/Panel/Continue"},
     {"no dead button", "Menus/Store/Unlock Panel/Unlock Button"},
     {"no dead button", "Menus/Store/Unlock Dunk Panel/Unlock Button"},
-    {"no dead button", "Menus/Store/Shoes/Group/Tile"},
-    {"no dead button", "Menus/Store/Balls/Group/Tile"},
     // The Hotspots sign tapped, its menu's Play tapped 0.4 s later, the tip's Continue and the back key:
     // the game goes on with no controls.
     {"a game on is playable", "Hotspots: the game is on and no controls show"},
