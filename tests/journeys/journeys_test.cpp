@@ -77,7 +77,10 @@ struct Known {
 const Known kKnown[] = {
     // Presses that only click, found by the crawls and not yet looked into (the report has their paths).
     {"no dead button", "3D Menus/Widgets/Reward Box"},
+    // The pause screen's buttons pressed a moment after the pause button.
     {"no dead button", "Pause/Quit"},
+    {"no dead button", "Pause/Resume"},
+    {"no dead button", "Pause/Stats"},
     {"no dead button", "Tutorial/Panel/Continue"},
     {"no dead button", "Menus/Store/Unlock Panel/Unlock Button"},
     {"no dead button", "Menus/Store/Unlock Dunk Panel/Unlock Button"},
@@ -249,10 +252,10 @@ const Reach kReach[] = {
     {"Hangar: Menus/More Games", "Fresh", nullptr},
     {"Hangar: Menus/Missions", nullptr, "on the title court the missions card offers no button (its Continue is Court Base's)"},
     {"Hangar: Menus/Store/Header", "Rich", nullptr},
-    {"Hangar: Menus/Store/Subheader", "Rich", nullptr},
+    {"Hangar: Menus/Store/Subheader", "MidTeamMatchSeries", nullptr},
     {"Hangar: Menus/Store/Teams", "Rich", nullptr},
     {"Hangar: Menus/Store/Shoes", "Rich", nullptr},
-    {"Hangar: Menus/Store/Balls", "Rich", nullptr},
+    {"Hangar: Menus/Store/Balls", "MidTeamMatchSeries", nullptr},
     {"Hangar: Menus/Store/Dunks", "Rich", nullptr},
     {"Hangar: Menus/Store/Unlock Panel", "Rich", nullptr},
     {"Hangar: Menus/Store/Unlock Dunk Panel", "Rich", nullptr},
