@@ -82,7 +82,6 @@ const Known kKnown[] = {
     {"no dead button", "Pause/Resume"},
     {"no dead button", "Pause/Stats"},
     {"no dead button", "Tutorial/Panel/Continue"},
-    {"no dead button", "Menus/Store/Unlock Panel/Unlock Button"},
     {"no dead button", "Menus/Store/Unlock Dunk Panel/Unlock Button"},
     // The Hotspots sign tapped, its menu's Play tapped 0.4 s later, the tip's Continue and the back key:
     // the game goes on with no controls.
@@ -337,6 +336,12 @@ TEST(Journeys, APressThatOnlyClicksIsADeadButton) {
         EXPECT_EQ(reported, planted) << (planted ? "a Scores button that only clicks" : "the Scores button as shipped") << "\n"
                                      << crawler.Report();
     }
+    // A walk's step toward a state seen before may name a button this one does not offer: nothing is
+    // pressed, so nothing is dead.
+    Crawler crawler;
+    ASSERT_TRUE(crawler.Open());
+    crawler.Do(CrawlAction::Parse("click Menus/Store/Unlock Panel/Unlock Button"));
+    EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
 }
 
 // Whenever the title's main menu shows, what a fresh start shows stands on the court and nothing more,
