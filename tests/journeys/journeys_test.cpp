@@ -75,14 +75,10 @@ struct Known {
 };
 
 const Known kKnown[] = {
-    // Presses that only click, found by the crawls and not yet looked into (the report has their paths).
-    {"no dead button", "3D Menus/Widgets/Reward Box"},
-    // The pause screen's buttons pressed a moment after the pause button.
+    // The pause screen's buttons pressed a moment after the pause button only click.
     {"no dead button", "Pause/Quit"},
     {"no dead button", "Pause/Resume"},
     {"no dead button", "Pause/Stats"},
-    {"no dead button", "Tutorial/Panel/Continue"},
-    {"no dead button", "Menus/Store/Unlock Dunk Panel/Unlock Button"},
     // The Hotspots sign tapped, its menu's Play tapped 0.4 s later, the tip's Continue and the back key:
     // the game goes on with no controls.
     {"a game on is playable", "Hotspots: the game is on and no controls show"},
