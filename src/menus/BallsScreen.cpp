@@ -103,7 +103,7 @@ void BallsScreen::UpdateUI(int page) {
         if (!tile) continue;
         const size_t index = static_cast<size_t>(std::max(page - 1, 0)) * kItemsPerPage + k;
         if (index >= list.size()) {
-            tile->gameObject()->SetActive(false);
+            store_tiles::PutAway(tile);
             continue;
         }
         const BallItem& item = list[index];
@@ -137,9 +137,13 @@ void BallsScreen::UpdateUI(int page) {
 void BallsScreen::UpdateButtonsUI() {
     FloatingBall* tile = selectedBall.get();
     CharacterManager* catalogue = BallCatalogue();
-    if (!tile || !catalogue) return;
     UnlockScreen* panel = BallUnlockPanel();
     UIButton* owned = defaultScreen.get();
+    if (!catalogue) return;
+    if (!tile) {
+        store_tiles::ShowNothingToBuy(panel, owned);
+        return;
+    }
     if (catalogue->BallUnlocked(tile->ballNum)) {
         if (panel) panel->Hide();
         store_tiles::ShowOwned(owned);

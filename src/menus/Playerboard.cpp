@@ -167,6 +167,8 @@ void Playerboard::ShowRosterUI(cs::RosterState rs) {
     WritePageCounter();
     if (store) store->SetCharacterVisibility(rs != cs::RosterState::Dunks);
     if (store) store->RevertVisibleItems();
+    // The shoes tab was drawn for the pair tried on before the stand went back to the saved picks.
+    UpdateUI();
 }
 
 void Playerboard::WritePageCounter() {

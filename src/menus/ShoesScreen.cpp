@@ -88,7 +88,7 @@ void ShoesScreen::UpdateUI(int page) {
         if (!tile) continue;
         const size_t index = static_cast<size_t>(std::max(page - 1, 0)) * kItemsPerPage + k;
         if (index >= list.size()) {
-            tile->gameObject()->SetActive(false);
+            store_tiles::PutAway(tile);
             continue;
         }
         const Shoes& shoes = list[index];
@@ -109,9 +109,13 @@ void ShoesScreen::UpdateUI(int page) {
 void ShoesScreen::UpdateButtonsUI() {
     FloatingShoe* tile = selectedShoes.get();
     CharacterManager* catalogue = ShoeCatalogue();
-    if (!tile || !catalogue) return;
     UnlockScreen* panel = ShoeUnlockPanel();
     UIButton* owned = defaultScreen.get();
+    if (!catalogue) return;
+    if (!tile) {
+        store_tiles::ShowNothingToBuy(panel, owned);
+        return;
+    }
     if (catalogue->ShoesUnlocked(tile->shoeNum)) {
         if (panel) panel->Hide();
         store_tiles::ShowOwned(owned);

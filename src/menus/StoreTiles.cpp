@@ -4,6 +4,7 @@
 #include "menus/CurrencyManager.h"
 #include "menus/LevelingScreen.h"
 #include "menus/StoreManager.h"
+#include "menus/UnlockScreen.h"
 #include "platform/core/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -64,6 +65,17 @@ void ShowOwned(UIButton* owned) {
     if (!owned) return;
     owned->Show();
     owned->AcceptsInput(false);
+}
+
+void ShowNothingToBuy(UnlockScreen* panel, UIButton* owned) {
+    if (panel) panel->Hide();
+    if (owned) owned->Hide(true);
+}
+
+void PutAway(Component* tile) {
+    if (!tile) return;
+    if (UIButton* b = tile->GetComponent<UIButton>()) b->Hide(true);
+    tile->gameObject()->SetActive(false);
 }
 
 float AspectShift() {

@@ -4,9 +4,11 @@
 
 namespace cs {
 
+class Component;
 class GameObject;
 class Transform;
 class UIButton;
+class UnlockScreen;
 
 namespace store_tiles {
 /// The lock icon: gold above the player's level, visible only while the item is locked.
@@ -25,6 +27,12 @@ bool Pay(const std::string& kind, int cost);
 /// Shows the owned indicator of the shoes and balls tabs: a plate that reads OWNED and takes no
 /// press (its handler does nothing, so a press would be a dead button).
 void ShowOwned(UIButton* owned);
+/// With no tile chosen (the pair or ball on the stand is on no tile of the page): neither the
+/// unlock panel nor the owned indicator shows, since there is nothing they could name.
+void ShowNothingToBuy(UnlockScreen* panel, UIButton* owned);
+/// A tile left empty by the page: its button hidden, then its object put away. A button put away
+/// while shown would not listen again when its object comes back.
+void PutAway(Component* tile);
 /// The shift of the shoes and balls tabs for the main camera's aspect: -1 at 1 or less, +1 at 2 or more.
 float AspectShift();
 }  // namespace store_tiles

@@ -75,14 +75,10 @@ struct Known {
 };
 
 const Known kKnown[] = {
-    // Presses that only click, found by the crawls and not yet looked into (the report has their paths).
-    {"no dead button", "3D Menus/Widgets/Reward Box"},
+    // The pause screen's buttons pressed a moment after the pause button only click.
     {"no dead button", "Pause/Quit"},
-    {"no dead button", "Tutorial/Panel/Continue"},
-    {"no dead button", "Menus/Store/Unlock Panel/Unlock Button"},
-    {"no dead button", "Menus/Store/Unlock Dunk Panel/Unlock Button"},
-    {"no dead button", "Menus/Store/Shoes/Group/Tile"},
-    {"no dead button", "Menus/Store/Balls/Group/Tile"},
+    {"no dead button", "Pause/Resume"},
+    {"no dead button", "Pause/Stats"},
     // The Hotspots sign tapped, its menu's Play tapped 0.4 s later, the tip's Continue and the back key:
     // the game goes on with no controls.
     {"a game on is playable", "Hotspots: the game is on and no controls show"},
@@ -251,10 +247,10 @@ const Reach kReach[] = {
     {"Hangar: Menus/More Games", "Fresh", nullptr},
     {"Hangar: Menus/Missions", nullptr, "on the title court the missions card offers no button (its Continue is Court Base's)"},
     {"Hangar: Menus/Store/Header", "Rich", nullptr},
-    {"Hangar: Menus/Store/Subheader", "Rich", nullptr},
+    {"Hangar: Menus/Store/Subheader", "MidTeamMatchSeries", nullptr},
     {"Hangar: Menus/Store/Teams", "Rich", nullptr},
     {"Hangar: Menus/Store/Shoes", "Rich", nullptr},
-    {"Hangar: Menus/Store/Balls", "Rich", nullptr},
+    {"Hangar: Menus/Store/Balls", "MidTeamMatchSeries", nullptr},
     {"Hangar: Menus/Store/Dunks", "Rich", nullptr},
     {"Hangar: Menus/Store/Unlock Panel", "Rich", nullptr},
     {"Hangar: Menus/Store/Unlock Dunk Panel", "Rich", nullptr},
@@ -336,6 +332,12 @@ TEST(Journeys, APressThatOnlyClicksIsADeadButton) {
         EXPECT_EQ(reported, planted) << (planted ? "a Scores button that only clicks" : "the Scores button as shipped") << "\n"
                                      << crawler.Report();
     }
+    // A walk's step toward a state seen before may name a button this one does not offer: nothing is
+    // pressed, so nothing is dead.
+    Crawler crawler;
+    ASSERT_TRUE(crawler.Open());
+    crawler.Do(CrawlAction::Parse("click Menus/Store/Unlock Panel/Unlock Button"));
+    EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
 }
 
 // Whenever the title's main menu shows, what a fresh start shows stands on the court and nothing more,

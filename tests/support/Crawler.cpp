@@ -649,10 +649,10 @@ void Crawler::Settle(float after) {
     world_->StepSeconds(0.4f);  // a button listens a moment after it shows
 }
 
-void Crawler::Click(const std::string& button, float after, std::set<std::string>& heard, std::string& glance) {
-    world_->In([&] {
+bool Crawler::Click(const std::string& button, float after, std::set<std::string>& heard, std::string& glance) {
+    const bool pressed = world_->In([&] {
         UIButton* b = ButtonAt(button);
-        if (!b) return;
+        if (!b) return false;
         const Vector3 p = b->RaycastCamera()->WorldToScreenPoint(b->transform()->position());
         const Vector2 at{p.x, p.y};
         Pointer::Press(at);
@@ -663,11 +663,13 @@ void Crawler::Click(const std::string& button, float after, std::set<std::string
         for (AudioSource* a : FindObjectsOfType<AudioSource>())
             if (a->isPlaying() && a->time() < 0.1f && !a->loop && a->clip && !clickClips_.count(a->clip.get()))
                 heard.insert(a->clip->name());
+        return true;
     });
     // A moment after the press: what moves and fades back (a tab's bounce) shows here.
     world_->StepSeconds(kGlance);
     glance = Shown();
     Settle(after < 0.0f ? after : std::max(0.0f, after - kGlance));
+    return pressed;
 }
 
 void Crawler::Key(int key, float after) {
@@ -788,9 +790,11 @@ std::string Crawler::Do(const CrawlAction& action) {
     const bool chosen = action.kind == CrawlAction::Kind::Click && world_->In([&] { return ChosenTile(action.button); });
     std::set<std::string> heard;
     std::string glance;
+    // A walk's step toward a state seen before may name a button this state does not offer.
+    bool pressed = false;
     path_.push_back(action.Name());
     switch (action.kind) {
-        case CrawlAction::Kind::Click: Click(action.button, action.after, heard, glance); break;
+        case CrawlAction::Kind::Click: pressed = Click(action.button, action.after, heard, glance); break;
         case CrawlAction::Kind::Back: Key(static_cast<int>(KeyCode::Escape), action.after); break;
         case CrawlAction::Kind::Tab: Key(static_cast<int>(KeyCode::Tab), action.after); break;
         case CrawlAction::Kind::Enter: Key(static_cast<int>(KeyCode::Return), action.after); break;
@@ -809,7 +813,7 @@ std::string Crawler::Do(const CrawlAction& action) {
     }
     if (action.kind == CrawlAction::Kind::Click && settled) {
         // A shown, enabled button does something a player sees, or hears beyond the interface's own click.
-        if (!modal.up && !chosen) {
+        if (pressed && !modal.up && !chosen) {
             Checked("no dead button");
             if (heard.empty() && before.SameToAPlayer(after) && glance == before.shown)
                 Fail("no dead button", action.button + " changes nothing", action.button);

@@ -143,7 +143,8 @@ private:
     Snapshot Snap();
     Modal ModalUp();
     void Settle(float after);
-    void Click(const std::string& button, float after, std::set<std::string>& heard, std::string& glance);
+    /// Presses the button when it is on offer now; false when it is not (nothing was pressed).
+    bool Click(const std::string& button, float after, std::set<std::string>& heard, std::string& glance);
     /// What shows, for telling a press that changed something.
     std::string Shown();
     void Key(int key, float after);

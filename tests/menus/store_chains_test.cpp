@@ -1,0 +1,164 @@
+// Chains a player makes inside the title's store, on the shipped title scene: pages turned, tabs
+// changed and the store left and opened again, each followed by taps on what the store then offers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/PrefsSandbox.h"
+#include "menus/BallsScreen.h"
+#include "menus/FloatingBall.h"
+#include "menus/FloatingShoe.h"
+#include "menus/LevelingScreen.h"
+#include "menus/Playerboard.h"
+#include "menus/ShoesScreen.h"
+#include "menus/StoreManager.h"
+#include "menus/TitleManager.h"
+#include "menus/UnlockScreen.h"
+#include "players/CharacterManager.h"
+#include "support/TestWorld.h"
+#include "support/TitlePan.h"
+#include "support/UiClick.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
+#include "ui/UIButton.h"
+
+namespace cs::test {
+namespace {
+
+class StoreChains : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(OpenTitleScene(world));
+        world.StepSeconds(1.0f);
+    }
+
+    void Click(const std::string& path, float then = 0.3f) {
+        ASSERT_TRUE(ClickUi(world, path)) << path;
+        world.StepSeconds(then);
+    }
+    void OpenTheStore() {
+        Click("3D Menus/Main/Store", 1.5f);
+        ASSERT_TRUE(world.In([] { return Playerboard::i()->Visible(); }));
+    }
+    void Do(const std::vector<std::string>& steps) {
+        for (const std::string& step : steps) {
+            if (step == "store")
+                OpenTheStore();
+            else
+                Click(step, step == "Back Button" ? 1.5f : 0.3f);
+        }
+    }
+    /// The tab's tile chosen and the item on it, with its lock and level; none on another tab.
+    struct Choice {
+        GameObject* tile = nullptr;
+        bool locked = false;
+        bool buyable = false;
+    };
+    static Choice Chosen() {
+        Choice c;
+        CharacterManager* catalogue = CharacterManager::i();
+        const int level = LevelingScreen::i()->CurrentLevel();
+        StoreScreen* tab = Playerboard::i()->activeScreen.get();
+        if (auto* balls = dynamic_cast<BallsScreen*>(tab); balls && balls->selectedBall) {
+            const BallItem* item = catalogue->BallForID(balls->selectedBall->ballNum);
+            c = {balls->selectedBall->gameObject(), !catalogue->BallUnlocked(item->id), item->level <= level};
+        } else if (auto* shoes = dynamic_cast<ShoesScreen*>(tab); shoes && shoes->selectedShoes) {
+            const Shoes item = catalogue->ShoesForID(shoes->selectedShoes->shoeNum);
+            c = {shoes->selectedShoes->gameObject(), !catalogue->ShoesUnlocked(item.id), item.level <= level};
+        }
+        return c;
+    }
+    static UIButton* OwnedPlate() {
+        StoreScreen* tab = Playerboard::i()->activeScreen.get();
+        if (auto* balls = dynamic_cast<BallsScreen*>(tab)) return balls->defaultScreen.get();
+        if (auto* shoes = dynamic_cast<ShoesScreen*>(tab)) return shoes->defaultScreen.get();
+        return nullptr;
+    }
+    /// The unlock button shows only with a locked item chosen that the player's level allows, and a
+    /// press on it asks about that item; the owned plate only with an owned one, taking no press.
+    void ExpectThePanelsNameTheChoice() {
+        const Choice c = world.In(Chosen);
+        const bool unlock = world.In([] { return UnlockScreen::i()->unlockButton->Visible(); });
+        EXPECT_EQ(unlock, c.tile && c.locked && c.buyable) << "the unlock button";
+        world.In([&] {
+            UIButton* owned = OwnedPlate();
+            ASSERT_NE(owned, nullptr);
+            EXPECT_EQ(owned->Visible(), c.tile && !c.locked) << "the owned plate";
+            EXPECT_FALSE(owned->Visible() && owned->AcceptsInput()) << "the owned plate takes presses that do nothing";
+        });
+        if (!unlock) return;
+        Click("Menus/Store/Unlock Panel/Unlock Button", 0.6f);
+        Dialog* asked = world.In([] {
+            DialogManager* dialogs = DialogManager::i();
+            for (Dialog* d : {dialogs->oneButtonDialog.get(), dialogs->twoButtonDialog.get()})
+                if (d && d->Visible()) return d;
+            return static_cast<Dialog*>(nullptr);
+        });
+        ASSERT_NE(asked, nullptr) << "the unlock button did nothing";
+        ASSERT_TRUE(ClickUi(world, world.In([&] {
+            Transform* cancel = asked->transform()->Find("Panel/Cancel Button");
+            return (cancel ? cancel : asked->transform()->Find("Panel/Button 1"))->gameObject();
+        })));
+        world.StepSeconds(0.6f);
+    }
+    /// Every tile the tab shows takes a tap: the tapped one becomes the choice.
+    void ExpectEveryTileTakesATap() {
+        const std::vector<GameObject*> tiles = world.In([] {
+            std::vector<GameObject*> out;
+            StoreScreen* tab = Playerboard::i()->activeScreen.get();
+            if (auto* balls = dynamic_cast<BallsScreen*>(tab))
+                for (const Ref<FloatingBall>& t : balls->ballsList)
+                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
+            if (auto* shoes = dynamic_cast<ShoesScreen*>(tab))
+                for (const Ref<FloatingShoe>& t : shoes->shoesList)
+                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
+            return out;
+        });
+        ASSERT_FALSE(tiles.empty());
+        for (GameObject* tile : tiles) {
+            ASSERT_TRUE(ClickUi(world, tile));
+            world.StepSeconds(0.3f);
+            EXPECT_EQ(world.In(Chosen).tile, tile) << world.In([&] { return tile->name(); }) << " took no tap";
+        }
+        ExpectThePanelsNameTheChoice();
+    }
+
+    PrefsSandbox sandbox;
+    TestWorld world{ContentDir()};
+};
+
+const std::string kNext = "Menus/Store/Subheader/Next Page", kPrevious = "Menus/Store/Subheader/Previous Page",
+                  kNextTab = "Menus/Store/Header/Next Category", kPreviousTab = "Menus/Store/Header/Previous Category";
+
+// The balls tab is two categories back from the teams; its second page holds fewer balls than nine.
+TEST_F(StoreChains, AfterPagesTurnedTabsChangedAndTheStoreLeftTheTilesAndPanelsAct) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"the balls' second page and back", {"store", kPreviousTab, kPreviousTab, kNext, kPrevious}},
+        {"the store left on the balls' second page, then opened again",
+         {"store", kPreviousTab, kPreviousTab, kNext, "Back Button", "store", kPreviousTab, kPreviousTab}},
+        {"a locked ball picked, then the page turned",
+         {"store", kPreviousTab, kPreviousTab, "Menus/Store/Balls/Group/Tile 2", kNext}},
+        {"a locked team viewed, then the shoes tab", {"store", "Menus/Store/Teams/Tile 8", kNextTab}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Do(c.steps);
+        ExpectThePanelsNameTheChoice();
+        if (std::string(c.what).find("shoes") != std::string::npos)
+            world.In([] {
+                FloatingShoe* chosen = static_cast<ShoesScreen*>(Playerboard::i()->shoesScreen.get())->selectedShoes.get();
+                EXPECT_EQ(chosen ? chosen->shoeNum : -1, StoreManager::i()->CustomizeShoes()) << "the pair the stand wears is the one chosen";
+            });
+        ExpectEveryTileTakesATap();
+        Click("Back Button", 1.5f);
+        ASSERT_TRUE(world.In([] { return TitleManager::i()->state == MenuState::Main; }));
+    }
+}
+
+}  // namespace
+}  // namespace cs::test
