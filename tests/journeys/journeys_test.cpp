@@ -83,9 +83,6 @@ const Known kKnown[] = {
     {"no dead button", "Menus/Store/Unlock Dunk Panel/Unlock Button"},
     {"no dead button", "Menus/Store/Shoes/Group/Tile"},
     {"no dead button", "Menus/Store/Balls/Group/Tile"},
-    // The Hotspots sign tapped, its menu's Play tapped 0.4 s later, the tip's Continue and the back key:
-    // the game goes on with no controls.
-    {"a game on is playable", "Hotspots: the game is on and no controls show"},
 };
 
 bool IsKnown(const CrawlFailure& f) {
@@ -164,7 +161,7 @@ TEST(Journeys, ChainAHotspotsGameRetriedFromThePauseScreen) {
 TEST(Journeys, ChainAHotspotsGamePlayedToItsResultThenItsScoresAndAReplay) {
     PlayChain("a Hotspots game played to its result, then its scores and a replay",
               {"click Right Basket/Hotspots Sign", "click Menus/Hotspots/Play Hotspots", "back", "click Tutorial/Panel/Continue",
-               "back", "play on", "play on", "play on", "click LevelingScreen/Continue", "click End Game/Challenges/Stats",
+               "back", "play on", "play on", "click LevelingScreen/Continue", "click End Game/Challenges/Stats",
                "click End Game/Challenges/Replay", "play on"});
 }
 
