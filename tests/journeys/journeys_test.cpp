@@ -77,7 +77,6 @@ struct Known {
 const Known kKnown[] = {
     // Presses that only click, found by the crawls and not yet looked into (the report has their paths).
     {"no dead button", "3D Menus/Widgets/Reward Box"},
-    {"no dead button", "Pause/Quit"},
     {"no dead button", "Tutorial/Panel/Continue"},
     {"no dead button", "Menus/Store/Unlock Panel/Unlock Button"},
     {"no dead button", "Menus/Store/Unlock Dunk Panel/Unlock Button"},
