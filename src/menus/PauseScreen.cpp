@@ -20,9 +20,18 @@ void PauseScreen::Messages(MessageMap<PauseScreen>& m) {
 
 PauseScreen* PauseScreen::Current() { return OptionalSingleton<PauseScreen>(); }
 
-void PauseScreen::Show() {
+void PauseScreen::Show() { Show(false); }
+
+void PauseScreen::ShowForPause() { Show(true); }
+
+// Back from the statistics the buttons keep their 0.2 s wait: the statistics' Done lies over Quit.
+void PauseScreen::Show(bool listenAtOnce) {
     for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(false)) r->SetEnabled(true);
-    for (UIButton* b : gameObject()->GetComponentsInChildren<UIButton>(false)) b->Show();
+    for (UIButton* b : gameObject()->GetComponentsInChildren<UIButton>(false))
+        if (listenAtOnce)
+            b->ShowListening();
+        else
+            b->Show();
 }
 
 void PauseScreen::Hide() {

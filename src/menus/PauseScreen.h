@@ -12,6 +12,9 @@ public:
 
     /// Renderers under the object on, buttons under it shown.
     void Show();
+    /// Shown for a pause: it comes up in the middle, away from the header's pause button (or on a
+    /// key), so its buttons take a tap at once instead of 0.2 s later.
+    void ShowForPause();
     /// Renderers off, buttons hidden at once.
     void Hide();
 
@@ -25,6 +28,7 @@ public:
     static PauseScreen* Current();
 
 private:
+    void Show(bool listenAtOnce);
     /// Sends the button's own name to the game manager's object; nothing without a game manager.
     static void Forward(const char* message);
 };

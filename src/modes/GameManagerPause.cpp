@@ -71,7 +71,7 @@ Routine GameManager::PauseHelper() {
     paused = true;
     Time::timeScale = 0.001f;
     co_await NextFrame();
-    if (PauseScreen* screen = PauseScreen::Current()) screen->Show();
+    if (PauseScreen* screen = PauseScreen::Current()) screen->ShowForPause();
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->HideAll();
     pauseEvent.Raise(true);
     co_await WaitWhile([this] { return paused; });

@@ -1,5 +1,7 @@
 #include "ui/UIButton.h"
 
+#include <utility>
+
 #include "foundation/Inputx.h"
 #include "foundation/Utilityx.h"
 #include "platform/content/Register.h"
@@ -87,7 +89,7 @@ void UIButton::AcceptsInput(bool accept) {
 Routine UIButton::HandleInput() {
     const int run = inputRun_;
     pressOrigin_ = nullptr;
-    co_await WaitForSeconds(0.2f * Time::timeScale);  // 0.2 s of real time
+    if (!std::exchange(listenAtOnce_, false)) co_await WaitForSeconds(0.2f * Time::timeScale);  // 0.2 s of real time
     bool pressing = false;
     while (true) {
         const bool down = Inputx::InputDown();
@@ -167,6 +169,12 @@ void UIButton::Show() {
     SwitchSubtree(true);
     visible_ = true;
     BroadcastMessage("ShowButton", {}, SendMessageOptions::DontRequireReceiver);
+}
+
+void UIButton::ShowListening() {
+    listenAtOnce_ = true;
+    Show();
+    listenAtOnce_ = false;  // a button already shown keeps its running input routine
 }
 
 void UIButton::Hide(bool /*immediately*/) {

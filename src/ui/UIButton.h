@@ -59,6 +59,9 @@ public:
     /// The accepting or not-accepting skin, then AcceptsInput(accept).
     virtual void SetAcceptsInput(bool accept);
     virtual void Show();
+    /// Shows the button taking input from this frame on, without the 0.2 s wait: for a screen that
+    /// comes up where no press of the one before can land on it.
+    void ShowListening();
     /// The base ignores immediately.
     virtual void Hide(bool immediately);
 
@@ -91,6 +94,8 @@ protected:
 
 private:
     Ref<GameObject> pressOrigin_;
+    /// The input routine starting now skips its initial wait.
+    bool listenAtOnce_ = false;
     /// Bumped whenever the input routine is stopped, so a stopped run never acts again.
     int inputRun_ = 0;
 };

@@ -68,46 +68,13 @@ TEST(Journeys, EveryStateWithinReachOfTheTitleKeepsTheInvariants) {
     EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
 }
 
-// Faults the crawls find that are left open, with what they are (the report names their paths).
-struct Known {
-    const char* invariant;
-    const char* detail;
-};
-
-const Known kKnown[] = {
-    // The pause screen's buttons pressed a moment after the pause button only click.
-    {"no dead button", "Pause/Quit"},
-    {"no dead button", "Pause/Resume"},
-    {"no dead button", "Pause/Stats"},
-    // The Hotspots sign tapped, its menu's Play tapped 0.4 s later, the tip's Continue and the back key:
-    // the game goes on with no controls.
-    {"a game on is playable", "Hotspots: the game is on and no controls show"},
-};
-
-bool IsKnown(const CrawlFailure& f) {
-    return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const Known& k) {
-        return f.invariant == k.invariant && f.detail.rfind(k.detail, 0) == 0;
-    });
-}
-
-/// Fails the test on every failure the crawl found that is not one of the known ones; prints those.
-void ExpectOnlyKnownFailures(const Crawler& crawler) {
-    std::string unknown;
-    for (const CrawlFailure& f : crawler.failures())
-        if (IsKnown(f))
-            std::cout << "known, left open: " << f.Text() << "\n";
-        else
-            unknown += f.Text() + "\n";
-    EXPECT_EQ(unknown, "");
-}
-
 // At each screen change near the title, the back key and a tap on each offered button at moments
 // inside the transition, each followed by the way home.
 TEST(Journeys, TheBackKeyAndEachButtonInsideEveryScreenChangeNearTheTitleKeepTheInvariants) {
     Crawler crawler;
     crawler.ExploreBreadthFirst(kProbeDepth, 200, true);
     Summarise(crawler, "journeys-transitions");
-    ExpectOnlyKnownFailures(crawler);
+    EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
 }
 
 TEST(Journeys, RandomWalksThroughGamesAndMenusKeepTheInvariants) {
@@ -160,7 +127,7 @@ TEST(Journeys, ChainAHotspotsGameRetriedFromThePauseScreen) {
 TEST(Journeys, ChainAHotspotsGamePlayedToItsResultThenItsScoresAndAReplay) {
     PlayChain("a Hotspots game played to its result, then its scores and a replay",
               {"click Right Basket/Hotspots Sign", "click Menus/Hotspots/Play Hotspots", "back", "click Tutorial/Panel/Continue",
-               "back", "play on", "play on", "play on", "click LevelingScreen/Continue", "click End Game/Challenges/Stats",
+               "back", "play on", "play on", "click LevelingScreen/Continue", "click End Game/Challenges/Stats",
                "click End Game/Challenges/Replay", "play on"});
 }
 
@@ -281,7 +248,7 @@ void CrawlFrom(const ProfileCrawl& crawl) {
     std::map<std::string, std::string> whyNot;
     for (const Reach& r : kReach) whyNot[r.screen] = r.whyNot ? r.whyNot : std::string("reached by the ") + r.crawl + " crawl";
     std::cout << crawler.ReachReport(whyNot);
-    ExpectOnlyKnownFailures(crawler);
+    EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
 #if !CS_ADDRESS_SANITIZER
     std::string missed;
     for (const Reach& r : kReach)

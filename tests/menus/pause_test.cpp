@@ -90,6 +90,20 @@ TEST_F(PauseButtons, RetryStartsTheMatchAgainAndQuitLeavesForTheTitle) {
     EXPECT_FALSE(w.state()->GameActive);
 }
 
+// The statistics' Done lies over the pause screen's Quit: a double tap on Done brings the pause screen
+// back and leaves the game paused, its buttons not yet listening to the second tap.
+TEST_F(PauseButtons, ADoubleTapOnTheStatisticsDoneLeavesTheGamePaused) {
+    ASSERT_TRUE(ClickUi(w, "Pause/Stats"));
+    w.Run(0.3f);
+    GameObject* done = w.Find("Stats/Done");
+    ASSERT_TRUE(ClickUi(w, done));
+    ASSERT_TRUE(ClickUi(w, done));  // the same place a moment later, where Quit shows now
+    w.Run(1.0f);
+    ASSERT_TRUE(w.gm()) << "the game quit";
+    EXPECT_TRUE(w.gm()->Paused());
+    EXPECT_TRUE(PauseShown());
+}
+
 // Flying texts draw over the interface from their own camera: a text held at its basket by the
 // pause would stand over the pause screen, so that camera draws nothing until play goes on.
 TEST_F(PauseButtons, FlyingTextsDrawNothingWhilePausedAndDrawAgainOnResume) {
@@ -112,6 +126,37 @@ TEST(HudPauseButton, AClickPausesTheGame) {
     w.Run(0.1f);
     EXPECT_TRUE(w.gm()->Paused());
     EXPECT_TRUE(w.Find("Pause/Resume")->GetComponent<UIButton>()->Visible());
+}
+
+// The pause screen comes up in the middle, away from the header's corner where the pause was
+// tapped: a tap on any of its buttons right after the pause does what one later does.
+TEST(HudPauseButton, EachPauseScreenButtonTappedRightAfterThePauseActs) {
+    struct Case {
+        const char* button;
+        const char* acted;
+        bool (*done)(GameWorld&, const Ref<GameManager>&);
+    };
+    const Case cases[] = {
+        {"Pause/Resume", "play goes on", [](GameWorld& w, const Ref<GameManager>&) { return !w.gm()->Paused(); }},
+        {"Pause/Stats", "the statistics show",
+         [](GameWorld& w, const Ref<GameManager>&) { return w.In([] { return StatsScreen::i()->Visible(); }); }},
+        {"Pause/Retry", "the match starts again", [](GameWorld&, const Ref<GameManager>& first) { return !first; }},
+        {"Pause/Quit", "the title comes", [](GameWorld& w, const Ref<GameManager>&) {
+             return w.In([] { return TitleManager::Exists(); });
+         }},
+    };
+    for (const Case& c : cases) {
+        GameWorld w{GameType::Arcade, 6, [] { CloudPrefs::SetInt("FinishedTutorial", 1); }};
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(w.RunUntilActive());
+        w.Run(1.0f);
+        const Ref<GameManager> first = w.gm();
+        ASSERT_TRUE(ClickUi(w, "HUD/Header Anchor/Header/Pause Button"));
+        w.Run(0.05f);  // the next tap comes a tenth of a second after the first
+        ASSERT_TRUE(w.gm()->Paused());
+        ASSERT_TRUE(ClickUi(w, c.button));
+        EXPECT_TRUE(w.RunUntil([&] { return c.done(w, first); }, 5.0f)) << c.button << ": " << c.acted;
+    }
 }
 
 }  // namespace

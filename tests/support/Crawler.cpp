@@ -22,6 +22,7 @@
 #include "menus/CurrencyManager.h"
 #include "menus/LevelingScreen.h"
 #include "menus/StorePlayer.h"
+#include "modes/DunkManager.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "modes/TeamMatchManager.h"
@@ -211,6 +212,12 @@ std::string SavedStamp() {
         out += std::to_string(when.time_since_epoch().count()) + " ";
     }
     return out;
+}
+
+/// A dunk's slow motion is on (the HUD is away until its end).
+bool DunkSlowMotion() {
+    DunkManager* dunks = LiveSingleton<DunkManager>();
+    return dunks && dunks->RunningRoutineCount("SlowdownHelper") > 0;
 }
 
 bool InPlay() {
@@ -633,9 +640,11 @@ void Crawler::Settle(float after) {
         return false;
     }, 4.0f);
     // A game's start and end run on by themselves (the countdown; the last shot, the score, the level
-    // bar) up to the next thing a player can press.
+    // bar) up to the next thing a player can press, and so does a dunk's slow motion, which puts the
+    // controls and the pause button away until it ends.
     auto next = [] {
         GameManager* gm = LiveManager();
+        if (gm && !gm->Paused() && DunkSlowMotion()) return false;
         if (!gm || (GameState::i()->GameActive && !gm->endingGame) || gm->Paused() || ShownDialog() || RewardShown() ||
             TipWaiting())
             return true;
