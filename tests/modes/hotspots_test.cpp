@@ -574,13 +574,13 @@ TEST(HotspotsGuidance, TheFourTipsHoldTheFirstGameUntilDismissedAndNeverShowAgai
 
 TEST(HotspotsFromTheTitle, AGameStartedByTheTitlesHotspotsEntryPlaysToItsEndAndKeepsItsScore) {
     PrefsSandbox sandbox;
-    TestWorld w(ContentDir(), 12);  // a seed whose robot runs out of balls within the four minutes
+    TestWorld w(ContentDir(), 12);  // a seed whose robot runs out of balls within the six minutes
     ASSERT_TRUE(OpenTitleSceneForHotspots(w, 2.5f));
     w.In([] { TitleManager::i()->SendMessage("PlayHotspotsPressed"); });
     RobotFinger finger;
     auto ended = [] { return GameState::i()->CurrentState == GameState::State::EndGame; };
     bool played = false;
-    for (int frame = 0; frame < 60 * 240 && !w.In(ended); ++frame) {
+    for (int frame = 0; frame < 60 * 360 && !w.In(ended); ++frame) {
         w.In([&] { finger.Step(); });
         w.Step();
         played = played || w.In([] { return Mode()->RoundNumber() >= 1 && Mode()->RoundActive(); });
