@@ -18,7 +18,9 @@ void LightBurst::LateUpdate() {
     if (!cam) return;
     float d = Vector3::Dot(-transform()->forward(), cam->transform()->forward());
     float t = Mathf::InverseLerp(0.5f, 0.0f, d);
-    transform()->SetLocalScale(startScale * (t * 1.15f));
+    // A glow held at its full or no size keeps its pose, and its children theirs, untouched.
+    const Vector3 scale = startScale * (t * 1.15f);
+    if (!(scale == transform()->localScale())) transform()->SetLocalScale(scale);
 }
 
 }  // namespace cs

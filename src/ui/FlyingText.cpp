@@ -72,29 +72,80 @@ ScreenBox BoxOf(const Camera& camera, const Renderer* r) {
     return box;
 }
 
+/// What a camera's screen points are made from: a box measured through the same view is the same.
+struct ViewOf {
+    Matrix4x4 worldToCamera, projection;
+    Rect pixels;
+    explicit ViewOf(const Camera& c) : worldToCamera(c.worldToCameraMatrix()), projection(c.projectionMatrix()), pixels(c.pixelRect()) {}
+    ViewOf() = default;
+    bool operator==(const ViewOf& o) const {
+        return worldToCamera == o.worldToCamera && projection == o.projection && pixels == o.pixels;
+    }
+};
+
 /// The drawn parts of the HUD's header and of the coin counter on the screen, measured once a frame
-/// for every text (the interface camera and its panels hold still through the frame's late steps).
+/// for every text (the interface camera and its panels hold still through the frame's late steps),
+/// and a part's box measured again only when the view or the part's bounds changed.
 struct HudPanelCache {
+    struct Part {
+        const Renderer* renderer = nullptr;
+        Bounds bounds;
+        bool shown = false;
+        ScreenBox box;
+    };
     int frame = -1;
     std::vector<ScreenBox> boxes;
     std::vector<Renderer*> parts;
+    std::vector<Part> measured, previous;
+    Ref<Camera> ui;
+    ViewOf view;
 };
 constexpr WorldStatic<HudPanelCache> hudPanelCache{};
+
+const Camera* InterfaceCamera(HudPanelCache& cache) {
+    const Camera* kept = cache.ui.get();
+    if (kept && kept->isActiveAndEnabled() && kept->CompareTag("UICamera")) return kept;
+    GameObject* tagged = GameObject::FindWithTag("UICamera");
+    cache.ui = tagged ? tagged->GetComponent<Camera>() : nullptr;
+    return cache.ui.get();
+}
+
+/// The part's box, taken from the last frame's measure where nothing it depends on changed.
+ScreenBox PartBox(HudPanelCache& cache, const Camera& ui, bool sameView, const Renderer* r) {
+    const bool shown = r->isActiveAndEnabled();
+    const Bounds bounds = shown ? r->bounds() : Bounds{};
+    const size_t i = cache.measured.size();
+    if (sameView && i < cache.previous.size()) {
+        const HudPanelCache::Part& was = cache.previous[i];
+        if (was.renderer == r && was.shown == shown && was.bounds.center == bounds.center &&
+            was.bounds.extents == bounds.extents) {
+            cache.measured.push_back(was);
+            return was.box;
+        }
+    }
+    const ScreenBox box = BoxOf(ui, r);
+    cache.measured.push_back({r, bounds, shown, box});
+    return box;
+}
 
 const std::vector<ScreenBox>& HudPanels() {
     HudPanelCache& cache = hudPanelCache.value();
     if (cache.frame == Time::frameCount) return cache.boxes;
     cache.frame = Time::frameCount;
     cache.boxes.clear();
-    GameObject* tagged = GameObject::FindWithTag("UICamera");
-    const Camera* ui = tagged ? tagged->GetComponent<Camera>() : nullptr;
+    std::swap(cache.measured, cache.previous);
+    cache.measured.clear();
+    const Camera* ui = InterfaceCamera(cache);
     if (!ui) return cache.boxes;
+    const ViewOf view(*ui);
+    const bool sameView = view == cache.view;
+    cache.view = view;
     auto add = [&](const Component* root) {
         if (!root) return;
         cache.parts.clear();
         root->gameObject()->GetComponentsInChildren(cache.parts);
         for (const Renderer* r : cache.parts)
-            if (const ScreenBox b = BoxOf(*ui, r); !b.Empty()) cache.boxes.push_back(b);
+            if (const ScreenBox b = PartBox(cache, *ui, sameView, r); !b.Empty()) cache.boxes.push_back(b);
     };
     add(HeaderUI::Exists() ? HeaderUI::i() : nullptr);
     add(CoinUI::i());

@@ -139,6 +139,7 @@ void PhysicsRegistry::MakeOwnObject(ColliderState& s, ObjectKind kind) {
     BulletWorld::ApplyMaterial(o.get(), s.owner->material());
     s.kind = kind;
     s.object = std::move(o);
+    s.followed = false;
     if (kind == ObjectKind::BodyTrigger) {
         // Keep the pose relative to the body; the world pose follows it each step.
         Transform* bt = s.body->owner->transform();
@@ -420,7 +421,11 @@ void PhysicsRegistry::Prepare() {
 }
 
 void PhysicsRegistry::FollowBody(ColliderState& c) {
-    c.object->setWorldTransform(c.body->body->getWorldTransform() * ToBt(c.syncedPosition, c.syncedRotation));
+    const btTransform& body = c.body->body->getWorldTransform();
+    if (c.followed && body == c.followedBody) return;  // where it was put for this pose already
+    c.followedBody = body;
+    c.followed = true;
+    c.object->setWorldTransform(body * ToBt(c.syncedPosition, c.syncedRotation));
     bullet_.UpdateBounds(c.object.get());
 }
 

@@ -48,6 +48,9 @@ struct ColliderState {
     Quaternion syncedRotation;
     Vector3 syncedScale;
     uint32_t checkedVersion = 0;  ///< the transform's pose version when last compared with the synced pose
+    /// For a body trigger: the body's pose it was last moved to follow, while followed holds.
+    btTransform followedBody;
+    bool followed = false;
 };
 
 struct BodyState {

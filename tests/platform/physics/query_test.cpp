@@ -52,6 +52,29 @@ TEST_F(Queries, LayerMasksAndTriggerOptionFilterRaysAndTheClosestHitWins) {
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, 1, 0}));
 }
 
+// A body's trigger is where its body is at each query: carried away, back to a pose it held before,
+// and after a step that left the body in place.
+TEST_F(Queries, ABodysTriggerIsFoundWhereItsBodyIsAfterEveryMove) {
+    GameObject* ball = MakeBox("Ball", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 9);
+    GameObject* sensor = GameObject::Create("Sensor");
+    sensor->transform()->SetParent(ball->transform(), false);
+    sensor->SetLayer(13);
+    auto* trigger = sensor->AddComponent<SphereCollider>();
+    trigger->SetRadius(1.0f);
+    trigger->SetTrigger(true);
+    ball->AddComponent<Rigidbody>()->SetKinematic(true);
+    const Vector3 poses[] = {{0, 0, 0}, {6, 0, 0}, {0, 0, 0}, {0, 0, 6}, {0, 0, 6}};
+    auto foundAt = [](const Vector3& at) { return Physics::Raycast(at + Vector3(0, 10, 0), {0, -1, 0}, 100.0f, 1 << 13); };
+    for (size_t i = 0; i < std::size(poses); ++i) {
+        ball->transform()->SetPosition(poses[i]);
+        if (i % 2 == 1) world.Step();
+        EXPECT_TRUE(foundAt(poses[i])) << i;
+        if (i > 0 && !(poses[i - 1] == poses[i])) {
+            EXPECT_FALSE(foundAt(poses[i - 1])) << i;
+        }
+    }
+}
+
 TEST_F(Queries, CheckCapsuleFindsATriggerRegionOnItsLayerOnly) {
     MakeBox("Two Point Region", {20, 0, 0}, {10, 4, 10}, 22, true);
     const float r = 1.0f;
