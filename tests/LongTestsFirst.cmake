@@ -3,6 +3,7 @@
 # first, and ends on the short ones. A name not in the suite run is passed over.
 set(cost 100000)
 foreach(test IN ITEMS
+    Journeys.TheBackKeyAndEachButtonInsideEveryScreenChangeNearTheTitleKeepTheInvariants
     HeadlessGames.HotspotsGamesPlayToTheirOwnEndTheSameWayForTheSameSeed
     ArcadeBots.FourBotsPlayAWholeGameToTheBuzzerAndTheSameSeedReplaysIt
     OnlineMatch.RobotFingersPlayTheShootoutToTheBuzzerBothAgreeThenRematchAndOneLeaves
@@ -12,7 +13,6 @@ foreach(test IN ITEMS
     Journeys.CrawlFromAPlayerMidTeamMatchSeriesReachesItsScreensAndKeepsTheInvariants
     Journeys.CrawlFromAPlayerOneGameShortOfALevelUpReachesItsScreensAndKeepsTheInvariants
     Journeys.CrawlFromAFreshPlayerReachesItsScreensAndKeepsTheInvariants
-    Journeys.TheBackKeyAndEachButtonInsideEveryScreenChangeNearTheTitleKeepTheInvariants
     Journeys.CrawlFromAPlayerWithEverythingUnlockedReachesItsScreensAndKeepsTheInvariants
     Journeys.EveryStateWithinReachOfTheTitleKeepsTheInvariants
     Journeys.CrawlFromARichPlayerReachesItsScreensAndKeepsTheInvariants

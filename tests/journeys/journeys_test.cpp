@@ -48,9 +48,9 @@ namespace {
 
 // The sanitizer build runs some five to ten times slower: it crawls less far.
 #if CS_ADDRESS_SANITIZER
-constexpr int kDepth = 1, kWalks = 1, kWalkSteps = 40, kCrawlSteps = 60, kProbeDepth = 1;
+constexpr int kDepth = 1, kWalks = 1, kWalkSteps = 40, kCrawlSteps = 60, kProbeDepth = 1, kProbes = 3;
 #else
-constexpr int kDepth = 2, kWalks = 2, kWalkSteps = 150, kCrawlSteps = 250, kProbeDepth = 1;
+constexpr int kDepth = 2, kWalks = 2, kWalkSteps = 150, kCrawlSteps = 250, kProbeDepth = 1, kProbes = 1000;
 #endif
 
 void Summarise(const Crawler& crawler, const std::string& name) {
@@ -72,7 +72,7 @@ TEST(Journeys, EveryStateWithinReachOfTheTitleKeepsTheInvariants) {
 // inside the transition, each followed by the way home.
 TEST(Journeys, TheBackKeyAndEachButtonInsideEveryScreenChangeNearTheTitleKeepTheInvariants) {
     Crawler crawler;
-    crawler.ExploreBreadthFirst(kProbeDepth, 200, true);
+    crawler.ExploreBreadthFirst(kProbeDepth, 200, true, kProbes);
     Summarise(crawler, "journeys-transitions");
     EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
 }

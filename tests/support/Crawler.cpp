@@ -921,7 +921,7 @@ bool Crawler::FindWayHome() {
     return false;
 }
 
-void Crawler::ExploreBreadthFirst(int depth, int maxStates, bool probeTransitions) {
+void Crawler::ExploreBreadthFirst(int depth, int maxStates, bool probeTransitions, int maxProbes) {
     if (!Open()) {
         Fail("no dead end", "the game did not open on the title's main menu");
         return;
@@ -947,7 +947,8 @@ void Crawler::ExploreBreadthFirst(int depth, int maxStates, bool probeTransition
         }
         if (!probeTransitions) continue;
         for (const auto& [action, to] : changes)
-            if (probed_.insert({from, to}).second) ProbeTransition(base, action);
+            if (static_cast<int>(probed_.size()) < maxProbes && probed_.insert({from, to}).second)
+                ProbeTransition(base, action);
     }
 }
 

@@ -95,9 +95,9 @@ public:
     bool FindWayHome();
 
     /// Breadth-first from the title: every action of every state up to depth actions away; with
-    /// probeTransitions, at each new screen change also the back key and each offered button at a few
-    /// moments inside it.
-    void ExploreBreadthFirst(int depth, int maxStates = 200, bool probeTransitions = false);
+    /// probeTransitions, at each new screen change (up to maxProbes of them) also the back key and each
+    /// offered button at a few moments inside it.
+    void ExploreBreadthFirst(int depth, int maxStates = 200, bool probeTransitions = false, int maxProbes = 1000);
     /// A seeded random walk of that many steps from a fresh game.
     void RandomWalk(uint32_t seed, int steps);
     /// A seeded walk of that many actions that presses every button it finds (going back by the ways it
