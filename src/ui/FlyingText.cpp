@@ -223,13 +223,17 @@ void FlyingText::Awake() {
     rend2 = RendererOf(text2);
 }
 
-// The view may move after this text's own late step (the camera rig's comes in either order): the
-// text places itself again once the rig has taken its pose.
-void FlyingText::OnEnable() {
-    cameraPosed_ = Subscription(GameCamera::posedEvent, [this] { LateUpdate(); });
+void FlyingText::CameraPosed() {
+    if (isActiveAndEnabled()) LateUpdate();
 }
 
-void FlyingText::OnDisable() { cameraPosed_.Reset(); }
+void FlyingText::ReserveHudPanels() {
+    HudPanelCache& cache = hudPanelCache.value();
+    cache.boxes.reserve(64);
+    cache.parts.reserve(64);
+    cache.measured.reserve(64);
+    cache.previous.reserve(64);
+}
 
 void FlyingText::LateUpdate() {
     if (keepsClearOfHud && !flying_) KeepInPicture();

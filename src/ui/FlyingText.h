@@ -53,9 +53,12 @@ public:
     bool keepsClearOfHud = false;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void LateUpdate() override;
+    /// The camera rig has taken its pose, which may come after this text's own late step: a shown text
+    /// places itself again.
+    void CameraPosed();
+    /// Makes this world's measure of the HUD's panels with room for them, so that play adds no memory.
+    static void ReserveHudPanels();
     void OnSpawned();
     void OnDespawned();
     void Animate();
@@ -75,7 +78,6 @@ private:
     void KeepInPicture();
 
     bool flying_ = false;
-    Subscription cameraPosed_;
     /// The frame, view and text position of the last placing.
     struct PlacedFrom {
         int frame = -1;

@@ -1,5 +1,7 @@
 #include "ui/FlyingTextManager.h"
 
+#include <algorithm>
+
 #include "foundation/CloudPrefs.h"
 #include "modes/GameState.h"
 #include "platform/content/Register.h"
@@ -9,6 +11,7 @@
 #include "platform/render/TextMesh.h"
 #include "players/Controller.h"
 #include "players/Player.h"
+#include "presentation/GameCamera.h"
 #include "simulation/Basket.h"
 #include "ui/FlyingText.h"
 #include "ui/NumberText.h"
@@ -54,6 +57,23 @@ void FlyingTextManager::Awake() {
                 flyingTextPool.emplace_back(text);
                 poolTypes_.push_back(kind.type);
             }
+    FlyingText::ReserveHudPanels();
+    placing_.reserve(flyingTextPool.size());
+    cameraPosed_ = Subscription(GameCamera::posedEvent, [this] { PlaceShownTexts(); });
+}
+
+// The basket texts still shown place themselves again; a text put away since leaves the list.
+void FlyingTextManager::PlaceShownTexts() {
+    for (size_t i = 0; i < placing_.size();) {
+        FlyingText* text = placing_[i].get();
+        if (!text || !text->keepsClearOfHud || !text->isActiveAndEnabled()) {
+            placing_[i] = placing_.back();
+            placing_.pop_back();
+            continue;
+        }
+        text->CameraPosed();
+        ++i;
+    }
 }
 
 FlyingText* FlyingTextManager::Template(FlyingTextType type) const {
@@ -106,6 +126,7 @@ FlyingText* FlyingTextManager::GetTextAt(FlyingTextType type, Basket* basket) {
     text->transform()->SetLocalPosition(Vector3::zero());
     text->transform()->SetLocalRotation(Quaternion::identity());
     text->keepsClearOfHud = true;
+    if (std::find(placing_.begin(), placing_.end(), Ref<FlyingText>(text)) == placing_.end()) placing_.emplace_back(text);
     return text;
 }
 

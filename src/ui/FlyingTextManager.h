@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/SingletonScript.h"
+#include "platform/core/Event.h"
 #include "ui/FlyingTextType.h"
 
 namespace cs {
@@ -59,6 +60,11 @@ private:
 
     /// The kind of each pool entry, so that an entry whose text died is refilled with its own kind.
     std::vector<FlyingTextType> poolTypes_;
+    /// The basket texts handed out and maybe still shown, kept with room for the whole pool.
+    std::vector<Ref<FlyingText>> placing_;
+    /// One listener for the whole pool, made at load: a text shown in play subscribes to nothing.
+    Subscription cameraPosed_;
+    void PlaceShownTexts();
 };
 
 }  // namespace cs
