@@ -127,19 +127,15 @@ public:
     void ExpectEveryTileTakesATap() {
         const std::vector<GameObject*> tiles = world.In([] {
             std::vector<GameObject*> out;
+            auto shown = [&out](const auto& tiles) {
+                for (const auto& t : tiles)
+                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
+            };
             StoreScreen* tab = Playerboard::i()->activeScreen.get();
-            if (auto* balls = dynamic_cast<BallsScreen*>(tab))
-                for (const Ref<FloatingBall>& t : balls->ballsList)
-                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
-            if (auto* shoes = dynamic_cast<ShoesScreen*>(tab))
-                for (const Ref<FloatingShoe>& t : shoes->shoesList)
-                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
-            if (auto* teams = dynamic_cast<TeamsScreen*>(tab))
-                for (const Ref<FloatingTeam>& t : teams->teamList)
-                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
-            if (auto* dunks = dynamic_cast<DunkScreen*>(tab))
-                for (const Ref<FloatingItem>& t : dunks->dunkList)
-                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
+            if (auto* balls = dynamic_cast<BallsScreen*>(tab)) shown(balls->ballsList);
+            if (auto* shoes = dynamic_cast<ShoesScreen*>(tab)) shown(shoes->shoesList);
+            if (auto* teams = dynamic_cast<TeamsScreen*>(tab)) shown(teams->teamList);
+            if (auto* dunks = dynamic_cast<DunkScreen*>(tab)) shown(dunks->dunkList);
             return out;
         });
         ASSERT_FALSE(tiles.empty());

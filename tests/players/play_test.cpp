@@ -74,6 +74,17 @@ protected:
         p->transform()->SetPosition(at);
         p->FaceTargetBasket();
     }
+    /// The player on the court's right half with a ball and a full dunk bar, the stick held toward the
+    /// basket for a few frames.
+    void RunAtTheBasketWithAFullBar(Player* p) {
+        Place(p, {20.0f, 0.001f, 0.0f});
+        GiveBall(p);
+        p->SetDunkPower(1.0f);
+        world->TouchDown(1, kStick);
+        world->Step();
+        world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
+        world->Step(5);
+    }
     /// Holds the right button for the given number of frames.
     void HoldRightButton(int frames) {
         world->TouchDown(2, kRightButton);
@@ -247,13 +258,7 @@ TEST_F(Play, ADunkTapScoresExactlyWhenTheVisibleMarkerIsOnTheTarget) {
     for (int wait : {3, 7, 9, 11, 13, 16, 22, 30}) {
         SCOPED_TRACE(wait);
         scores.clear();
-        Place(p, {20.0f, 0.001f, 0.0f});
-        GiveBall(p);
-        p->SetDunkPower(1.0f);
-        world->TouchDown(1, kStick);
-        world->Step();
-        world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
-        world->Step(5);
+        RunAtTheBasketWithAFullBar(p);
         ASSERT_TRUE(p->CanDunk(false));
         // Every other dunk starts from the K key tapped between two frames.
         const bool key = wait % 2 == 1;
@@ -442,13 +447,7 @@ Rect OnPicture(const Camera* camera, const Bounds& b) {
 // whole in the picture, under the dunker and clear of the timing bar.
 TEST_F(Play, TheDunkNameShowsUnderTheDunkerAboveTheFloorForTheWholeDunk) {
     Player* p = Start(GameType::Practice);
-    Place(p, {20.0f, 0.001f, 0.0f});
-    GiveBall(p);
-    p->SetDunkPower(1.0f);
-    world->TouchDown(1, kStick);
-    world->Step();
-    world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
-    world->Step(5);
+    RunAtTheBasketWithAFullBar(p);
     world->TouchDown(2, kRightButton);
     world->Step();
     ASSERT_TRUE(p->IsDunking());
