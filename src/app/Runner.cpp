@@ -25,11 +25,13 @@
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -322,6 +324,24 @@ void SetUpServices(const RunOptions& options) {
 }
 
 namespace {
+volatile std::sig_atomic_t gQuitSignal = 0;
+void OnQuitSignal(int) { gQuitSignal = 1; }
+}  // namespace
+
+void CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void TakeQuitSignal() {
+    if (gQuitSignal) Application::Quit();
+}
+
+namespace {
 /// Takes only the window's quit request from SDL's queue; every other event stays for the input layer.
 void TakeQuitRequest() {
     SDL_PumpEvents();
@@ -345,8 +365,11 @@ int RunHeadless(const RunOptions& options) {
         return 2;
     }
     if (!LoadStartScene(options)) return 2;
+    CatchQuitSignals();
     constexpr float kFrameDelta = 1.0f / 60.0f;
-    for (int f = 0; f < options.frames && !Application::isQuitting(); ++f) {
+    for (int f = 0; f < options.frames; ++f) {
+        TakeQuitSignal();
+        if (Application::isQuitting()) break;
         engine.Step(kFrameDelta);
         if (!engine.fatalError().empty()) {
             std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());

@@ -55,6 +55,12 @@ void ChooseQualityLevel(const RunOptions& options, KeptQuality kept = KeptQualit
 /// the process ends); false with a message when another running copy of the game holds it.
 bool LockDataFolder(std::string& error);
 
+/// A headless run takes SIGTERM and SIGINT as a window takes its close: as the quit request of the
+/// frame after (TakeQuitSignal). A second one ends the process at once.
+void CatchQuitSignals();
+/// Turns a SIGTERM or SIGINT caught since CatchQuitSignals into the world's quit request.
+void TakeQuitSignal();
+
 /// Parses argv; on a bad argument fills error and returns nothing.
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);
 
