@@ -281,12 +281,18 @@ bool LockDataFolder(std::string& error) {
                 " (remove it, or give this copy another folder with --data DIR)";
         return false;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int locked = flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR) locked = flock(fd, LOCK_EX | LOCK_NB);
+    if (locked != 0) {
         const int why = errno;
         close(fd);
-        if (why != EWOULDBLOCK) return true;  // no locks on this file system: nothing to tell by
-        error = "the data folder " + folder +
-                " is in use by another running copy of the game (give each copy its own with --data DIR)";
+        // Unlocked, another copy could play on the same folder and one game's progress be lost.
+        if (why == EWOULDBLOCK)
+            error = "the data folder " + folder +
+                    " is in use by another running copy of the game (give each copy its own with --data DIR)";
+        else
+            error = "the data folder " + folder + " cannot be locked against other running copies: " + path +
+                    " cannot be locked (" + std::strerror(why) + ") (give this copy another folder with --data DIR)";
         return false;
     }
     held = fd;

@@ -52,7 +52,8 @@ enum class KeptQuality {
 void ChooseQualityLevel(const RunOptions& options, KeptQuality kept = KeptQuality::ReadAndKeep);
 
 /// Holds the data folder for this process (a lock on DATA/courtside.lock that the system drops when
-/// the process ends); false with a message when another running copy of the game holds it.
+/// the process ends); false with a message when another running copy of the game holds it, or when
+/// the lock cannot be taken at all (a file system without locks, a failing disk).
 bool LockDataFolder(std::string& error);
 
 /// A headless run takes SIGTERM and SIGINT as a window takes its close: as the quit request of the

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/FileRotation.h"
 #include "platform/core/Log.h"
 
 namespace cs {
@@ -46,14 +47,9 @@ Problem QuickCheck(sqlite3* db) {
     return r;
 }
 
-/// Moves a store file (and its journal files) aside; the new name, or empty with ec set.
+/// Moves a store file aside and drops its journal files; the new name, or empty with ec set.
 std::string MoveAside(const std::string& path, std::error_code& ec) {
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(fs::symlink_status(target, ec))) break;
-    }
-    fs::rename(path, target, ec);
+    std::string target = FileRotation::MoveAside(path, ec);
     if (ec) return {};
     std::error_code ignored;
     for (const char* suffix : {"-wal", "-shm"}) fs::remove(path + suffix, ignored);
