@@ -10,6 +10,7 @@
 
 #include "platform/core/FileRotation.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/SqliteMemory.h"
 
 namespace cs {
 
@@ -89,6 +90,7 @@ Problem StoreFile::OpenFile(sqlite3*& db, const std::string& path, const char* s
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) return Problem::Unusable;
+    [[maybe_unused]] static const bool pooled = SqliteMemory::Install();
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const Problem p = Result(db, rc);
