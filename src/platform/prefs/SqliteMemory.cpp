@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/Sanitizer.h"
+
 namespace cs {
 
 namespace {
@@ -116,8 +118,12 @@ void Shutdown(void*) {}
 }  // namespace
 
 bool SqliteMemory::Install() {
+#if CS_ADDRESS_SANITIZER
+    return false;  // the sanitizer build leaves SQLite on the C allocator, which it watches
+#else
     static const sqlite3_mem_methods methods = {Take, Give, Resize, SizeOf, Roundup, Init, Shutdown, nullptr};
     return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+#endif
 }
 
 }  // namespace cs

@@ -9,7 +9,7 @@ namespace cs {
 class SqliteMemory {
 public:
     /// Hands SQLite this memory; call before SQLite is first used in the process. False when SQLite
-    /// was already in use and keeps the C library's.
+    /// was already in use and keeps the C library's, as the sanitizer build's does.
     static bool Install();
 };
 

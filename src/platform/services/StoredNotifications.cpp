@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 #include <string_view>
 
 #include "platform/core/Log.h"
@@ -119,20 +120,15 @@ std::vector<ScheduledNotification>& StoredNotifications::Load() const {
 void StoredNotifications::Save() const {
     stored_.clear();
     stored_ += '[';
+    // The fields in the order of a JSON object's dump (by name), as the lists stored before were written.
     for (const ScheduledNotification& n : list_) {
         if (stored_.size() > 1) stored_ += ',';
-        stored_ += "{\"extraData\":";
-        AppendJsonString(stored_, n.extraData);
-        stored_ += ",\"fireTime\":";
-        AppendNumber(stored_, n.fireTime);
-        stored_ += ",\"requestCode\":";
-        AppendNumber(stored_, n.requestCode);
-        stored_ += ",\"subtitle\":";
-        AppendJsonString(stored_, n.subtitle);
-        stored_ += ",\"text\":";
-        AppendJsonString(stored_, n.text);
-        stored_ += ",\"title\":";
-        AppendJsonString(stored_, n.title);
+        AppendJsonString(stored_ += "{\"extraData\":", n.extraData);
+        AppendNumber(stored_ += ",\"fireTime\":", n.fireTime);
+        AppendNumber(stored_ += ",\"requestCode\":", n.requestCode);
+        for (const auto& [name, text] : {std::pair<const char*, const std::string*>{",\"subtitle\":", &n.subtitle},
+                                         {",\"text\":", &n.text}, {",\"title\":", &n.title}})
+            AppendJsonString(stored_ += name, *text);
         stored_ += '}';
     }
     stored_ += ']';
