@@ -11,6 +11,7 @@
 
 namespace cs {
 
+#if !CS_ADDRESS_SANITIZER  // the sanitizer build leaves SQLite on the C allocator, which it watches
 namespace {
 
 /// Blocks of 16 bytes to 8 kB in powers of two; a larger one comes from the heap and goes back to it.
@@ -116,10 +117,11 @@ int Init(void*) { return SQLITE_OK; }
 void Shutdown(void*) {}
 
 }  // namespace
+#endif
 
 bool SqliteMemory::Install() {
 #if CS_ADDRESS_SANITIZER
-    return false;  // the sanitizer build leaves SQLite on the C allocator, which it watches
+    return false;
 #else
     static const sqlite3_mem_methods methods = {Take, Give, Resize, SizeOf, Roundup, Init, Shutdown, nullptr};
     return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
