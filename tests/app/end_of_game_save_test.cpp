@@ -154,14 +154,14 @@ INSTANTIATE_TEST_SUITE_P(ShippedEnds, EndOfGameSave, ::testing::Values("Arcade",
 /// A headless game of the type on the folder with these NAME=VALUE variables set; its output goes
 /// to the folder's ".out" beside it.
 pid_t StartWith(const std::string& type, const std::string& folder, const std::string& seed,
-                const std::vector<std::string>& environment, int games = 1) {
+                const std::vector<std::string>& environment) {
     const pid_t child = fork();
     if (child != 0) return child;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (const std::string& v : environment) putenv(strdup(v.c_str()));
     std::string program = AppPath();
     std::vector<std::string> args = {program, "--headless", "--content", ContentDir(), "--data", folder,
-                                     "--game", type, "--seed", seed, "--games", std::to_string(games)};
+                                     "--game", type, "--seed", seed};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -210,14 +210,15 @@ bool IsRewardKey(const std::string& key) {
     return key.rfind("Currency", 0) == 0 || key.rfind("Unlocked", 0) == 0;
 }
 
-/// A saved player for the type, one game short of a level-up: for the team match four matches into
-/// its series, so that the game is the series' last.
+/// A saved player for the type who has played a game, one game short of a level-up: for the team
+/// match four matches into its series, so that the game is the series' last.
 std::string MakePlayer(const std::string& type, const std::string& folder) {
-    const pid_t before = StartWith(type, folder, "3", {}, type == "Arcade" ? 4 : 1);
-    if (int status = Wait(before); !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the games before failed";
+    const pid_t before = StartWith(type, folder, "3", {});
+    if (int status = Wait(before); !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the game before failed";
     const std::string previous = PlayerPrefs::DataFolder();
     PlayerPrefs::SetDataFolder(folder);
     CloudPrefs::SetIntX("LevelProgress", 97);
+    if (type == "Arcade") CloudPrefs::SetIntArray("TeamMatchRecord", {-1, 1, 1, -1, 0});
     PlayerPrefs::Close();
     PlayerPrefs::SetDataFolder(previous);
     return "";
