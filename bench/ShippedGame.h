@@ -10,6 +10,7 @@
 
 #include "foundation/CloudPrefs.h"
 #include "menus/EndGameScreen.h"
+#include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "modes/GameType.h"
 #include "platform/content/ContentLibrary.h"
@@ -68,6 +69,10 @@ public:
         if (GameState::i()->GameActive) ++playFrames;
     }
     bool Playing() const { return GameState::i()->GameActive; }
+    /// The end screen's replay: the next game of the session, on the same data folder.
+    void Replay() {
+        if (GameManager* gm = GameManager::Current()) gm->SendMessage("ReplayButtonPressed");
+    }
     bool Ended() const {
         EndGameScreen* screen = EndGameScreen::Current();
         return screen && screen->Visible;

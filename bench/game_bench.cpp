@@ -75,4 +75,34 @@ static void BM_ArcadeGameRobotFinger(benchmark::State& state) {
 }
 BENCHMARK(BM_ArcadeGameRobotFinger)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The buzzer's frame, which saves all a game earned, in each game of a session of four replays on
+// one data folder, as `courtside --headless --game Arcade --games 4` plays them: the profile the save
+// reads and writes grows from game to game, its allocations should not.
+static void BM_ArcadeSessionBuzzerFrames(benchmark::State& state) {
+    constexpr int kGames = 4, kLimit = 60 * 600;
+    double buzzer[kGames] = {};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ShippedGame game(1);
+        if (!game.loaded()) {
+            state.SkipWithError(game.error().c_str());
+            return;
+        }
+        for (int g = 0; g < kGames; ++g) {
+            if (g > 0) game.Replay();
+            for (int f = 0; f < kLimit && !game.Playing(); ++f) game.Step();
+            while (game.Playing()) {
+                const size_t before = AllocationCount();
+                game.Step();
+                if (!game.Playing()) buzzer[g] += static_cast<double>(AllocationCount() - before);
+            }
+            for (int f = 0; f < kLimit && !game.Ended(); ++f) game.Step();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    for (int g = 0; g < kGames; ++g)
+        state.counters["allocs_on_buzzer_frame_game" + std::to_string(g + 1)] = buzzer[g] / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ArcadeSessionBuzzerFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace cs::bench

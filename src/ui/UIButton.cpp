@@ -177,6 +177,13 @@ void UIButton::ShowListening() {
     listenAtOnce_ = false;  // a button already shown keeps its running input routine
 }
 
+void UIButton::ListenNow() {
+    if (!visible_ || !acceptsInput_ || clicking) return;
+    StopInput();
+    listenAtOnce_ = true;
+    StartRoutine("HandleInput", HandleInput());
+}
+
 void UIButton::Hide(bool /*immediately*/) {
     StopInput();
     SwitchSubtree(false);

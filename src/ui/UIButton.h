@@ -62,6 +62,9 @@ public:
     /// Shows the button taking input from this frame on, without the 0.2 s wait: for a screen that
     /// comes up where no press of the one before can land on it.
     void ShowListening();
+    /// A shown button still in its 0.2 s wait takes input from this frame on: for a screen changed
+    /// by a button that lies nowhere over it.
+    void ListenNow();
     /// The base ignores immediately.
     virtual void Hide(bool immediately);
 
