@@ -37,7 +37,7 @@ constexpr LogThrottle kMatchMessageLines{10};
 /// Reads the fields of M and hands them to receive; a body that does not read is dropped with a log line.
 template <class M, class F>
 void Read(ByteStream& body, F&& receive) {
-    M message;
+    static thread_local M message;  // kept, as ReadPacketFields keeps its own
     if (!ReadPacketFields(body, message)) {
         const std::string line = std::string("Dropped a malformed ") + kTypeNames[static_cast<int>(M::kType)] + " message";
         kMatchMessageLines.Warning(line, line);

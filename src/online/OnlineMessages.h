@@ -262,9 +262,11 @@ std::optional<PacketType> ReadPacketType(ByteStream& s);
 /// is not finite. Bytes after the layout are not looked at.
 template <class M>
 bool ReadPacketFields(ByteStream& s, M& out) {
-    M m;
+    // Read into a kept message (every field is read again) and copied over out, so a message with a
+    // list or a text reads into memory it already has.
+    static thread_local M m;
     if (!m.ReadFields(s) || !s.ok() || s.readNonFinite()) return false;
-    out = std::move(m);
+    out = m;
     return true;
 }
 

@@ -73,7 +73,15 @@ private:
     public:
         EventToken Add(Handler h) {
             EventToken t = ++nextToken_;
-            listeners_.push_back(std::make_unique<Listener>(Listener{t, std::move(h)}));
+            if (spare_.empty()) {
+                listeners_.push_back(std::make_unique<Listener>(Listener{t, std::move(h)}));
+            } else {
+                // A listener that left: its entry serves again, so a subscription made each time
+                // an object wakes allocates nothing once warm.
+                listeners_.push_back(std::move(spare_.back()));
+                spare_.pop_back();
+                *listeners_.back() = Listener{t, std::move(h)};
+            }
             return t;
         }
         void Unsubscribe(EventToken token) override {
@@ -106,9 +114,19 @@ private:
 
     private:
         void Compact() {
-            std::erase_if(listeners_, [](const std::unique_ptr<Listener>& l) { return l->token == 0; });
+            size_t kept = 0;
+            for (size_t i = 0; i < listeners_.size(); ++i) {
+                if (listeners_[i]->token == 0) {
+                    listeners_[i]->handler = nullptr;  // what it holds goes now, as the entry did
+                    spare_.push_back(std::move(listeners_[i]));
+                } else if (kept++ != i) {
+                    listeners_[kept - 1] = std::move(listeners_[i]);
+                }
+            }
+            listeners_.resize(kept);
         }
         std::vector<std::unique_ptr<Listener>> listeners_;
+        std::vector<std::unique_ptr<Listener>> spare_;  ///< entries of listeners that left, kept
         EventToken nextToken_ = 0;
         int raising_ = 0;
     };
