@@ -88,6 +88,7 @@ private:
             for (auto& l : listeners_) {
                 if (l->token == token) {
                     l->token = 0;
+                    ++left_;
                     if (raising_ == 0) Compact();
                     return;
                 }
@@ -108,12 +109,18 @@ private:
             return n;
         }
         void Clear() {
-            for (auto& l : listeners_) l->token = 0;
+            for (auto& l : listeners_)
+                if (l->token != 0) {
+                    l->token = 0;
+                    ++left_;
+                }
             if (raising_ == 0) Compact();
         }
 
     private:
         void Compact() {
+            if (left_ == 0) return;  // the usual raise: nobody left meanwhile
+            left_ = 0;
             size_t kept = 0;
             for (size_t i = 0; i < listeners_.size(); ++i) {
                 if (listeners_[i]->token == 0) {
@@ -127,6 +134,7 @@ private:
         }
         std::vector<std::unique_ptr<Listener>> listeners_;
         std::vector<std::unique_ptr<Listener>> spare_;  ///< entries of listeners that left, kept
+        size_t left_ = 0;  ///< listeners marked as left since the last compaction
         EventToken nextToken_ = 0;
         int raising_ = 0;
     };
