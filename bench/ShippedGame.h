@@ -69,13 +69,15 @@ public:
         if (GameState::i()->GameActive) ++playFrames;
     }
     bool Playing() const { return GameState::i()->GameActive; }
-    /// The end screen's replay: the next game of the session, on the same data folder.
-    void Replay() {
-        if (GameManager* gm = GameManager::Current()) gm->SendMessage("ReplayButtonPressed");
-    }
     bool Ended() const {
         EndGameScreen* screen = EndGameScreen::Current();
         return screen && screen->Visible;
+    }
+    /// The end screen's replay, as `courtside --headless --game Arcade --games N` starts each game after
+    /// the first: the next seed, then the button's message to the game manager.
+    void Replay(uint32_t seed) {
+        Random::InitState(seed);
+        if (GameManager* gm = GameManager::Current()) gm->SendMessage("ReplayButtonPressed");
     }
 
     static constexpr float kFrame = 1.0f / 60.0f;

@@ -14,6 +14,7 @@
 namespace cs {
 
 class Camera;
+class Collider;
 class Renderer;
 class Texture;
 struct RaycastHit;
@@ -101,6 +102,8 @@ private:
     bool listenAtOnce_ = false;
     /// Bumped whenever the input routine is stopped, so a stopped run never acts again.
     int inputRun_ = 0;
+    /// SwitchSubtree's list of the colliders below, kept from the button's waking on.
+    std::vector<Collider*> subtreeColliders_;
 };
 
 }  // namespace cs

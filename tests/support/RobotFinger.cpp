@@ -425,13 +425,14 @@ void RobotFinger::ShootFromSpots(Player* main) {
     Vector2 target;
     bool found = false;
     if (main->HoldsBall()) {
-        ShootoutGameManager* mode = OptionalSingleton<ShootoutGameManager>();
-        for (const Ref<Hotspot>& h : mode ? mode->hotspots : std::vector<Ref<Hotspot>>{})
-            if (h) {
-                target = Flat(h->transform()->position());
-                found = true;
-                break;
-            }
+        // Read in place: a conditional between the list and an empty one would copy it each frame.
+        if (ShootoutGameManager* mode = OptionalSingleton<ShootoutGameManager>())
+            for (const Ref<Hotspot>& h : mode->hotspots)
+                if (h) {
+                    target = Flat(h->transform()->position());
+                    found = true;
+                    break;
+                }
     } else if (BallRacks* racks = OptionalSingleton<BallRacks>()) {
         for (const Ref<BallRack>& r : racks->aroundTheWorldRacks)
             if (BallRack* rack = r.get(); rack && rack->gameObject()->activeInHierarchy() && rack->Owner() == main &&
