@@ -43,7 +43,10 @@ void SuspendOnPredicate(Routine::Handle h, WaitKind kind, bool (*fn)(void*), voi
 }
 }  // namespace detail
 
-RoutineScheduler::RoutineScheduler() { records_.reserve(256); }
+RoutineScheduler::RoutineScheduler() {
+    records_.reserve(256);
+    free_.reserve(256);
+}
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineHandle RoutineScheduler::Start(Component* host, uint32_t nameHash, Routine routine) {
@@ -56,6 +59,8 @@ RoutineHandle RoutineScheduler::Start(Component* host, uint32_t nameHash, Routin
     } else {
         i = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        // A finished routine's record goes on the free list: it has room for every record there is.
+        if (free_.capacity() < records_.capacity()) free_.reserve(records_.capacity());
     }
     Record& r = records_[i];
     r = Record{};

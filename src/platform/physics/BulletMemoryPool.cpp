@@ -18,6 +18,11 @@ constexpr int kMaxShift = 22;  ///< the largest pooled block: 4 MB; larger ones 
 constexpr int kClasses = kMaxShift - kMinShift + 1;
 constexpr uint32_t kUnpooled = 0xffffffffu;
 constexpr size_t kSlabBytes = size_t{16} << 10;  ///< blocks smaller than this come in slabs of this size
+/// What Bullet's compound collision reserves for its walk of a compound's tree on a pair's first
+/// collision (btDbvt's stack of 64 nodes), and how many such pairs find their stack ahead after a
+/// load (a session's games reach 36 at once, a broken backboard's pieces landing among them).
+constexpr size_t kCompoundPairStackBytes = 64 * sizeof(void*);
+constexpr size_t kCompoundPairsAhead = 64;
 
 /// Just before each block handed out: its size class and how far the block's start lies behind.
 struct Header {
@@ -61,6 +66,15 @@ void AddSlab(Pool& pool, int sizeClass) {
         b->next = pool.free[sizeClass];
         pool.free[sizeClass] = b;
     }
+}
+
+/// Adds slabs of the class until at least `wanted` of its blocks are free.
+void KeepSpare(Pool& pool, int sizeClass, size_t wanted) {
+    size_t spare = 0;
+    for (FreeBlock* b = pool.free[sizeClass]; b && spare < wanted; b = b->next) ++spare;
+    const size_t block = size_t{1} << (sizeClass + kMinShift);
+    const size_t perSlab = block < kSlabBytes ? kSlabBytes / block : 1;
+    for (; spare < wanted; spare += perSlab) AddSlab(pool, sizeClass);
 }
 
 #if !CS_ADDRESS_SANITIZER  // the sanitizer build leaves Bullet on its own allocator
@@ -131,11 +145,10 @@ void BulletMemoryPool::KeepSpareBlocks() {
     for (int sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
         const size_t block = size_t{1} << (sizeClass + kMinShift);
         if (block >= kSlabBytes) break;
-        const size_t wanted = kSlabBytes / block;
-        size_t spare = 0;
-        for (FreeBlock* b = pool.free[sizeClass]; b && spare < wanted; b = b->next) ++spare;
-        if (spare < wanted) AddSlab(pool, sizeClass);
+        KeepSpare(pool, sizeClass, kSlabBytes / block);
     }
+    // A compound pair's first collision reserves its tree walk's node stack: room for as many pairs.
+    KeepSpare(pool, ClassOf(kCompoundPairStackBytes + 16 + sizeof(Header)), kCompoundPairsAhead);
 }
 
 size_t BulletMemoryPool::BlocksMade() { return ThePool().made.load(std::memory_order_relaxed); }

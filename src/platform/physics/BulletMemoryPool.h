@@ -16,7 +16,8 @@ public:
     static bool Installed();
 
     /// Lays a slab's worth of spare blocks of every small size on the free lists where fewer are
-    /// left (after a scene's load, so what the play then makes comes from blocks already there).
+    /// left, and the node stacks of 64 compound pairs (after a scene's load, so what the play then
+    /// makes comes from blocks already there).
     static void KeepSpareBlocks();
 
     static void* Allocate(size_t size, int alignment);

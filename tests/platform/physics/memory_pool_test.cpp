@@ -73,6 +73,16 @@ TEST(BulletMemoryPool, AfterASceneLoadsEverySmallSizeHasASlabOfSpareBlocks) {
     }
 }
 
+TEST(BulletMemoryPool, AfterASceneLoadsSixtyFourCompoundPairsFindTheirNodeStacks) {
+    // Bullet's compound collision reserves a stack of 64 tree nodes on a pair's first collision.
+    BulletMemoryPool::KeepSpareBlocks();
+    const size_t made = BulletMemoryPool::BlocksMade();
+    std::vector<void*> live;
+    for (int k = 0; k < 64; ++k) live.push_back(BulletMemoryPool::Allocate(64 * sizeof(void*), 16));
+    EXPECT_EQ(BulletMemoryPool::BlocksMade(), made);
+    for (void* p : live) BulletMemoryPool::Free(p);
+}
+
 TEST(BulletWorldBounds, EveryBoxIsTheOneBulletMakesAfterSmallMovesTeleportsAndSteps) {
     CollisionFilter filter;
     BulletWorld world(filter);
