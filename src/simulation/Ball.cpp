@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "players/AnimationManager.h"
@@ -64,6 +65,9 @@ void Ball::Awake() {
     if (QualitySettings::GetQualityLevel() <= 1 && mainRenderer && id != 1013)
         mainRenderer->material()->SetShader(Shader::Find("Unlit/Texture And Color"));
     if (GameObject* shadow = shadowTransform.get()) shadowRenderer = shadow->GetComponent<Renderer>();
+    // The shadow's colour follows the ball's height where the world is seen: its own material is
+    // made with the ball (the pool's balls before play), not at the ball's first shadow.
+    if (Renderer* r = shadowRenderer.get(); r && RenderModule::Get().watched) r->material();
     if (GameObject* glow = outerGlowTransform.get()) outerGlowRenderer = glow->GetComponent<Renderer>();
 }
 

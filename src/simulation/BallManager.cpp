@@ -8,6 +8,7 @@
 #include "players/CharacterManager.h"
 #include "simulation/Ball.h"
 #include "simulation/Basket.h"
+#include "simulation/CourtManager.h"
 #include "simulation/OptionalSingleton.h"
 
 namespace cs {
@@ -66,7 +67,16 @@ void BallManager::BuildPool(const std::vector<int>& ids) {
             ::cs::BroadcastMessage(b->gameObject(), "OnDespawned", {}, SendMessageOptions::DontRequireReceiver);
             b->gameObject()->SetActive(false);
             balls.push_back(b);
+            if (n == 0) MakeNetFieldsAhead(b);
         }
+    }
+}
+
+// A ball's size is its template's: the nets' fields around the first ball of each serve them all.
+void BallManager::MakeNetFieldsAhead(Ball* b) {
+    if (CourtManager* court = OptionalSingleton<CourtManager>()) {
+        if (Basket* left = court->LeftBasket()) left->MakeNetFieldAhead(b);
+        if (Basket* right = court->RightBasket()) right->MakeNetFieldAhead(b);
     }
 }
 

@@ -63,6 +63,7 @@ public:
 private:
     void TakeBack(Ball* b);
     bool Pooled(const Ball* b) const;
+    void MakeNetFieldsAhead(Ball* b);
     static GameObject* KeptHolder(const char* name);
 
     std::map<int, Ref<Ball>> ballPrefabDict;

@@ -95,6 +95,12 @@ void Basket::AddNetBall(Ball* ball) {
     net->SetSphereColliders(pairs);
 }
 
+void Basket::MakeNetFieldAhead(Ball* ball) {
+    Cloth* net = netCloth.get();
+    SphereCollider* body = ball ? ball->MainCollider() : nullptr;
+    if (body && net && RenderModule::Get().watched) net->MakeFieldAhead(*body);
+}
+
 // Pooled balls are never destroyed, so their pairs would never read as empty: a ball going back
 // into the pool leaves the net, or the list would grow with every shot.
 void Basket::RemoveNetBall(Ball* ball) {

@@ -70,6 +70,9 @@ public:
     void StopFlames();
     void GlowEffect();
     void ScoreEffect() {}
+    /// Makes the net's field around the ball's sphere before play (where the world is seen), so
+    /// the ball's passes through the net find it made.
+    void MakeNetFieldAhead(Ball* ball);
 
     void Awake() override;
     void Start() override;

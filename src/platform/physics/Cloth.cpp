@@ -23,6 +23,10 @@ void Cloth::OnEnable() {
     handle_ = world_->cloth().Add(this);
 }
 
+void Cloth::MakeFieldAhead(const SphereCollider& sphere) {
+    if (world_ && handle_) world_->cloth().MakeFieldAhead(sphere);
+}
+
 bool Cloth::IsSleeping() const { return world_ && handle_ && world_->cloth().asleep(handle_); }
 
 void Cloth::OnDisable() {

@@ -46,6 +46,10 @@ public:
     }
     const std::vector<ClothSphereColliderPair>& sphereColliderList() const { return sphereColliders_; }
 
+    /// Makes the distance field the cloth samples around a sphere of the collider's size now (before
+    /// play), rather than cell by cell in play as the sphere first meets it.
+    void MakeFieldAhead(const SphereCollider& sphere);
+
     /// True while the cloth rests and is not simulated: every part nearly still, its object
     /// unmoved, its gravity unchanged and none of its spheres near. Any of those wakes it.
     bool IsSleeping() const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -26,6 +27,10 @@ constexpr size_t kMaxSphereShapes = 16;  ///< distinct radii kept for the world'
 /// Distance-field cells kept before the field starts over. Cells are a cache of values
 /// that never change for their shape, so they are kept rather than collected while unused.
 constexpr int kMaxFieldCells = 4096;
+/// How far past a sphere's surface the field is made ahead: a net's nodes are sampled where their
+/// boxes, fattened by their speed, meet the sphere's (a ball's fields reach 0.65 m over a Shootout).
+constexpr float kFieldReach = 0.5f;
+constexpr int kFieldCellVoxels = 3;  ///< a cell of Bullet's field holds 3 voxels a side
 /// A cloth whose nodes all move slower than this (m/s) for kStillStepsToSleep steps, with no
 /// sphere near and its object still, stops simulating until one of those changes.
 constexpr float kClothSleepSpeed = 0.01f;
@@ -75,17 +80,34 @@ bool SamePose(const Matrix4x4& a, const Matrix4x4& b) {
 struct ClothField {
     btSoftBodyWorldInfo info;  ///< every cloth's body points at it; gravity is set before each cloth steps
     std::vector<std::unique_ptr<btSphereShape>> spheres;
+    std::vector<const btSphereShape*> madeAhead;  ///< spheres whose field is made ahead
 
     ClothField() {
         info.m_sparsesdf.Initialize(251, kMaxFieldCells);
         info.m_sparsesdf.setDefaultVoxelsz(kVoxelSize);
         info.m_sparsesdf.Reset();
     }
+    /// Makes every cell of the field within kFieldReach of the sphere, as sampling would make them.
+    void MakeAhead(float radius) {
+        btSphereShape* shape = SphereShape(radius);
+        if (std::find(madeAhead.begin(), madeAhead.end(), shape) != madeAhead.end()) return;
+        madeAhead.push_back(shape);
+        const float cell = kVoxelSize * kFieldCellVoxels;
+        const int reach = static_cast<int>(std::ceil((radius + kFieldReach) / cell));
+        btVector3 normal;
+        for (int x = -reach; x < reach; ++x)
+            for (int y = -reach; y < reach; ++y)
+                for (int z = -reach; z < reach; ++z) {
+                    const btVector3 centre = btVector3(x + 0.5f, y + 0.5f, z + 0.5f) * cell;
+                    info.m_sparsesdf.Evaluate(centre, shape, normal, 0);
+                }
+    }
     btSphereShape* SphereShape(float radius) {
         for (auto& s : spheres)
             if (s->getRadius() == radius) return s.get();
         if (spheres.size() >= kMaxSphereShapes) {
             info.m_sparsesdf.RemoveReferences(spheres.front().get());
+            std::erase(madeAhead, spheres.front().get());
             spheres.erase(spheres.begin());
         }
         spheres.push_back(std::make_unique<btSphereShape>(radius));
@@ -216,6 +238,8 @@ void ClothSystem::Step(float dt, const Vector3& gravity) {
         s->asleep = s->stillSteps >= kStillStepsToSleep;
     }
 }
+
+void ClothSystem::MakeFieldAhead(const SphereCollider& sphere) { field_->MakeAhead(WorldSphere(sphere).radius); }
 
 bool ClothSystem::asleep(PhysicsHandle h) const {
     const ClothState* s = cloths_.Get(h);

@@ -10,6 +10,7 @@
 namespace cs {
 
 class Cloth;
+class SphereCollider;
 struct ClothField;
 struct ClothState;
 
@@ -26,6 +27,9 @@ public:
     /// One step of every cloth: pins follow their objects, gravity, sphere contacts, links.
     void Step(float dt, const Vector3& gravity);
     size_t count() const { return list_.size(); }
+    /// Makes the distance field the cloths sample around a sphere of the collider's size now, rather
+    /// than cell by cell as it first meets a cloth.
+    void MakeFieldAhead(const SphereCollider& sphere);
     /// True while the cloth rests: still, its object unmoved and no listed sphere near it.
     bool asleep(PhysicsHandle h) const;
 

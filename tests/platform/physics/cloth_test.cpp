@@ -111,6 +111,21 @@ TEST(ClothNet, ATwoSpherePairCollidesAlongTheCapsuleBetweenItsSpheres) {
     EXPECT_GT(moved, 0.1f) << "the capsule between the spheres pushes the wall";
 }
 
+TEST(ClothNet, AFieldMadeAheadMovesTheNetExactlyAsTheFieldMadeWhileTheBallPasses) {
+    auto fall = [](bool ahead) {
+        TestWorld world;
+        EXPECT_TRUE(world.Load("ClothNets"));
+        world.frameDelta = 0.02f;
+        GameObject* net = world.Find("Net");
+        if (ahead) net->GetComponent<Cloth>()->MakeFieldAhead(*world.Find("Ball")->GetComponent<SphereCollider>());
+        world.Step(60);
+        return net->GetComponent<MeshFilter>()->sharedMesh()->vertices();
+    };
+    const std::vector<Vector3> inPlay = fall(false);
+    EXPECT_NE(inPlay, Mesh::Primitive(PrimitiveType::Net)->vertices()) << "the ball pushed the net";
+    EXPECT_EQ(fall(true), inPlay);
+}
+
 /// Steps until both nets of the fixture rest; false when they do not within ten seconds.
 bool SettleNets(TestWorld& world) {
     Cloth* a = world.Find("Net")->GetComponent<Cloth>();
