@@ -57,11 +57,19 @@ void BallRack::SetOwner(Player* p) { owner = p; }
 
 void BallRack::Awake() {
     if (GameObject* shadow = shadowTransform.get()) shadow->transform()->SetParent(nullptr);
+    GatherSlots();
+}
+
+void BallRack::GatherSlots() {
     ballTransformList.clear();
     if (Transform* parent = balls.get())
-        for (Transform* slot : parent->children()) ballTransformList.push_back(slot);
+        for (Transform* slot : parent->children()) {
+            slot->ReserveChildren(slot->childCount() + 1);  // the ball riding it in
+            ballTransformList.push_back(slot);
+        }
     std::sort(ballTransformList.begin(), ballTransformList.end(),
               [](const Ref<Transform>& a, const Ref<Transform>& b) { return a->gameObject()->name() < b->gameObject()->name(); });
+    ballList.reserve(ballTransformList.size());
 }
 
 namespace {

@@ -38,6 +38,9 @@ public:
     Player* Owner() const;
     bool AutoRefill() const { return autoRefill; }
     void SetAutoRefill(bool v) { autoRefill = v; }
+    /// Lists the ball slots in name order, with room for a ball riding each in and for the rack's
+    /// balls. The court's racks list theirs at load, so a game's first waking of one makes nothing.
+    void GatherSlots();
     int MaxBalls() const { return static_cast<int>(ballTransformList.size()); }
     int VisibleBalls() const { return static_cast<int>(ballList.size()); }
     /// The rack's ball nearest the position, or none when empty.

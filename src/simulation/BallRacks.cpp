@@ -19,6 +19,8 @@ void BallRacks::Awake() {
     allRacks = {titleRack, hotspotRack, tutorialRack};
     allRacks.insert(allRacks.end(), practiceRacks.begin(), practiceRacks.end());
     allRacks.insert(allRacks.end(), aroundTheWorldRacks.begin(), aroundTheWorldRacks.end());
+    for (const Ref<BallRack>& r : allRacks)
+        if (BallRack* rack = r.get()) rack->GatherSlots();
     HideAll();
 }
 

@@ -23,6 +23,8 @@ namespace cs {
 namespace {
 /// Flying texts a basket shows at once, at most (scores, misses, coins, dunk names).
 constexpr int kTextsShownAtOnce = 8;
+/// Balls a seen net lists at once: the pool's 30 and two loose ones.
+constexpr size_t kNetBallsListed = 32;
 }  // namespace
 
 CS_REGISTER_COMPONENT(Basket)
@@ -62,6 +64,11 @@ void Basket::Start() {
     if (Collider* trigger = scoreCollider.get()) trigger->transform()->ReserveChildren(kTextsShownAtOnce);
     // The net only shows: a world nobody sees leaves it at rest, not stepped as its rim swings.
     if (Cloth* net = netCloth.get(); net && !RenderModule::Get().watched) net->SetEnabled(false);
+    // A seen net lists every ball shot until it goes back into the pool: room for them all.
+    if (Cloth* net = netCloth.get(); net && RenderModule::Get().watched) {
+        netPairs_.reserve(kNetBallsListed);
+        net->ReserveSphereColliders(kNetBallsListed);
+    }
 }
 
 void Basket::OnEnable() {

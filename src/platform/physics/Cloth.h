@@ -45,6 +45,8 @@ public:
         if (&pairs != &sphereColliders_) sphereColliders_.assign(pairs.begin(), pairs.end());
     }
     const std::vector<ClothSphereColliderPair>& sphereColliderList() const { return sphereColliders_; }
+    /// Room for n pairs in the list, and for their contacts once the cloth next steps.
+    void ReserveSphereColliders(size_t n) { sphereColliders_.reserve(n); }
 
     /// Makes the distance field the cloth samples around a sphere of the collider's size now (before
     /// play), rather than cell by cell in play as the sphere first meets it.

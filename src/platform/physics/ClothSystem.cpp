@@ -315,7 +315,9 @@ void ClothSystem::StepOne(ClothState& s, float dt, const Vector3& gravity) {
 
 void ClothSystem::Collide(ClothState& s) {
     const auto& pairs = s.owner->sphereColliderList();
-    while (s.slots.size() < pairs.size()) {
+    // A slot for every pair the list has room for, so pairs added later find theirs made.
+    s.slots.reserve(pairs.capacity());
+    while (s.slots.size() < pairs.capacity()) {
         auto slot = std::make_unique<ContactSlot>();
         slot->object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         s.slots.push_back(std::move(slot));
