@@ -14,6 +14,17 @@ namespace cs {
 
 CS_REGISTER_COMPONENT(ShootoutBall)
 
+namespace {
+/// Hotspots a ball is carried into between two shots, as many as the lists have room for ahead.
+constexpr size_t kHotspotsCarried = 8;
+}  // namespace
+
+// A pooled ball wakes before play: its lists have their room by then.
+void ShootoutBall::Awake() {
+    hotspots.reserve(kHotspotsCarried);
+    hotspotsActedOn_.reserve(kHotspotsCarried);
+}
+
 void ShootoutBall::Add(Hotspot* h) { hotspots.push_back(h); }
 
 void ShootoutBall::Remove(Hotspot* h) {

@@ -27,6 +27,8 @@ public:
     void Miss();
     void Reset() { hotspots.clear(); }
 
+    void Awake() override;
+
 private:
     /// Acts on each hotspot of the list as it was when called.
     template <class F>

@@ -1,5 +1,6 @@
 #include "ui/ChainUI.h"
 
+#include <charconv>
 #include <string>
 
 #include "foundation/Colorx.h"
@@ -7,6 +8,7 @@
 #include "platform/content/Register.h"
 #include "platform/core/Random.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "presentation/AudioManager.h"
 #include "ui/FadeColor.h"
@@ -19,8 +21,17 @@ void ChainUI::Describe(Fields<ChainUI>& f) {
     f.Add("textMesh", &ChainUI::textMesh).Add("particles", &ChainUI::particles).Add("burnClip", &ChainUI::burnClip);
 }
 
+namespace {
+constexpr size_t kChainTextCharacters = 24;  ///< "999 SHOTS IN A ROW!" and room to spare
+}  // namespace
+
 void ChainUI::Awake() {
     if (particles) particles->Stop();
+    // Each show colours the banner's renderers and writes its count: their own materials and the
+    // text's room are made here, not at a game's first run of shots.
+    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true)) r->material();
+    chainText_.reserve(kChainTextCharacters);
+    if (textMesh) textMesh->ReserveCharacters(kChainTextCharacters);
 }
 
 void ChainUI::SetShown(bool on) {
@@ -30,7 +41,12 @@ void ChainUI::SetShown(bool on) {
 
 void ChainUI::Show(Player*, int shots) {
     if (visible) return;
-    if (textMesh) textMesh->SetText(std::to_string(shots) + " SHOTS IN A ROW!");
+    if (textMesh) {
+        char count[16];
+        const char* end = std::to_chars(count, count + sizeof count, shots).ptr;
+        chainText_.assign(count, static_cast<size_t>(end - count)).append(" SHOTS IN A ROW!");
+        textMesh->SetText(chainText_);
+    }
     Utilityx::SetColor(transform(), Color::white());
     SetShown(true);
     if (particles) particles->Play();

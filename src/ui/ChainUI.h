@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "foundation/SingletonScript.h"
 
@@ -31,6 +32,7 @@ private:
     Routine AutoHideHelper();
     Routine HideHelper();
     void SetShown(bool on);
+    std::string chainText_;  ///< the shown text, written in place
 };
 
 }  // namespace cs

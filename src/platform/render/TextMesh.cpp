@@ -92,6 +92,7 @@ void TextMesh::SetFont(std::shared_ptr<Font> f) {
 }
 
 void TextMesh::ReserveCharacters(size_t n) {
+    text_.reserve(n);
     Mesh& mesh = *mesh_;
     mesh.MutableVertices().reserve(n * 4);
     mesh.MutableNormals().reserve(n * 4);
