@@ -27,6 +27,9 @@ void PacketQueue::Push(std::span<const uint8_t> body, double arrivedAt) {
 bool PacketQueue::Pop(QueuedPacket& out) {
     if (count_ == 0) return false;
     QueuedPacket& slot = slots_[head_];
+    // The buffer that takes the body's place in the ring gets a ring buffer's room (a receiver's
+    // first, before the match), so the ring stays warm.
+    if (out.bytes.capacity() < kInitialBodyBytes) out.bytes.reserve(kInitialBodyBytes);
     std::swap(out.bytes, slot.bytes);
     out.arrivedAt = slot.arrivedAt;
     head_ = (head_ + 1) % slots_.size();

@@ -66,7 +66,8 @@ std::span<ColliderState* const> CollidersOf(const ObjectView& v, ColliderState* 
 
 CollisionFilter::CollisionFilter() {
     for (uint32_t& row : layerMatrix_) row = 0xffffffffu;
-    ignored_.reserve(256);
+    // A ball's trigger ignores each rim collider of both baskets: room for a pool's balls and more.
+    ignored_.reserve(1024);
 }
 
 void CollisionFilter::SetLayersCollide(int a, int b, bool collide) {

@@ -32,7 +32,17 @@ struct MemoryRooms::Link {
         bool inboxPending = false;
         bool invitationFailedPending = false;
         std::vector<std::string> invitations;
+
+        Side() {
+            inbox.reserve(kPacketsAhead);
+            due.reserve(kPacketsAhead);
+            spareBodies.reserve(kPacketsAhead);
+        }
     };
+    /// Packets on their way to a side that its lists have room for, and a new body's room: a
+    /// match's messages are far smaller, so any body serves any later message.
+    static constexpr size_t kPacketsAhead = 64;
+    static constexpr size_t kBodyBytesAhead = 256;
 
     explicit Link(const MemoryRoomSettings& s) : settings(s), rng(s.seed) {}
 
@@ -176,6 +186,8 @@ bool MemoryRooms::Send(std::span<const uint8_t> body, bool reliable) {
     if (!other.spareBodies.empty()) {
         p.body = std::move(other.spareBodies.back());
         other.spareBodies.pop_back();
+    } else {
+        p.body.reserve(Link::kBodyBytesAhead);
     }
     p.body.assign(body.begin(), body.end());
     return true;
