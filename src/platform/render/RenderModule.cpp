@@ -100,7 +100,7 @@ void RenderModule::Render() {
     Screen::width = backend_->drawableWidth();
     Screen::height = backend_->drawableHeight();
     if (!watched && screenshotPath_.empty()) {
-        lastDrawCount = 0;
+        lastDrawCount = lastTriangleCount = 0;
         return;
     }
     const bool capture = !screenshotPath_.empty();
@@ -111,13 +111,13 @@ void RenderModule::Render() {
     for (size_t i = 1; i < sortedCameras_.size(); ++i)
         for (size_t k = i; k > 0 && sortedCameras_[k]->depth < sortedCameras_[k - 1]->depth; --k)
             std::swap(sortedCameras_[k], sortedCameras_[k - 1]);
-    size_t drawn = 0;
+    frameDraws_ = frameTriangles_ = 0;
     for (Camera* c : sortedCameras_) {
         if (!c->isActiveAndEnabled()) continue;  // switched off by an earlier camera's callbacks
         RenderCamera(*c);
-        drawn += passes_.empty() ? 0 : passes_[0]->items.size();
     }
-    lastDrawCount = drawn;
+    lastDrawCount = frameDraws_;
+    lastTriangleCount = frameTriangles_;
     ++framesRendered;
     int w = 0, h = 0;
     lastScreenshotRead_ = !capture || ReadCapture(capture_, w, h);
@@ -326,6 +326,8 @@ void RenderModule::RenderCamera(Camera& c) {
         target = source;
     }
     backend_->DrawView(view, target, pass.items.data(), pass.items.size());
+    frameDraws_ += pass.items.size();
+    for (const DrawItem& item : pass.items) frameTriangles_ += item.mesh->GetTriangles(item.subMesh).size() / 3;
     ForComponents(c.gameObject(), [](Component* k) { k->OnPostRender(); });
     if (source) RunEffects(c, pass, source);
 
