@@ -22,16 +22,20 @@ void BlurEffect::Describe(Fields<BlurEffect>& f) {
 
 void BlurEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
     if (!source) return;
-    int shift = std::clamp(downsample, 0, 2);
-    int w = std::max(1, source->width() >> shift), h = std::max(1, source->height() >> shift);
-    RenderTexture* a = RenderTexture::GetTemporary(w, h, 0);
-    Graphics::Blit(source, a);
-    int passes = std::clamp(blurIterations, 1, 4);
+    static const int blurSizeId = Shader::PropertyToID("_BlurSize");
+    static const int blurGridId = Shader::PropertyToID("_BlurGrid");
+    const int shift = std::clamp(downsample, 0, 2);
+    const int w = std::max(1, source->width() >> shift), h = std::max(1, source->height() >> shift);
+    material_.SetVector(blurGridId, {static_cast<float>(w), static_cast<float>(h), 0, 0});
+    // The first pass reads the whole picture and shrinks it as it blurs (no shrinking copy first):
+    // each pass into another target waits for the one before it to be drawn.
+    const int passes = std::clamp(blurIterations, 1, 4);
+    RenderTexture* a = source;
     for (int i = 0; i < passes; ++i) {
-        material_.SetFloat("_BlurSize", blurSize * (1.0f + static_cast<float>(i)));
+        material_.SetFloat(blurSizeId, blurSize * (1.0f + static_cast<float>(i)));
         RenderTexture* b = RenderTexture::GetTemporary(w, h, 0);
         Graphics::Blit(a, b, &material_, 0);
-        RenderTexture::ReleaseTemporary(a);
+        if (a != source) RenderTexture::ReleaseTemporary(a);
         a = b;
     }
     Graphics::Blit(a, destination);

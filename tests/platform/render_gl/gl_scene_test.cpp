@@ -256,6 +256,68 @@ TEST_F(GlScene, BlurEffectSoftensAnEdgeOfTheCameraPicture) {
     EXPECT_LT(soft, 235);
 }
 
+// The floor reflection's blur (shrunk twice, one pass) blurs as it shrinks: two passes draw what a
+// shrinking copy, its blur and a growing copy draw in three.
+TEST_F(GlScene, BlurShrinkingAsItBlursDrawsWhatAShrinkingCopyBlurredDraws) {
+    GameObject* camObj = world.engine().CreateObject("Cam");
+    camObj->transform()->SetPosition({0, 0, -1});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 1;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::white();
+    cam->targetTexture = std::make_shared<RenderTexture>(256, 256, 16);
+    // Thin tilted bars, sharp against the white: every tap of the blur sees detail.
+    auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    mat->SetColor("_Color", Color(0.1f, 0.3f, 0.9f, 1));
+    for (int i = 0; i < 5; ++i) {
+        GameObject* bar = world.engine().CreateObject("Bar");
+        bar->transform()->SetPosition({-0.8f + 0.4f * static_cast<float>(i), 0.1f * static_cast<float>(i), 0});
+        bar->transform()->SetLocalEulerAngles({0, 0, 20.0f * static_cast<float>(i)});
+        bar->transform()->SetLocalScale({0.03f + 0.02f * static_cast<float>(i), 1.5f, 1});
+        bar->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+        bar->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    }
+    auto read = [](RenderTexture* rt) {
+        Texture2D img(rt->width(), rt->height());
+        RenderTexture::active = rt;
+        img.ReadPixels(Rect(0, 0, static_cast<float>(rt->width()), static_cast<float>(rt->height())), 0, 0);
+        RenderTexture::active = nullptr;
+        return img.pixels();
+    };
+    world.Step();
+    auto picture = std::make_shared<RenderTexture>(256, 256, 0);
+    Graphics::Blit(cam->targetTexture.get(), picture.get());
+    // The three passes: a shrinking copy, its blur, a growing copy.
+    Material blur(Shader::Find("Hidden/Blur"));
+    blur.SetVector("_BlurGrid", {64, 64, 0, 0});
+    blur.SetFloat("_BlurSize", 1.0f);
+    auto small = std::make_shared<RenderTexture>(64, 64, 0), blurred = std::make_shared<RenderTexture>(64, 64, 0);
+    auto reference = std::make_shared<RenderTexture>(256, 256, 0);
+    Graphics::Blit(picture.get(), small.get());
+    Graphics::Blit(small.get(), blurred.get(), &blur, 0);
+    Graphics::Blit(blurred.get(), reference.get());
+    const std::vector<Color32> expected = read(reference.get()), sharp = read(picture.get());
+
+    auto* effect = camObj->AddComponent<BlurEffect>();
+    effect->downsample = 2;
+    effect->blurSize = 1;
+    effect->blurIterations = 1;
+    const int blitsBefore = Graphics::blitCount;
+    world.Step();
+    EXPECT_EQ(Graphics::blitCount - blitsBefore, 2) << "the blur and the growing copy";
+    const std::vector<Color32> got = read(cam->targetTexture.get());
+    ASSERT_EQ(got.size(), expected.size());
+    int worst = 0, changed = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        worst = std::max({worst, std::abs(got[i].r - expected[i].r), std::abs(got[i].g - expected[i].g),
+                          std::abs(got[i].b - expected[i].b)});
+        changed += std::abs(got[i].r - sharp[i].r) > 20;
+    }
+    EXPECT_LE(worst, 1) << "the shrinking copy's rounding apart";
+    EXPECT_GT(changed, 2000) << "and it blurs";
+}
+
 TEST_F(GlScene, TexturesLayeredThroughTheTransparentShaderBlendInATarget) {
     auto target = std::make_shared<RenderTexture>(32, 32, 24);
     auto bottom = std::make_shared<Texture2D>(2, 2);
