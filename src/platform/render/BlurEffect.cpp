@@ -1,6 +1,7 @@
 #include "platform/render/BlurEffect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/content/Register.h"
 #include "platform/render/RenderModule.h"
@@ -40,6 +41,16 @@ void BlurEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination
     }
     Graphics::Blit(a, destination);
     RenderTexture::ReleaseTemporary(a);
+}
+
+float BlurEffect::ReachInTexels() const {
+    const int shift = std::clamp(downsample, 0, 2);
+    const int passes = std::clamp(blurIterations, 1, 4);
+    // In shrunk texels: the growing copy's filtered read, then each pass's farthest taps and their
+    // filtered reads; the first pass's own reads of the picture add a texel of it.
+    float shrunk = 1.0f;
+    for (int i = 0; i < passes; ++i) shrunk += std::ceil(std::fabs(blurSize) * (1.0f + static_cast<float>(i))) + 1.0f;
+    return shrunk * static_cast<float>(1 << shift) + 1.0f;
 }
 
 CS_REGISTER_COMPONENT(BlurEffect)

@@ -259,7 +259,7 @@ void ForComponents(GameObject* go, F&& f) {
 }  // namespace
 
 void RenderModule::Cull(Camera& c, Pass& pass) {
-    Matrix4x4 viewProj = c.projectionMatrix() * c.worldToCameraMatrix();
+    const Matrix4x4 viewProj = c.cullingMatrix();
     pass.visible.clear();
     for (Renderer* r : renderers_) {
         if (!((c.cullingMask >> r->gameObject()->layer()) & 1)) continue;
