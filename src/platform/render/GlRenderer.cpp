@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -81,8 +82,13 @@ void main() {
 )";
 
 const char* kFragmentHeader = R"(
-in vec3 v_normal; in vec4 v_color; in vec2 v_uv; in vec2 v_uv0; in vec2 v_uv2; in float v_depth; in vec4 v_proj;
+in vec3 v_normal; in vec2 v_uv; in vec2 v_uv0; in vec2 v_uv2; in float v_depth; in vec4 v_proj;
 in vec3 v_world; in float v_fog;
+#if WHITE_VERTICES
+const vec4 v_color = vec4(1.0);  // not interpolated where every vertex has it
+#else
+in vec4 v_color;
+#endif
 out vec4 fragColor;
 uniform vec3 u_ambient; uniform vec3 u_lightDir; uniform vec3 u_lightColor; uniform float u_lightOn;
 uniform vec3 u_fogColor;
@@ -120,15 +126,23 @@ vec3 ApplyFog(vec3 c) {
 }
 )";
 
-// Bits 0-1 as named, 2-3 the fog mode (0 none), 4 a material without a main texture.
-enum VariantBits { kPointLights = 1, kVertexLighting = 2, kFogShift = 2, kFogBits = 12, kNoMainTexture = 16 };
-constexpr int kVariantCount = 32;
+// Bits 0-1 as named, 2-3 the fog mode (0 none), 4 a material without a main texture, 5 a mesh whose
+// vertex colours are all white.
+enum VariantBits {
+    kPointLights = 1,
+    kVertexLighting = 2,
+    kFogShift = 2,
+    kFogBits = 12,
+    kNoMainTexture = 16,
+    kWhiteVertices = 32
+};
+constexpr int kVariantCount = 64;
 
 std::string VariantDefines(int variant) {
     auto bit = [variant](int b) { return (variant & b) ? "1" : "0"; };
     return std::string("#define POINT_LIGHTS ") + bit(kPointLights) + "\n#define VERTEX_LIGHTING " + bit(kVertexLighting) +
            "\n#define FOG_MODE " + std::to_string((variant & kFogBits) >> kFogShift) + "\n#define NO_MAIN_TEXTURE " +
-           bit(kNoMainTexture) + "\n";
+           bit(kNoMainTexture) + "\n#define WHITE_VERTICES " + bit(kWhiteVertices) + "\n";
 }
 
 int VariantOf(const ViewState& v) {
@@ -346,6 +360,8 @@ bool GlRenderer::BuildAllPrograms(std::string& error) {
 }
 
 uint32_t GlRenderer::VertexShader(int variant, std::string& error) {
+    // The vertex stage is the same whatever the material's texture and the mesh's colours.
+    variant &= ~(kNoMainTexture | kWhiteVertices);
     uint32_t& vs = vertexShaders_[static_cast<size_t>(variant)];
     if (!vs) vs = Compile(GL_VERTEX_SHADER, VariantDefines(variant), kVertex, nullptr, error);
     if (!vs) error = "vertex program: " + error;
@@ -518,10 +534,12 @@ void GlRenderer::UploadMesh(const Mesh& m) {
     const auto& col = m.colors();
     const auto& uv = m.uv();
     const auto& uv2 = m.uv2();
+    h.whiteVertices = true;
     for (size_t i = 0; i < n; ++i) {
         float* f = &scratch_[i * kFloatsPerVertex];
         Vector3 nn = i < nrm.size() ? nrm[i] : Vector3{0, 0, -1};
         Color c = i < col.size() ? col[i] : Color::white();
+        h.whiteVertices = h.whiteVertices && c == Color::white();
         Vector2 t = i < uv.size() ? uv[i] : Vector2{};
         Vector2 t2 = i < uv2.size() ? uv2[i] : Vector2{};
         const float v[kFloatsPerVertex] = {pos[i].x, pos[i].y, pos[i].z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, t.x, t.y, t2.x, t2.y};
@@ -703,11 +721,16 @@ void GlRenderer::DrawView(const ViewState& v, RenderTexture* target, const DrawI
     glDisable(GL_SCISSOR_TEST);
     const Program* last = nullptr;
     const int variant = VariantOf(v);
+    // A linear fog leaves what lies wholly nearer than this as it is: those draws skip it.
+    const float fogFreeWithin =
+        v.fog && v.fogMode == 1 ? v.fogEnd - std::max(v.fogEnd - v.fogStart, 1e-4f) : -std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < count; ++i) {
         const DrawItem& it = items[i];
-        const Program* p = ProgramFor(*it.material->shader(), 0, variant | MaterialVariant(*it.material));
-        if (!p) continue;
         UploadMesh(*it.mesh);
+        int drawVariant = variant | MaterialVariant(*it.material) | (it.mesh->gpu.whiteVertices ? kWhiteVertices : 0);
+        if (it.farthest <= fogFreeWithin) drawVariant &= ~kFogBits;
+        const Program* p = ProgramFor(*it.material->shader(), 0, drawVariant);
+        if (!p) continue;
         if (p != last) {
             glUseProgram(p->id);
             SetFrameUniforms(*p, v);

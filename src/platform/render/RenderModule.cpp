@@ -280,15 +280,17 @@ void RenderModule::Collect(Camera& c, Pass& pass) {
         if (!mesh || mesh->vertexCount() == 0) continue;
         Matrix4x4 model = r->drawsInWorldSpace() ? Matrix4x4::identity() : r->transform()->localToWorldMatrix();
         // An orthographic view has no eye point: depth along its forward axis orders what overlaps.
-        Vector3 offset = r->bounds().center - eye;
+        const Bounds box = r->bounds();
+        Vector3 offset = box.center - eye;
         float dist = c.orthographic ? Vector3::Dot(offset, forward) : offset.sqrMagnitude();
+        const float farthest = offset.magnitude() + box.extents.magnitude();
         const auto& mats = r->sharedMaterials();
         int subs = mesh->subMeshCount();
         for (int s = 0; s < subs; ++s) {
             if (mesh->GetTriangles(s).empty()) continue;
             const Material* m = mats.empty() ? nullptr : mats[std::min(static_cast<size_t>(s), mats.size() - 1)].get();
             if (!m) continue;
-            pass.items.push_back({mesh, s, m, model, m->renderQueue(), dist});
+            pass.items.push_back({mesh, s, m, model, m->renderQueue(), dist, farthest});
         }
     }
     std::sort(pass.items.begin(), pass.items.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -256,6 +256,50 @@ TEST_F(GlScene, BlurEffectSoftensAnEdgeOfTheCameraPicture) {
     EXPECT_LT(soft, 235);
 }
 
+// Draws skip what changes nothing in them: a linear fog for a draw wholly nearer than its start, the
+// vertex colours of a mesh whose colours are all white. A draw reaching past the start still fogs
+// where it does, even with its middle nearer, and a mesh's own colours still show.
+TEST_F(GlScene, DrawsLeaveOutAFogThatCannotReachThemAndColoursThatAreAllWhite) {
+    GameObject* camObj = world.engine().CreateObject("Cam");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    auto grey = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    grey->SetColor("_Color", Color(0.5f, 0.5f, 0.5f, 1));
+    auto place = [&](const char* name, Vector3 at, Vector3 scale, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m) {
+        GameObject* go = world.engine().CreateObject(name);
+        go->transform()->SetPosition(at);
+        go->transform()->SetLocalScale(scale);
+        go->AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
+    };
+    auto cube = [] { return std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Cube)); };
+    place("Near", {-1.5f, 0.5f, 6}, {1, 1, 1}, cube(), grey);
+    // A slab below the eye from 10 to 60 ahead: its middle (35) nearer than the fog's start (40).
+    place("Slab", {1.5f, -2, 35}, {2, 0.2f, 50}, cube(), grey);
+    auto coloured = std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Quad));
+    coloured->SetColors(std::vector<Color>(static_cast<size_t>(coloured->vertexCount()), Color(1, 0, 0, 1)));
+    place("Coloured", {-1.5f, -1, 6}, {1, 1, 1}, coloured, std::make_shared<Material>(Shader::Find("Unlit/Transparent")));
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = Color(0, 1, 0, 1);
+    RenderSettings::fogStartDistance = 40;
+    RenderSettings::fogEndDistance = 100;
+    RenderSettings::fog = true;
+    auto fogged = Shoot("fog-reach-on");
+    RenderSettings::fog = false;
+    auto clear = Shoot("fog-reach-off");
+    ASSERT_TRUE(fogged && clear);
+    const Color32 nearOn = At(*fogged, cam->WorldToScreenPoint({-1.5f, 0.5f, 5.5f}));
+    EXPECT_EQ(nearOn, At(*clear, cam->WorldToScreenPoint({-1.5f, 0.5f, 5.5f})));
+    EXPECT_NEAR(nearOn.r, 128, 2);
+    const Vector3 farEnd = cam->WorldToScreenPoint({1.5f, -1.9f, 56});
+    const Color32 farOn = At(*fogged, farEnd), farOff = At(*clear, farEnd);
+    EXPECT_NEAR(farOff.g, 128, 2);
+    EXPECT_GT(farOn.g, farOff.g + 25) << "fogged at 56, past the start";
+    EXPECT_LT(farOn.r, farOff.r - 15);
+    ExpectColor(At(*clear, cam->WorldToScreenPoint({-1.5f, -1, 6})), {255, 0, 0, 255}, 2, "the mesh's own red");
+}
+
 // The floor reflection's blur (shrunk twice, one pass) blurs as it shrinks: two passes draw what a
 // shrinking copy, its blur and a growing copy draw in three.
 TEST_F(GlScene, BlurShrinkingAsItBlursDrawsWhatAShrinkingCopyBlurredDraws) {
