@@ -300,6 +300,60 @@ TEST_F(GlScene, DrawsLeaveOutAFogThatCannotReachThemAndColoursThatAreAllWhite) {
     ExpectColor(At(*clear, cam->WorldToScreenPoint({-1.5f, -1, 6})), {255, 0, 0, 255}, 2, "the mesh's own red");
 }
 
+// A mesh lit per pixel whose every triangle has one normal takes the sun's light from its corners:
+// its faces draw as the same mesh's faces lit pixel by pixel (one normal of its hidden bottom turned
+// a little, so that mesh is not flat), in the toon bands and the plain light alike.
+TEST_F(GlScene, FlatFacedMeshesLitAtTheirCornersDrawAsTheyDoLitPerPixel) {
+    GameObject* camObj = world.engine().CreateObject("Cam");
+    camObj->transform()->SetPosition({0, 3, -6});
+    camObj->transform()->SetLocalEulerAngles({25, 0, 0});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    GameObject* sun = world.engine().CreateObject("Sun");
+    sun->transform()->SetLocalEulerAngles({40, 20, 0});
+    sun->AddComponent<Light>();
+    auto flat = std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Cube));
+    auto turned = std::make_shared<Mesh>(*flat);
+    std::vector<Vector3> normals = turned->normals();
+    for (Vector3& n : normals)
+        if (n.y < -0.5f) {
+            n = Vector3(0.01f, -1, 0).normalized();
+            break;
+        }
+    turned->SetNormals(normals);
+    struct Case {
+        const char* shader;
+        float z;
+    } cases[] = {{"VertexLit", 0}, {"Toon/Basic", 3}};
+    std::vector<std::pair<Vector3, Vector3>> faces;  // a point on each face in sight, flat and turned
+    for (const Case& c : cases) {
+        auto mat = std::make_shared<Material>(Shader::Find(c.shader));
+        mat->SetColor("_Color", Color(0.9f, 0.7f, 0.5f, 1));
+        for (const auto& [x, mesh] : {std::pair{-1.2f, flat}, std::pair{1.2f, turned}}) {
+            GameObject* go = world.engine().CreateObject("Cube");
+            go->transform()->SetPosition({x, 0, c.z});
+            go->transform()->SetLocalEulerAngles({0, 35, 0});
+            go->AddComponent<MeshFilter>()->SetMesh(mesh);
+            go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+        }
+        for (const Vector3& local : {Vector3(0, 0.5f, 0), Vector3(0.5f, 0, 0), Vector3(0, 0, -0.5f)}) {
+            const Vector3 p = Quaternion::Euler(0, 35, 0) * local;
+            faces.push_back({p + Vector3(-1.2f, 0, c.z), p + Vector3(1.2f, 0, c.z)});
+        }
+    }
+    auto img = Shoot("flat-faces");
+    ASSERT_NE(img, nullptr);
+    std::vector<int> reds;
+    for (const auto& [flatPoint, turnedPoint] : faces) {
+        const Color32 got = At(*img, cam->WorldToScreenPoint(flatPoint));
+        ExpectColor(got, At(*img, cam->WorldToScreenPoint(turnedPoint)), 1, "a face of the flat mesh");
+        reds.push_back(got.r);
+    }
+    EXPECT_NE(reds[0], reds[1]);
+    EXPECT_NE(reds[1], reds[2]);
+}
+
 // The floor reflection's blur (shrunk twice, one pass) blurs as it shrinks: two passes draw what a
 // shrinking copy, its blur and a growing copy draw in three.
 TEST_F(GlScene, BlurShrinkingAsItBlursDrawsWhatAShrinkingCopyBlurredDraws) {
