@@ -85,6 +85,18 @@ protected:
         EXPECT_NEAR(got.b, want.b, tol) << what;
     }
     Camera* MainCam() { return world.Find("Main Camera")->GetComponent<Camera>(); }
+    /// An orthographic camera one unit in front of the origin, drawing into a square target.
+    Camera* TargetCamera(float size, Color background, int texels) {
+        GameObject* camObj = world.engine().CreateObject("Cam");
+        camObj->transform()->SetPosition({0, 0, -1});
+        auto* cam = camObj->AddComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = size;
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = background;
+        cam->targetTexture = std::make_shared<RenderTexture>(texels, texels, 16);
+        return cam;
+    }
     TestWorld world;
 };
 
@@ -189,14 +201,7 @@ TEST_F(GlScene, CameraRendersIntoATextureThatReadsBack) {
 }
 
 TEST_F(GlScene, TextureOffsetMovesTheAlphaMaskOfAFillBar) {
-    GameObject* camObj = world.engine().CreateObject("Cam");
-    camObj->transform()->SetPosition({0, 0, -1});
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 0.5f;
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color::black();
-    cam->targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+    Camera* cam = TargetCamera(0.5f, Color::black(), 64);
     auto mask = std::make_shared<Texture2D>(2, 1);
     mask->MutablePixels() = {{255, 255, 255, 255}, {255, 255, 255, 0}};
     mask->filterMode = FilterMode::Point;
@@ -224,14 +229,7 @@ TEST_F(GlScene, TextureOffsetMovesTheAlphaMaskOfAFillBar) {
 }
 
 TEST_F(GlScene, BlurEffectSoftensAnEdgeOfTheCameraPicture) {
-    GameObject* camObj = world.engine().CreateObject("Cam");
-    camObj->transform()->SetPosition({0, 0, -1});
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 1;
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color::black();
-    cam->targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+    Camera* cam = TargetCamera(1.0f, Color::black(), 64);
     GameObject* quad = world.engine().CreateObject("Left half");
     quad->transform()->SetPosition({-0.5f, 0, 0});
     quad->transform()->SetLocalScale({1, 2, 1});
@@ -248,7 +246,7 @@ TEST_F(GlScene, BlurEffectSoftensAnEdgeOfTheCameraPicture) {
     };
     uint8_t sharp = read();
     EXPECT_TRUE(sharp == 0 || sharp == 255) << "a sharp edge without the effect";
-    auto* blur = camObj->AddComponent<BlurEffect>();
+    auto* blur = cam->gameObject()->AddComponent<BlurEffect>();
     blur->downsample = 0;
     blur->blurSize = 2;
     uint8_t soft = read();
@@ -357,14 +355,7 @@ TEST_F(GlScene, FlatFacedMeshesLitAtTheirCornersDrawAsTheyDoLitPerPixel) {
 // The floor reflection's blur (shrunk twice, one pass) blurs as it shrinks: two passes draw what a
 // shrinking copy, its blur and a growing copy draw in three.
 TEST_F(GlScene, BlurShrinkingAsItBlursDrawsWhatAShrinkingCopyBlurredDraws) {
-    GameObject* camObj = world.engine().CreateObject("Cam");
-    camObj->transform()->SetPosition({0, 0, -1});
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 1;
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color::white();
-    cam->targetTexture = std::make_shared<RenderTexture>(256, 256, 16);
+    Camera* cam = TargetCamera(1.0f, Color::white(), 256);
     // Thin tilted bars, sharp against the white: every tap of the blur sees detail.
     auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
     mat->SetColor("_Color", Color(0.1f, 0.3f, 0.9f, 1));
@@ -397,7 +388,7 @@ TEST_F(GlScene, BlurShrinkingAsItBlursDrawsWhatAShrinkingCopyBlurredDraws) {
     Graphics::Blit(blurred.get(), reference.get());
     const std::vector<Color32> expected = read(reference.get()), sharp = read(picture.get());
 
-    auto* effect = camObj->AddComponent<BlurEffect>();
+    auto* effect = cam->gameObject()->AddComponent<BlurEffect>();
     effect->downsample = 2;
     effect->blurSize = 1;
     effect->blurIterations = 1;
