@@ -122,12 +122,15 @@ void BM_ArcadeGameInWindow(benchmark::State& state) {
     const char* shots = std::getenv("CS_SCREENSHOT_DIR");
     const double cpuBefore = ProcessCpuSeconds();
     const size_t allocsBefore = AllocationCount();
+    double draws = 0, triangles = 0;
     for (auto _ : state) {
         if (shots && frames == 300)
             RenderModule::Get().RequestScreenshot(std::string(shots) + "/arcade-quality-" + std::to_string(state.range(0)) +
                                                   (state.range(1) ? "" : "-no-aa") + ".png");
         finger.Step();
         engine.Step(kFrame);
+        draws += static_cast<double>(RenderModule::Get().lastDrawCount);
+        triangles += static_cast<double>(RenderModule::Get().lastTriangleCount);
         ++frames;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
@@ -135,7 +138,9 @@ void BM_ArcadeGameInWindow(benchmark::State& state) {
     state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(frames);
     // The renderer's threads count too: every allocation of the process.
     state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - allocsBefore) / static_cast<double>(frames);
-    state.counters["draws_per_frame"] = static_cast<double>(RenderModule::Get().lastDrawCount);
+    // Every camera's passes, the floor's reflection included.
+    state.counters["draws_per_frame"] = draws / static_cast<double>(frames);
+    state.counters["triangles_per_frame"] = triangles / static_cast<double>(frames);
     state.counters["peak_rss_mb"] = PeakRssMb();
     finger.LiftAll();
     engine.SendApplicationQuit();

@@ -630,7 +630,7 @@ def dressing(team, floor, paint):
             components=mesh("Cube", surface) + [{"type": "CourtReflection"}]),
         obj("Apron", [0, -0.07, 0], scale=[COURT_W + 40, 0.1, COURT_D + 30], layer=LAYER_FLOOR,
             components=mesh("Cube", m["apron"])),
-        obj("Lines", children=court_lines() + keys),
+        obj("Lines", components=[{"type": "CombineChildrenMesh"}], children=court_lines() + keys),
         # The team's colour worn into the centre circle: a decal the low quality levels drop.
         obj("Centre Decal", [0, 0.004, 0], rotation=[90, 0, 0], scale=[2 * CIRCLE_RADIUS, 2 * CIRCLE_RADIUS, 1],
             components=mesh("Quad", decal_mat) + [{"type": "DecalReducer"}]),

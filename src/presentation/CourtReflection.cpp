@@ -1,5 +1,6 @@
 #include "presentation/CourtReflection.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/content/Register.h"
@@ -14,6 +15,21 @@
 namespace cs {
 
 CS_REGISTER_COMPONENT(CourtReflection)
+
+namespace {
+
+/// What reaches no higher than the mirror plane shows nothing in the mirror (the lines painted on the
+/// floor end on it); the mirrored pass culls with its near plane raised by this much to leave it out.
+constexpr float kCullAbovePlane = 1e-3f;
+
+/// Widens lo..hi (normalised device x and y) to hold the clip-space point p.
+void Widen(const Vector4& p, Vector2& lo, Vector2& hi) {
+    const Vector2 d(p.x / p.w, p.y / p.w);
+    lo = {std::min(lo.x, d.x), std::min(lo.y, d.y)};
+    hi = {std::max(hi.x, d.x), std::max(hi.y, d.y)};
+}
+
+}  // namespace
 
 void CourtReflection::Describe(Fields<CourtReflection>& f) {
     f.Add("m_DisablePixelLights", &CourtReflection::m_DisablePixelLights)
@@ -77,6 +93,11 @@ void CourtReflection::DrawReflection(Camera& current, Camera& reflection) {
     Matrix4x4 projection = current.projectionMatrix();
     CalculateObliqueMatrix(projection, clipPlane);
     reflection.SetProjectionMatrix(projection);
+    // The floor shows the mirror only where it lies on the current camera's picture, and only what is
+    // above the plane: the pass culls to that.
+    Matrix4x4 cullProjection = current.projectionMatrix();
+    CalculateObliqueMatrix(cullProjection, CameraSpacePlane(reflection, pos + normal * kCullAbovePlane, normal, 1.0f));
+    reflection.SetCullingMatrix(FloorCoverage(current) * cullProjection * reflection.worldToCameraMatrix());
     reflection.cullingMask = m_ReflectLayers & ~(1 << kNeverReflectedLayer);
     reflection.targetTexture = m_ReflectionTexture;
     // The mirror turns the winding of every triangle round.
@@ -88,6 +109,42 @@ void CourtReflection::DrawReflection(Camera& current, Camera& reflection) {
     reflection.Render();
     t->SetPosition(oldPos);
     GL::invertCulling = false;
+}
+
+Matrix4x4 CourtReflection::FloorCoverage(const Camera& current) const {
+    const Bounds box = renderer->bounds();
+    const Vector3 lo3 = box.min(), hi3 = box.max();
+    const Matrix4x4 viewProj = current.projectionMatrix() * current.worldToCameraMatrix();
+    Vector4 corner[8];
+    for (int i = 0; i < 8; ++i)
+        corner[i] = viewProj * Vector4((i & 1) ? hi3.x : lo3.x, (i & 2) ? hi3.y : lo3.y, (i & 4) ? hi3.z : lo3.z, 1);
+    // The box's corners in front of the near plane (z > -w), and where its edges cross that plane.
+    Vector2 lo(1, 1), hi(-1, -1);
+    for (int i = 0; i < 8; ++i) {
+        const float di = corner[i].z + corner[i].w;
+        if (di > 0) Widen(corner[i], lo, hi);
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            const int j = i | bit;
+            if (j == i) continue;
+            const float dj = corner[j].z + corner[j].w;
+            if ((di > 0) != (dj > 0)) Widen(corner[i] + (corner[j] - corner[i]) * (di / (di - dj)), lo, hi);
+        }
+    }
+    // The floor reads the mirror with filtering, through the blur: what lies that far off its
+    // picture still colours its edge.
+    const BlurEffect* blur = reflectionCamera ? reflectionCamera->GetComponent<BlurEffect>() : nullptr;
+    const float reach = (1.0f + (blur ? blur->ReachInTexels() : 0.0f)) * 2.0f / static_cast<float>(m_TextureSize);
+    lo = {std::max(lo.x - reach, -1.0f), std::max(lo.y - reach, -1.0f)};
+    hi = {std::min(hi.x + reach, 1.0f), std::min(hi.y + reach, 1.0f)};
+    Matrix4x4 stretch = Matrix4x4::identity();
+    if (lo.x >= hi.x || lo.y >= hi.y) return stretch;  // not on the picture: nothing to narrow to
+    // lo..hi onto -1..1, in clip space (x' = s (x - c w)).
+    const Vector2 scale(2 / (hi.x - lo.x), 2 / (hi.y - lo.y));
+    stretch(0, 0) = scale.x;
+    stretch(0, 3) = -scale.x * (lo.x + hi.x) * 0.5f;
+    stretch(1, 1) = scale.y;
+    stretch(1, 3) = -scale.y * (lo.y + hi.y) * 0.5f;
+    return stretch;
 }
 
 void CourtReflection::HandToMaterials(const Camera& current) {

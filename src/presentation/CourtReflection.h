@@ -60,6 +60,10 @@ private:
     void CreateMirrorObjects();
     static void UpdateCameraModes(const Camera& src, Camera& dest);
     void DrawReflection(Camera& current, Camera& reflection);
+    /// Stretches the part of the current camera's clip volume that the floor covers, with the texels
+    /// around it that its filtered reads of the blurred mirror reach, over the whole volume (the
+    /// identity when the floor is not on its picture).
+    Matrix4x4 FloorCoverage(const Camera& current) const;
     void HandToMaterials(const Camera& current);
     static float sgn(float a) { return a > 0 ? 1.0f : (a < 0 ? -1.0f : 0.0f); }
 };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/content/Register.h"
 #include "platform/core/Transform.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -169,6 +172,38 @@ TEST_F(Combining, CompositionsRunAtOnceAndARequestFromTheCallbackWaitsForTheNext
     world.Step();  // the request made inside the first message waited for this frame
     EXPECT_EQ(sink->received.size(), 3u);
     EXPECT_NE(sink->received[0], sink->received[2]);
+}
+
+// Every team's court draws its painted lines in one draw and the keys' paint in another, not each
+// line on its own, and every line of the court is in them.
+TEST(CourtLines, EveryCourtDrawsItsLinesAsOneMeshOfEachMaterial) {
+    int courts = 0;
+    for (const auto& e : std::filesystem::directory_iterator(ContentDir() + "/scenes")) {
+        const std::string scene = e.path().stem().string();
+        if (scene.rfind("Court-", 0) != 0) continue;
+        ++courts;
+        SCOPED_TRACE(scene);
+        TestWorld world(ContentDir());
+        ASSERT_TRUE(world.Load(scene));
+        world.Step();
+        size_t drawn = 0, lineTriangles = 0, combinedTriangles = 0, lines = 0;
+        for (Renderer* r : world.Find("Court/Lines")->GetComponentsInChildren<Renderer>()) {
+            const Mesh* mesh = r->GetComponent<MeshFilter>()->sharedMesh().get();
+            const size_t triangles = mesh->GetTriangles(0).size() / 3;
+            if (r->enabled()) {
+                ++drawn;
+                combinedTriangles += triangles;
+                EXPECT_EQ(r->gameObject()->name(), "Combined mesh");
+            } else {
+                ++lines;
+                lineTriangles += triangles;
+            }
+        }
+        EXPECT_EQ(drawn, 2u) << "the lines and the keys' paint";
+        EXPECT_GT(lines, 50u);
+        EXPECT_EQ(combinedTriangles, lineTriangles);
+    }
+    EXPECT_EQ(courts, 12);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/core/Transform.h"
@@ -9,7 +10,11 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "players/Player.h"
+#include "players/PlayerManager.h"
 #include "presentation/CourtReflection.h"
+#include "support/DrawRecorder.h"
+#include "support/GameWorld.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
@@ -206,6 +211,69 @@ TEST(CourtFloor, EveryDressingsFloorReflectsAtTheLevelsThatKeepReflections) {
         }
     }
     EXPECT_EQ(courts, 12);
+}
+
+// In an arcade game on the shipped court the mirrored pass, culled to what the floor can show, still
+// draws every part of a player the camera shows whose image in the floor lies on its picture, and
+// leaves out the lines painted on the floor, which the camera draws.
+TEST(CourtFloor, InPlayTheMirrorDrawsThePlayersOnTheCourtAndNotTheLinesPaintedOnIt) {
+    GameWorld world(GameType::Arcade, 3, [] {
+        CloudPrefs::SetInt("FinishedTutorial", 1);
+        QualitySettings::SetQualityLevel(3);
+    });
+    ASSERT_TRUE(world.ok());
+    auto* recorder = world.In([] {
+        auto owned = std::make_unique<DrawRecorder>();
+        DrawRecorder* kept = owned.get();
+        RenderModule::Get().SetBackend(std::move(owned));
+        return kept;
+    });
+    ASSERT_TRUE(world.RunUntilActive());
+    world.playing = true;
+    CourtReflection* floor = world.Find("Court/Surface")->GetComponent<CourtReflection>();
+    ASSERT_TRUE(floor->enabled());
+    const float planeY = floor->transform()->position().y + floor->m_ClipPlaneOffset;
+    const Bounds floorBox = floor->GetComponent<Renderer>()->bounds();
+    std::vector<Renderer*> lines;
+    for (Renderer* r : world.Find("Court/Lines")->GetComponentsInChildren<Renderer>())
+        if (r->enabled()) lines.push_back(r);
+    ASSERT_EQ(lines.size(), 2u);
+    int players = 0;
+    for (int sample = 0; sample < 4; ++sample) {
+        world.Run(1.5f);
+        recorder->Clear();
+        world.Step();
+        const auto& mirror = recorder->mirrored;
+        ASSERT_FALSE(mirror.empty());
+        for (Renderer* line : lines) {
+            EXPECT_TRUE(DrawRecorder::Holds(recorder->upright, *line)) << "sample " << sample;
+            EXPECT_FALSE(DrawRecorder::Holds(mirror, *line)) << "sample " << sample << ": a line painted on the floor";
+        }
+        for (int num = 0; num < 4; ++num) {
+            Player* player = world.In([&] { return PlayerManager::i()->PlayerForNum(num); });
+            ASSERT_NE(player, nullptr);
+            int parts = 0;
+            for (Renderer* r : player->gameObject()->GetComponentsInChildren<Renderer>()) {
+                if (r->bounds().min().y <= planeY || !DrawRecorder::Holds(recorder->upright, *r)) continue;
+                // Its image in the floor, where the camera's picture holds it and the floor lies
+                // between the two.
+                Vector3 image = r->bounds().center;
+                image.y = 2 * planeY - image.y;
+                const Vector3 seen = world.In([&] { return Camera::main()->WorldToViewportPoint(image); });
+                if (seen.z <= 0 || seen.x < 0 || seen.x > 1 || seen.y < 0 || seen.y > 1) continue;
+                const Vector3 eye = world.In([] { return Camera::main()->transform()->position(); });
+                const Vector3 onFloor = eye + (image - eye) * ((eye.y - planeY) / (eye.y - image.y));
+                if (onFloor.x < floorBox.min().x || onFloor.x > floorBox.max().x || onFloor.z < floorBox.min().z ||
+                    onFloor.z > floorBox.max().z)
+                    continue;
+                ++parts;
+                EXPECT_TRUE(DrawRecorder::Holds(mirror, *r)) << "sample " << sample << ": " << r->gameObject()->name()
+                                                          << " of player " << num;
+            }
+            players += parts > 3;
+        }
+    }
+    EXPECT_GE(players, 12) << "the camera shows most players most of the time";
 }
 
 TEST(ReflectionMath, TheMirrorAndTheObliqueNearPlaneFollowGlClipSpace) {

@@ -17,6 +17,10 @@ public:
     int blurIterations = 2;   ///< blur passes (1..4)
     BlurType blurType = BlurType::StandardGauss;
 
+    /// How far, in texels of the camera's picture, the picture's texels that a texel of the blurred
+    /// picture reads may lie from it: what lies further off changes nothing there.
+    float ReachInTexels() const;
+
     bool HasRenderImage() const override { return true; }
     void OnRenderImage(RenderTexture* source, RenderTexture* destination) override;
 

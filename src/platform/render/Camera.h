@@ -50,6 +50,14 @@ public:
     void SetProjectionMatrix(const Matrix4x4& m);
     void ResetProjectionMatrix() { projectionSet_ = false; }
     const Matrix4x4& cameraToWorldMatrix() const;
+    /// What the render module culls with: projection x worldToCamera unless set, for a pass of
+    /// which only a part can show (objects wholly outside its clip volume are not drawn).
+    Matrix4x4 cullingMatrix() const { return cullingSet_ ? culling_ : projectionMatrix() * worldToCameraMatrix(); }
+    void SetCullingMatrix(const Matrix4x4& m) {
+        culling_ = m;
+        cullingSet_ = true;
+    }
+    void ResetCullingMatrix() { cullingSet_ = false; }
 
     /// Viewport in pixels of the target (the screen or targetTexture).
     Rect pixelRect() const;
@@ -98,8 +106,10 @@ private:
     std::shared_ptr<RenderTexture> depthNormals_;
     Matrix4x4 view_, viewInverse_;
     Matrix4x4 projection_, projectionInverse_;
+    Matrix4x4 culling_;
     bool viewSet_ = false;
     bool projectionSet_ = false;
+    bool cullingSet_ = false;
     struct PoseCache {
         uint32_t version = 0;  ///< of the transform's world pose
         Matrix4x4 view, toWorld;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -53,7 +54,12 @@ uniform vec4 _MainTex_ST; uniform mat4 _ProjMatrix;
 uniform vec3 u_lightDir; uniform float u_lightOn;
 uniform float u_fogStart; uniform float u_fogEnd; uniform float u_fogDensity;
 out vec3 v_normal; out vec4 v_color; out vec2 v_uv; out vec2 v_uv0; out vec2 v_uv2; out float v_depth; out vec4 v_proj;
-out vec3 v_world; out float v_fog; out float v_diffuse; out vec3 v_points;
+out vec3 v_world; out float v_fog; out vec3 v_points;
+#if FLAT_FACES && !VERTEX_LIGHTING
+flat out float v_diffuse;
+#else
+out float v_diffuse;
+#endif
 void main() {
     vec4 world = u_model * vec4(a_pos, 1.0);
     vec4 view = u_view * world;
@@ -76,13 +82,20 @@ void main() {
     vec3 n = normalize(v_normal);
     v_diffuse = max(dot(n, u_lightDir), 0.0) * u_lightOn;
     v_points = PointLightSum(n, v_world);
+#elif FLAT_FACES
+    v_diffuse = max(dot(normalize(v_normal), u_lightDir), 0.0) * u_lightOn;
 #endif
 }
 )";
 
 const char* kFragmentHeader = R"(
-in vec3 v_normal; in vec4 v_color; in vec2 v_uv; in vec2 v_uv0; in vec2 v_uv2; in float v_depth; in vec4 v_proj;
+in vec3 v_normal; in vec2 v_uv; in vec2 v_uv0; in vec2 v_uv2; in float v_depth; in vec4 v_proj;
 in vec3 v_world; in float v_fog;
+#if WHITE_VERTICES
+const vec4 v_color = vec4(1.0);  // not interpolated where every vertex has it
+#else
+in vec4 v_color;
+#endif
 out vec4 fragColor;
 uniform vec3 u_ambient; uniform vec3 u_lightDir; uniform vec3 u_lightColor; uniform float u_lightOn;
 uniform vec3 u_fogColor;
@@ -92,7 +105,13 @@ in float v_diffuse; in vec3 v_points;
 float Diffuse(vec3 n) { return v_diffuse; }
 vec3 PointLighting(vec3 n) { return v_points; }
 #else
+#if FLAT_FACES
+// Each face's normal is the same all over it, and so is the sun's light on it.
+flat in float v_diffuse;
+float Diffuse(vec3 n) { return v_diffuse; }
+#else
 float Diffuse(vec3 n) { return max(dot(n, u_lightDir), 0.0) * u_lightOn; }
+#endif
 vec3 PointLighting(vec3 n) { return PointLightSum(n, v_world); }
 #endif
 vec3 Lighting(vec3 n) { return u_ambient + u_lightColor * Diffuse(n) + PointLighting(n); }
@@ -120,15 +139,25 @@ vec3 ApplyFog(vec3 c) {
 }
 )";
 
-// Bits 0-1 as named, 2-3 the fog mode (0 none), 4 a material without a main texture.
-enum VariantBits { kPointLights = 1, kVertexLighting = 2, kFogShift = 2, kFogBits = 12, kNoMainTexture = 16 };
-constexpr int kVariantCount = 32;
+// Bits 0-1 as named, 2-3 the fog mode (0 none), 4 a material without a main texture, 5 a mesh whose
+// vertex colours are all white, 6 a mesh lit per pixel whose triangles each have one normal.
+enum VariantBits {
+    kPointLights = 1,
+    kVertexLighting = 2,
+    kFogShift = 2,
+    kFogBits = 12,
+    kNoMainTexture = 16,
+    kWhiteVertices = 32,
+    kFlatFaces = 64
+};
+constexpr int kVariantCount = 128;
 
 std::string VariantDefines(int variant) {
     auto bit = [variant](int b) { return (variant & b) ? "1" : "0"; };
     return std::string("#define POINT_LIGHTS ") + bit(kPointLights) + "\n#define VERTEX_LIGHTING " + bit(kVertexLighting) +
            "\n#define FOG_MODE " + std::to_string((variant & kFogBits) >> kFogShift) + "\n#define NO_MAIN_TEXTURE " +
-           bit(kNoMainTexture) + "\n";
+           bit(kNoMainTexture) + "\n#define WHITE_VERTICES " + bit(kWhiteVertices) + "\n#define FLAT_FACES " +
+           bit(kFlatFaces) + "\n";
 }
 
 int VariantOf(const ViewState& v) {
@@ -338,6 +367,7 @@ void GlRenderer::RegisterPrograms() {
 bool GlRenderer::BuildAllPrograms(std::string& error) {
     for (PassPrograms& pp : passes_)
         for (int variant = 0; variant < kVariantCount; ++variant) {
+            if ((variant & kFlatFaces) && (variant & kVertexLighting)) continue;  // lit at the corners already
             int& slot = pp.variants[static_cast<size_t>(variant)];
             if (slot == kNotBuilt) slot = BuildProgram(*pp.shader, pp.pass, variant, error);
             if (slot < 0) return false;
@@ -346,6 +376,8 @@ bool GlRenderer::BuildAllPrograms(std::string& error) {
 }
 
 uint32_t GlRenderer::VertexShader(int variant, std::string& error) {
+    // The vertex stage is the same whatever the material's texture and the mesh's colours.
+    variant &= ~(kNoMainTexture | kWhiteVertices);
     uint32_t& vs = vertexShaders_[static_cast<size_t>(variant)];
     if (!vs) vs = Compile(GL_VERTEX_SHADER, VariantDefines(variant), kVertex, nullptr, error);
     if (!vs) error = "vertex program: " + error;
@@ -518,10 +550,12 @@ void GlRenderer::UploadMesh(const Mesh& m) {
     const auto& col = m.colors();
     const auto& uv = m.uv();
     const auto& uv2 = m.uv2();
+    h.whiteVertices = true;
     for (size_t i = 0; i < n; ++i) {
         float* f = &scratch_[i * kFloatsPerVertex];
         Vector3 nn = i < nrm.size() ? nrm[i] : Vector3{0, 0, -1};
         Color c = i < col.size() ? col[i] : Color::white();
+        h.whiteVertices = h.whiteVertices && c == Color::white();
         Vector2 t = i < uv.size() ? uv[i] : Vector2{};
         Vector2 t2 = i < uv2.size() ? uv2[i] : Vector2{};
         const float v[kFloatsPerVertex] = {pos[i].x, pos[i].y, pos[i].z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, t.x, t.y, t2.x, t2.y};
@@ -530,6 +564,12 @@ void GlRenderer::UploadMesh(const Mesh& m) {
     indexScratch_.clear();
     for (int s = 0; s < m.subMeshCount(); ++s)
         for (int i : m.GetTriangles(s)) indexScratch_.push_back(static_cast<uint32_t>(i));
+    h.flatFaces = true;
+    auto normal = [&](uint32_t i) { return i < nrm.size() ? nrm[i] : Vector3{0, 0, -1}; };
+    for (size_t t = 0; t + 2 < indexScratch_.size() && h.flatFaces; t += 3) {
+        const Vector3 a = normal(indexScratch_[t]);
+        h.flatFaces = a == normal(indexScratch_[t + 1]) && a == normal(indexScratch_[t + 2]);
+    }
     glBindVertexArray(h.a);
     glBindBuffer(GL_ARRAY_BUFFER, h.b);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.c);
@@ -703,11 +743,17 @@ void GlRenderer::DrawView(const ViewState& v, RenderTexture* target, const DrawI
     glDisable(GL_SCISSOR_TEST);
     const Program* last = nullptr;
     const int variant = VariantOf(v);
+    // A linear fog leaves what lies wholly nearer than this as it is: those draws skip it.
+    const float fogFreeWithin =
+        v.fog && v.fogMode == 1 ? v.fogEnd - std::max(v.fogEnd - v.fogStart, 1e-4f) : -std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < count; ++i) {
         const DrawItem& it = items[i];
-        const Program* p = ProgramFor(*it.material->shader(), 0, variant | MaterialVariant(*it.material));
-        if (!p) continue;
         UploadMesh(*it.mesh);
+        int drawVariant = variant | MaterialVariant(*it.material) | (it.mesh->gpu.whiteVertices ? kWhiteVertices : 0) |
+                          (it.mesh->gpu.flatFaces && !(variant & kVertexLighting) ? kFlatFaces : 0);
+        if (it.farthest <= fogFreeWithin) drawVariant &= ~kFogBits;
+        const Program* p = ProgramFor(*it.material->shader(), 0, drawVariant);
+        if (!p) continue;
         if (p != last) {
             glUseProgram(p->id);
             SetFrameUniforms(*p, v);

@@ -11,6 +11,8 @@ struct GpuHandle {
     uint64_t version = ~0ull;  ///< content version last uploaded
     int capacity = 0;          ///< vertices the vertex buffer holds
     int indexCapacity = 0;     ///< indices the index buffer holds
+    bool whiteVertices = true; ///< a mesh whose every vertex colour is white (or that has none)
+    bool flatFaces = false;    ///< a mesh whose every triangle has one normal at its three corners
 };
 
 }  // namespace cs

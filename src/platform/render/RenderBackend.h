@@ -2,6 +2,7 @@
 // The drawing interface behind the render module: GlRenderer draws with OpenGL, NullRenderer keeps
 // nothing and draws nothing (headless runs and most tests).
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -22,6 +23,9 @@ struct DrawItem {
     Matrix4x4 model;
     int queue = 2000;
     float distance = 0;  ///< from the camera, for sorting
+    /// No point of what it draws lies further from the camera than this (a linear fog that starts
+    /// beyond it leaves the draw as it is).
+    float farthest = std::numeric_limits<float>::infinity();
 };
 
 /// What a camera pass needs from the scene: matrices, clearing, lights and fog.

@@ -103,7 +103,7 @@ void RenderModule::Render() {
     Screen::width = backend_->drawableWidth();
     Screen::height = backend_->drawableHeight();
     if (!watched && screenshotPath_.empty()) {
-        lastDrawCount = 0;
+        lastDrawCount = lastTriangleCount = 0;
         return;
     }
     const bool capture = !screenshotPath_.empty();
@@ -114,13 +114,13 @@ void RenderModule::Render() {
     for (size_t i = 1; i < sortedCameras_.size(); ++i)
         for (size_t k = i; k > 0 && sortedCameras_[k]->depth < sortedCameras_[k - 1]->depth; --k)
             std::swap(sortedCameras_[k], sortedCameras_[k - 1]);
-    size_t drawn = 0;
+    frameDraws_ = frameTriangles_ = 0;
     for (Camera* c : sortedCameras_) {
         if (!c->isActiveAndEnabled()) continue;  // switched off by an earlier camera's callbacks
         RenderCamera(*c);
-        drawn += passes_.empty() ? 0 : passes_[0]->items.size();
     }
-    lastDrawCount = drawn;
+    lastDrawCount = frameDraws_;
+    lastTriangleCount = frameTriangles_;
     ++framesRendered;
     int w = 0, h = 0;
     lastScreenshotRead_ = !capture || ReadCapture(capture_, w, h);
@@ -262,7 +262,7 @@ void ForComponents(GameObject* go, F&& f) {
 }  // namespace
 
 void RenderModule::Cull(Camera& c, Pass& pass) {
-    Matrix4x4 viewProj = c.projectionMatrix() * c.worldToCameraMatrix();
+    const Matrix4x4 viewProj = c.cullingMatrix();
     pass.visible.clear();
     for (Renderer* r : renderers_) {
         if (!((c.cullingMask >> r->gameObject()->layer()) & 1)) continue;
@@ -283,15 +283,17 @@ void RenderModule::Collect(Camera& c, Pass& pass) {
         if (!mesh || mesh->vertexCount() == 0) continue;
         Matrix4x4 model = r->drawsInWorldSpace() ? Matrix4x4::identity() : r->transform()->localToWorldMatrix();
         // An orthographic view has no eye point: depth along its forward axis orders what overlaps.
-        Vector3 offset = r->bounds().center - eye;
+        const Bounds box = r->bounds();
+        Vector3 offset = box.center - eye;
         float dist = c.orthographic ? Vector3::Dot(offset, forward) : offset.sqrMagnitude();
+        const float farthest = offset.magnitude() + box.extents.magnitude();
         const auto& mats = r->sharedMaterials();
         int subs = mesh->subMeshCount();
         for (int s = 0; s < subs; ++s) {
             if (mesh->GetTriangles(s).empty()) continue;
             const Material* m = mats.empty() ? nullptr : mats[std::min(static_cast<size_t>(s), mats.size() - 1)].get();
             if (!m) continue;
-            pass.items.push_back({mesh, s, m, model, m->renderQueue(), dist});
+            pass.items.push_back({mesh, s, m, model, m->renderQueue(), dist, farthest});
         }
     }
     std::sort(pass.items.begin(), pass.items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -329,6 +331,8 @@ void RenderModule::RenderCamera(Camera& c) {
         target = source;
     }
     backend_->DrawView(view, target, pass.items.data(), pass.items.size());
+    frameDraws_ += pass.items.size();
+    for (const DrawItem& item : pass.items) frameTriangles_ += item.mesh->GetTriangles(item.subMesh).size() / 3;
     ForComponents(c.gameObject(), [](Component* k) { k->OnPostRender(); });
     if (source) RunEffects(c, pass, source);
 

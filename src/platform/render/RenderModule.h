@@ -65,9 +65,12 @@ public:
     /// the cameras, their callbacks and the renderers alone. Particles still simulate.
     bool watched = true;
 
-    /// Frames drawn and draw items submitted (diagnostics and tests).
+    /// Frames drawn, and the draw items and their triangles the last frame submitted through its
+    /// cameras, the passes they draw inside their callbacks (a reflection) included (diagnostics and
+    /// tests).
     int framesRendered = 0;
     size_t lastDrawCount = 0;
+    size_t lastTriangleCount = 0;
 
 private:
     struct Pass {
@@ -95,6 +98,7 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<std::unique_ptr<Pass>> passes_;  ///< one per nesting depth (Render() inside callbacks)
     int depth_ = 0;
+    size_t frameDraws_ = 0, frameTriangles_ = 0;  ///< counted while the frame is drawn
     std::string screenshotPath_;
     int superSize_ = 1;
     bool lastScreenshotRead_ = true;

@@ -161,13 +161,17 @@ void main() {
     fragColor = vec4(n.xy * 0.5 + 0.5, floor(d) / 255.0, fract(d));
 })";
 
+// A blur of a picture shrunk to _BlurGrid.xy texels, drawn at that size: taps _BlurSize of its
+// texels apart, each a filtered read of _MainTex, the shrunk picture itself or the whole one it is
+// shrunk from (a filtered read at a shrunk texel's centre is what a shrinking copy would have stored
+// there); taps past the outer texels read those, as reads of the shrunk picture clamped to its edge.
 const char* kBlur = R"(
-uniform sampler2D _MainTex; uniform float _BlurSize;
+uniform sampler2D _MainTex; uniform float _BlurSize; uniform vec4 _BlurGrid;
 void main() {
-    vec2 t = _BlurSize / vec2(textureSize(_MainTex, 0));
+    vec2 t = _BlurSize / _BlurGrid.xy, lo = 0.5 / _BlurGrid.xy, hi = 1.0 - lo;
     vec4 s = texture(_MainTex, v_uv) * 0.4;
-    s += (texture(_MainTex, v_uv + vec2(t.x, 0)) + texture(_MainTex, v_uv - vec2(t.x, 0))) * 0.15;
-    s += (texture(_MainTex, v_uv + vec2(0, t.y)) + texture(_MainTex, v_uv - vec2(0, t.y))) * 0.15;
+    s += (texture(_MainTex, clamp(v_uv + vec2(t.x, 0), lo, hi)) + texture(_MainTex, clamp(v_uv - vec2(t.x, 0), lo, hi))) * 0.15;
+    s += (texture(_MainTex, clamp(v_uv + vec2(0, t.y), lo, hi)) + texture(_MainTex, clamp(v_uv - vec2(0, t.y), lo, hi))) * 0.15;
     fragColor = s;
 })";
 
@@ -241,7 +245,8 @@ struct Registry {
              Prop("_BgFade", kFloat, {0, 0, 0, 0}), Prop("_BgColor", kVector)},
             {FullScreen(kEdgeThin.c_str()), FullScreen(kEdgeThick.c_str())});
         Add("Hidden/DepthNormals", 2000, {Prop("_DepthFar", kFloat, {1000, 0, 0, 0})}, {Opaque(kDepthNormals)});
-        Add("Hidden/Blur", 2000, {Prop("_MainTex", kTex), Prop("_BlurSize", kFloat, {1, 0, 0, 0})},
+        Add("Hidden/Blur", 2000,
+            {Prop("_MainTex", kTex), Prop("_BlurSize", kFloat, {1, 0, 0, 0}), Prop("_BlurGrid", kVector)},
             {FullScreen(kBlur)});
     }
 };

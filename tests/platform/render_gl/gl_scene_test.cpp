@@ -85,6 +85,18 @@ protected:
         EXPECT_NEAR(got.b, want.b, tol) << what;
     }
     Camera* MainCam() { return world.Find("Main Camera")->GetComponent<Camera>(); }
+    /// An orthographic camera one unit in front of the origin, drawing into a square target.
+    Camera* TargetCamera(float size, Color background, int texels) {
+        GameObject* camObj = world.engine().CreateObject("Cam");
+        camObj->transform()->SetPosition({0, 0, -1});
+        auto* cam = camObj->AddComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = size;
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = background;
+        cam->targetTexture = std::make_shared<RenderTexture>(texels, texels, 16);
+        return cam;
+    }
     TestWorld world;
 };
 
@@ -189,14 +201,7 @@ TEST_F(GlScene, CameraRendersIntoATextureThatReadsBack) {
 }
 
 TEST_F(GlScene, TextureOffsetMovesTheAlphaMaskOfAFillBar) {
-    GameObject* camObj = world.engine().CreateObject("Cam");
-    camObj->transform()->SetPosition({0, 0, -1});
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 0.5f;
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color::black();
-    cam->targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+    Camera* cam = TargetCamera(0.5f, Color::black(), 64);
     auto mask = std::make_shared<Texture2D>(2, 1);
     mask->MutablePixels() = {{255, 255, 255, 255}, {255, 255, 255, 0}};
     mask->filterMode = FilterMode::Point;
@@ -224,14 +229,7 @@ TEST_F(GlScene, TextureOffsetMovesTheAlphaMaskOfAFillBar) {
 }
 
 TEST_F(GlScene, BlurEffectSoftensAnEdgeOfTheCameraPicture) {
-    GameObject* camObj = world.engine().CreateObject("Cam");
-    camObj->transform()->SetPosition({0, 0, -1});
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 1;
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color::black();
-    cam->targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+    Camera* cam = TargetCamera(1.0f, Color::black(), 64);
     GameObject* quad = world.engine().CreateObject("Left half");
     quad->transform()->SetPosition({-0.5f, 0, 0});
     quad->transform()->SetLocalScale({1, 2, 1});
@@ -248,12 +246,165 @@ TEST_F(GlScene, BlurEffectSoftensAnEdgeOfTheCameraPicture) {
     };
     uint8_t sharp = read();
     EXPECT_TRUE(sharp == 0 || sharp == 255) << "a sharp edge without the effect";
-    auto* blur = camObj->AddComponent<BlurEffect>();
+    auto* blur = cam->gameObject()->AddComponent<BlurEffect>();
     blur->downsample = 0;
     blur->blurSize = 2;
     uint8_t soft = read();
     EXPECT_GT(soft, 20);
     EXPECT_LT(soft, 235);
+}
+
+// Draws skip what changes nothing in them: a linear fog for a draw wholly nearer than its start, the
+// vertex colours of a mesh whose colours are all white. A draw reaching past the start still fogs
+// where it does, even with its middle nearer, and a mesh's own colours still show.
+TEST_F(GlScene, DrawsLeaveOutAFogThatCannotReachThemAndColoursThatAreAllWhite) {
+    GameObject* camObj = world.engine().CreateObject("Cam");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    auto grey = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    grey->SetColor("_Color", Color(0.5f, 0.5f, 0.5f, 1));
+    auto place = [&](const char* name, Vector3 at, Vector3 scale, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m) {
+        GameObject* go = world.engine().CreateObject(name);
+        go->transform()->SetPosition(at);
+        go->transform()->SetLocalScale(scale);
+        go->AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
+    };
+    auto cube = [] { return std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Cube)); };
+    place("Near", {-1.5f, 0.5f, 6}, {1, 1, 1}, cube(), grey);
+    // A slab below the eye from 10 to 60 ahead: its middle (35) nearer than the fog's start (40).
+    place("Slab", {1.5f, -2, 35}, {2, 0.2f, 50}, cube(), grey);
+    auto coloured = std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Quad));
+    coloured->SetColors(std::vector<Color>(static_cast<size_t>(coloured->vertexCount()), Color(1, 0, 0, 1)));
+    place("Coloured", {-1.5f, -1, 6}, {1, 1, 1}, coloured, std::make_shared<Material>(Shader::Find("Unlit/Transparent")));
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = Color(0, 1, 0, 1);
+    RenderSettings::fogStartDistance = 40;
+    RenderSettings::fogEndDistance = 100;
+    RenderSettings::fog = true;
+    auto fogged = Shoot("fog-reach-on");
+    RenderSettings::fog = false;
+    auto clear = Shoot("fog-reach-off");
+    ASSERT_TRUE(fogged && clear);
+    const Color32 nearOn = At(*fogged, cam->WorldToScreenPoint({-1.5f, 0.5f, 5.5f}));
+    EXPECT_EQ(nearOn, At(*clear, cam->WorldToScreenPoint({-1.5f, 0.5f, 5.5f})));
+    EXPECT_NEAR(nearOn.r, 128, 2);
+    const Vector3 farEnd = cam->WorldToScreenPoint({1.5f, -1.9f, 56});
+    const Color32 farOn = At(*fogged, farEnd), farOff = At(*clear, farEnd);
+    EXPECT_NEAR(farOff.g, 128, 2);
+    EXPECT_GT(farOn.g, farOff.g + 25) << "fogged at 56, past the start";
+    EXPECT_LT(farOn.r, farOff.r - 15);
+    ExpectColor(At(*clear, cam->WorldToScreenPoint({-1.5f, -1, 6})), {255, 0, 0, 255}, 2, "the mesh's own red");
+}
+
+// A mesh lit per pixel whose every triangle has one normal takes the sun's light from its corners:
+// its faces draw as the same mesh's faces lit pixel by pixel (one normal of its hidden bottom turned
+// a little, so that mesh is not flat), in the toon bands and the plain light alike.
+TEST_F(GlScene, FlatFacedMeshesLitAtTheirCornersDrawAsTheyDoLitPerPixel) {
+    GameObject* camObj = world.engine().CreateObject("Cam");
+    camObj->transform()->SetPosition({0, 3, -6});
+    camObj->transform()->SetLocalEulerAngles({25, 0, 0});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    GameObject* sun = world.engine().CreateObject("Sun");
+    sun->transform()->SetLocalEulerAngles({40, 20, 0});
+    sun->AddComponent<Light>();
+    auto flat = std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Cube));
+    auto turned = std::make_shared<Mesh>(*flat);
+    std::vector<Vector3> normals = turned->normals();
+    for (Vector3& n : normals)
+        if (n.y < -0.5f) {
+            n = Vector3(0.01f, -1, 0).normalized();
+            break;
+        }
+    turned->SetNormals(normals);
+    struct Case {
+        const char* shader;
+        float z;
+    } cases[] = {{"VertexLit", 0}, {"Toon/Basic", 3}};
+    std::vector<std::pair<Vector3, Vector3>> faces;  // a point on each face in sight, flat and turned
+    for (const Case& c : cases) {
+        auto mat = std::make_shared<Material>(Shader::Find(c.shader));
+        mat->SetColor("_Color", Color(0.9f, 0.7f, 0.5f, 1));
+        for (const auto& [x, mesh] : {std::pair{-1.2f, flat}, std::pair{1.2f, turned}}) {
+            GameObject* go = world.engine().CreateObject("Cube");
+            go->transform()->SetPosition({x, 0, c.z});
+            go->transform()->SetLocalEulerAngles({0, 35, 0});
+            go->AddComponent<MeshFilter>()->SetMesh(mesh);
+            go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+        }
+        for (const Vector3& local : {Vector3(0, 0.5f, 0), Vector3(0.5f, 0, 0), Vector3(0, 0, -0.5f)}) {
+            const Vector3 p = Quaternion::Euler(0, 35, 0) * local;
+            faces.push_back({p + Vector3(-1.2f, 0, c.z), p + Vector3(1.2f, 0, c.z)});
+        }
+    }
+    auto img = Shoot("flat-faces");
+    ASSERT_NE(img, nullptr);
+    std::vector<int> reds;
+    for (const auto& [flatPoint, turnedPoint] : faces) {
+        const Color32 got = At(*img, cam->WorldToScreenPoint(flatPoint));
+        ExpectColor(got, At(*img, cam->WorldToScreenPoint(turnedPoint)), 1, "a face of the flat mesh");
+        reds.push_back(got.r);
+    }
+    EXPECT_NE(reds[0], reds[1]);
+    EXPECT_NE(reds[1], reds[2]);
+}
+
+// The floor reflection's blur (shrunk twice, one pass) blurs as it shrinks: two passes draw what a
+// shrinking copy, its blur and a growing copy draw in three.
+TEST_F(GlScene, BlurShrinkingAsItBlursDrawsWhatAShrinkingCopyBlurredDraws) {
+    Camera* cam = TargetCamera(1.0f, Color::white(), 256);
+    // Thin tilted bars, sharp against the white: every tap of the blur sees detail.
+    auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    mat->SetColor("_Color", Color(0.1f, 0.3f, 0.9f, 1));
+    for (int i = 0; i < 5; ++i) {
+        GameObject* bar = world.engine().CreateObject("Bar");
+        bar->transform()->SetPosition({-0.8f + 0.4f * static_cast<float>(i), 0.1f * static_cast<float>(i), 0});
+        bar->transform()->SetLocalEulerAngles({0, 0, 20.0f * static_cast<float>(i)});
+        bar->transform()->SetLocalScale({0.03f + 0.02f * static_cast<float>(i), 1.5f, 1});
+        bar->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+        bar->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    }
+    auto read = [](RenderTexture* rt) {
+        Texture2D img(rt->width(), rt->height());
+        RenderTexture::active = rt;
+        img.ReadPixels(Rect(0, 0, static_cast<float>(rt->width()), static_cast<float>(rt->height())), 0, 0);
+        RenderTexture::active = nullptr;
+        return img.pixels();
+    };
+    world.Step();
+    auto picture = std::make_shared<RenderTexture>(256, 256, 0);
+    Graphics::Blit(cam->targetTexture.get(), picture.get());
+    // The three passes: a shrinking copy, its blur, a growing copy.
+    Material blur(Shader::Find("Hidden/Blur"));
+    blur.SetVector("_BlurGrid", {64, 64, 0, 0});
+    blur.SetFloat("_BlurSize", 1.0f);
+    auto small = std::make_shared<RenderTexture>(64, 64, 0), blurred = std::make_shared<RenderTexture>(64, 64, 0);
+    auto reference = std::make_shared<RenderTexture>(256, 256, 0);
+    Graphics::Blit(picture.get(), small.get());
+    Graphics::Blit(small.get(), blurred.get(), &blur, 0);
+    Graphics::Blit(blurred.get(), reference.get());
+    const std::vector<Color32> expected = read(reference.get()), sharp = read(picture.get());
+
+    auto* effect = cam->gameObject()->AddComponent<BlurEffect>();
+    effect->downsample = 2;
+    effect->blurSize = 1;
+    effect->blurIterations = 1;
+    const int blitsBefore = Graphics::blitCount;
+    world.Step();
+    EXPECT_EQ(Graphics::blitCount - blitsBefore, 2) << "the blur and the growing copy";
+    const std::vector<Color32> got = read(cam->targetTexture.get());
+    ASSERT_EQ(got.size(), expected.size());
+    int worst = 0, changed = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        worst = std::max({worst, std::abs(got[i].r - expected[i].r), std::abs(got[i].g - expected[i].g),
+                          std::abs(got[i].b - expected[i].b)});
+        changed += std::abs(got[i].r - sharp[i].r) > 20;
+    }
+    EXPECT_LE(worst, 1) << "the shrinking copy's rounding apart";
+    EXPECT_GT(changed, 2000) << "and it blurs";
 }
 
 TEST_F(GlScene, TexturesLayeredThroughTheTransparentShaderBlendInATarget) {

@@ -5,8 +5,12 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
+#include "presentation/CourtReflection.h"
+#include "support/GameWorld.h"
+#include "support/GlWindow.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
@@ -53,6 +57,76 @@ TEST(GlReflection, TheFloorShowsTheObjectsAboveItMirroredBelowTheirFootAndNothin
     // image would fall.
     Color under = at({4, 1.04f, 4});
     EXPECT_NEAR(under.g / under.r, plain.g / plain.r, 0.05f);
+}
+
+// The mirrored pass draws only what the floor can show: in an arcade game on the shipped court the
+// mirror it draws is, wherever the floor lies on the picture, the mirror the whole mirrored view draws.
+TEST(GlReflection, InPlayTheMirrorCulledToTheFloorIsTheWholeMirrorWhereTheFloorShowsIt) {
+    GameWorld world(GameType::Arcade, 3, [] {
+        CloudPrefs::SetInt("FinishedTutorial", 1);
+        QualitySettings::SetQualityLevel(3);
+    });
+    ASSERT_TRUE(world.ok());
+    std::string error;
+    if (!OpenGlWindow(world, 320, 180, error) && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_TRUE(world.RunUntilActive());
+    world.playing = true;
+    CourtReflection* floor = world.Find("Court/Surface")->GetComponent<CourtReflection>();
+    ASSERT_TRUE(floor->enabled());
+
+    auto read = [&](RenderTexture* rt) {
+        return world.In([&] {
+            std::vector<uint8_t> px;
+            EXPECT_TRUE(RenderBackend::current->ReadPixels(rt, 0, 0, rt->width(), rt->height(), px));
+            return px;
+        });
+    };
+    int frames = 0, mirrored = 0;
+    for (int sample = 0; sample < 6; ++sample) {
+        world.Run(1.25f);
+        RenderTexture* mirror = floor->m_ReflectionTexture.get();
+        Camera* camera = floor->reflectionCamera.get();
+        ASSERT_TRUE(mirror && camera);
+        const std::vector<uint8_t> culled = read(mirror);
+        // The same pass again over the whole mirrored view: the camera keeps the pass's view and
+        // projection, and the floor's reflection stays out of it as during the pass.
+        world.In([&] {
+            camera->ResetCullingMatrix();
+            CourtReflection::s_InsideRendering = true;
+            GL::invertCulling = true;
+            camera->Render();
+            GL::invertCulling = false;
+            CourtReflection::s_InsideRendering = false;
+        });
+        const std::vector<uint8_t> whole = read(mirror);
+        // The texels under the floor's picture: its box's corners on the main camera's picture.
+        const Bounds box = floor->GetComponent<Renderer>()->bounds();
+        float x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 corner((i & 1) ? box.max().x : box.min().x, (i & 2) ? box.max().y : box.min().y,
+                                 (i & 4) ? box.max().z : box.min().z);
+            const Vector3 v = world.In([&] { return Camera::main()->WorldToViewportPoint(corner); });
+            ASSERT_GT(v.z, 0.0f) << "the floor lies in front of the camera in play";
+            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        }
+        const int size = mirror->width(), tx0 = std::max(0, static_cast<int>(x0 * size)),
+                  ty0 = std::max(0, static_cast<int>(y0 * size)), tx1 = std::min(size, static_cast<int>(x1 * size) + 1),
+                  ty1 = std::min(size, static_cast<int>(y1 * size) + 1);
+        int worst = 0, shown = 0;
+        for (int y = ty0; y < ty1; ++y)
+            for (int x = tx0; x < tx1; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const size_t i = (static_cast<size_t>(y) * size + x) * 4 + c;
+                    worst = std::max(worst, std::abs(culled[i] - whole[i]));
+                    shown += c == 0 && culled[i] < 200;  // the mirror is drawn over white
+                }
+        EXPECT_LE(worst, 2) << "sample " << sample << ": the floor shows something the culled pass left out";
+        ++frames;
+        mirrored += shown > 100;
+    }
+    EXPECT_EQ(frames, 6);
+    EXPECT_GE(mirrored, 4) << "the floor mirrors the players most of the time";
 }
 
 }  // namespace
