@@ -1,13 +1,12 @@
 #pragma once
 // A crawler over the shipped game's screens: it opens the game as a player does (start scene, logo,
-// "Hangar") on a saved profile, lists what a player could do at each step (every shown, enabled button
-// that is the first thing its own click ray hits at its centre, the back key, Tab, Enter and, while a
-// game is on, "play on" with the robot finger) and does one of them through the input layer, after
-// the game settled or at a moment inside a screen's way in or out. It explores breadth-first from the
-// title to a bounded depth, trying the back key and the offered buttons inside each transition, and
-// takes seeded walks that favour what they have not tried; after every step it checks the invariants
-// that apply. Each failure carries the path of actions from the title, which Replay plays again. It
-// keeps which of the shipped screens it reached and by what path, and the graph of states and actions.
+// "Hangar") on a saved profile, lists what a player could do at each step and does one of them
+// through the input layer (CrawlActions.h), after the game settled or at a moment inside a screen's
+// way in or out. It explores breadth-first from the title to a bounded depth, trying the back key and
+// the offered buttons inside each transition, and takes seeded walks that favour what they have not
+// tried; after every step it checks the invariants that apply (CrawlInvariants.h). Each failure
+// carries the path of actions from the title, which Replay plays again. It keeps which of the shipped
+// screens it reached and by what path, and the graph of states and actions.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,7 +18,9 @@
 
 #include "foundation/PrefsSandbox.h"
 #include "platform/core/Event.h"
-#include "support/RobotFinger.h"
+#include "support/CrawlActions.h"
+#include "support/CrawlInvariants.h"
+#include "support/CrawlProfiles.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -30,31 +31,6 @@ class Rooms;
 }
 
 namespace cs::test {
-
-/// The saved player a crawl starts from, made through the game's own saving code.
-enum class CrawlProfile {
-    Fresh,        ///< nothing saved but the finished tutorial
-    Rich,         ///< coins for any purchase
-    LevelUpNext,  ///< the level bar all but full: the next game raises the level
-    MidSeries,    ///< four matches of the team-match series played
-    AllUnlocked,  ///< every team, shoe, ball and dunk owned
-};
-std::string ProfileName(CrawlProfile profile);
-
-/// One thing a player can do.
-struct CrawlAction {
-    enum class Kind { Click, Back, Tab, Enter, PlayOn };
-    Kind kind = Kind::Click;
-    /// The clicked button's object path.
-    std::string button;
-    /// Seconds the game runs after the action before the next one; below 0 until it settles.
-    float after = -1.0f;
-
-    /// "click PATH", "back", "tab", "enter" or "play on", with " ~0.4" when the next step comes 0.4 s
-    /// after it.
-    std::string Name() const;
-    static CrawlAction Parse(const std::string& name);
-};
 
 /// An invariant that did not hold, with the actions from the title that led to it.
 struct CrawlFailure {
@@ -114,6 +90,11 @@ public:
     /// Every failure, one block each.
     std::string Report() const;
 
+    /// Counts one check of an invariant that applied.
+    void Checked(const std::string& invariant) { ++checks_[invariant]; }
+    /// Records a failure once per invariant and subject (the detail when no subject is given).
+    void Fail(const std::string& invariant, const std::string& detail, const std::string& subject = {});
+
     const std::vector<CrawlFailure>& failures() const { return failures_; }
     size_t StateCount() const { return states_.size(); }
     size_t EdgeCount() const { return edges_.size(); }
@@ -128,6 +109,7 @@ public:
     const std::set<std::string>& dialogsSeen() const { return dialogsSeen_; }
     const std::vector<std::string>& path() const { return path_; }
     TestWorld& world() { return *world_; }
+    CrawlMemory& memory() { return memory_; }
 
     Limits limits;
     /// Saved values of a returning player, written before the game opens.
@@ -136,38 +118,15 @@ public:
     std::function<void()> planted;
 
 private:
-    struct Snapshot;
-    struct Modal;
-    struct Question;
-
-    Snapshot Snap();
-    Modal ModalUp();
-    void Settle(float after);
-    /// Presses the button when it is on offer now; false when it is not (nothing was pressed).
-    bool Click(const std::string& button, float after, std::set<std::string>& heard, std::string& glance);
-    /// What shows, for telling a press that changed something.
-    std::string Shown();
-    void Key(int key, float after);
-    void PlayOn(float after);
-    /// The profile's saved store, built once and copied into each fresh sandbox.
-    void RestoreProfile();
-    void BuildProfile();
-    /// Counts one check of an invariant that applied.
-    void Checked(const std::string& invariant) { ++checks_[invariant]; }
+    void Close();
+    CrawlSnapshot Snap();
     void NoteReached();
-    /// At a settled state of the title's menus: the main menu stands alone, a sub-menu offers a way back.
-    void CheckMenus();
+    /// Runs every invariant on what the step did.
+    void Judge(const CrawlStep& step);
     /// Tries the back key and each offered button at each moment inside the transition that the
     /// action makes from the state base leads to.
     void ProbeTransition(const std::vector<std::string>& base, const CrawlAction& action);
-    /// Records a failure once per invariant and subject (the detail when no subject is given).
-    void Fail(const std::string& invariant, const std::string& detail, const std::string& subject = {});
-    void CheckLog();
-    /// At a settled state: a game on and not paused shows its controls.
-    void CheckPlayable();
-    void CheckTitleCourt(const Snapshot& after);
     void Record(const std::string& from, const CrawlAction& action, const std::string& to);
-    std::string Court();
 
     uint32_t seed_;
     CrawlProfile profile_;
@@ -175,23 +134,16 @@ private:
     std::unique_ptr<TempFolder> profileFolder_;
     std::unique_ptr<PrefsSandbox> sandbox_;
     std::unique_ptr<TestWorld> world_;
-    std::unique_ptr<RobotFinger> finger_;
+    std::unique_ptr<CrawlHands> hands_;
     RecordingUrlOpener* pages_ = nullptr;
     ScriptedLeaderboards* boards_ = nullptr;
-    /// Seconds after a press when the crawler glances at what shows.
-    static constexpr float kGlance = 0.05f;
     /// The other end of the online room link, where nobody plays.
     std::unique_ptr<Rooms> emptyRoom_;
     std::unique_ptr<Subscription> newGame_;
-    /// Seconds of play of the current game since the main player last held a ball.
-    float playedWithoutBall_ = 0.0f;
-    static constexpr float kBallWithin = 60.0f;
-    /// Seconds one "play on" lasts at most in practice or at the reward window.
-    static constexpr float kEndlessPlayOn = 30.0f;
+    CrawlMemory memory_;
     std::vector<std::string> path_;
     std::vector<CrawlFailure> failures_;
     std::set<std::string> reported_;
-    size_t logSeen_ = 0;
     /// Actions done since the crawler was made.
     size_t stepsDone_ = 0;
     std::map<std::string, size_t> checks_;
@@ -199,11 +151,6 @@ private:
     std::set<std::string> dialogsSeen_;
     /// Screen changes already probed inside their transition.
     std::set<std::pair<std::string, std::string>> probed_;
-    /// Clips of the interface's own click sounds: every button's and the UI manager's button sounds.
-    std::set<const void*> clickClips_;
-    /// What the title court holds when the game opens.
-    std::string cleanCourt_;
-    std::unique_ptr<Question> question_;
 
     /// A state seen: the first path that reached it, and its number in the graph.
     struct StateInfo {
