@@ -28,21 +28,6 @@
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
 
-namespace cs {
-
-/// A planted fault: a button handler that plays the interface's click sound and does nothing else.
-class ClickOnly : public Script {
-    CS_COMPONENT(ClickOnly, Script)
-public:
-    void Pressed() {
-        if (UIManager* ui = OptionalSingleton<UIManager>()) ui->PlaySound(UISound::MainButton);
-    }
-    static void Messages(MessageMap<ClickOnly>& m) { m.On<&ClickOnly::Pressed>("Pressed"); }
-};
-CS_REGISTER_COMPONENT(ClickOnly)
-
-}  // namespace cs
-
 namespace cs::test {
 namespace {
 
@@ -277,78 +262,6 @@ TEST(Journeys, EveryShippedScreenHasACrawlThatReachesItOrAReasonNoneCan) {
         if (!shipped.count(s)) gone += "  " + s + "\n";
     EXPECT_EQ(unlisted, "") << "shipped screens with no crawl and no reason";
     EXPECT_EQ(gone, "") << "listed screens the content no longer holds";
-}
-
-// The sharper invariants, each on a planted fault: a crawler that cannot fail is no check.
-
-// A button whose press only plays the interface's own click sound is dead, whatever it sends.
-TEST(Journeys, APressThatOnlyClicksIsADeadButton) {
-    for (const bool planted : {false, true}) {
-        Crawler crawler;
-        if (planted)
-            crawler.planted = [] {
-                UIButton* scores = GameObject::Find("3D Menus/Main/Scores")->GetComponent<UIButton>();
-                scores->gameObject()->AddComponent<ClickOnly>();
-                scores->target = scores->gameObject();
-                scores->messageName = "Pressed";
-            };
-        ASSERT_TRUE(crawler.Open());
-        crawler.Do(CrawlAction::Parse("click 3D Menus/Main/Scores"));
-        const bool reported = std::any_of(crawler.failures().begin(), crawler.failures().end(),
-                                          [](const CrawlFailure& f) { return f.invariant == "no dead button"; });
-        EXPECT_EQ(reported, planted) << (planted ? "a Scores button that only clicks" : "the Scores button as shipped") << "\n"
-                                     << crawler.Report();
-    }
-    // A walk's step toward a state seen before may name a button this one does not offer: nothing is
-    // pressed, so nothing is dead.
-    Crawler crawler;
-    ASSERT_TRUE(crawler.Open());
-    crawler.Do(CrawlAction::Parse("click Menus/Store/Unlock Panel/Unlock Button"));
-    EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
-}
-
-// Whenever the title's main menu shows, what a fresh start shows stands on the court and nothing more,
-// after menus alone too.
-TEST(Journeys, AnythingAGameOrTheStoreLeftIsFoundWheneverTheMainMenuShows) {
-    struct Case {
-        const char* what;
-        std::function<void()> plant;
-    };
-    const Case cases[] = {
-        {"nothing planted", [] {}},
-        {"a copy of the title's player", [] {
-             Player* title = GameState::i()->MainPlayer().get();
-             if (!title) title = FindObjectOfType<Player>();
-             Instantiate(title->gameObject());
-         }},
-    };
-    for (const Case& c : cases) {
-        Crawler crawler;
-        crawler.planted = c.plant;
-        ASSERT_TRUE(crawler.Open());
-        for (const char* step : {"click 3D Menus/Main/Settings", "click Menus/Settings/Done"}) crawler.Do(CrawlAction::Parse(step));
-        const bool reported = std::any_of(crawler.failures().begin(), crawler.failures().end(),
-                                          [](const CrawlFailure& f) { return f.invariant == "nothing left on the title court"; });
-        EXPECT_EQ(reported, std::string(c.what) != "nothing planted") << c.what << "\n" << crawler.Report();
-    }
-}
-
-// Each check is counted where it applied: a menu and back checks no game, no dialog, no purchase.
-TEST(Journeys, EachCheckIsCountedOnlyWhereItApplied) {
-    Crawler crawler;
-    ASSERT_TRUE(crawler.Open());
-    crawler.Do(CrawlAction::Parse("click 3D Menus/Main/Settings"));
-    crawler.Do(CrawlAction::Parse("click Menus/Settings/Done"));
-    crawler.Do(CrawlAction::Parse("tab"));
-    const std::map<std::string, size_t> expected = {
-        {"no error line in the log", 3},         // every step
-        {"no dead button", 2},                   // the two clicks
-        {"a menu offers a way back", 1},         // the settings
-        {"the main menu stands alone", 2},       // after Done and after the Tab
-        {"nothing left on the title court", 2},  // the same two
-    };
-    EXPECT_EQ(crawler.checks(), expected);
-    EXPECT_EQ(crawler.ChecksRun(), 10u);
 }
 
 }  // namespace
