@@ -179,7 +179,15 @@ void TitleManager::Update() {
     else if (state == MenuState::Main)
         AppEvents::quitRequested = true;
     else
-        SetState(MenuState::Main);
+        BackToMainMenu();
+}
+
+// The back key leaves as the back button does: a search for an opponent, or a match being set up,
+// ends with it rather than going on behind the menus.
+void TitleManager::BackToMainMenu() {
+    MultiplayerManager* online = MultiplayerManager::Exists() ? MultiplayerManager::i() : nullptr;
+    if (online && online->connected) online->LeaveMatch();
+    SetState(MenuState::Main);
 }
 
 // A launch or a screen change on its way shows its own screen at its end: a way back taken
