@@ -425,9 +425,21 @@ bool TitleManager::ShouldShowBackButton() const {
     }
 }
 
+namespace {
+/// The first button on the right basket or under it: the Hotspots sign, a part of the main menu.
+UIButton* BasketSign() {
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    Basket* right = court ? court->RightBasket() : nullptr;
+    return right ? right->gameObject()->GetComponentInChildren<UIButton>(true) : nullptr;
+}
+}  // namespace
+
 void TitleManager::HideAllMenus() {
     for (std::string_view path : {kMainMenu, kArcadeMenu, kMultiplayerMenu, kMoreGamesMenu, kHotspotsMenu})
         if (UIScreen* screen = QuietScreen(path)) screen->Hide();
+    // The basket's sign goes with the main menu's buttons: a tap on it while another menu comes in
+    // would start a second screen change that the first one's delayed show then covers.
+    if (UIButton* sign = BasketSign()) sign->Hide(true);
     if (Scoreboard* board = Scoreboard::Current()) board->Hide();
     if (Playerboard* store = ::cs::FindObjectOfType<Playerboard>()) store->Hide();
     if (MissionsScreen* missions = ::cs::FindObjectOfType<MissionsScreen>()) missions->Hide();
@@ -469,9 +481,7 @@ void TitleManager::ShowScreen(std::string_view screenPath) {
             store->SetCharacterVisibility(false);
             store->SetBasketballVisibility(false);
         }
-    CourtManager* court = OptionalSingleton<CourtManager>();
-    Basket* right = court ? court->RightBasket() : nullptr;
-    if (UIButton* button = right ? right->gameObject()->GetComponentInChildren<UIButton>(true) : nullptr) {
+    if (UIButton* button = BasketSign()) {
         if (screenPath == kMainMenu)
             button->Show();
         else

@@ -34,6 +34,7 @@
 #include "support/UiClick.h"
 #include "simulation/Cone.h"
 #include "simulation/Hotspot.h"
+#include "ui/UIButton.h"
 #include "ui/UIScreen.h"
 #include "ui/DunkBarUI.h"
 #include "platform/render/Material.h"
@@ -387,6 +388,36 @@ TEST_F(TitleChains, TheBackKeyWhileTheStoreComesInLeavesTheTitleOnTheScreenOfIts
         world.StepSeconds(1.5f);
         ExpectTheScreenOfTheState();
         BackToTheMainMenu();
+    }
+}
+
+// The Hotspots sign on the basket goes with the main menu's buttons: tapped just after another menu's
+// button, while that menu comes in, it starts nothing, and the menu asked for shows in its state.
+TEST_F(TitleChains, TheBasketsSignTappedWhileAnotherMenuComesInStartsNothing) {
+    world.StepSeconds(1.0f);
+    struct Case {
+        const char* button;
+        MenuState state;
+        const char* screen;
+    };
+    for (const Case& c : {Case{"3D Menus/Main/Multiplayer", MenuState::Multiplayer, "Menus/Multiplayer"},
+                          Case{"3D Menus/Main/Singleplayer", MenuState::Arcade, "Menus/Arcade"},
+                          Case{"3D Menus/Main/More Games", MenuState::MoreGames, "Menus/More Games"}}) {
+        SCOPED_TRACE(c.button);
+        Click(c.button);
+        world.StepSeconds(0.1f);
+        ASSERT_TRUE(ClickThrough(world, "Right Basket/Hotspots Sign", "MainCamera"));
+        world.StepSeconds(1.0f);
+        world.In([&] {
+            EXPECT_EQ(TitleManager::i()->state, c.state);
+            EXPECT_TRUE(GameObject::Find(c.screen)->GetComponent<UIScreen>()->Visible()) << "the menu asked for";
+            EXPECT_FALSE(GameObject::Find("Menus/Hotspots")->GetComponent<UIScreen>()->Visible()) << "the Hotspots menu";
+        });
+        BackToTheMainMenu();
+        world.In([] {
+            UIButton* sign = GameObject::Find("Right Basket/Hotspots Sign")->GetComponent<UIButton>();
+            EXPECT_TRUE(sign->Visible()) << "the sign back with the main menu";
+        });
     }
 }
 
