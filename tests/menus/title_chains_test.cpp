@@ -16,6 +16,7 @@
 #include "menus/Playerboard.h"
 #include "menus/TeamsScreen.h"
 #include "menus/TitleManager.h"
+#include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/TeamMatchManager.h"
@@ -35,10 +36,12 @@
 #include "simulation/Cone.h"
 #include "simulation/Hotspot.h"
 #include "ui/UIButton.h"
+#include "ui/CountdownUI.h"
 #include "ui/UIScreen.h"
 #include "ui/DunkBarUI.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 
@@ -419,6 +422,29 @@ TEST_F(TitleChains, TheBasketsSignTappedWhileAnotherMenuComesInStartsNothing) {
             EXPECT_TRUE(sign->Visible()) << "the sign back with the main menu";
         });
     }
+}
+
+// A game paused just after its countdown's "Go!" and retried counts down again in sight: the last
+// countdown's end, still to come when the pause stopped time, does not put the new one away.
+TEST_F(TitleChains, AGameRetriedJustAfterItsCountdownCountsDownAgainInSight) {
+    StartFromTheTitle(GameType::Hotspots);
+    world.StepSeconds(0.5f);  // the countdown puts itself away 2 s after "Go!"
+    Click("HUD/Header Anchor/Header/Pause Button");
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(world.In([] { return GameManager::Current()->Paused(); }));
+    Click("Pause/Retry");
+    auto counting = [] { return static_cast<bool>(CountdownUI::countingDown); };
+    ASSERT_TRUE(world.StepUntil(counting, 5.0f)) << "the retried game counts down";
+    std::string unseen;
+    while (world.In(counting)) {
+        world.In([&] {
+            TextMesh* line = GameObject::Find("HUD/Countdown/Text")->GetComponent<TextMesh>();
+            if (!line->renderer()->isActiveAndEnabled() && unseen.find(line->text()) == std::string::npos)
+                unseen += "\"" + line->text() + "\" ";
+        });
+        world.Step();
+    }
+    EXPECT_EQ(unseen, "") << "countdown lines not drawn";
 }
 
 // The back key while the title comes back from a game quit from its pause screen: the title still
