@@ -18,6 +18,7 @@
 #include "players/CharacterManager.h"
 #include "players/Controller.h"
 #include "players/Player.h"
+#include "players/PlayerFace.h"
 #include "menus/TeamsScreen.h"
 #include "simulation/OptionalSingleton.h"
 #include "support/Crawler.h"
@@ -211,6 +212,20 @@ TEST(CrawlInvariants, NoDeadEnd) {
                                            if (!settings->Visible()) settings->Show();
                                            UIScreen::Hide("3D Menus/Main");
                                            title->state = MenuState::Settings;
+                                       })});
+}
+
+// The title figure's face stops blinking while the store is open: back on the main menu from the
+// settings a second time, the menu runs less than it did the first time.
+TEST(CrawlInvariants, ASecondVisitShowsWhatTheFirstDid) {
+    ExpectOnlyThePlantedFaultReported({"a second visit shows what the first did", "the title face's routines stop in the store",
+                                       {"click 3D Menus/Main/Settings", "click Menus/Settings/Done", "click 3D Menus/Main/Store",
+                                        "click Back Button", "click 3D Menus/Main/Settings", "click Menus/Settings/Done"},
+                                       EveryFrame([] {
+                                           TitleManager* title = FindObjectOfType<TitleManager>();
+                                           Player* figure = title ? title->TitlePlayer() : nullptr;
+                                           PlayerFace* face = figure ? figure->GetComponentInChildren<PlayerFace>() : nullptr;
+                                           if (face && title->state == MenuState::Store) face->StopAllRoutines();
                                        })});
 }
 

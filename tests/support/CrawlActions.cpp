@@ -19,7 +19,10 @@ namespace cs::test {
 std::string CrawlAction::Name() const {
     std::string name;
     switch (kind) {
-        case Kind::Click: name = "click " + button; break;
+        case Kind::Click:
+            name = "click " + button;
+            if (twice) name += framesApart > 0 ? " twice, " + std::to_string(framesApart) + " frames apart" : " twice";
+            break;
         case Kind::Back: name = "back"; break;
         case Kind::Tab: name = "tab"; break;
         case Kind::Enter: name = "enter"; break;
@@ -42,6 +45,12 @@ CrawlAction CrawlAction::Parse(const std::string& text) {
     }
     if (name.rfind("click ", 0) == 0) {
         a.button = name.substr(6);
+        if (const size_t at = a.button.rfind(" twice"); at != std::string::npos) {
+            a.twice = true;
+            if (const size_t comma = a.button.find(", ", at); comma != std::string::npos)
+                a.framesApart = std::stoi(a.button.substr(comma + 2));
+            a.button = a.button.substr(0, at);
+        }
     } else if (name == "back") {
         a.kind = Kind::Back;
     } else if (name == "tab") {
@@ -89,7 +98,7 @@ std::vector<CrawlAction> CrawlHands::Offered() {
 CrawlDeed CrawlHands::Do(const CrawlAction& action, float playOnSeconds) {
     CrawlDeed deed;
     switch (action.kind) {
-        case CrawlAction::Kind::Click: deed.pressed = Click(action.button, action.after, deed); break;
+        case CrawlAction::Kind::Click: deed.pressed = Click(action, deed); break;
         case CrawlAction::Kind::Back: Key(static_cast<int>(KeyCode::Escape), action.after); break;
         case CrawlAction::Kind::Tab: Key(static_cast<int>(KeyCode::Tab), action.after); break;
         case CrawlAction::Kind::Enter: Key(static_cast<int>(KeyCode::Return), action.after); break;
@@ -132,16 +141,27 @@ void CrawlHands::Settle(float after) {
     world_.StepSeconds(0.4f);  // a button listens a moment after it shows
 }
 
-bool CrawlHands::Click(const std::string& button, float after, CrawlDeed& deed) {
+bool CrawlHands::Click(const CrawlAction& action, CrawlDeed& deed) {
     const bool pressed = world_.In([&] {
-        UIButton* b = ButtonAt(button);
+        UIButton* b = ButtonAt(action.button);
         if (!b) return false;
         const Vector3 p = b->RaycastCamera()->WorldToScreenPoint(b->transform()->position());
         const Vector2 at{p.x, p.y};
         Pointer::Press(at);
+        if (action.twice && action.framesApart == 0) {
+            Pointer::Release(at);
+            Pointer::Press(at);
+        }
         world_.Step(2);
         Pointer::Release(at);
         world_.Step(1);
+        if (action.twice && action.framesApart > 0) {
+            world_.Step(action.framesApart);
+            Pointer::Press(at);
+            world_.Step(2);
+            Pointer::Release(at);
+            world_.Step(1);
+        }
         for (AudioSource* a : FindObjectsOfType<AudioSource>())
             if (a->isPlaying() && a->time() < 0.1f && !a->loop && a->clip && !clickClips_.count(a->clip.get()))
                 deed.heard.insert(a->clip->name());
@@ -149,7 +169,7 @@ bool CrawlHands::Click(const std::string& button, float after, CrawlDeed& deed) 
     });
     world_.StepSeconds(kGlance);
     deed.glance = world_.In(Shown);
-    Settle(after < 0.0f ? after : std::max(0.0f, after - kGlance));
+    Settle(action.Settled() ? action.after : std::max(0.0f, action.after - kGlance));
     return pressed;
 }
 

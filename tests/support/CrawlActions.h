@@ -21,9 +21,13 @@ struct CrawlAction {
     std::string button;
     /// Seconds the game runs after the action before the next one; below 0 until it settles.
     float after = -1.0f;
+    /// A click pressed twice: the second press queued in the same frame as the first (the input
+    /// layer gives each press and release a frame of its own), or this many frames after its release.
+    bool twice = false;
+    int framesApart = 0;
 
-    /// "click PATH", "back", "tab", "enter" or "play on", with " ~0.4" when the next step comes 0.4 s
-    /// after it.
+    /// "click PATH", "back", "tab", "enter" or "play on", with " twice" or " twice, 6 frames apart" for
+    /// a double press and " ~0.4" when the next step comes 0.4 s after it.
     std::string Name() const;
     static CrawlAction Parse(const std::string& name);
     bool Settled() const { return after < 0.0f; }
@@ -66,7 +70,7 @@ public:
     void Settle(float after);
 
 private:
-    bool Click(const std::string& button, float after, CrawlDeed& deed);
+    bool Click(const CrawlAction& action, CrawlDeed& deed);
     void Key(int key, float after);
     void PlayOn(float seconds, float after, CrawlDeed& deed);
 

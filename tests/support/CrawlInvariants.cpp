@@ -1,6 +1,8 @@
 #include "support/CrawlInvariants.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "menus/TitleManager.h"
 #include "modes/GameState.h"
@@ -15,6 +17,7 @@ void CrawlJudge::Checked() { crawler_.Checked(invariant_); }
 void CrawlJudge::Fail(const std::string& detail, const std::string& subject) { crawler_.Fail(invariant_, detail, subject); }
 TestWorld& CrawlJudge::world() { return crawler_.world(); }
 CrawlMemory& CrawlJudge::memory() { return crawler_.memory(); }
+CrawlVisits& CrawlJudge::visits() { return crawler_.visits(); }
 
 namespace {
 
@@ -36,7 +39,8 @@ void OnlyTheMainMenusBackKeyQuits(CrawlJudge& judge, const CrawlStep& step) {
 
 // A shown, enabled button does something a player sees, or hears beyond the interface's own click.
 void NoDeadButton(CrawlJudge& judge, const CrawlStep& step) {
-    if (!step.Click() || !step.action.Settled() || !step.deed.pressed || step.modal.up || step.chosen) return;
+    if (!step.Click() || !step.action.Settled() || !step.fromRest || !step.deed.pressed || step.modal.up || step.chosen)
+        return;
     judge.Checked();
     if (step.deed.heard.empty() && step.before.SameToAPlayer(step.after) && step.deed.glance == step.before.shown)
         judge.Fail(step.action.button + " changes nothing", step.action.button);
@@ -156,6 +160,30 @@ void AMenuOffersAWayBack(CrawlJudge& judge, const CrawlStep& step) {
     });
 }
 
+// A place the crawl stands at again shows, enables, runs and plays what it did at the first visit.
+void ASecondVisitShowsWhatTheFirstDid(CrawlJudge& judge, const CrawlStep& step) {
+    // A game is judged again as it starts: the step that started it, when it settled.
+    const bool justStarted = std::exchange(judge.memory().gameJustStarted, false);
+    if (!step.action.Settled()) return;
+    // From the last state at rest: a step inside a screen change is part of the way there.
+    const std::string cameFrom = step.restedSignature != step.after.signature ? step.restedAt : "";
+    const std::string key = judge.world().In([&] { return VisitKey(cameFrom, justStarted); });
+    if (key.empty()) return;
+    CrawlVisits& visits = judge.visits();
+    const auto first = visits.first.find(key);
+    if (first == visits.first.end()) {
+        visits.first.emplace(key, VisitPrint::Take(judge.world()));
+        return;
+    }
+    judge.Checked();
+    // What differs at a glance is looked at again a second later: a pop-in still running is no fault.
+    std::set<std::string> aside;
+    if (VisitPrint::Glance(judge.world()).Against(first->second, visits.setAside, aside).empty()) return;
+    if (const std::string differs = VisitPrint::Take(judge.world()).Against(first->second, visits.setAside, visits.setAsideSeen);
+        !differs.empty())
+        judge.Fail(key + ": " + differs, key);
+}
+
 }  // namespace
 
 void ReadTheLog(CrawlJudge& judge) {
@@ -180,6 +208,7 @@ const std::vector<CrawlInvariant>& StepInvariants() {
         {"nothing left on the title court", NothingLeftOnTheTitleCourt},
         {"the main menu stands alone", TheMainMenuStandsAlone},
         {"a menu offers a way back", AMenuOffersAWayBack},
+        {"a second visit shows what the first did", ASecondVisitShowsWhatTheFirstDid},
     };
     return list;
 }

@@ -2,6 +2,7 @@
 // The invariants the crawler checks after every step, each a small named piece: it looks at what
 // the step did, counts a check only where it applies and reports what did not hold. What they keep
 // between steps is in the crawl's memory.
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "support/CrawlActions.h"
 #include "support/CrawlView.h"
+#include "support/CrawlVisit.h"
 #include "support/TestWorld.h"
 
 namespace cs::test {
@@ -27,6 +29,11 @@ struct CrawlStep {
     CrawlDeed deed;
     /// The game asked to quit during the step.
     bool quit = false;
+    /// The step before this one let the game settle: this one starts from a state at rest, not from
+    /// inside a screen change (where a button may not listen yet).
+    bool fromRest = true;
+    /// Where the last step that let the game settle stood (CrawlVisit.h's Whereabouts), and its state.
+    std::string restedAt, restedSignature;
 
     bool Click() const { return action.kind == CrawlAction::Kind::Click; }
 };
@@ -49,6 +56,17 @@ struct CrawlMemory {
     std::unique_ptr<CrawlQuestion> question;
     /// Seconds of play of the current game since the main player last held a ball.
     float playedWithoutBall = 0.0f;
+    /// A game started and nothing has been played of it yet.
+    bool gameJustStarted = false;
+};
+
+/// The first visit of each place the crawl stood, kept over every start of the game in the crawl.
+struct CrawlVisits {
+    std::map<std::string, VisitPrint> first;
+    /// Differences a fix made elsewhere mends, by a part of their entry ("PlayerFace."): left out of
+    /// the judgement and kept in setAsideSeen, so that the crawl says what it found of them.
+    std::vector<std::string> setAside;
+    std::set<std::string> setAsideSeen;
 };
 
 /// One invariant's view of the crawl: it counts its checks and reports its failures.
@@ -61,6 +79,7 @@ public:
     void Fail(const std::string& detail, const std::string& subject = {});
     TestWorld& world();
     CrawlMemory& memory();
+    CrawlVisits& visits();
 
 private:
     Crawler& crawler_;

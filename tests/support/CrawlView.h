@@ -81,6 +81,8 @@ std::string Court();
 /// What a player can see and hear, and what the game keeps, at one moment.
 struct CrawlSnapshot {
     std::string signature;
+    /// The menu or game the player is in (Whereabouts in CrawlVisit.h).
+    std::string whereabouts;
     /// The signature without the modal panels: what lies behind them.
     std::string behind;
     std::vector<std::string> buttons;

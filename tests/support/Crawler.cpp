@@ -20,6 +20,7 @@
 #include "players/CharacterManager.h"
 #include "players/Player.h"
 #include "simulation/OptionalSingleton.h"
+#include "support/CrawlVisit.h"
 #include "support/ShippedScreens.h"
 #include "support/TitlePan.h"
 #include "ui/Dialog.h"
@@ -45,13 +46,29 @@ void Crawler::Close() {
     emptyRoom_.reset();
 }
 
+namespace {
+
+/// What the title court holds at a fresh start, seen in a world and a store of its own.
+std::string FreshTitleCourt(uint32_t seed) {
+    PrefsSandbox sandbox;
+    TestWorld fresh(ContentDir(), seed);
+    if (!OpenTitleScene(fresh)) return {};
+    fresh.StepSeconds(1.2f);
+    return fresh.In(Court);
+}
+
+}  // namespace
+
 bool Crawler::Open() {
     Close();
     sandbox_.reset();
     ShippedScreens::Get();
     if (!profileFolder_) {
         profileFolder_ = std::make_unique<TempFolder>();
-        SaveProfile(profile_, seed_, profileFolder_->path());
+        if (const std::string lacking = SaveProfile(profile_, seed_, profileFolder_->path()); !lacking.empty())
+            Fail("the saved player is the one named", ProfileName(profile_) + ": the store holds no " + lacking);
+        // A first start shows the title after the tutorial: its court is judged against a fresh one.
+        if (profile_ == CrawlProfile::FirstStart) firstStartCourt_ = FreshTitleCourt(seed_);
     }
     sandbox_ = std::make_unique<PrefsSandbox>();
     RestoreProfile(profileFolder_->path());
@@ -70,23 +87,36 @@ bool Crawler::Open() {
     });
     hands_ = std::make_unique<CrawlHands>(*world_);
     newGame_ = world_->In([&] {
-        return std::make_unique<Subscription>(GameManager::newGameEvent, [this](GameType) { memory_.playedWithoutBall = 0.0f; });
+        return std::make_unique<Subscription>(GameManager::newGameEvent, [this](GameType) {
+            memory_.playedWithoutBall = 0.0f;
+            memory_.gameJustStarted = true;
+        });
     });
     memory_ = CrawlMemory{};
     path_.clear();
+    lastStepSettled_ = true;
     if (saved) world_->In(saved);
-    if (!OpenTitleScene(*world_)) return false;
+    const bool firstStart = profile_ == CrawlProfile::FirstStart;
+    if (firstStart ? !OpenFirstStart() : !OpenTitleScene(*world_)) return false;
     // The main menu's buttons come in one after another: the first action waits for the last.
-    world_->StepSeconds(1.2f);
+    if (!firstStart) world_->StepSeconds(1.2f);
     CrawlJudge log(*this, StepInvariants().front().name);
     ReadTheLog(log);
-    memory_.cleanCourt = world_->In(Court);
+    memory_.cleanCourt = firstStart ? firstStartCourt_ : world_->In(Court);
     hands_->LearnClickSounds();
     if (planted) world_->In(planted);
-    const bool ok = AtMainMenu();
+    const bool ok = firstStart || AtMainMenu();
+    restedAt_ = world_->In(Whereabouts);
+    restedSignature_ = Signature();
     NoteReached();
     Record("", {CrawlAction::Kind::PlayOn, ""}, Signature());
     return ok;
+}
+
+bool Crawler::OpenFirstStart() {
+    if (!world_->Load("Start")) return false;
+    // The logo, then the title finds the tutorial unfinished and starts it: up to its first tip.
+    return world_->StepUntil([] { return TipWaiting(); }, 40.0f);
 }
 
 std::vector<CrawlAction> Crawler::Actions() { return hands_->Offered(); }
@@ -99,6 +129,7 @@ CrawlSnapshot Crawler::Snap() {
     CrawlSnapshot s;
     world_->In([&] {
         s.signature = cs::test::Signature();
+        s.whereabouts = Whereabouts();
         std::string behind = s.signature;
         for (const char* cut : {" | dialog", " | reward"})
             if (size_t at = behind.find(cut); at != std::string::npos) behind = behind.substr(0, at);
@@ -175,13 +206,22 @@ std::string Crawler::Do(const CrawlAction& action) {
         step.chosen = step.Click() && ChosenTile(action.button);
     });
     path_.push_back(action.Name());
+    if (action.kind == CrawlAction::Kind::PlayOn) memory_.gameJustStarted = false;
     step.deed = hands_->Do(action, limits.playOnSeconds);
     step.after = Snap();
     world_->In([&] {
         step.quit = AppEvents::quitRequested;
         AppEvents::quitRequested = false;
     });
+    step.fromRest = lastStepSettled_;
+    step.restedAt = restedAt_;
+    step.restedSignature = restedSignature_;
     Judge(step);
+    lastStepSettled_ = action.Settled();
+    if (lastStepSettled_) {
+        restedAt_ = step.after.whereabouts;
+        restedSignature_ = step.after.signature;
+    }
     Record(step.before.signature, action, step.after.signature);
     return step.after.signature;
 }
@@ -298,28 +338,41 @@ void Crawler::RandomWalk(uint32_t seed, int steps) {
     }
 }
 
-void Crawler::GuidedWalk(uint32_t seed, int steps, const std::vector<std::string>& start) {
-    if (!Open()) return;
-    for (const std::string& step : start) Do(CrawlAction::Parse(step));
-    std::mt19937 pick(seed);
+namespace {
+
+/// What a guided walk knows: what it tried and pressed, what each state offered, where each action
+/// taken from a state led, and the presses it made inside each screen change.
+struct WalkMemory {
     std::set<std::pair<std::string, std::string>> tried;
     std::set<std::string> pressed;
-    // What each state seen offered, and where each action taken from it led.
     std::map<std::string, std::vector<std::string>> offered;
     std::map<std::string, std::map<std::string, std::string>> led;
-    auto untried = [&](const std::string& state) {
+    std::map<std::pair<std::string, std::string>, int> probes;
+
+    std::vector<std::string> Untried(const std::string& state) {
         std::vector<std::string> out;
         for (const std::string& name : offered[state])
             if (!tried.count({state, name}) && name != "tab" && name != "enter") out.push_back(name);
         return out;
-    };
-    const auto novel = [&](const std::string& name) { return name.rfind("click ", 0) == 0 && !pressed.count(name); };
-    const auto anyNovel = [&](const std::string& state) {
-        const std::vector<std::string> left = untried(state);
-        return std::any_of(left.begin(), left.end(), novel);
-    };
-    // The first step of the shortest known way to a state where the test holds.
-    auto wayTo = [&](const std::string& from, const std::function<bool(const std::string&)>& goal) -> std::string {
+    }
+    bool Novel(const std::string& name) const { return name.rfind("click ", 0) == 0 && !pressed.count(name); }
+    bool AnyNovel(const std::string& state) {
+        const std::vector<std::string> left = Untried(state);
+        return std::any_of(left.begin(), left.end(), [&](const std::string& name) { return Novel(name); });
+    }
+    /// The action is known to change the screen, and nothing was pressed inside that change yet.
+    bool ProbePending(const std::string& state, const std::string& name) {
+        const auto to = led[state].find(name);
+        return to != led[state].end() && to->second != state && name != "play on" && !probes.count({state, name});
+    }
+    std::vector<std::string> PendingHere(const std::string& state) {
+        std::vector<std::string> out;
+        for (const std::string& name : offered[state])
+            if (ProbePending(state, name)) out.push_back(name);
+        return out;
+    }
+    /// The first step of the shortest known way to a state where the goal holds.
+    std::string WayTo(const std::string& from, const std::function<bool(const std::string&)>& goal) {
         std::map<std::string, std::string> firstStep{{from, ""}};
         std::deque<std::string> queue{from};
         while (!queue.empty()) {
@@ -330,28 +383,67 @@ void Crawler::GuidedWalk(uint32_t seed, int steps, const std::vector<std::string
                 if (firstStep.try_emplace(to, firstStep[at].empty() ? action : firstStep[at]).second) queue.push_back(to);
         }
         return {};
-    };
+    }
+};
+
+}  // namespace
+
+bool Crawler::PressInsideTheChange(const CrawlAction& action, int probe) {
+    switch (probe) {
+        case 0:
+        case 3: {
+            CrawlAction early = action;
+            early.after = kTransitionMoments[probe == 0 ? 0 : 1];
+            Do(early);
+            Do({CrawlAction::Kind::Back, ""});
+            return true;
+        }
+        case 1:
+        case 2: {
+            if (action.kind != CrawlAction::Kind::Click) return false;
+            CrawlAction twice = action;
+            twice.twice = true;
+            twice.framesApart = probe == 1 ? 0 : kFramesApart;
+            Do(twice);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void Crawler::GuidedWalk(uint32_t seed, int steps, const std::vector<std::string>& start) {
+    if (!Open()) return;
+    for (const std::string& step : start) Do(CrawlAction::Parse(step));
+    std::mt19937 pick(seed);
+    WalkMemory m;
     for (const size_t end = stepsDone_ + static_cast<size_t>(steps); stepsDone_ < end;) {
         const std::string here = Signature();
         const std::vector<CrawlAction> actions = Actions();
-        offered[here].clear();
-        for (const CrawlAction& a : actions) offered[here].push_back(a.Name());
+        m.offered[here].clear();
+        for (const CrawlAction& a : actions) m.offered[here].push_back(a.Name());
         const bool playable = world_->In([] {
             return InPlay() && GameState::i()->GameType != GameType::Practice && !TipWaiting();
         });
-        // A game with an end of its own is played on to it; otherwise a button never pressed yet, here
-        // or on the way to the nearest state that has one, then anything not tried here or on the way
-        // to where something is left, then anything.
+        // A game with an end of its own is played on to it; otherwise a button never pressed yet here,
+        // a screen change not yet pressed inside, a button never pressed on the way to the nearest
+        // state that has one, a change not yet pressed inside on the way to one, then anything not
+        // tried here or on the way to where something is left, then anything.
         std::vector<std::string> choice;
         if (playable && std::uniform_int_distribution<int>(0, 9)(pick) > 0) choice = {"play on"};
         if (choice.empty())
-            for (const std::string& name : untried(here))
-                if (novel(name)) choice.push_back(name);
+            for (const std::string& name : m.Untried(here))
+                if (m.Novel(name)) choice.push_back(name);
+        if (choice.empty()) choice = m.PendingHere(here);
         if (choice.empty())
-            if (std::string step = wayTo(here, anyNovel); !step.empty()) choice = {step};
-        if (choice.empty()) choice = untried(here);
+            if (std::string step = m.WayTo(here, [&](const std::string& s) { return m.AnyNovel(s); }); !step.empty())
+                choice = {step};
         if (choice.empty())
-            if (std::string step = wayTo(here, [&](const std::string& s) { return !untried(s).empty(); }); !step.empty())
+            if (std::string step = m.WayTo(here, [&](const std::string& s) { return !m.PendingHere(s).empty(); });
+                !step.empty())
+                choice = {step};
+        if (choice.empty()) choice = m.Untried(here);
+        if (choice.empty())
+            if (std::string step = m.WayTo(here, [&](const std::string& s) { return !m.Untried(s).empty(); }); !step.empty())
                 choice = {step};
         // Nothing left to try within reach: the ways back a player has, to the main menu.
         if (choice.empty() && !AtMainMenu()) {
@@ -359,18 +451,26 @@ void Crawler::GuidedWalk(uint32_t seed, int steps, const std::vector<std::string
             if (!FindWayHome() && !Open()) return;
             continue;
         }
-        if (choice.empty()) choice = offered[here];
+        if (choice.empty()) choice = m.offered[here];
         const std::string name = choice[std::uniform_int_distribution<size_t>(0, choice.size() - 1)(pick)];
         CrawlAction chosen = CrawlAction::Parse(name);
-        tried.insert({here, name});
-        if (chosen.kind == CrawlAction::Kind::Click) pressed.insert(name);
+        m.tried.insert({here, name});
+        if (chosen.kind == CrawlAction::Kind::Click) m.pressed.insert(name);
+        // A known screen change is pressed inside: the back key, a double press, the back key later.
+        const auto change = m.led[here].find(name);
+        if (change != m.led[here].end() && change->second != here && chosen.kind != CrawlAction::Kind::PlayOn) {
+            int& probe = m.probes[{here, name}];
+            bool pressedInside = false;
+            while (!pressedInside && probe < kProbesPerChange) pressedInside = PressInsideTheChange(chosen, probe++);
+            if (pressedInside) continue;
+        }
         // At a share of the steps the next one comes inside the transition the step starts.
         const bool early = chosen.kind != CrawlAction::Kind::PlayOn && std::uniform_int_distribution<int>(0, 3)(pick) == 0;
         if (early)
             chosen.after = kTransitionMoments[std::uniform_int_distribution<size_t>(0, std::size(kTransitionMoments) - 1)(pick)];
         const std::string to = Do(chosen);
         if (!early) {
-            led[here][name] = to;
+            m.led[here][name] = to;
             continue;
         }
         std::vector<CrawlAction> probes;
@@ -399,6 +499,7 @@ void Crawler::WriteGraph(const std::filesystem::path& folder, const std::string&
     summary << "states " << states_.size() << "\nactions " << edges_.size() << "\nchecks " << ChecksRun() << "\n";
     for (const auto& [invariant, count] : checks_) summary << "  " << invariant << ": " << count << "\n";
     summary << "failures " << failures_.size() << "\n";
+    for (const std::string& entry : visits_.setAsideSeen) summary << "  set aside, a fix elsewhere mends it: " << entry << "\n";
     for (const CrawlFailure& f : failures_) summary << "\n" << f.Text() << "\n";
     summary << "\n" << ReachReport();
 }

@@ -53,7 +53,8 @@ public:
     explicit Crawler(uint32_t seed = 1, CrawlProfile profile = CrawlProfile::Fresh);
     ~Crawler();
 
-    /// A fresh game at the title's main menu; false when the game did not get there.
+    /// A fresh game at the title's main menu (a first start: at the tutorial's first tip); false when
+    /// the game did not get there.
     bool Open();
     /// What a player could do now.
     std::vector<CrawlAction> Actions();
@@ -84,6 +85,9 @@ public:
 
     /// Moments inside a transition, in seconds after the action that started it, where probes act.
     static constexpr float kTransitionMoments[] = {0.1f, 0.4f, 0.8f, 1.2f};
+    /// Presses a walk makes inside each screen change it knows: the back key 0.1 s in, the button
+    /// pressed twice in one frame and kFramesApart frames apart, the back key 0.4 s in.
+    static constexpr int kProbesPerChange = 4, kFramesApart = 6;
 
     /// The graph as DOT and a short summary beside it (name.dot, name.txt).
     void WriteGraph(const std::filesystem::path& folder, const std::string& name) const;
@@ -110,6 +114,8 @@ public:
     const std::vector<std::string>& path() const { return path_; }
     TestWorld& world() { return *world_; }
     CrawlMemory& memory() { return memory_; }
+    CrawlVisits& visits() { return visits_; }
+    const CrawlVisits& visits() const { return visits_; }
 
     Limits limits;
     /// Saved values of a returning player, written before the game opens.
@@ -119,10 +125,15 @@ public:
 
 private:
     void Close();
+    /// The start scene as a first start runs it: the logo, then the forced tutorial up to its first tip.
+    bool OpenFirstStart();
     CrawlSnapshot Snap();
     void NoteReached();
     /// Runs every invariant on what the step did.
     void Judge(const CrawlStep& step);
+    /// The probe-th press inside the screen change the action makes (see kProbesPerChange); false
+    /// when that press does not apply to the action (a double press of a key).
+    bool PressInsideTheChange(const CrawlAction& action, int probe);
     /// Tries the back key and each offered button at each moment inside the transition that the
     /// action makes from the state base leads to.
     void ProbeTransition(const std::vector<std::string>& base, const CrawlAction& action);
@@ -133,6 +144,8 @@ private:
     /// Where the profile's saved store is kept between the crawl's games.
     std::unique_ptr<TempFolder> profileFolder_;
     std::unique_ptr<PrefsSandbox> sandbox_;
+    /// A fresh title's court, for a first start that reaches the title after the tutorial.
+    std::string firstStartCourt_;
     std::unique_ptr<TestWorld> world_;
     std::unique_ptr<CrawlHands> hands_;
     RecordingUrlOpener* pages_ = nullptr;
@@ -141,6 +154,10 @@ private:
     std::unique_ptr<Rooms> emptyRoom_;
     std::unique_ptr<Subscription> newGame_;
     CrawlMemory memory_;
+    CrawlVisits visits_;
+    /// The last step that let the game settle: whether it was the one before, and where it stood.
+    bool lastStepSettled_ = true;
+    std::string restedAt_, restedSignature_;
     std::vector<std::string> path_;
     std::vector<CrawlFailure> failures_;
     std::set<std::string> reported_;
