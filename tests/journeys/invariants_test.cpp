@@ -22,6 +22,7 @@
 #include "menus/TeamsScreen.h"
 #include "simulation/OptionalSingleton.h"
 #include "support/Crawler.h"
+#include "support/PlantedFault.h"
 #include "ui/DialogManager.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
@@ -40,26 +41,10 @@ public:
 };
 CS_REGISTER_COMPONENT(ClickOnly)
 
-/// A fault planted on the title court: what it does each frame, set by the test.
-class PlantedFault : public Script {
-    CS_COMPONENT(PlantedFault, Script)
-public:
-    std::function<void()> everyFrame;
-    void LateUpdate() override {
-        if (everyFrame) everyFrame();
-    }
-};
-CS_REGISTER_COMPONENT(PlantedFault)
-
 }  // namespace cs
 
 namespace cs::test {
 namespace {
-
-/// Plants a fault that acts every frame of the title scene.
-std::function<void()> EveryFrame(std::function<void()> fault) {
-    return [fault] { GameObject::Create("Planted Fault")->AddComponent<PlantedFault>()->everyFrame = fault; };
-}
 
 bool Reported(const Crawler& crawler, const std::string& invariant) {
     return std::any_of(crawler.failures().begin(), crawler.failures().end(),

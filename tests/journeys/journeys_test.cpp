@@ -19,7 +19,16 @@
 #include "modes/GameState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Sanitizer.h"
+#include "menus/BallsScreen.h"
+#include "menus/FloatingBall.h"
+#include "menus/TitleManager.h"
+#include "menus/UnlockScreen.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "players/Bot.h"
+#include "players/CharacterManager.h"
 #include "players/Player.h"
+#include "support/PlantedFault.h"
 #include "support/Crawler.h"
 #include "support/GlWindow.h"
 #include "support/ShippedScreens.h"
@@ -33,9 +42,13 @@ namespace {
 
 // The sanitizer build runs some five to ten times slower: it crawls less far.
 #if CS_ADDRESS_SANITIZER
-constexpr int kDepth = 1, kWalks = 1, kWalkSteps = 40, kCrawlSteps = 60, kProbeDepth = 1, kProbes = 3;
+constexpr int kDepth = 1, kWalks = 1, kWalkSteps = 40, kCrawlSteps = 60, kProbeDepth = 1, kProbes = 3, kStoreDepth = 2;
+constexpr size_t kOnlineWalks = 1;
+constexpr int kOnlineSteps = 6;
 #else
-constexpr int kDepth = 2, kWalks = 2, kWalkSteps = 150, kCrawlSteps = 250, kProbeDepth = 1, kProbes = 1000;
+constexpr int kDepth = 2, kWalks = 2, kWalkSteps = 150, kCrawlSteps = 250, kProbeDepth = 1, kProbes = 1000, kStoreDepth = 3;
+constexpr size_t kOnlineWalks = 4;
+constexpr int kOnlineSteps = 14;
 #endif
 
 /// Findings another change mends: players hidden and shown again (the store's stand, after its dunks
@@ -274,6 +287,169 @@ TEST(Journeys, CrawlFromAPlayerWhoWonTheRareTeamsReachesItsScreensAndKeepsTheInv
 TEST(Journeys, CrawlFromAPlayerAtTheHighestLevelAnItemAsksForReachesItsScreensAndKeepsTheInvariants) { CrawlFrom(kProfileCrawls[6]); }
 TEST(Journeys, CrawlFromAPlayerAtTheTopLevelReachesItsScreensAndKeepsTheInvariants) { CrawlFrom(kProfileCrawls[7]); }
 TEST(Journeys, CrawlFromAFirstStartThroughTheTutorialAndItsLaunchReachesItsScreensAndKeepsTheInvariants) { CrawlFrom(kProfileCrawls[8]); }
+
+// The store's tabs, each from a saved player it shows most of (two pages of teams for one who won the
+// rare ones, every item for sale at the highest item level): breadth-first from the tab, three
+// actions deep, the states told apart by their page and whether an item is chosen.
+struct StoreCrawl {
+    CrawlProfile profile;
+    const char* name;
+    std::vector<std::string> tab;
+};
+
+const std::vector<std::string> kStore = {"click 3D Menus/Main/Store"};
+const StoreCrawl kStoreCrawls[] = {
+    {CrawlProfile::RareTeamsWon, "StoreTeams", kStore},
+    {CrawlProfile::ItemLevel, "StoreShoes", {"click 3D Menus/Main/Store", "click Menus/Store/Header/Next Category"}},
+    {CrawlProfile::ItemLevel, "StoreBalls",
+     {"click 3D Menus/Main/Store", "click Menus/Store/Header/Previous Category", "click Menus/Store/Header/Previous Category"}},
+    {CrawlProfile::ItemLevel, "StoreDunks", {"click 3D Menus/Main/Store", "click Menus/Store/Header/Previous Category"}},
+};
+
+void CrawlTheStore(const StoreCrawl& crawl, Crawler& crawler) {
+    AwaitTheFixesMadeElsewhere(crawler);
+    crawler.storePlaces = true;
+    crawler.ExploreBreadthFirst(kStoreDepth, 200, false, 0, crawl.tab,
+                                [](const std::string& state) { return state.find("title Store") != std::string::npos; });
+}
+
+void CrawlTheStore(const StoreCrawl& crawl) {
+    Crawler crawler(21, crawl.profile);
+    CrawlTheStore(crawl, crawler);
+    Summarise(crawler, std::string("journeys-") + crawl.name);
+    EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
+}
+
+TEST(Journeys, TheStoresTeamsTabOverBothPagesAndEveryChoiceKeepsTheInvariants) { CrawlTheStore(kStoreCrawls[0]); }
+TEST(Journeys, TheStoresShoesTabOverEveryChoiceKeepsTheInvariants) { CrawlTheStore(kStoreCrawls[1]); }
+TEST(Journeys, TheStoresBallsTabOverBothPagesAndEveryChoiceKeepsTheInvariants) { CrawlTheStore(kStoreCrawls[2]); }
+TEST(Journeys, TheStoresDunksTabOverEveryChoiceKeepsTheInvariants) { CrawlTheStore(kStoreCrawls[3]); }
+
+// The online result, with a second player in the room (another copy of the game in this process,
+// CrawlOpponent.h). Walks begin where the opponent leaves at each point a player meets (during the
+// game, at the result, while a rematch waits for it, while the player looks for a new opponent) and
+// where the player presses the result's Rematch, New Opponent and Quit; they keep to the online play.
+const std::vector<std::string> kOnlineGame = {"click 3D Menus/Main/Multiplayer", "click Menus/Multiplayer/Shootout",
+                                              "play on"};
+std::vector<std::string> OnlineFrom(std::vector<std::string> path, std::initializer_list<const char*> then) {
+    path.insert(path.end(), then.begin(), then.end());
+    return path;
+}
+/// Played to the end: the reward window's cards, then the result.
+const std::vector<std::string> kOnlineResult = OnlineFrom(kOnlineGame, {"play on", "play on"});
+
+struct OnlineWalk {
+    uint32_t seed;
+    std::vector<std::string> start;
+};
+const std::vector<OnlineWalk> kOnlineWalksLeaving = {
+    {41, OnlineFrom(kOnlineGame, {"the opponent leaves"})},
+    {42, OnlineFrom(kOnlineResult, {"the opponent leaves"})},
+    {43, OnlineFrom(kOnlineResult, {"click End Game/Online/Rematch", "the opponent leaves"})},
+    {44, OnlineFrom(kOnlineResult, {"click End Game/Online/New Opponent", "the opponent leaves"})},
+};
+const std::vector<OnlineWalk> kOnlineWalksStaying = {
+    {45, OnlineFrom(kOnlineResult, {"click End Game/Online/Rematch"})},
+    {46, OnlineFrom(kOnlineResult, {"click End Game/Online/New Opponent"})},
+    {47, OnlineFrom(kOnlineResult, {"click End Game/Online/Quit"})},
+};
+
+bool OnlinePlay(const CrawlAction& a) {
+    if (a.kind == CrawlAction::Kind::Tab || a.kind == CrawlAction::Kind::Enter) return false;
+    if (a.kind != CrawlAction::Kind::Click) return true;
+    for (const char* part : {"3D Menus/Main/Multiplayer", "Menus/Multiplayer/", "End Game/Online/", "RewardScreen/",
+                             "Pause Button", "Pause/", "Back Button", "Dialog"})
+        if (a.button.find(part) != std::string::npos) return true;
+    return false;
+}
+
+void CrawlOnline(const char* name, const std::vector<OnlineWalk>& walks) {
+    Crawler crawler(40, CrawlProfile::Fresh);
+    AwaitTheFixesMadeElsewhere(crawler);
+    crawler.online = true;
+    crawler.keepTo = OnlinePlay;
+    crawler.limits.playOnSeconds = 240.0f;
+    for (size_t k = 0; k < walks.size() && k < kOnlineWalks; ++k) crawler.GuidedWalk(walks[k].seed, kOnlineSteps, walks[k].start);
+    Summarise(crawler, std::string("journeys-") + name);
+    std::map<std::string, std::string> whyNot;
+    for (const Reach& r : kReach) whyNot[r.screen] = r.whyNot ? r.whyNot : std::string("reached by the ") + r.crawl + " crawl";
+    std::cout << crawler.ReachReport(whyNot);
+    EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
+    EXPECT_TRUE(crawler.reached().count("Hangar: End Game/Online")) << "the online result";
+}
+
+TEST(Journeys, TheOnlineResultAndItsWayOutWithTheOpponentLeavingAtEachPointKeepTheInvariants) {
+    CrawlOnline("OnlineLeaving", kOnlineWalksLeaving);
+}
+TEST(Journeys, TheOnlineResultsRematchNewOpponentAndQuitWithTheOpponentStayingKeepTheInvariants) {
+    CrawlOnline("OnlineStaying", kOnlineWalksStaying);
+}
+
+// Faults planted in the shipped game that a crawl of CI must report, each with its path. A crawl
+// runs as in its own case, with the fault planted and to the step that finds it.
+
+/// Runs the crawl with the fault planted until the invariant reports it (or the crawl's steps run out).
+void ExpectTheCrawlToReport(const ProfileCrawl& crawl, const char* invariant, std::function<void()> plant) {
+    Crawler crawler(crawl.seed, crawl.profile);
+    AwaitTheFixesMadeElsewhere(crawler);
+    crawler.limits.playOnSeconds = 240.0f;
+    crawler.planted = std::move(plant);
+    crawler.stopAt = invariant;
+    crawler.GuidedWalk(crawl.seed, kCrawlSteps, crawl.start);
+    const auto found = std::find_if(crawler.failures().begin(), crawler.failures().end(),
+                                    [&](const CrawlFailure& f) { return f.invariant == invariant; });
+    ASSERT_NE(found, crawler.failures().end()) << "the " << crawl.name << " crawl missed the planted fault";
+    std::cout << "the " << crawl.name << " crawl reports, after " << found->path.size() << " steps:\n" << found->Text() << "\n";
+}
+
+// Practice's opponents outlive their game: one stays on the title court after a quit.
+TEST(Journeys, APracticeBotLeftBehindIsReportedByTheRichCrawl) {
+    ExpectTheCrawlToReport(kProfileCrawls[1], "nothing left on the title court", EveryFrame([copy = Ref<GameObject>()]() mutable {
+        // A copy of the first practice bot, made asleep so that the game never counts it among the
+        // players it removes; it wakes on the title court.
+        if (!copy && GameState::i()->GameType == GameType::Practice && GameState::i()->GameActive)
+            for (Bot* bot : FindObjectsOfType<Bot>())
+                if (bot->isActiveAndEnabled() && bot->GetComponent<Player>() != GameState::i()->MainPlayer().get()) {
+                    bot->gameObject()->SetActive(false);
+                    copy = Instantiate(bot->gameObject());
+                    bot->gameObject()->SetActive(true);
+                    break;
+                }
+        TitleManager* title = FindObjectOfType<TitleManager>();
+        if (copy && !copy->activeSelf() && title && title->state == MenuState::Main) copy->SetActive(true);
+    }));
+}
+
+// The back key while the main menu comes in (its screen shows 0.25 s after the change) quits the game.
+TEST(Journeys, TheBackKeyQuittingWhileTheMainMenuComesInIsReportedByTheRichCrawl) {
+    ExpectTheCrawlToReport(kProfileCrawls[1], "only the main menu's back key quits", EveryFrame([] {
+        TitleManager* title = FindObjectOfType<TitleManager>();
+        if (title && title->state == MenuState::Main && title->panningBetweenScreens && Input::GetKeyDown(KeyCode::Escape))
+            AppEvents::quitRequested = true;
+    }));
+}
+
+// The balls tab keeps the unlock panel of a ball chosen on the page it turned from: no ball is chosen
+// now, and its Unlock only clicks.
+TEST(Journeys, ADeadUnlockAfterAPageTurnOfTheBallsTabIsReportedByTheBallsTabsCrawl) {
+    Crawler crawler(21, kStoreCrawls[2].profile);
+    crawler.planted = EveryFrame([page = -1, cost = 0, level = 0]() mutable {
+        BallsScreen* balls = FindObjectOfType<BallsScreen>();
+        UnlockScreen* panel = FindObjectOfType<UnlockScreen>();
+        CharacterManager* catalogue = OptionalSingleton<CharacterManager>();
+        if (!balls || !panel || !catalogue || !balls->Visible()) return;
+        if (balls->visiblePage != page && !balls->selectedBall && cost > 0) panel->Show(cost, level);
+        page = balls->visiblePage;
+        const BallItem* item = balls->selectedBall ? catalogue->BallForID(balls->selectedBall->ballNum) : nullptr;
+        cost = item && !catalogue->BallUnlocked(item->id) ? item->cost : 0;
+        level = item ? item->level : 0;
+    });
+    CrawlTheStore(kStoreCrawls[2], crawler);
+    const auto found = std::find_if(crawler.failures().begin(), crawler.failures().end(),
+                                    [](const CrawlFailure& f) { return f.invariant == "no dead button"; });
+    ASSERT_NE(found, crawler.failures().end()) << "the balls tab's crawl missed the planted fault";
+    std::cout << "the balls tab's crawl reports:\n" << found->Text() << "\n";
+}
 
 TEST(Journeys, EveryShippedScreenHasACrawlThatReachesItOrAReasonNoneCan) {
     std::set<std::string> listed, shipped;

@@ -8,6 +8,8 @@
 #include "platform/audio/AudioSource.h"
 #include "players/Controller.h"
 #include "players/Player.h"
+#include "platform/services/ScriptedAlerts.h"
+#include "support/CrawlOpponent.h"
 #include "support/CrawlView.h"
 #include "support/Pointer.h"
 #include "ui/UIButton.h"
@@ -27,6 +29,8 @@ std::string CrawlAction::Name() const {
         case Kind::Tab: name = "tab"; break;
         case Kind::Enter: name = "enter"; break;
         case Kind::PlayOn: name = "play on"; break;
+        case Kind::Answer: name = "answer " + button; break;
+        case Kind::OpponentLeaves: name = "the opponent leaves"; break;
     }
     if (after >= 0.0f) {
         std::ostringstream moment;
@@ -57,6 +61,11 @@ CrawlAction CrawlAction::Parse(const std::string& text) {
         a.kind = Kind::Tab;
     } else if (name == "enter") {
         a.kind = Kind::Enter;
+    } else if (name.rfind("answer ", 0) == 0) {
+        a.kind = Kind::Answer;
+        a.button = name.substr(7);
+    } else if (name == "the opponent leaves") {
+        a.kind = Kind::OpponentLeaves;
     } else {
         a.kind = Kind::PlayOn;
     }
@@ -82,17 +91,22 @@ void CrawlHands::LearnClickSounds() {
 }
 
 std::vector<CrawlAction> CrawlHands::Offered() {
-    return world_.In([&] {
+    std::vector<CrawlAction> offered = world_.In([&] {
         std::vector<CrawlAction> out;
         for (UIButton* b : ClickableButtons()) out.push_back({CrawlAction::Kind::Click, PathOf(b->transform())});
         out.push_back({CrawlAction::Kind::Back, ""});
         out.push_back({CrawlAction::Kind::Tab, ""});
         out.push_back({CrawlAction::Kind::Enter, ""});
         GameManager* gm = LiveManager();
-        if ((gm && !gm->Paused() && !gm->endingGame && !EndScreenShown()) || RewardShown())
+        if ((gm && !gm->Paused() && !gm->endingGame && !EndScreenShown()) || RewardShown() ||
+            (opponent_ && SettingUpAMatch()))
             out.push_back({CrawlAction::Kind::PlayOn, ""});
+        if (const ScriptedAlerts::Dialog* alert = alerts_ ? OldestOpenAlert(*alerts_) : nullptr)
+            for (const std::string& label : alert->buttons) out.push_back({CrawlAction::Kind::Answer, label});
         return out;
     });
+    if (opponent_ && opponent_->InTheMatch()) offered.push_back({CrawlAction::Kind::OpponentLeaves, ""});
+    return offered;
 }
 
 CrawlDeed CrawlHands::Do(const CrawlAction& action, float playOnSeconds) {
@@ -102,7 +116,20 @@ CrawlDeed CrawlHands::Do(const CrawlAction& action, float playOnSeconds) {
         case CrawlAction::Kind::Back: Key(static_cast<int>(KeyCode::Escape), action.after); break;
         case CrawlAction::Kind::Tab: Key(static_cast<int>(KeyCode::Tab), action.after); break;
         case CrawlAction::Kind::Enter: Key(static_cast<int>(KeyCode::Return), action.after); break;
-        case CrawlAction::Kind::PlayOn: PlayOn(playOnSeconds, action.after, deed); break;
+        case CrawlAction::Kind::PlayOn:
+            if (opponent_ && world_.In(SettingUpAMatch))
+                WaitForTheMatch(action.after);
+            else
+                PlayOn(playOnSeconds, action.after, deed);
+            break;
+        case CrawlAction::Kind::Answer:
+            deed.pressed = alerts_ && world_.In([&] { return alerts_->Press(action.button); });
+            Settle(action.after);
+            break;
+        case CrawlAction::Kind::OpponentLeaves:
+            if (opponent_) opponent_->Leave();
+            Settle(action.after);
+            break;
     }
     return deed;
 }
@@ -179,6 +206,11 @@ void CrawlHands::Key(int key, float after) {
     world_.Step();
     world_.Key(code, false);
     world_.Step();
+    Settle(after);
+}
+
+void CrawlHands::WaitForTheMatch(float after) {
+    world_.StepUntil([] { return !SettingUpAMatch(); }, kMatchSetUp);
     Settle(after);
 }
 

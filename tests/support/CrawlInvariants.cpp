@@ -169,17 +169,21 @@ void ASecondVisitShowsWhatTheFirstDid(CrawlJudge& judge, const CrawlStep& step) 
     const std::string cameFrom = step.restedSignature != step.after.signature ? step.restedAt : "";
     const std::string key = judge.world().In([&] { return VisitKey(cameFrom, justStarted); });
     if (key.empty()) return;
+    // A game's end is judged by its screens, and so is an online game: the court shows what the play
+    // left there (or both players' play).
+    const bool screenOnly = key.find(" over") != std::string::npos || key.find("the opponent") != std::string::npos;
     CrawlVisits& visits = judge.visits();
     const auto first = visits.first.find(key);
     if (first == visits.first.end()) {
-        visits.first.emplace(key, VisitPrint::Take(judge.world()));
+        visits.first.emplace(key, VisitPrint::Take(judge.world(), screenOnly));
         return;
     }
     judge.Checked();
     // What differs at a glance is looked at again a second later: a pop-in still running is no fault.
     std::set<std::string> aside;
-    if (VisitPrint::Glance(judge.world()).Against(first->second, visits.setAside, aside).empty()) return;
-    if (const std::string differs = VisitPrint::Take(judge.world()).Against(first->second, visits.setAside, visits.setAsideSeen);
+    if (VisitPrint::Glance(judge.world(), screenOnly).Against(first->second, visits.setAside, aside).empty()) return;
+    if (const std::string differs =
+            VisitPrint::Take(judge.world(), screenOnly).Against(first->second, visits.setAside, visits.setAsideSeen);
         !differs.empty())
         judge.Fail(key + ": " + differs, key);
 }

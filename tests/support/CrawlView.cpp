@@ -29,6 +29,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/services/Rooms.h"
+#include "platform/services/Services.h"
 #include "players/Bot.h"
 #include "players/CharacterManager.h"
 #include "players/Controller.h"
@@ -180,6 +182,18 @@ bool InPlay() {
     return gm && GameState::i()->GameActive && !gm->Paused() && !gm->endingGame && !EndScreenShown();
 }
 
+bool SettingUpAMatch() {
+    if (Services::Get().rooms().state() == RoomState::Idle || EndScreenShown()) return false;
+    GameManager* gm = LiveManager();
+    return !gm || !(GameState::i()->GameActive || gm->Paused() || gm->endingGame);
+}
+
+const ScriptedAlerts::Dialog* OldestOpenAlert(const ScriptedAlerts& alerts) {
+    const int open = alerts.openCount();
+    if (open <= 0 || static_cast<size_t>(open) > alerts.shown.size()) return nullptr;
+    return &alerts.shown[alerts.shown.size() - static_cast<size_t>(open)];
+}
+
 bool AtMainMenu() {
     TitleManager* title = LiveSingleton<TitleManager>();
     if (!title || title->state != MenuState::Main || ShownDialog() || RewardShown()) return false;
@@ -214,6 +228,8 @@ std::string Signature() {
     }
     if (Dialog* d = ShownDialog()) sig += " | dialog \"" + TitleOf(d) + "\"";
     if (RewardShown()) sig += " | reward";
+    if (auto* alerts = dynamic_cast<ScriptedAlerts*>(&Services::Get().alerts()))
+        if (const ScriptedAlerts::Dialog* alert = OldestOpenAlert(*alerts)) sig += " | alert \"" + alert->title + "\"";
     return sig;
 }
 

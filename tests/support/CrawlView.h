@@ -11,6 +11,8 @@
 #include "platform/core/GameObject.h"
 #include "support/ObjectPath.h"
 
+#include "platform/services/ScriptedAlerts.h"
+
 namespace cs {
 class Dialog;
 class UIButton;
@@ -67,6 +69,11 @@ std::string SavedStamp();
 bool DunkSlowMotion();
 /// A game runs, not paused, not ending.
 bool InPlay();
+/// An online match is on its way: a search, the title's reload for it, the handshake, the versus
+/// screen, the countdown.
+bool SettingUpAMatch();
+/// The oldest device alert still waiting for an answer, or null.
+const ScriptedAlerts::Dialog* OldestOpenAlert(const ScriptedAlerts& alerts);
 
 /// The current state is the title's main menu with no game on.
 bool AtMainMenu();

@@ -25,8 +25,10 @@
 #include "platform/services/Services.h"
 #include "presentation/MusicManager.h"
 #include "ui/FlyingTextManager.h"
+#include "ui/Header.h"
 #include "ui/KeyboardFocus.h"
 #include "modes/GameState.h"
+#include "online/MultiplayerManager.h"
 #include "modes/Tutorial.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -34,6 +36,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/Hash.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
@@ -64,6 +67,11 @@ std::string VisitName(GameObject* go) {
     if (go->GetComponent<Player>()) {
         const size_t part = name.find(" (");
         name = part == std::string::npos ? "Player" : name.substr(part + 1);
+    }
+    // A ball by its part too: the store's stand holds the one last chosen, on this page or another.
+    if (go->GetComponent<Ball>() && name.rfind("Ball-", 0) == 0) {
+        const size_t part = name.find(' ');
+        name = part == std::string::npos ? "Ball" : "Ball" + name.substr(part);
     }
     return name;
 }
@@ -114,19 +122,20 @@ std::string StorePlace() {
     if (board->activeScreen) place += " " + board->activeScreen->gameObject()->name();
     if (board->subheaderText) place += " page " + board->subheaderText->text();
     place += " chosen " + SelectedItem();
+    // The header drops in as the store opens: a tab changed meanwhile arrives under a falling header.
+    if (Header* header = board->header ? board->header->GetComponent<Header>() : nullptr;
+        header && header->RunningRoutineCount("DropInHelper") > 0)
+        place += " header dropping";
     // The attribute panel folds its rows away with its own button.
     if (AttributeScreen* attributes = LiveSingleton<AttributeScreen>(); attributes && attributes->Visible())
         place += attributes->ShowingAttributes() ? " with attributes" : " with attributes folded";
-    // The stand shows what was viewed last, on this page or another.
-    if (StoreManager* stand = LiveSingleton<StoreManager>()) {
-        // Its pose follows the picks too: new shoes admired, a ball held.
+    // The stand shows the team viewed last, on this page or another, in the pose the picks gave it
+    // (new shoes admired, a ball held).
+    if (StoreManager* stand = LiveSingleton<StoreManager>())
         if (Player* p = stand->CustomizePlayer()) {
             place += " stand " + std::to_string(p->id);
             if (PlayerAnimator* pose = p->playerAnimator.get()) place += " pose " + std::to_string(pose->Idle());
         }
-        place += " shoes " + std::to_string(stand->CustomizeShoes());
-        if (Ball* b = stand->CustomizeBasketball()) place += " ball " + std::to_string(b->id);
-    }
     return place;
 }
 
@@ -155,6 +164,9 @@ std::string Progress() {
     if (TitleWidgets* widgets = LiveSingleton<TitleWidgets>(); widgets && widgets->rewardButton)
         out += widgets->rewardButton->AcceptsInput() ? " box open" : " box locked";
     out += " room " + std::to_string(static_cast<int>(Services::Get().rooms().state()));
+    // The coin counter counts up what a game paid, on the end screen and on after it.
+    if (CurrencyManager* coins = OptionalSingleton<CurrencyManager>(); coins && coins->VisibleAmount() != coins->Amount())
+        out += coins->ShouldUpdateDisplay() ? " coins counting" : " coins held";
     if (LevelingScreen* level = OptionalSingleton<LevelingScreen>()) out += " | level " + std::to_string(level->CurrentLevel());
     if (CharacterManager* c = OptionalSingleton<CharacterManager>())
         out += " character " + std::to_string(c->SelectedCharacterID()) + " ball " + std::to_string(c->SelectedBallID()) +
@@ -186,9 +198,7 @@ std::string EndOfGame() {
     if (LevelingScreen* level = LiveSingleton<LevelingScreen>(); level && level->Visible())
         out += level->didLevelUp ? " | level bar, level up" : " | level bar";
     out += RewardPlace();
-    // The coin counter counts up what the game paid; a new best score is celebrated once.
-    if (CurrencyManager* coins = OptionalSingleton<CurrencyManager>(); coins && coins->VisibleAmount() != coins->Amount())
-        out += coins->ShouldUpdateDisplay() ? " | coins counting" : " | coins held";
+    // A new best score is celebrated once.
     if (EndGameScreen* end = EndGameScreen::Current(); Live(end))
         for (const Ref<ParticleSystem>& p : end->wonParticles)
             if (p && p->isPlaying()) {
@@ -255,6 +265,15 @@ std::string VisitKey(const std::string& cameFrom, bool justStarted) {
         if (GameState::i()->GameType == GameType::Arcade)
             if (PlayerManager* players = OptionalSingleton<PlayerManager>())
                 key += " against " + std::to_string(players->OpponentID());
+        // An online game's side of the court (its racks) follows which device serves; its result
+        // follows who is still there and who asked for a rematch.
+        if (MultiplayerManager* online = MultiplayerManager::Exists() ? MultiplayerManager::i() : nullptr;
+            online && gm && gm->MultiplayerGame()) {
+            key += online->isServer ? " serving" : " receiving";
+            key += online->connected ? ", the opponent there" : ", the opponent gone";
+            if (online->rematchReady) key += ", a rematch asked for";
+            if (online->opponentWantsRematch) key += ", the opponent asking for a rematch";
+        }
         if (EndScreenShown() || (gm && gm->endingGame))
             key += EndOfGame();
         else if (!justStarted || (gm && gm->Paused()))
@@ -263,6 +282,8 @@ std::string VisitKey(const std::string& cameFrom, bool justStarted) {
             key += GameState::i()->GameActive ? " just started" : " starting";
     }
     if (Dialog* d = ShownDialog()) key += " | dialog \"" + TitleOf(d) + "\"";
+    if (auto* alerts = dynamic_cast<ScriptedAlerts*>(&Services::Get().alerts()))
+        if (const ScriptedAlerts::Dialog* alert = OldestOpenAlert(*alerts)) key += " | alert \"" + alert->title + "\"";
     if (key.find(" | reward") == std::string::npos) key += RewardPlace();
     key += BoardPlace();
     // Tab and the arrow keys put a focus on a button.
@@ -293,11 +314,22 @@ std::set<const Transform*> Showing() {
     return out;
 }
 
-VisitPrint::Lists Look() {
+/// The layers the interface camera draws.
+int InterfaceLayers() {
+    GameObject* ui = GameObject::FindWithTag("UICamera");
+    Camera* camera = ui ? ui->GetComponent<Camera>() : nullptr;
+    return camera ? camera->cullingMask : ~0;
+}
+
+VisitPrint::Lists Look(bool screenOnly) {
     VisitPrint::Lists v;
-    const std::set<const Transform*> showing = Showing();
+    std::set<const Transform*> showing = Showing();
+    // A game's end is judged by its screens: the court shows what the play left there.
+    if (screenOnly)
+        for (auto it = showing.begin(); it != showing.end();)
+            it = ((InterfaceLayers() >> (*it)->gameObject()->layer()) & 1) ? std::next(it) : showing.erase(it);
     for (Renderer* r : FindObjectsOfType<Renderer>())
-        if (Draws(r)) v.shown.push_back(VisitPath(r->transform()));
+        if (Draws(r) && showing.count(r->transform())) v.shown.push_back(VisitPath(r->transform()));
     for (Behaviour* b : FindObjectsOfType<Behaviour>())
         if (b->isActiveAndEnabled() && showing.count(b->transform()))
             v.enabled.push_back(VisitPath(b->transform()) + ": " + b->Type().name);
@@ -307,12 +339,13 @@ VisitPrint::Lists Look() {
             v.routines.push_back(VisitPath(r.host->transform()) + ": " + r.host->Type().name + "." + RoutineName(r.nameHash));
     });
     for (Animator* a : FindObjectsOfType<Animator>()) {
-        if (!a->isActiveAndEnabled() || a->layerCount() == 0) continue;
+        if (!a->isActiveAndEnabled() || a->layerCount() == 0 || (screenOnly && !showing.count(a->transform()))) continue;
         const AnimatorStateInfo state = a->GetCurrentAnimatorStateInfo(0);
         if (state.loop) v.idles.push_back(VisitPath(a->transform()) + ": " + StateName(*a, state.shortNameHash));
     }
     for (AudioSource* s : FindObjectsOfType<AudioSource>())
-        if (s->isPlaying() && s->loop && s->clip) v.sounds.push_back(VisitPath(s->transform()) + ": " + s->clip->name());
+        if (s->isPlaying() && s->loop && s->clip && (!screenOnly || showing.count(s->transform())))
+            v.sounds.push_back(VisitPath(s->transform()) + ": " + s->clip->name());
     for (auto* list : {&v.shown, &v.enabled, &v.routines, &v.idles, &v.sounds}) Sorted(*list);
     return v;
 }
@@ -323,16 +356,16 @@ constexpr ListOf kLists[] = {&VisitPrint::Lists::shown, &VisitPrint::Lists::enab
 
 }  // namespace
 
-VisitPrint VisitPrint::Glance(TestWorld& world) {
+VisitPrint VisitPrint::Glance(TestWorld& world, bool screenOnly) {
     VisitPrint v;
-    v.steady = v.seen = world.In(Look);
+    v.steady = v.seen = world.In([&] { return Look(screenOnly); });
     return v;
 }
 
-VisitPrint VisitPrint::Take(TestWorld& world) {
-    const Lists first = world.In(Look);
+VisitPrint VisitPrint::Take(TestWorld& world, bool screenOnly) {
+    const Lists first = world.In([&] { return Look(screenOnly); });
     world.StepSeconds(1.0f);
-    const Lists second = world.In(Look);
+    const Lists second = world.In([&] { return Look(screenOnly); });
     VisitPrint v;
     for (ListOf list : kLists) {
         std::set_intersection((first.*list).begin(), (first.*list).end(), (second.*list).begin(), (second.*list).end(),

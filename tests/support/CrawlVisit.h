@@ -33,11 +33,12 @@ struct VisitPrint {
     };
     Lists steady, seen;
 
-    /// Looks twice, stepping the world a second between (call with the world not current).
-    static VisitPrint Take(TestWorld& world);
+    /// Looks twice, stepping the world a second between (call with the world not current); with
+    /// screenOnly, at what the interface camera draws alone.
+    static VisitPrint Take(TestWorld& world, bool screenOnly);
     /// One look, everything in it steady: a second visit that matches the first at a glance needs
     /// no second look.
-    static VisitPrint Glance(TestWorld& world);
+    static VisitPrint Glance(TestWorld& world, bool screenOnly);
     /// What was steady at the first visit and not seen now, and the other way round, a few of each
     /// kind; empty when the visits match. Entries holding one of setAside are left out and noted in
     /// setAsideSeen.

@@ -6,7 +6,9 @@
 #include <random>
 #include <sstream>
 
+#include "menus/Playerboard.h"
 #include "menus/RewardScreen.h"
+#include "menus/UnlockScreen.h"
 #include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "platform/content/SceneManager.h"
@@ -15,6 +17,8 @@
 #include "platform/render/TextMesh.h"
 #include "platform/services/MemoryRooms.h"
 #include "platform/services/RecordingUrlOpener.h"
+#include "platform/services/ScriptedAlerts.h"
+#include "platform/services/ScriptedSignIn.h"
 #include "platform/services/ScriptedLeaderboards.h"
 #include "platform/services/Services.h"
 #include "players/CharacterManager.h"
@@ -40,13 +44,24 @@ Crawler::Crawler(uint32_t seed, CrawlProfile profile) : seed_(seed), profile_(pr
 Crawler::~Crawler() { Close(); }
 
 void Crawler::Close() {
-    if (world_) world_->In([&] { newGame_.reset(); });
+    if (world_) {
+        world_->alongside = nullptr;
+        world_->In([&] { newGame_.reset(); });
+    }
     hands_.reset();
+    opponent_.reset();
     world_.reset();
     emptyRoom_.reset();
 }
 
 namespace {
+
+/// The store's unlock panel offers its Unlock button.
+bool UnlockOffered() {
+    for (UIButton* b : ClickableButtons())
+        if (b->GetComponentInParent<UnlockScreen>()) return true;
+    return false;
+}
 
 /// What the title court holds at a fresh start, seen in a world and a store of its own.
 std::string FreshTitleCourt(uint32_t seed) {
@@ -80,12 +95,30 @@ bool Crawler::Open() {
         auto boards = std::make_unique<ScriptedLeaderboards>();
         boards_ = boards.get();
         Services::Get().SetLeaderboards(std::move(boards));
-        // Online games find a room service with nobody else in it (no server needed on the machine).
-        auto [mine, nobody] = MemoryRooms::CreatePair();
-        emptyRoom_ = std::move(nobody);
+        // Online games find a room service with nobody else in it (no server needed on the machine),
+        // or the opponent's.
+        auto [mine, theirs] = MemoryRooms::CreatePair();
         Services::Get().SetRooms(std::move(mine));
+        if (!online) {
+            emptyRoom_ = std::move(theirs);
+            return;
+        }
+        auto signIn = std::make_unique<ScriptedSignIn>();
+        signIn->player = {"player-id", "Player"};
+        signIn->SetSignedIn(true);
+        Services::Get().SetSignIn(std::move(signIn));
+        auto alerts = std::make_unique<ScriptedAlerts>();
+        alerts->autoAnswer = false;
+        alerts_ = alerts.get();
+        Services::Get().SetAlerts(std::move(alerts));
+        opponent_ = std::make_unique<CrawlOpponent>(seed_ + 1000, std::move(theirs));
     });
     hands_ = std::make_unique<CrawlHands>(*world_);
+    if (opponent_) {
+        if (!opponent_->Open()) return false;
+        hands_->PlayOnline(alerts_, opponent_.get());
+        world_->alongside = [this] { opponent_->Frame(); };
+    }
     newGame_ = world_->In([&] {
         return std::make_unique<Subscription>(GameManager::newGameEvent, [this](GameType) {
             memory_.playedWithoutBall = 0.0f;
@@ -121,14 +154,23 @@ bool Crawler::OpenFirstStart() {
 
 std::vector<CrawlAction> Crawler::Actions() { return hands_->Offered(); }
 
-std::string Crawler::Signature() { return world_->In([] { return cs::test::Signature(); }); }
+std::string Crawler::Signature() {
+    return world_->In([&] {
+        std::string sig = cs::test::Signature();
+        if (storePlaces)
+            if (Playerboard* board = LiveSingleton<Playerboard>(); board && board->Visible() && board->subheaderText)
+                sig += " | page " + board->subheaderText->text() + (SelectedItem().empty() ? ", nothing chosen" : ", an item chosen") +
+                       (UnlockOffered() ? ", unlock offered" : "");
+        return sig;
+    });
+}
 
 bool Crawler::AtMainMenu() { return world_->In([] { return cs::test::AtMainMenu(); }); }
 
 CrawlSnapshot Crawler::Snap() {
     CrawlSnapshot s;
+    s.signature = Signature();
     world_->In([&] {
-        s.signature = cs::test::Signature();
         s.whereabouts = Whereabouts();
         std::string behind = s.signature;
         for (const char* cut : {" | dialog", " | reward"})
@@ -273,17 +315,20 @@ bool Crawler::FindWayHome() {
     return false;
 }
 
-void Crawler::ExploreBreadthFirst(int depth, int maxStates, bool probeTransitions, int maxProbes) {
-    if (!Open()) {
-        Fail(kNoDeadEnd, "the game did not open on the title's main menu");
+void Crawler::ExploreBreadthFirst(int depth, int maxStates, bool probeTransitions, int maxProbes,
+                                  const std::vector<std::string>& start,
+                                  const std::function<bool(const std::string&)>& expandOnly) {
+    if (!Replay(start)) {
+        Fail(kNoDeadEnd, "the game did not open where the crawl starts");
         return;
     }
-    std::map<std::string, std::vector<std::string>> found{{Signature(), {}}};
+    std::map<std::string, std::vector<std::string>> found{{Signature(), start}};
     std::deque<std::string> queue{Signature()};
     while (!queue.empty() && static_cast<int>(found.size()) < maxStates) {
         const std::vector<std::string> base = found[queue.front()];
+        const bool within = !expandOnly || expandOnly(queue.front());
         queue.pop_front();
-        if (static_cast<int>(base.size()) >= depth) continue;
+        if (!within || static_cast<int>(base.size() - start.size()) >= depth) continue;
         if (!Replay(base)) continue;
         const std::string from = Signature();
         const std::vector<CrawlAction> actions = Actions();
@@ -356,9 +401,13 @@ struct WalkMemory {
         return out;
     }
     bool Novel(const std::string& name) const { return name.rfind("click ", 0) == 0 && !pressed.count(name); }
+    /// The opponent leaving is tried once at every place of an online match.
+    bool NovelHere(const std::string& state, const std::string& name) const {
+        return Novel(name) || (name == "the opponent leaves" && !tried.count({state, name}));
+    }
     bool AnyNovel(const std::string& state) {
         const std::vector<std::string> left = Untried(state);
-        return std::any_of(left.begin(), left.end(), [&](const std::string& name) { return Novel(name); });
+        return std::any_of(left.begin(), left.end(), [&](const std::string& name) { return NovelHere(state, name); });
     }
     /// The action is known to change the screen, and nothing was pressed inside that change yet.
     bool ProbePending(const std::string& state, const std::string& name) {
@@ -416,13 +465,20 @@ void Crawler::GuidedWalk(uint32_t seed, int steps, const std::vector<std::string
     for (const std::string& step : start) Do(CrawlAction::Parse(step));
     std::mt19937 pick(seed);
     WalkMemory m;
-    for (const size_t end = stepsDone_ + static_cast<size_t>(steps); stepsDone_ < end;) {
+    const auto stopped = [&] {
+        return !stopAt.empty() && std::any_of(failures_.begin(), failures_.end(),
+                                              [&](const CrawlFailure& f) { return f.invariant == stopAt; });
+    };
+    for (const size_t end = stepsDone_ + static_cast<size_t>(steps); stepsDone_ < end && !stopped();) {
         const std::string here = Signature();
         const std::vector<CrawlAction> actions = Actions();
         m.offered[here].clear();
-        for (const CrawlAction& a : actions) m.offered[here].push_back(a.Name());
-        const bool playable = world_->In([] {
-            return InPlay() && GameState::i()->GameType != GameType::Practice && !TipWaiting();
+        for (const CrawlAction& a : actions)
+            if (!keepTo || keepTo(a)) m.offered[here].push_back(a.Name());
+        // A game with an end of its own plays on; an online match being set up is waited for.
+        const bool playable = world_->In([&] {
+            return (InPlay() && GameState::i()->GameType != GameType::Practice && !TipWaiting()) ||
+                   (online && SettingUpAMatch());
         });
         // A game with an end of its own is played on to it; otherwise a button never pressed yet here,
         // a screen change not yet pressed inside, a button never pressed on the way to the nearest
@@ -432,7 +488,7 @@ void Crawler::GuidedWalk(uint32_t seed, int steps, const std::vector<std::string
         if (playable && std::uniform_int_distribution<int>(0, 9)(pick) > 0) choice = {"play on"};
         if (choice.empty())
             for (const std::string& name : m.Untried(here))
-                if (m.Novel(name)) choice.push_back(name);
+                if (m.NovelHere(here, name)) choice.push_back(name);
         if (choice.empty()) choice = m.PendingHere(here);
         if (choice.empty())
             if (std::string step = m.WayTo(here, [&](const std::string& s) { return m.AnyNovel(s); }); !step.empty())
@@ -475,8 +531,9 @@ void Crawler::GuidedWalk(uint32_t seed, int steps, const std::vector<std::string
         }
         std::vector<CrawlAction> probes;
         for (const CrawlAction& a : Actions())
-            if (a.kind == CrawlAction::Kind::Click || a.kind == CrawlAction::Kind::Back) probes.push_back(a);
-        Do(probes[std::uniform_int_distribution<size_t>(0, probes.size() - 1)(pick)]);
+            if ((a.kind == CrawlAction::Kind::Click || a.kind == CrawlAction::Kind::Back) && (!keepTo || keepTo(a)))
+                probes.push_back(a);
+        if (!probes.empty()) Do(probes[std::uniform_int_distribution<size_t>(0, probes.size() - 1)(pick)]);
     }
 }
 

@@ -20,12 +20,14 @@
 #include "platform/core/Event.h"
 #include "support/CrawlActions.h"
 #include "support/CrawlInvariants.h"
+#include "support/CrawlOpponent.h"
 #include "support/CrawlProfiles.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace cs {
 class RecordingUrlOpener;
+class ScriptedAlerts;
 class ScriptedLeaderboards;
 class Rooms;
 }
@@ -71,10 +73,13 @@ public:
     /// menu shows; reports a dead end when it does not within the limit.
     bool FindWayHome();
 
-    /// Breadth-first from the title: every action of every state up to depth actions away; with
+    /// Breadth-first from the title, or from where the actions named in start lead: every action of
+    /// every state up to depth actions away (of the states expandOnly accepts, when given); with
     /// probeTransitions, at each new screen change (up to maxProbes of them) also the back key and each
     /// offered button at a few moments inside it.
-    void ExploreBreadthFirst(int depth, int maxStates = 200, bool probeTransitions = false, int maxProbes = 1000);
+    void ExploreBreadthFirst(int depth, int maxStates = 200, bool probeTransitions = false, int maxProbes = 1000,
+                             const std::vector<std::string>& start = {},
+                             const std::function<bool(const std::string&)>& expandOnly = {});
     /// A seeded random walk of that many steps from a fresh game.
     void RandomWalk(uint32_t seed, int steps);
     /// A seeded walk of that many actions that presses every button it finds (going back by the ways it
@@ -122,6 +127,16 @@ public:
     std::function<void()> saved;
     /// Run in the game once the title's main menu shows (a test plants a fault with it).
     std::function<void()> planted;
+    /// A walk ends once this invariant reports a failure (a test that plants a fault for it).
+    std::string stopAt;
+    /// A walk keeps to the actions this accepts (all when empty): an online crawl to the online play.
+    std::function<bool(const CrawlAction&)> keepTo;
+    /// States in the store are told apart by their tab's page, whether an item is chosen and whether
+    /// Unlock is offered too.
+    bool storePlaces = false;
+    /// Online games find a second player (CrawlOpponent.h) in the room, not an empty one; the player
+    /// answers the device's alerts and the opponent may leave at any moment.
+    bool online = false;
 
 private:
     void Close();
@@ -150,8 +165,10 @@ private:
     std::unique_ptr<CrawlHands> hands_;
     RecordingUrlOpener* pages_ = nullptr;
     ScriptedLeaderboards* boards_ = nullptr;
-    /// The other end of the online room link, where nobody plays.
+    /// The other end of the online room link, where nobody plays or the opponent does.
     std::unique_ptr<Rooms> emptyRoom_;
+    std::unique_ptr<CrawlOpponent> opponent_;
+    ScriptedAlerts* alerts_ = nullptr;
     std::unique_ptr<Subscription> newGame_;
     CrawlMemory memory_;
     CrawlVisits visits_;
