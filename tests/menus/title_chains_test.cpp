@@ -21,6 +21,7 @@
 #include "modes/HotspotsGameManager.h"
 #include "modes/TeamMatchManager.h"
 #include "modes/TeamMatchScreen.h"
+#include "modes/Tutorial.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
@@ -445,6 +446,25 @@ TEST_F(TitleChains, AGameRetriedJustAfterItsCountdownCountsDownAgainInSight) {
         world.Step();
     }
     EXPECT_EQ(unseen, "") << "countdown lines not drawn";
+}
+
+// A tip that shows just before the game is paused takes its Continue in the pause: a button listens
+// 0.2 s of real time after it shows, however slow the pause makes the game's own time.
+TEST_F(TitleChains, ATipShownJustBeforeAPauseTakesItsContinueInThePause) {
+    world.StepSeconds(1.0f);
+    Click("3D Menus/Main/Settings");
+    world.StepSeconds(0.5f);
+    Click("Menus/Settings/Tutorial");
+    ASSERT_TRUE(world.StepUntil([] {
+        UIButton* next = GameObject::Find("Tutorial/Panel/Continue")->GetComponent<UIButton>();
+        return Tutorial::Exists() && Tutorial::i()->WaitingOnAction() && next->Visible();
+    }, 10.0f));
+    BackKey();
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(world.In([] { return GameManager::Current()->Paused() && Tutorial::i()->WaitingOnAction(); }));
+    Click("Tutorial/Panel/Continue");
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(world.In([] { return Tutorial::i()->WaitingOnAction(); })) << "the tip's Continue took no tap";
 }
 
 // The back key while the title comes back from a game quit from its pause screen: the title still
