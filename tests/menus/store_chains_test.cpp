@@ -129,19 +129,15 @@ public:
     void ExpectEveryTileTakesATap() {
         const std::vector<GameObject*> tiles = world.In([] {
             std::vector<GameObject*> out;
+            auto shown = [&out](const auto& tiles) {
+                for (const auto& t : tiles)
+                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
+            };
             StoreScreen* tab = Playerboard::i()->activeScreen.get();
-            if (auto* balls = dynamic_cast<BallsScreen*>(tab))
-                for (const Ref<FloatingBall>& t : balls->ballsList)
-                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
-            if (auto* shoes = dynamic_cast<ShoesScreen*>(tab))
-                for (const Ref<FloatingShoe>& t : shoes->shoesList)
-                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
-            if (auto* teams = dynamic_cast<TeamsScreen*>(tab))
-                for (const Ref<FloatingTeam>& t : teams->teamList)
-                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
-            if (auto* dunks = dynamic_cast<DunkScreen*>(tab))
-                for (const Ref<FloatingItem>& t : dunks->dunkList)
-                    if (t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
+            if (auto* balls = dynamic_cast<BallsScreen*>(tab)) shown(balls->ballsList);
+            if (auto* shoes = dynamic_cast<ShoesScreen*>(tab)) shown(shoes->shoesList);
+            if (auto* teams = dynamic_cast<TeamsScreen*>(tab)) shown(teams->teamList);
+            if (auto* dunks = dynamic_cast<DunkScreen*>(tab)) shown(dunks->dunkList);
             return out;
         });
         ASSERT_FALSE(tiles.empty());
@@ -189,33 +185,6 @@ TEST_F(StoreChains, AfterPagesTurnedTabsChangedAndTheStoreLeftTheTilesAndPanelsA
     }
 }
 
-// The stand keeps to its tab whatever was tried on it before: on the dunks tab both stand players are
-// away, also after a locked team was viewed (the stand goes back to the saved team on the way), and
-// once the balls tab is left the stand player, whose ball goes with it, stands in the plain idle as
-// when the store opened, not in the pose of holding a ball.
-TEST_F(StoreChains, TheStandKeepsToItsTabAfterATryOn) {
-    auto stand = [&] {
-        return world.In([] {
-            StoreManager* s = StoreManager::i();
-            std::string out;
-            for (Player* p : {s->CustomizePlayer(), s->CustomizePlayerTeammate()})
-                out += p && p->gameObject()->activeInHierarchy() ? "shown " : "away ";
-            Player* viewed = s->CustomizePlayer();
-            PlayerAnimator* animator = viewed ? viewed->playerAnimator.get() : nullptr;
-            return out + "idle " + std::to_string(animator ? animator->Idle() : -1);
-        });
-    };
-    OpenTheStore();
-    const std::string opened = stand();
-    EXPECT_EQ(opened, "shown shown idle 0");
-    Do({kPreviousTab});
-    EXPECT_EQ(stand().substr(0, 10), "away away ") << "the dunks tab as it opens";
-    Do({kNextTab, "Menus/Store/Teams/Tile 6", kPreviousTab});
-    EXPECT_EQ(stand().substr(0, 10), "away away ") << "the dunks tab after a locked team was viewed";
-    Do({kPreviousTab, kNextTab, kNextTab});
-    EXPECT_EQ(stand(), opened) << "the teams tab after the balls tab";
-}
-
 // A profile that has won two rare teams has ten, two pages of them; a catalogue of more than nine dunks
 // has two pages of those. A locked item chosen on the first page and the page turned leaves no tile
 // chosen there, and then no panel offers an unlock.
@@ -246,6 +215,33 @@ TEST_F(StoreChains, AChoiceLeftOnAnotherPageLeavesNoUnlockPanel) {
         Click("Back Button", 1.5f);
         ASSERT_TRUE(world.In([] { return TitleManager::i()->state == MenuState::Main; }));
     }
+}
+
+// The stand keeps to its tab whatever was tried on it before: on the dunks tab both stand players are
+// away, also after a locked team was viewed (the stand goes back to the saved team on the way), and
+// once the balls tab is left the stand player, whose ball goes with it, stands in the plain idle as
+// when the store opened, not in the pose of holding a ball.
+TEST_F(StoreChains, TheStandKeepsToItsTabAfterATryOn) {
+    auto stand = [&] {
+        return world.In([] {
+            StoreManager* s = StoreManager::i();
+            std::string out;
+            for (Player* p : {s->CustomizePlayer(), s->CustomizePlayerTeammate()})
+                out += p && p->gameObject()->activeInHierarchy() ? "shown " : "away ";
+            Player* viewed = s->CustomizePlayer();
+            PlayerAnimator* animator = viewed ? viewed->playerAnimator.get() : nullptr;
+            return out + "idle " + std::to_string(animator ? animator->Idle() : -1);
+        });
+    };
+    OpenTheStore();
+    const std::string opened = stand();
+    EXPECT_EQ(opened, "shown shown idle 0");
+    Do({kPreviousTab});
+    EXPECT_EQ(stand().substr(0, 10), "away away ") << "the dunks tab as it opens";
+    Do({kNextTab, "Menus/Store/Teams/Tile 6", kPreviousTab});
+    EXPECT_EQ(stand().substr(0, 10), "away away ") << "the dunks tab after a locked team was viewed";
+    Do({kPreviousTab, kNextTab, kNextTab});
+    EXPECT_EQ(stand(), opened) << "the teams tab after the balls tab";
 }
 
 }  // namespace

@@ -30,10 +30,11 @@ float DampingFor(float drag) {
 }  // namespace
 
 PhysicsRegistry::PhysicsRegistry(BulletWorld& bullet, const CollisionFilter& filter) : bullet_(bullet), filter_(filter) {
-    colliders_.Reserve(256);
-    bodies_.Reserve(128);
-    ownObjects_.reserve(256);
-    bodyList_.reserve(128);
+    // Entries for every collider and body a court holds at once, its broken glass flying included.
+    colliders_.Reserve(512);
+    bodies_.Reserve(256);
+    ownObjects_.reserve(512);
+    bodyList_.reserve(256);
 }
 
 PhysicsRegistry::~PhysicsRegistry() {
@@ -222,6 +223,8 @@ PhysicsHandle PhysicsRegistry::AddBody(Rigidbody* rb) {
     // Claim the colliders whose nearest body is this one (the component gets its handle only
     // when this returns, so they are matched by component).
     std::vector<Collider*> below;
+    below.swap(collidersBelow_);  // the kept list (a nested call would make its own)
+    below.clear();
     rb->gameObject()->GetComponentsInChildren(below);
     for (Collider* c : below) {
         ColliderState* cs = StateOf(c);
@@ -232,6 +235,7 @@ PhysicsHandle PhysicsRegistry::AddBody(Rigidbody* rb) {
         Detach(*cs);
         AttachTo(*cs, &s);
     }
+    below.swap(collidersBelow_);
     s.shapeDirty = true;
     needsPrepare_ = true;
     ApplyBodySettings(s);

@@ -83,6 +83,7 @@ private:
     std::vector<ColliderState*> ownObjects_;  ///< colliders with an object of their own
     std::vector<BodyState*> bodyList_;
     std::vector<JointState*> jointList_;
+    std::vector<Collider*> collidersBelow_;  ///< AddBody's list of the colliders under a body, kept
     bool needsPrepare_ = true;
 };
 
