@@ -437,9 +437,6 @@ UIButton* BasketSign() {
 void TitleManager::HideAllMenus() {
     for (std::string_view path : {kMainMenu, kArcadeMenu, kMultiplayerMenu, kMoreGamesMenu, kHotspotsMenu})
         if (UIScreen* screen = QuietScreen(path)) screen->Hide();
-    // The basket's sign goes with the main menu's buttons: a tap on it while another menu comes in
-    // would start a second screen change that the first one's delayed show then covers.
-    if (UIButton* sign = BasketSign()) sign->Hide(true);
     if (Scoreboard* board = Scoreboard::Current()) board->Hide();
     if (Playerboard* store = ::cs::FindObjectOfType<Playerboard>()) store->Hide();
     if (MissionsScreen* missions = ::cs::FindObjectOfType<MissionsScreen>()) missions->Hide();
@@ -591,6 +588,10 @@ void TitleManager::MultiplayerPressed() {
     SetState(MenuState::Multiplayer);
 }
 void TitleManager::HotspotsPressed() {
+    // The basket's sign belongs to the main menu: tapped while another menu comes in (the sign goes
+    // only when that menu shows), it would start a second screen change that the first one's delayed
+    // show then covers.
+    if (state != MenuState::Main) return;
     MainButtonSound();
     SetState(MenuState::Hotspots);
 }
