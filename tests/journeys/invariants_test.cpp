@@ -10,6 +10,7 @@
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/Script.h"
+#include "menus/CurrencyManager.h"
 #include "menus/TitleManager.h"
 #include "modes/GameState.h"
 #include "platform/content/Register.h"
@@ -212,6 +213,34 @@ TEST(CrawlInvariants, ASecondVisitShowsWhatTheFirstDid) {
                                            PlayerFace* face = figure ? figure->GetComponentInChildren<PlayerFace>() : nullptr;
                                            if (face && title->state == MenuState::Store) face->StopAllRoutines();
                                        })});
+}
+
+// The app's own quit while a dialog waits, then a new start on the same data: a balance the game never
+// saved is lost at the quit, and a start that rewrites the saved coins does not show what was saved.
+TEST(CrawlInvariants, AQuitKeepsWhatTheGameEarnedAndTheNextStartShowsIt) {
+    struct Case {
+        const char* invariant;
+        const char* fault;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"the store holds what the game earned", "coins given and never saved",
+         [] { CurrencyManager::i()->amount += 100; }},
+        {"the next start shows what the store holds", "each start halves the saved coins",
+         [] { CloudPrefs::SetIntX("Currency", CloudPrefs::GetIntX("Currency", 0) / 2); }},
+    };
+    for (const Case& c : cases)
+        for (const bool planted : {false, true}) {
+            Crawler crawler;
+            crawler.saved = [] { CloudPrefs::SetIntX("Currency", 5000); };
+            if (planted) crawler.planted = c.plant;
+            ASSERT_TRUE(crawler.Open());
+            crawler.Do(CrawlAction::Parse("click 3D Menus/Widgets/Reward Box"));
+            ASSERT_TRUE(crawler.QuitAndStartAgain());
+            EXPECT_EQ(Reported(crawler, c.invariant), planted)
+                << c.invariant << (planted ? ", planted: " : ", as shipped (planted: ") << c.fault << (planted ? "" : ")")
+                << "\n" << crawler.Report();
+        }
 }
 
 // Each check is counted where it applied: a menu and back checks no game, no dialog, no purchase.

@@ -393,6 +393,72 @@ TEST(Journeys, TheOnlineResultsRematchNewOpponentAndQuitWithTheOpponentStayingKe
     CrawlOnline("OnlineStaying", kOnlineWalksStaying);
 }
 
+// The app's own quit at each point where a screen waits for the player, then a new start on the same
+// data folder: the store holds what the game held, the new title shows it and leaves it so, and the
+// new start keeps the invariants on its way back to the main menu.
+struct WaitingPoint {
+    const char* name;
+    CrawlProfile profile;
+    std::vector<std::string> path;
+    /// Shows that the point waits: a part of the state's signature or of an action on offer.
+    const char* mark;
+};
+
+std::vector<std::string> Then(std::vector<std::string> path, std::initializer_list<const char*> more) {
+    path.insert(path.end(), more.begin(), more.end());
+    return path;
+}
+
+const std::vector<std::string> kTeamMatchPlayed = Then(kTeamMatch, {"play on"});
+const std::vector<std::string> kHotspotsTip = {"click Right Basket/Hotspots Sign", "click Menus/Hotspots/Play Hotspots", "back"};
+const std::vector<std::string> kHotspotsResult =
+    Then(kHotspotsTip, {"click Tutorial/Panel/Continue", "back", "play on", "play on", "click LevelingScreen/Continue",
+                        "click RewardScreen/Window/Card 3", "play on"});
+
+const WaitingPoint kWaitingPoints[] = {
+    {"TheLevelBar", CrawlProfile::LevelUpNext, kTeamMatchPlayed, "click LevelingScreen/Continue"},
+    {"TheRewardCardBeforeItsScratch", CrawlProfile::LevelUpNext, Then(kTeamMatchPlayed, {"click LevelingScreen/Continue"}),
+     "click RewardScreen/Window/Card"},
+    {"TheRewardCardScratched", CrawlProfile::LevelUpNext,
+     Then(kTeamMatchPlayed, {"click LevelingScreen/Continue", "click RewardScreen/Window/Card 3"}), "RewardScreen/"},
+    {"TheTeamMatchResult", CrawlProfile::LevelUpNext,
+     Then(kTeamMatchPlayed, {"click LevelingScreen/Continue", "click RewardScreen/Window/Card 3", "play on"}),
+     "click End Game/Arcade/"},
+    {"TheHotspotsResult", CrawlProfile::Fresh, kHotspotsResult, "click End Game/Challenges/"},
+    {"TheMissionsCard", CrawlProfile::Fresh, Then(kHotspotsResult, {"click End Game/Challenges/Stats"}), "Missions"},
+    {"AHotspotsTip", CrawlProfile::Fresh, kHotspotsTip, "click Tutorial/Panel/Continue"},
+    {"TheFirstStartsTutorialTip", CrawlProfile::FirstStart, {}, "click Tutorial/Panel/Continue"},
+    {"ADialog", CrawlProfile::Rich, {"click 3D Menus/Widgets/Reward Box"}, "dialog"},
+};
+
+void PrintTo(const WaitingPoint& point, std::ostream* out) { *out << point.name; }
+
+bool Waits(Crawler& crawler, const std::string& mark) {
+    if (crawler.Signature().find(mark) != std::string::npos) return true;
+    for (const CrawlAction& a : crawler.Actions())
+        if (a.Name().find(mark) != std::string::npos) return true;
+    return false;
+}
+
+class QuitWhileAScreenWaits : public ::testing::TestWithParam<WaitingPoint> {};
+
+TEST_P(QuitWhileAScreenWaits, TheNextStartShowsWhatTheStoreHoldsAndTheStoreWhatTheGameEarned) {
+    const WaitingPoint& point = GetParam();
+    Crawler crawler(31, point.profile);
+    AwaitTheFixesMadeElsewhere(crawler);
+    crawler.limits.playOnSeconds = 240.0f;
+    ASSERT_TRUE(crawler.Replay(point.path)) << "cut short at " << crawler.path().size() << " steps\n" << crawler.Report();
+    ASSERT_TRUE(Waits(crawler, point.mark)) << "not waiting at " << point.name << ": " << crawler.Signature();
+    ASSERT_TRUE(crawler.QuitAndStartAgain()) << "the next start did not reach the title\n" << crawler.Report();
+    crawler.FindWayHome();
+    Summarise(crawler, std::string("journeys-quit-") + point.name);
+    EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
+    EXPECT_EQ(crawler.checks().count("the store holds what the game earned"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, QuitWhileAScreenWaits, ::testing::ValuesIn(kWaitingPoints),
+                         [](const ::testing::TestParamInfo<WaitingPoint>& info) { return std::string(info.param.name); });
+
 // Faults planted in the shipped game that a crawl of CI must report, each with its path. A crawl
 // runs as in its own case, with the fault planted and to the step that finds it.
 

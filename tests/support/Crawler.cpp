@@ -29,6 +29,7 @@
 #include "support/TitlePan.h"
 #include "ui/Dialog.h"
 #include "ui/UIButton.h"
+#include "ui/UIScreen.h"
 
 namespace cs::test {
 
@@ -87,6 +88,11 @@ bool Crawler::Open() {
     }
     sandbox_ = std::make_unique<PrefsSandbox>();
     RestoreProfile(profileFolder_->path());
+    path_.clear();
+    return Start(profile_ == CrawlProfile::FirstStart);
+}
+
+bool Crawler::Start(bool firstStart) {
     world_ = std::make_unique<TestWorld>(ContentDir(), seed_);
     world_->In([&] {
         auto pages = std::make_unique<RecordingUrlOpener>();
@@ -126,10 +132,8 @@ bool Crawler::Open() {
         });
     });
     memory_ = CrawlMemory{};
-    path_.clear();
     lastStepSettled_ = true;
     if (saved) world_->In(saved);
-    const bool firstStart = profile_ == CrawlProfile::FirstStart;
     if (firstStart ? !OpenFirstStart() : !OpenTitleScene(*world_)) return false;
     // The main menu's buttons come in one after another: the first action waits for the last.
     if (!firstStart) world_->StepSeconds(1.2f);
@@ -216,6 +220,16 @@ void Crawler::NoteReached() {
         for (UIButton* b : ClickableButtons())
             if (const ShippedScreens::Screen* screen = ShippedScreens::Get().Owner(sceneName, PathOf(b->transform())))
                 reached_.try_emplace(screen->Name(), path_);
+        // A screen that shows with none of its buttons on offer (the title's missions card) is reached too.
+        static const std::set<std::string> shipped = [] {
+            std::set<std::string> names;
+            for (const ShippedScreens::Screen& screen : ShippedScreens::Get().screens()) names.insert(screen.Name());
+            return names;
+        }();
+        for (UIScreen* screen : FindObjectsOfType<UIScreen>())
+            if (screen->Visible())
+                if (const std::string name = sceneName + ": " + PathOf(screen->transform()); shipped.count(name))
+                    reached_.try_emplace(name, path_);
         if (Dialog* d = ShownDialog()) dialogsSeen_.insert(TitleOf(d));
     });
 }

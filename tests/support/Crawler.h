@@ -69,6 +69,11 @@ public:
     bool Replay(const std::vector<std::string>& path);
     /// The current state is the title's main menu with no game on.
     bool AtMainMenu();
+    /// The app's own quit where the game stands (the store closed as a quit closes it), then a new start
+    /// on the same data folder: the store must hold what the game held at the quit, the new start's
+    /// title must show it (coins and level) and leave it as it was. False when the new start did not
+    /// reach the title.
+    bool QuitAndStartAgain();
     /// Tries the ways back a player has (the back key, Done, Quit, Continue, ...) until the main
     /// menu shows; reports a dead end when it does not within the limit.
     bool FindWayHome();
@@ -140,6 +145,8 @@ public:
 
 private:
     void Close();
+    /// A new world on the store as it is: the title (or, for a first start, the tutorial's first tip).
+    bool Start(bool firstStart);
     /// The start scene as a first start runs it: the logo, then the forced tutorial up to its first tip.
     bool OpenFirstStart();
     CrawlSnapshot Snap();
