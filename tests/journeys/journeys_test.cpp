@@ -224,13 +224,13 @@ const Reach kReach[] = {
     {"Hangar: Pause", "Fresh", nullptr},
     {"Hangar: End Game/Arcade", nullptr, "the title court starts no arcade game: a team match loads Court Base"},
     {"Hangar: End Game/Challenges", "OneGameShortOfALevelUp", nullptr},
-    {"Hangar: End Game/Online", nullptr, "an online result needs a second player: the crawls' room has nobody in it"},
+    {"Hangar: End Game/Online", "OnlineLeaving", nullptr},
     {"Hangar: Level Completed", nullptr, "nothing in the game opens it"},
     {"Hangar: Scoreboard Anchor/Scoreboard", "Fresh", nullptr},
     {"Hangar: LevelingScreen", "OneGameShortOfALevelUp", nullptr},
     {"Hangar: RewardScreen", "OneGameShortOfALevelUp", nullptr},
     {"Hangar: HUD/Header Anchor/Header", "Fresh", nullptr},
-    {"Hangar: One Button Dialog", "Fresh", nullptr},
+    {"Hangar: One Button Dialog", "StoreTeams", nullptr},
     {"Hangar: Two Button Dialog", "Rich", nullptr},
     {"Hangar: 3D Menus/Main", "Fresh", nullptr},
     {"Hangar: 3D Menus/Widgets", "Fresh", nullptr},
@@ -240,7 +240,7 @@ const Reach kReach[] = {
     {"Hangar: Menus/Stats", "Fresh", nullptr},
     {"Hangar: Menus/Settings", "Fresh", nullptr},
     {"Hangar: Menus/More Games", "Fresh", nullptr},
-    {"Hangar: Menus/Missions", nullptr, "on the title court the missions card offers no button (its Continue is Court Base's)"},
+    {"Hangar: Menus/Missions", "QuitAtTheMissionsCard", nullptr},
     {"Hangar: Menus/Store/Header", "Rich", nullptr},
     {"Hangar: Menus/Store/Subheader", "OneGameShortOfALevelUp", nullptr},
     {"Hangar: Menus/Store/Teams", "Rich", nullptr},
@@ -249,7 +249,7 @@ const Reach kReach[] = {
     {"Hangar: Menus/Store/Dunks", "Rich", nullptr},
     {"Hangar: Menus/Store/Unlock Panel", "Rich", nullptr},
     {"Hangar: Menus/Store/Unlock Dunk Panel", "Rich", nullptr},
-    {"Hangar: Menus/Store/Attributes", "EverythingUnlocked", nullptr},
+    {"Hangar: Menus/Store/Attributes", "Rich", nullptr},
     {"Hangar: Back Button", "Fresh", nullptr},
     {"Court Base: HUD/Header Anchor/Header", "MidTeamMatchSeries", nullptr},
     {"Court Base: Team Match UI/Screens/Team Match Screen", "Fresh", nullptr},
@@ -259,13 +259,27 @@ const Reach kReach[] = {
     {"Court Base: Stats", "Fresh", nullptr},
     {"Court Base: End Game/Arcade", "MidTeamMatchSeries", nullptr},
     {"Court Base: End Game/Challenges", nullptr, "Hotspots runs on the title court: Court Base shows no Hotspots result"},
-    {"Court Base: End Game/Online", nullptr, "an online result needs a second player: the crawls' room has nobody in it"},
+    {"Court Base: End Game/Online", nullptr, "online games are played on the title court: Court Base shows no online result"},
     {"Court Base: Missions", nullptr, "a mission card shows with a Hotspots result, which Court Base never has"},
     {"Court Base: Level Completed", nullptr, "nothing in the game opens it"},
     {"Court Base: Scoreboard", nullptr, "Hotspots runs on the title court: Court Base shows no Hotspots board"},
     {"Court Base: LevelingScreen", "MidTeamMatchSeries", nullptr},
     {"Court Base: RewardScreen", "OneGameShortOfALevelUp", nullptr},
 };
+
+/// The screens the reach table gives this crawl that it did not reach (in the full crawls only: the
+/// sanitizer build crawls less far).
+void ExpectTheScreensOfTheTable(const Crawler& crawler, const std::string& name) {
+    std::map<std::string, std::string> whyNot;
+    for (const Reach& r : kReach) whyNot[r.screen] = r.whyNot ? r.whyNot : std::string("reached by the ") + r.crawl + " crawl";
+    std::cout << crawler.ReachReport(whyNot);
+#if !CS_ADDRESS_SANITIZER
+    std::string missed;
+    for (const Reach& r : kReach)
+        if (r.crawl && r.crawl == name && !crawler.reached().count(r.screen)) missed += std::string("  ") + r.screen + "\n";
+    EXPECT_EQ(missed, "") << "screens this crawl no longer reaches";
+#endif
+}
 
 void CrawlFrom(const ProfileCrawl& crawl) {
     Crawler crawler(crawl.seed, crawl.profile);
@@ -274,16 +288,8 @@ void CrawlFrom(const ProfileCrawl& crawl) {
     crawler.GuidedWalk(crawl.seed, kCrawlSteps, crawl.start);
     const std::string name = std::string("journeys-") + crawl.name;
     Summarise(crawler, name);
-    std::map<std::string, std::string> whyNot;
-    for (const Reach& r : kReach) whyNot[r.screen] = r.whyNot ? r.whyNot : std::string("reached by the ") + r.crawl + " crawl";
-    std::cout << crawler.ReachReport(whyNot);
     EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
-#if !CS_ADDRESS_SANITIZER
-    std::string missed;
-    for (const Reach& r : kReach)
-        if (r.crawl && r.crawl == std::string(crawl.name) && !crawler.reached().count(r.screen)) missed += std::string("  ") + r.screen + "\n";
-    EXPECT_EQ(missed, "") << "screens this crawl no longer reaches";
-#endif
+    ExpectTheScreensOfTheTable(crawler, crawl.name);
 }
 
 TEST(Journeys, CrawlFromAFreshPlayerReachesItsScreensAndKeepsTheInvariants) { CrawlFrom(kProfileCrawls[0]); }
@@ -326,6 +332,7 @@ void CrawlTheStore(const StoreCrawl& crawl) {
     CrawlTheStore(crawl, crawler);
     Summarise(crawler, std::string("journeys-") + crawl.name);
     EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
+    ExpectTheScreensOfTheTable(crawler, crawl.name);
 }
 
 TEST(Journeys, TheStoresTeamsTabOverBothPagesAndEveryChoiceKeepsTheInvariants) { CrawlTheStore(kStoreCrawls[0]); }
@@ -379,11 +386,9 @@ void CrawlOnline(const char* name, const std::vector<OnlineWalk>& walks) {
     crawler.limits.playOnSeconds = 240.0f;
     for (size_t k = 0; k < walks.size() && k < kOnlineWalks; ++k) crawler.GuidedWalk(walks[k].seed, kOnlineSteps, walks[k].start);
     Summarise(crawler, std::string("journeys-") + name);
-    std::map<std::string, std::string> whyNot;
-    for (const Reach& r : kReach) whyNot[r.screen] = r.whyNot ? r.whyNot : std::string("reached by the ") + r.crawl + " crawl";
-    std::cout << crawler.ReachReport(whyNot);
     EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
     EXPECT_TRUE(crawler.reached().count("Hangar: End Game/Online")) << "the online result";
+    ExpectTheScreensOfTheTable(crawler, name);
 }
 
 TEST(Journeys, TheOnlineResultAndItsWayOutWithTheOpponentLeavingAtEachPointKeepTheInvariants) {
@@ -454,6 +459,7 @@ TEST_P(QuitWhileAScreenWaits, TheNextStartShowsWhatTheStoreHoldsAndTheStoreWhatT
     Summarise(crawler, std::string("journeys-quit-") + point.name);
     EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
     EXPECT_EQ(crawler.checks().count("the store holds what the game earned"), 1u);
+    ExpectTheScreensOfTheTable(crawler, std::string("QuitAt") + point.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, QuitWhileAScreenWaits, ::testing::ValuesIn(kWaitingPoints),

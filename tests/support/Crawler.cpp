@@ -226,11 +226,17 @@ void Crawler::NoteReached() {
             for (const ShippedScreens::Screen& screen : ShippedScreens::Get().screens()) names.insert(screen.Name());
             return names;
         }();
+        const auto reachedIfShipped = [&](const std::string& path) {
+            std::string name = sceneName + ": " + path;
+            for (size_t at; (at = name.find("(Clone)")) != std::string::npos;) name.erase(at, 7);
+            if (shipped.count(name)) reached_.try_emplace(name, path_);
+        };
         for (UIScreen* screen : FindObjectsOfType<UIScreen>())
-            if (screen->Visible())
-                if (const std::string name = sceneName + ": " + PathOf(screen->transform()); shipped.count(name))
-                    reached_.try_emplace(name, path_);
-        if (Dialog* d = ShownDialog()) dialogsSeen_.insert(TitleOf(d));
+            if (screen->Visible()) reachedIfShipped(PathOf(screen->transform()));
+        if (Dialog* d = ShownDialog()) {
+            dialogsSeen_.insert(TitleOf(d));
+            reachedIfShipped(d->gameObject()->name());  // a dialog by its template's name
+        }
     });
 }
 
