@@ -269,7 +269,7 @@ const Reach kReach[] = {
 
 /// The screens the reach table gives this crawl that it did not reach (in the full crawls only: the
 /// sanitizer build crawls less far).
-void ExpectTheScreensOfTheTable(const Crawler& crawler, const std::string& name) {
+void ExpectTheScreensOfTheTable(const Crawler& crawler, [[maybe_unused]] const std::string& name) {
     std::map<std::string, std::string> whyNot;
     for (const Reach& r : kReach) whyNot[r.screen] = r.whyNot ? r.whyNot : std::string("reached by the ") + r.crawl + " crawl";
     std::cout << crawler.ReachReport(whyNot);
