@@ -3,7 +3,18 @@
 # first, and ends on the short ones. A name not in the suite run is passed over.
 set(cost 100000)
 foreach(test IN ITEMS
+    Journeys.CrawlFromAFirstStartThroughTheTutorialAndItsLaunchReachesItsScreensAndKeepsTheInvariants
+    Journeys.ADeadUnlockAfterAPageTurnOfTheBallsTabIsReportedByTheBallsTabsCrawl
+    Journeys.TheStoresBallsTabOverBothPagesAndEveryChoiceKeepsTheInvariants
     Journeys.TheBackKeyAndEachButtonInsideEveryScreenChangeNearTheTitleKeepTheInvariants
+    Journeys.CrawlFromAPlayerAtTheTopLevelReachesItsScreensAndKeepsTheInvariants
+    Journeys.TheStoresShoesTabOverEveryChoiceKeepsTheInvariants
+    Journeys.TheStoresTeamsTabOverBothPagesAndEveryChoiceKeepsTheInvariants
+    Journeys.TheOnlineResultAndItsWayOutWithTheOpponentLeavingAtEachPointKeepTheInvariants
+    Journeys.TheStoresDunksTabOverEveryChoiceKeepsTheInvariants
+    Journeys.TheOnlineResultsRematchNewOpponentAndQuitWithTheOpponentStayingKeepTheInvariants
+    Journeys.CrawlFromAPlayerAtTheHighestLevelAnItemAsksForReachesItsScreensAndKeepsTheInvariants
+    Journeys.CrawlFromAPlayerWhoWonTheRareTeamsReachesItsScreensAndKeepsTheInvariants
     HeadlessGames.HotspotsGamesPlayToTheirOwnEndTheSameWayForTheSameSeed
     ArcadeBots.FourBotsPlayAWholeGameToTheBuzzerAndTheSameSeedReplaysIt
     OnlineMatch.RobotFingersPlayTheShootoutToTheBuzzerBothAgreeThenRematchAndOneLeaves

@@ -15,6 +15,7 @@
 #include "platform/services/Services.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
+#include "players/PlayerAnimator.h"
 #include "players/PlayerManager.h"
 #include "presentation/MusicManager.h"
 #include "simulation/Ball.h"
@@ -143,6 +144,8 @@ void Playerboard::ShowRosterUI(cs::RosterState rs) {
         if (Ball* held = standPlayer->HoldingBall()) {
             standPlayer->DropBall(held);
             Destroy(held->gameObject());
+            // Its hands empty, the stand player leaves the pose of holding the ball (idle variant 1).
+            if (PlayerAnimator* animator = standPlayer->playerAnimator.get()) animator->SetIdle(0);
         }
     if (store) {
         if (Ball* standBall = store->CustomizeBasketball())
@@ -165,8 +168,10 @@ void Playerboard::ShowRosterUI(cs::RosterState rs) {
 
     currentPage = 1;
     WritePageCounter();
-    if (store) store->SetCharacterVisibility(rs != cs::RosterState::Dunks);
+    // The stand goes back to the saved picks first: a character put on it anew is shown, and would
+    // stand on the dunks tab, which shows no stand.
     if (store) store->RevertVisibleItems();
+    if (store) store->SetCharacterVisibility(rs != cs::RosterState::Dunks);
     // The shoes tab was drawn for the pair tried on before the stand went back to the saved picks.
     UpdateUI();
 }

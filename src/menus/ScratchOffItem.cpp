@@ -81,7 +81,7 @@ void ScratchOffItem::Show() {
 
 // No press origin: a finger that lands beside the card and slides onto it scratches it.
 Routine ScratchOffItem::HandleInput() {
-    co_await WaitForSeconds(0.2f * Time::timeScale);  // 0.2 s of real time
+    co_await WaitForSecondsRealtime(0.2f);  // whatever the time scale does meanwhile
     const int mask = static_cast<int>(1u << static_cast<unsigned>(gameObject()->layer() & 31));
     bool wasDown = false;
     while (true) {

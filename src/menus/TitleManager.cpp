@@ -179,7 +179,15 @@ void TitleManager::Update() {
     else if (state == MenuState::Main)
         AppEvents::quitRequested = true;
     else
-        SetState(MenuState::Main);
+        BackToMainMenu();
+}
+
+// The back key leaves as the back button does: a search for an opponent, or a match being set up,
+// ends with it rather than going on behind the menus.
+void TitleManager::BackToMainMenu() {
+    MultiplayerManager* online = MultiplayerManager::Exists() ? MultiplayerManager::i() : nullptr;
+    if (online && online->connected) online->LeaveMatch();
+    SetState(MenuState::Main);
 }
 
 // A launch or a screen change on its way shows its own screen at its end: a way back taken
@@ -417,6 +425,15 @@ bool TitleManager::ShouldShowBackButton() const {
     }
 }
 
+namespace {
+/// The first button on the right basket or under it: the Hotspots sign, a part of the main menu.
+UIButton* BasketSign() {
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    Basket* right = court ? court->RightBasket() : nullptr;
+    return right ? right->gameObject()->GetComponentInChildren<UIButton>(true) : nullptr;
+}
+}  // namespace
+
 void TitleManager::HideAllMenus() {
     for (std::string_view path : {kMainMenu, kArcadeMenu, kMultiplayerMenu, kMoreGamesMenu, kHotspotsMenu})
         if (UIScreen* screen = QuietScreen(path)) screen->Hide();
@@ -461,9 +478,7 @@ void TitleManager::ShowScreen(std::string_view screenPath) {
             store->SetCharacterVisibility(false);
             store->SetBasketballVisibility(false);
         }
-    CourtManager* court = OptionalSingleton<CourtManager>();
-    Basket* right = court ? court->RightBasket() : nullptr;
-    if (UIButton* button = right ? right->gameObject()->GetComponentInChildren<UIButton>(true) : nullptr) {
+    if (UIButton* button = BasketSign()) {
         if (screenPath == kMainMenu)
             button->Show();
         else
@@ -573,6 +588,10 @@ void TitleManager::MultiplayerPressed() {
     SetState(MenuState::Multiplayer);
 }
 void TitleManager::HotspotsPressed() {
+    // The basket's sign belongs to the main menu: tapped while another menu comes in (the sign goes
+    // only when that menu shows), it would start a second screen change that the first one's delayed
+    // show then covers.
+    if (state != MenuState::Main) return;
     MainButtonSound();
     SetState(MenuState::Hotspots);
 }

@@ -94,6 +94,8 @@ public:
 
 private:
     bool ChangingScreens() const;
+    /// The back key's way to the main menu.
+    void BackToMainMenu();
     void ShowScreen(std::string_view screenPath, float time);
     void ShowScreen(std::string_view screenPath);
     void ShowScreenExtras(std::string_view path, UIScreen* screen);

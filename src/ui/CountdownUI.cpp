@@ -28,6 +28,8 @@ void CountdownUI::Awake() {
 }
 
 void CountdownUI::Countdown() {
+    // A countdown still putting itself away (a game retried just after its "Go!") would hide this one.
+    StopRoutine("ShowHelper");
     if (text) text->transform()->SetLocalScale(startScale);
     Utilityx::SetVisibility(transform(), true);
     StartRoutine(SlideInHelper(0.3f, {0.0f, 0.08f, 0.0f}));

@@ -94,7 +94,9 @@ void UIButton::AcceptsInput(bool accept) {
 Routine UIButton::HandleInput() {
     const int run = inputRun_;
     pressOrigin_ = nullptr;
-    if (!std::exchange(listenAtOnce_, false)) co_await WaitForSeconds(0.2f * Time::timeScale);  // 0.2 s of real time
+    // 0.2 s of real time, also when the time scale changes meanwhile (a pause just after the button
+    // showed would make a wait of scaled time last minutes).
+    if (!std::exchange(listenAtOnce_, false)) co_await WaitForSecondsRealtime(0.2f);
     bool pressing = false;
     while (true) {
         const bool down = Inputx::InputDown();

@@ -23,6 +23,8 @@
 #include "platform/render/Texture.h"
 #include "modes/Tutorial.h"
 #include "players/Player.h"
+#include "simulation/BallRack.h"
+#include "simulation/BallRacks.h"
 #include "players/PlayerManager.h"
 #include "platform/core/Screen.h"
 #include "ui/DialogManager.h"
@@ -108,6 +110,32 @@ TEST_F(Hangar, LeavingTheSettingsKeepsTheControlsForTheNextGameInPlace) {
     ASSERT_NE(controls, nullptr) << "Done took the controls away and made none";
     EXPECT_NE(controls->GetComponentInChildren<Controller>(), nullptr);
     EXPECT_EQ(title->state, MenuState::Main);
+}
+
+// A rack's shadow leaves the rack for the court when the rack wakes: it lies under the rack the first
+// time the rack shows, as at every later showing (the title's at the start, practice's at its first game).
+TEST_F(Hangar, EachRacksShadowLiesUnderItTheFirstTimeTheRackShows) {
+    auto shadowsDrawn = [&](const std::vector<BallRack*>& racks) {
+        std::string missing;
+        for (BallRack* rack : racks) {
+            GameObject* shadow = rack->shadowTransform.get();
+            Renderer* r = shadow ? shadow->GetComponent<Renderer>() : nullptr;
+            if (!r || !r->isActiveAndEnabled()) missing += " " + rack->gameObject()->name();
+        }
+        return missing;
+    };
+    EXPECT_EQ(world.In([&] { return shadowsDrawn({BallRacks::i()->titleRack.get()}); }), "") << "at the first start";
+    Click("3D Menus/Main/Singleplayer");
+    world.StepSeconds(0.5f);
+    Click("Menus/Arcade/Practice");
+    world.StepSeconds(2.0f);
+    world.In([&] {
+        std::vector<BallRack*> practice;
+        for (const Ref<BallRack>& rack : BallRacks::i()->practiceRacks)
+            if (rack && rack->gameObject()->activeInHierarchy()) practice.push_back(rack.get());
+        ASSERT_FALSE(practice.empty());
+        EXPECT_EQ(shadowsDrawn(practice), "") << "at the first practice game";
+    });
 }
 
 // One music manager plays the title track at 0.4 beside the court's ambience; the store plays a

@@ -21,6 +21,8 @@
 #include "menus/UnlockDunkScreen.h"
 #include "menus/UnlockScreen.h"
 #include "players/CharacterManager.h"
+#include "players/Player.h"
+#include "players/PlayerAnimator.h"
 #include "support/TestWorld.h"
 #include "support/TitlePan.h"
 #include "support/UiClick.h"
@@ -213,6 +215,33 @@ TEST_F(StoreChains, AChoiceLeftOnAnotherPageLeavesNoUnlockPanel) {
         Click("Back Button", 1.5f);
         ASSERT_TRUE(world.In([] { return TitleManager::i()->state == MenuState::Main; }));
     }
+}
+
+// The stand keeps to its tab whatever was tried on it before: on the dunks tab both stand players are
+// away, also after a locked team was viewed (the stand goes back to the saved team on the way), and
+// once the balls tab is left the stand player, whose ball goes with it, stands in the plain idle as
+// when the store opened, not in the pose of holding a ball.
+TEST_F(StoreChains, TheStandKeepsToItsTabAfterATryOn) {
+    auto stand = [&] {
+        return world.In([] {
+            StoreManager* s = StoreManager::i();
+            std::string out;
+            for (Player* p : {s->CustomizePlayer(), s->CustomizePlayerTeammate()})
+                out += p && p->gameObject()->activeInHierarchy() ? "shown " : "away ";
+            Player* viewed = s->CustomizePlayer();
+            PlayerAnimator* animator = viewed ? viewed->playerAnimator.get() : nullptr;
+            return out + "idle " + std::to_string(animator ? animator->Idle() : -1);
+        });
+    };
+    OpenTheStore();
+    const std::string opened = stand();
+    EXPECT_EQ(opened, "shown shown idle 0");
+    Do({kPreviousTab});
+    EXPECT_EQ(stand().substr(0, 10), "away away ") << "the dunks tab as it opens";
+    Do({kNextTab, "Menus/Store/Teams/Tile 6", kPreviousTab});
+    EXPECT_EQ(stand().substr(0, 10), "away away ") << "the dunks tab after a locked team was viewed";
+    Do({kPreviousTab, kNextTab, kNextTab});
+    EXPECT_EQ(stand(), opened) << "the teams tab after the balls tab";
 }
 
 }  // namespace

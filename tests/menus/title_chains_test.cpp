@@ -16,6 +16,7 @@
 #include "menus/Playerboard.h"
 #include "menus/TeamsScreen.h"
 #include "menus/TitleManager.h"
+#include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "modes/HotspotsGameManager.h"
 #include "modes/TeamMatchManager.h"
@@ -35,10 +36,13 @@
 #include "support/UiClick.h"
 #include "simulation/Cone.h"
 #include "simulation/Hotspot.h"
+#include "ui/UIButton.h"
+#include "ui/CountdownUI.h"
 #include "ui/UIScreen.h"
 #include "ui/DunkBarUI.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 
@@ -418,6 +422,78 @@ TEST_F(TitleChains, TheBackKeyWhileTheStoreComesInLeavesTheTitleOnTheScreenOfIts
         ExpectTheScreenOfTheState();
         BackToTheMainMenu();
     }
+}
+
+// The Hotspots sign on the basket goes with the main menu's buttons: tapped just after another menu's
+// button, while that menu comes in, it starts nothing, and the menu asked for shows in its state.
+TEST_F(TitleChains, TheBasketsSignTappedWhileAnotherMenuComesInStartsNothing) {
+    world.StepSeconds(1.0f);
+    struct Case {
+        const char* button;
+        MenuState state;
+        const char* screen;
+    };
+    for (const Case& c : {Case{"3D Menus/Main/Multiplayer", MenuState::Multiplayer, "Menus/Multiplayer"},
+                          Case{"3D Menus/Main/Singleplayer", MenuState::Arcade, "Menus/Arcade"},
+                          Case{"3D Menus/Main/More Games", MenuState::MoreGames, "Menus/More Games"}}) {
+        SCOPED_TRACE(c.button);
+        Click(c.button);
+        world.StepSeconds(0.1f);
+        ASSERT_TRUE(ClickThrough(world, "Right Basket/Hotspots Sign", "MainCamera"));
+        world.StepSeconds(1.0f);
+        world.In([&] {
+            EXPECT_EQ(TitleManager::i()->state, c.state);
+            EXPECT_TRUE(GameObject::Find(c.screen)->GetComponent<UIScreen>()->Visible()) << "the menu asked for";
+            EXPECT_FALSE(GameObject::Find("Menus/Hotspots")->GetComponent<UIScreen>()->Visible()) << "the Hotspots menu";
+        });
+        BackToTheMainMenu();
+        world.In([] {
+            UIButton* sign = GameObject::Find("Right Basket/Hotspots Sign")->GetComponent<UIButton>();
+            EXPECT_TRUE(sign->Visible()) << "the sign back with the main menu";
+        });
+    }
+}
+
+// A game paused just after its countdown's "Go!" and retried counts down again in sight: the last
+// countdown's end, still to come when the pause stopped time, does not put the new one away.
+TEST_F(TitleChains, AGameRetriedJustAfterItsCountdownCountsDownAgainInSight) {
+    StartFromTheTitle(GameType::Hotspots);
+    world.StepSeconds(0.5f);  // the countdown puts itself away 2 s after "Go!"
+    Click("HUD/Header Anchor/Header/Pause Button");
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(world.In([] { return GameManager::Current()->Paused(); }));
+    Click("Pause/Retry");
+    auto counting = [] { return static_cast<bool>(CountdownUI::countingDown); };
+    ASSERT_TRUE(world.StepUntil(counting, 5.0f)) << "the retried game counts down";
+    std::string unseen;
+    while (world.In(counting)) {
+        world.In([&] {
+            TextMesh* line = GameObject::Find("HUD/Countdown/Text")->GetComponent<TextMesh>();
+            if (!line->renderer()->isActiveAndEnabled() && unseen.find(line->text()) == std::string::npos)
+                unseen += "\"" + line->text() + "\" ";
+        });
+        world.Step();
+    }
+    EXPECT_EQ(unseen, "") << "countdown lines not drawn";
+}
+
+// A tip that shows just before the game is paused takes its Continue in the pause: a button listens
+// 0.2 s of real time after it shows, however slow the pause makes the game's own time.
+TEST_F(TitleChains, ATipShownJustBeforeAPauseTakesItsContinueInThePause) {
+    world.StepSeconds(1.0f);
+    Click("3D Menus/Main/Settings");
+    world.StepSeconds(0.5f);
+    Click("Menus/Settings/Tutorial");
+    ASSERT_TRUE(world.StepUntil([] {
+        UIButton* next = GameObject::Find("Tutorial/Panel/Continue")->GetComponent<UIButton>();
+        return Tutorial::Exists() && Tutorial::i()->WaitingOnAction() && next->Visible();
+    }, 10.0f));
+    BackKey();
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(world.In([] { return GameManager::Current()->Paused() && Tutorial::i()->WaitingOnAction(); }));
+    Click("Tutorial/Panel/Continue");
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(world.In([] { return Tutorial::i()->WaitingOnAction(); })) << "the tip's Continue took no tap";
 }
 
 // The back key while the title comes back from a game quit from its pause screen: the title still

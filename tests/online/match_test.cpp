@@ -13,6 +13,9 @@
 #include "support/OnlinePair.h"
 #include "ui/CountdownUI.h"
 #include "ui/UIScreen.h"
+#include "menus/TitleManager.h"
+#include "platform/input/Input.h"
+#include "platform/services/Services.h"
 
 namespace cs::test {
 namespace {
@@ -265,6 +268,34 @@ TEST_F(OnlineMatch, EqualSeedsMakeTwoClientsWhoseMatchNeverStartsAndIsLeftAfterE
     EXPECT_FALSE(pair.a->online()->MatchReady() || pair.b->online()->MatchReady());
     pair.Run(3.0f);
     EXPECT_FALSE(pair.a->state()->GameActive || pair.b->state()->GameActive);
+}
+
+// The back key taken while the Shootout looks for an opponent ends the search, as the back button
+// does: a second player pressing Shootout afterwards finds nobody, and the first stays on his main menu.
+TEST(OnlineSearch, TheBackKeyDuringTheSearchForAnOpponentEndsTheSearch) {
+    OnlinePair pair;
+    pair.OpenTitles();
+    pair.a->Click("3D Menus/Main/Multiplayer");
+    pair.Run(1.5f);
+    pair.a->Click("Menus/Multiplayer/Shootout");
+    pair.Run(1.0f);
+    ASSERT_EQ(pair.a->In([] { return Services::Get().rooms().state(); }), RoomState::Matching);
+    pair.a->In([] { InputFeed::Key(KeyCode::Escape, true); });
+    pair.Step();
+    pair.a->In([] { InputFeed::Key(KeyCode::Escape, false); });
+    pair.Run(1.0f);
+    EXPECT_EQ(pair.a->In([] { return Services::Get().rooms().state(); }), RoomState::Idle) << "the search goes on";
+    pair.b->Click("3D Menus/Main/Multiplayer");
+    pair.Run(1.5f);
+    pair.b->Click("Menus/Multiplayer/Shootout");
+    pair.Run(15.0f);
+    EXPECT_EQ(pair.b->In([] { return Services::Get().rooms().state(); }), RoomState::Matching) << "B met somebody";
+    pair.a->In([] {
+        TitleManager* title = FindObjectOfType<TitleManager>();
+        ASSERT_NE(title, nullptr) << "A's title was reloaded for a match";
+        EXPECT_EQ(title->state, MenuState::Main);
+        EXPECT_FALSE(GameState::i()->GameActive);
+    });
 }
 
 }  // namespace

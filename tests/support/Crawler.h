@@ -1,13 +1,12 @@
 #pragma once
 // A crawler over the shipped game's screens: it opens the game as a player does (start scene, logo,
-// "Hangar") on a saved profile, lists what a player could do at each step (every shown, enabled button
-// that is the first thing its own click ray hits at its centre, the back key, Tab, Enter and, while a
-// game is on, "play on" with the robot finger) and does one of them through the input layer, after
-// the game settled or at a moment inside a screen's way in or out. It explores breadth-first from the
-// title to a bounded depth, trying the back key and the offered buttons inside each transition, and
-// takes seeded walks that favour what they have not tried; after every step it checks the invariants
-// that apply. Each failure carries the path of actions from the title, which Replay plays again. It
-// keeps which of the shipped screens it reached and by what path, and the graph of states and actions.
+// "Hangar") on a saved profile, lists what a player could do at each step and does one of them
+// through the input layer (CrawlActions.h), after the game settled or at a moment inside a screen's
+// way in or out. It explores breadth-first from the title to a bounded depth, trying the back key and
+// the offered buttons inside each transition, and takes seeded walks that favour what they have not
+// tried; after every step it checks the invariants that apply (CrawlInvariants.h). Each failure
+// carries the path of actions from the title, which Replay plays again. It keeps which of the shipped
+// screens it reached and by what path, and the graph of states and actions.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,42 +18,21 @@
 
 #include "foundation/PrefsSandbox.h"
 #include "platform/core/Event.h"
-#include "support/RobotFinger.h"
+#include "support/CrawlActions.h"
+#include "support/CrawlInvariants.h"
+#include "support/CrawlOpponent.h"
+#include "support/CrawlProfiles.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace cs {
 class RecordingUrlOpener;
+class ScriptedAlerts;
 class ScriptedLeaderboards;
 class Rooms;
 }
 
 namespace cs::test {
-
-/// The saved player a crawl starts from, made through the game's own saving code.
-enum class CrawlProfile {
-    Fresh,        ///< nothing saved but the finished tutorial
-    Rich,         ///< coins for any purchase
-    LevelUpNext,  ///< the level bar all but full: the next game raises the level
-    MidSeries,    ///< four matches of the team-match series played
-    AllUnlocked,  ///< every team, shoe, ball and dunk owned
-};
-std::string ProfileName(CrawlProfile profile);
-
-/// One thing a player can do.
-struct CrawlAction {
-    enum class Kind { Click, Back, Tab, Enter, PlayOn };
-    Kind kind = Kind::Click;
-    /// The clicked button's object path.
-    std::string button;
-    /// Seconds the game runs after the action before the next one; below 0 until it settles.
-    float after = -1.0f;
-
-    /// "click PATH", "back", "tab", "enter" or "play on", with " ~0.4" when the next step comes 0.4 s
-    /// after it.
-    std::string Name() const;
-    static CrawlAction Parse(const std::string& name);
-};
 
 /// An invariant that did not hold, with the actions from the title that led to it.
 struct CrawlFailure {
@@ -77,7 +55,8 @@ public:
     explicit Crawler(uint32_t seed = 1, CrawlProfile profile = CrawlProfile::Fresh);
     ~Crawler();
 
-    /// A fresh game at the title's main menu; false when the game did not get there.
+    /// A fresh game at the title's main menu (a first start: at the tutorial's first tip); false when
+    /// the game did not get there.
     bool Open();
     /// What a player could do now.
     std::vector<CrawlAction> Actions();
@@ -90,14 +69,22 @@ public:
     bool Replay(const std::vector<std::string>& path);
     /// The current state is the title's main menu with no game on.
     bool AtMainMenu();
+    /// The app's own quit where the game stands (the store closed as a quit closes it), then a new start
+    /// on the same data folder: the store must hold what the game held at the quit, the new start's
+    /// title must show it (coins and level) and leave it as it was. False when the new start did not
+    /// reach the title.
+    bool QuitAndStartAgain();
     /// Tries the ways back a player has (the back key, Done, Quit, Continue, ...) until the main
     /// menu shows; reports a dead end when it does not within the limit.
     bool FindWayHome();
 
-    /// Breadth-first from the title: every action of every state up to depth actions away; with
+    /// Breadth-first from the title, or from where the actions named in start lead: every action of
+    /// every state up to depth actions away (of the states expandOnly accepts, when given); with
     /// probeTransitions, at each new screen change (up to maxProbes of them) also the back key and each
     /// offered button at a few moments inside it.
-    void ExploreBreadthFirst(int depth, int maxStates = 200, bool probeTransitions = false, int maxProbes = 1000);
+    void ExploreBreadthFirst(int depth, int maxStates = 200, bool probeTransitions = false, int maxProbes = 1000,
+                             const std::vector<std::string>& start = {},
+                             const std::function<bool(const std::string&)>& expandOnly = {});
     /// A seeded random walk of that many steps from a fresh game.
     void RandomWalk(uint32_t seed, int steps);
     /// A seeded walk of that many actions that presses every button it finds (going back by the ways it
@@ -108,11 +95,19 @@ public:
 
     /// Moments inside a transition, in seconds after the action that started it, where probes act.
     static constexpr float kTransitionMoments[] = {0.1f, 0.4f, 0.8f, 1.2f};
+    /// Presses a walk makes inside each screen change it knows: the back key 0.1 s in, the button
+    /// pressed twice in one frame and kFramesApart frames apart, the back key 0.4 s in.
+    static constexpr int kProbesPerChange = 4, kFramesApart = 6;
 
     /// The graph as DOT and a short summary beside it (name.dot, name.txt).
     void WriteGraph(const std::filesystem::path& folder, const std::string& name) const;
     /// Every failure, one block each.
     std::string Report() const;
+
+    /// Counts one check of an invariant that applied.
+    void Checked(const std::string& invariant) { ++checks_[invariant]; }
+    /// Records a failure once per invariant and subject (the detail when no subject is given).
+    void Fail(const std::string& invariant, const std::string& detail, const std::string& subject = {});
 
     const std::vector<CrawlFailure>& failures() const { return failures_; }
     size_t StateCount() const { return states_.size(); }
@@ -128,85 +123,75 @@ public:
     const std::set<std::string>& dialogsSeen() const { return dialogsSeen_; }
     const std::vector<std::string>& path() const { return path_; }
     TestWorld& world() { return *world_; }
+    CrawlMemory& memory() { return memory_; }
+    CrawlVisits& visits() { return visits_; }
+    const CrawlVisits& visits() const { return visits_; }
 
     Limits limits;
     /// Saved values of a returning player, written before the game opens.
     std::function<void()> saved;
     /// Run in the game once the title's main menu shows (a test plants a fault with it).
     std::function<void()> planted;
+    /// A walk ends once this invariant reports a failure (a test that plants a fault for it).
+    std::string stopAt;
+    /// A walk keeps to the actions this accepts (all when empty): an online crawl to the online play.
+    std::function<bool(const CrawlAction&)> keepTo;
+    /// States in the store are told apart by their tab's page, whether an item is chosen and whether
+    /// Unlock is offered too.
+    bool storePlaces = false;
+    /// Online games find a second player (CrawlOpponent.h) in the room, not an empty one; the player
+    /// answers the device's alerts and the opponent may leave at any moment.
+    bool online = false;
 
 private:
-    struct Snapshot;
-    struct Modal;
-    struct Question;
-
-    Snapshot Snap();
-    Modal ModalUp();
-    void Settle(float after);
-    /// Presses the button when it is on offer now; false when it is not (nothing was pressed).
-    bool Click(const std::string& button, float after, std::set<std::string>& heard, std::string& glance);
-    /// What shows, for telling a press that changed something.
-    std::string Shown();
-    void Key(int key, float after);
-    void PlayOn(float after);
-    /// The profile's saved store, built once and copied into each fresh sandbox.
-    void RestoreProfile();
-    void BuildProfile();
-    /// Counts one check of an invariant that applied.
-    void Checked(const std::string& invariant) { ++checks_[invariant]; }
+    void Close();
+    /// A new world on the store as it is: the title (or, for a first start, the tutorial's first tip).
+    bool Start(bool firstStart);
+    /// The start scene as a first start runs it: the logo, then the forced tutorial up to its first tip.
+    bool OpenFirstStart();
+    CrawlSnapshot Snap();
     void NoteReached();
-    /// At a settled state of the title's menus: the main menu stands alone, a sub-menu offers a way back.
-    void CheckMenus();
+    /// Runs every invariant on what the step did.
+    void Judge(const CrawlStep& step);
+    /// The probe-th press inside the screen change the action makes (see kProbesPerChange); false
+    /// when that press does not apply to the action (a double press of a key).
+    bool PressInsideTheChange(const CrawlAction& action, int probe);
     /// Tries the back key and each offered button at each moment inside the transition that the
     /// action makes from the state base leads to.
     void ProbeTransition(const std::vector<std::string>& base, const CrawlAction& action);
-    /// Records a failure once per invariant and subject (the detail when no subject is given).
-    void Fail(const std::string& invariant, const std::string& detail, const std::string& subject = {});
-    void CheckLog();
-    /// At a settled state: a game on and not paused shows its controls.
-    void CheckPlayable();
-    void CheckTitleCourt(const Snapshot& after);
     void Record(const std::string& from, const CrawlAction& action, const std::string& to);
-    std::string Court();
 
     uint32_t seed_;
     CrawlProfile profile_;
     /// Where the profile's saved store is kept between the crawl's games.
     std::unique_ptr<TempFolder> profileFolder_;
     std::unique_ptr<PrefsSandbox> sandbox_;
+    /// A fresh title's court, for a first start that reaches the title after the tutorial.
+    std::string firstStartCourt_;
     std::unique_ptr<TestWorld> world_;
-    std::unique_ptr<RobotFinger> finger_;
+    std::unique_ptr<CrawlHands> hands_;
     RecordingUrlOpener* pages_ = nullptr;
     ScriptedLeaderboards* boards_ = nullptr;
-    /// Seconds after a press when the crawler glances at what shows.
-    static constexpr float kGlance = 0.05f;
-    /// The other end of the online room link, where nobody plays.
+    /// The other end of the online room link, where nobody plays or the opponent does.
     std::unique_ptr<Rooms> emptyRoom_;
+    std::unique_ptr<CrawlOpponent> opponent_;
+    ScriptedAlerts* alerts_ = nullptr;
     std::unique_ptr<Subscription> newGame_;
-    /// Seconds of play of the current game since the main player last held a ball.
-    float playedWithoutBall_ = 0.0f;
-    static constexpr float kBallWithin = 60.0f;
-    /// Seconds one "play on" lasts at most in practice or at the reward window.
-    static constexpr float kEndlessPlayOn = 30.0f;
+    CrawlMemory memory_;
+    CrawlVisits visits_;
+    /// The last step that let the game settle: whether it was the one before, and where it stood.
+    bool lastStepSettled_ = true;
+    std::string restedAt_, restedSignature_;
     std::vector<std::string> path_;
     std::vector<CrawlFailure> failures_;
     std::set<std::string> reported_;
-    size_t logSeen_ = 0;
     /// Actions done since the crawler was made.
     size_t stepsDone_ = 0;
-    /// The last action waited for its screen to settle: a press after a timed one may land in a
-    /// button's listening wait.
-    bool lastSettled_ = true;
     std::map<std::string, size_t> checks_;
     std::map<std::string, std::vector<std::string>> reached_;
     std::set<std::string> dialogsSeen_;
     /// Screen changes already probed inside their transition.
     std::set<std::pair<std::string, std::string>> probed_;
-    /// Clips of the interface's own click sounds: every button's and the UI manager's button sounds.
-    std::set<const void*> clickClips_;
-    /// What the title court holds when the game opens.
-    std::string cleanCourt_;
-    std::unique_ptr<Question> question_;
 
     /// A state seen: the first path that reached it, and its number in the graph.
     struct StateInfo {

@@ -54,7 +54,10 @@ public:
     }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine_.Step(frameDelta);
+        for (int i = 0; i < frames; ++i) {
+            engine_.Step(frameDelta);
+            if (alongside) alongside();
+        }
     }
     /// Steps whole frames until at least seconds of unscaled time have passed.
     void StepSeconds(float seconds) {
@@ -83,6 +86,9 @@ public:
     void Key(KeyCode k, bool down) { In([&] { InputFeed::Key(k, down); }); }
 
     float frameDelta = 1.0f / 60.0f;
+    /// Runs after each of this world's frames: another world that plays beside it (an online
+    /// opponent) steps its own frame there.
+    std::function<void()> alongside;
 
 private:
     LogCapture log_;

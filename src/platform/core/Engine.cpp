@@ -343,12 +343,12 @@ void Engine::MarkHierarchy(GameObject* go, bool parentActive) {
 
 void Engine::WakeTree(GameObject* go) {
     if (!go->activeInHierarchy_) return;
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        WakeComponent(go->components_[i]);
-        if (!go->activeInHierarchy_) return;  // a callback deactivated it
-    }
+    ++wakingTrees_;
+    for (size_t i = 0; i < go->components_.size() && go->activeInHierarchy_; ++i)
+        WakeComponent(go->components_[i]);  // a callback may deactivate the object: the rest stays asleep
     auto& children = go->transform_->children_;
-    for (size_t i = 0; i < children.size(); ++i) WakeTree(children[i]->gameObject());
+    for (size_t i = 0; i < children.size() && go->activeInHierarchy_; ++i) WakeTree(children[i]->gameObject());
+    --wakingTrees_;
 }
 
 void Engine::SleepTree(GameObject* go) {
@@ -413,7 +413,9 @@ void Engine::SetParent(Transform* child, Transform* parent) {
     if (go->isTemplate_) return;
     bool wasActive = go->activeInHierarchy_;
     MarkHierarchy(go, parent ? parent->gameObject()->activeInHierarchy_ : true);
-    if (go->activeInHierarchy_ && !wasActive) WakeTree(go);
+    // A child taken out of a tree while that tree wakes (by an Awake or OnEnable above it) is no longer
+    // on the waking's way: it wakes where it now stands.
+    if (go->activeInHierarchy_ && (!wasActive || wakingTrees_ > 0)) WakeTree(go);
     if (!go->activeInHierarchy_ && wasActive) SleepTree(go);
 }
 

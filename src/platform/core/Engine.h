@@ -199,6 +199,8 @@ private:
     std::vector<Component*> momentLists_[kListedMoments];
     bool momentHoles_ = false;
     std::vector<Ref<Component>> startQueue_;
+    /// Trees being woken now (WakeTree calls inside one another).
+    int wakingTrees_ = 0;
     struct PendingDestroy {
         Ref<Object> target;
         double time;

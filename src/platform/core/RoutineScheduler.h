@@ -21,6 +21,26 @@ public:
     int CountByName(const Component* host, uint32_t nameHash) const;
     bool IsDone(RoutineHandle h) const;
     size_t RunningCount() const;
+    /// A routine running now, for tools and tests that list them.
+    struct Running {
+        const Component* host;
+        uint32_t nameHash;
+        /// Another running routine waits for this one to end (it is a step of that one).
+        bool awaited;
+    };
+    /// Calls f(Running) for every routine running now.
+    template <class F>
+    void ForEachRunning(F&& f) const {
+        for (uint32_t i = 0; i < records_.size(); ++i) {
+            const Record& r = records_[i];
+            if (r.serial == 0 || r.stopRequested) continue;
+            bool awaited = false;
+            for (const Record& w : records_)
+                awaited = awaited || (w.serial != 0 && w.wait == detail::WaitKind::Routine && w.awaitIndex == i &&
+                                      w.awaitSerial == r.serial);
+            f(Running{r.host, r.nameHash, awaited});
+        }
+    }
 
     /// After each physics step.
     void ResumeFixed();

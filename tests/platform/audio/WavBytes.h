@@ -19,6 +19,7 @@ inline void PutTag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t
 
 inline std::vector<uint8_t> FmtChunk(int format, int channels, int rate, int bits) {
     std::vector<uint8_t> c;
+    c.reserve(16);  // GCC 12 at -O1 takes the first push_back into an empty vector for an overflow
     Put16(c, static_cast<uint32_t>(format));
     Put16(c, static_cast<uint32_t>(channels));
     Put32(c, static_cast<uint32_t>(rate));

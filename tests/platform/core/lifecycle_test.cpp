@@ -68,6 +68,29 @@ TEST_F(Lifecycle, AddComponentInsideAwakeWakesTheNewComponentAtOnce) {
     EXPECT_EQ(Trace(), (Lines{"outer.Awake", "inner.Awake", "inner.OnEnable", "outer.OnEnable"}));
 }
 
+// A child that its parent's Awake moves to the scene root (a rack's shadow does) or under another
+// active object is off the parent's waking: it wakes where it now stands, before the parent's OnEnable.
+TEST_F(Lifecycle, AChildMovedOutOfItsParentWhileTheParentWakesWakesWhereItNowStands) {
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    for (Transform* to : {static_cast<Transform*>(nullptr), elsewhere->transform()}) {
+        GameObject* parent = GameObject::Create("Parent");
+        parent->SetActive(false);
+        GameObject* child = GameObject::Create("Child");
+        child->transform()->SetParent(parent->transform());
+        Probe* moved = AddProbe(child, "child");
+        Probe* mover = AddProbe(parent, "parent");
+        mover->onAwake = [child, to](Probe&) { child->transform()->SetParent(to); };
+        Trace().clear();
+        parent->SetActive(true);
+        EXPECT_EQ(Trace(), (Lines{"parent.Awake", "child.Awake", "child.OnEnable", "parent.OnEnable"}))
+            << (to ? "under another object" : "at the root");
+        EXPECT_TRUE(moved->isActiveAndEnabled());
+        Trace().clear();
+        world.Step();
+        EXPECT_EQ(TraceWithout({"FixedUpdate", "LateUpdate", "Update"}), (Lines{"child.Start", "parent.Start"}));
+    }
+}
+
 TEST_F(Lifecycle, DeactivationAndReactivationNeverRepeatAwakeOrStart) {
     GameObject* go = GameObject::Create("Host");
     AddProbe(go, "a");
