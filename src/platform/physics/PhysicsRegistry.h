@@ -71,6 +71,13 @@ private:
     void BuildJoint(JointState& j);
     void DropJoint(JointState& j);
     void SyncToBullet();
+    void SyncBody(BodyState& b);
+    void SyncObject(ColliderState& c);
+    /// Lists the entry with its queue's followers, and its transform's moves on that queue.
+    void Follow(PoseFollower& f, Transform* t, std::vector<PoseFollower*>& queue);
+    void Unfollow(PoseFollower& f, Transform* t);
+    /// Puts a body's triggers on the objects' queue (the body's pose changed).
+    void QueueTriggersOf(const BodyState& b);
     /// Wakes the sleeping bodies whose boxes touch the object's (before it moves or goes).
     void WakeBodiesTouching(const btCollisionObject& o);
     void FollowBody(ColliderState& trigger);
@@ -81,7 +88,13 @@ private:
     StateTable<BodyState> bodies_;
     StateTable<JointState> joints_;
     std::vector<ColliderState*> ownObjects_;  ///< colliders with an object of their own
+    std::vector<ColliderState*> bodyTriggers_;  ///< the own objects that follow a body
     std::vector<BodyState*> bodyList_;
+    /// Entries whose poses may have changed since the last sync, by their transforms' moves (and
+    /// for body triggers, their bodies'): a sync touches these alone, in the order of the lists above.
+    std::vector<PoseFollower*> movedBodies_;
+    std::vector<PoseFollower*> movedObjects_;
+    uint32_t nextListing_ = 0;
     std::vector<JointState*> jointList_;
     bool needsPrepare_ = true;
 };

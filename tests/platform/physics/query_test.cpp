@@ -111,12 +111,78 @@ TEST_F(Queries, OverlapSphereListsEachColliderOnceAndSeesCompoundChildren) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0.5f, 0}, 1.0f, 1 << 9).size(), 0u);
 }
 
-TEST_F(Queries, MovedStaticColliderIsFoundAtItsNewPlaceWithoutAStep) {
-    GameObject* box = MakeBox("Box", {0, 0, 0}, {1, 1, 1});
-    EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
-    box->transform()->SetPosition({5, 0, 0});
-    EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f));
-    EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f));
+// A sync moves only the objects whose transforms moved since the last one: every way game code moves
+// a collider without a body (solid, trigger, a controller's capsule) between two queries must still
+// be seen by the second one, and a move seen once is not lost to a later one.
+TEST_F(Queries, AMovedColliderWithoutABodyIsFoundAtItsNewPlaceWithoutAStep) {
+    struct Case {
+        const char* what;
+        void (*move)(GameObject* box, GameObject* holder);
+    };
+    // The collider starts at the origin, its holder at (2.5, 0, 0); each move takes it to (5, 0, 0).
+    const Case cases[] = {
+        {"its position", [](GameObject* b, GameObject*) { b->transform()->SetPosition({5, 0, 0}); }},
+        {"its holder's position", [](GameObject*, GameObject* h) { h->transform()->SetPosition({7.5f, 0, 0}); }},
+        {"its holder's holder", [](GameObject*, GameObject* h) {
+             GameObject* top = GameObject::Create("Top");
+             h->transform()->SetParent(top->transform(), true);
+             EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+             top->transform()->SetPosition({5, 0, 0});
+         }},
+        {"its holder's turn, read by another first",
+         [](GameObject* b, GameObject* h) {
+             h->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+             (void)b->transform()->position();
+         }},
+        {"a new holder", [](GameObject* b, GameObject*) {
+             GameObject* other = GameObject::Create("Other");
+             other->transform()->SetPosition({7.5f, 0, 0});
+             b->transform()->SetParent(other->transform(), false);
+         }},
+        {"two moves, the first one seen", [](GameObject* b, GameObject*) {
+             b->transform()->SetPosition({9, 0, 0});
+             EXPECT_TRUE(Physics::CheckSphere({9, 0, 0}, 0.1f));
+             b->transform()->SetPosition({5, 0, 0});
+         }},
+        {"a move while disabled", [](GameObject* b, GameObject*) {
+             b->SetActive(false);
+             b->transform()->SetPosition({5, 0, 0});
+             b->SetActive(true);
+         }},
+        {"a new scale, then its holder's move", [](GameObject* b, GameObject* h) {
+             b->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+             EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+             EXPECT_FALSE(Physics::CheckSphere({0.4f, 0, 0}, 0.05f)) << "half its size";
+             h->transform()->SetPosition({7.5f, 0, 0});
+         }},
+    };
+    for (const int kind : {0, 1, 2})
+        for (const Case& c : cases) {
+            TestWorld world;
+            const std::string what = std::string(c.what) + (kind == 0 ? "" : kind == 1 ? ", a trigger" : ", a capsule");
+            GameObject* holder = GameObject::Create("Holder");
+            holder->transform()->SetPosition({2.5f, 0, 0});
+            GameObject* box = nullptr;
+            if (kind == 2) {
+                box = GameObject::Create("Capsule");
+                auto* cc = box->AddComponent<CharacterController>();
+                cc->SetRadius(0.5f);
+                cc->SetHeight(1.5f);
+            } else {
+                box = MakeBox("Box", {0, 0, 0}, {1, 1, 1}, 0, kind == 1);
+            }
+            box->transform()->SetParent(holder->transform(), true);
+            EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << what;
+            c.move(box, holder);
+            EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << what;
+            EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << what;
+            // Moved back through its holder, after a step.
+            world.Step();
+            Transform* up = box->transform()->parent();
+            up->SetPosition(up->position() - Vector3(5, 0, 0));
+            EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << what << ", moved back";
+            EXPECT_FALSE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << what << ", moved back";
+        }
 }
 
 // Queries skip bodies whose transform kept its pose since the last look: every way game code moves a
