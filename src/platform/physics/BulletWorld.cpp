@@ -8,6 +8,8 @@
 #include "platform/physics/PhysicsState.h"
 #include "platform/physics/PhysicsTypes.h"
 
+extern btScalar gDbvtMargin;  // Bullet's leaf margin (btDbvtBroadphase.cpp)
+
 namespace cs {
 
 namespace {
@@ -89,6 +91,60 @@ void LinkFirst(T* item, T*& list) {
     list = item;
 }
 
+/// The broadphase pairs of a proxy whose leaf moved, as btDbvtBroadphase's tree collider makes them:
+/// every other leaf of the tree whose box meets the proxy's leaf, the second child's side first.
+void PairWithLeavesMeeting(btDbvtBroadphase& bp, const btDbvtNode* n, const btDbvtVolume& box, btDbvtProxy* proxy) {
+    if (!Intersect(n->volume, box)) return;
+    if (n->isinternal()) {
+        PairWithLeavesMeeting(bp, n->childs[1], box, proxy);
+        PairWithLeavesMeeting(bp, n->childs[0], box, proxy);
+    } else if (n != proxy->leaf) {
+        bp.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(n->data), proxy);
+        ++bp.m_newpairs;
+    }
+}
+
+/// btDbvtBroadphase::setAabb as Bullet builds it (no false-update check, pairs found at once), its pair
+/// search a walk of each tree by the proxy's leaf rather than Bullet's leaf-against-tree walk with its
+/// stack of node pairs: the same leaves in the same order, so the trees, pairs and counts come out
+/// the same.
+void SetLeafBox(btDbvtBroadphase& bp, btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
+    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);  // the updates grow it by their margins
+    bool pairsMayChange = false;
+    if (proxy->stage == btDbvtBroadphase::STAGECOUNT) {  // from the fixed set back to the moving one
+        bp.m_sets[1].remove(proxy->leaf);
+        proxy->leaf = bp.m_sets[0].insert(box, proxy);
+        pairsMayChange = true;
+    } else {
+        ++bp.m_updates_call;
+        if (Intersect(proxy->leaf->volume, box)) {
+            const btVector3 delta = lo - proxy->m_aabbMin;
+            btVector3 velocity((proxy->m_aabbMax - proxy->m_aabbMin) / 2 * bp.m_prediction);
+            for (int i = 0; i < 3; ++i)
+                if (delta[i] < 0) velocity[i] = -velocity[i];
+            if (bp.m_sets[0].update(proxy->leaf, box, velocity, gDbvtMargin)) {
+                ++bp.m_updates_done;
+                pairsMayChange = true;
+            }
+        } else {
+            bp.m_sets[0].update(proxy->leaf, box);
+            ++bp.m_updates_done;
+            pairsMayChange = true;
+        }
+    }
+    Unlink(proxy, bp.m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+    proxy->stage = bp.m_stageCurrent;
+    LinkFirst(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+    if (!pairsMayChange) return;
+    bp.m_needcleanup = true;
+    if (bp.m_deferedcollide) return;
+    const btDbvtVolume leaf = proxy->leaf->volume;
+    if (bp.m_sets[1].m_root) PairWithLeavesMeeting(bp, bp.m_sets[1].m_root, leaf, proxy);
+    if (bp.m_sets[0].m_root) PairWithLeavesMeeting(bp, bp.m_sets[0].m_root, leaf, proxy);
+}
+
 /// Bullet's world, its objects' boxes updated (by the step and by each move of ours) as Bullet updates
 /// them, with one shortcut: a box still inside its broadphase leaf (most of them, each step: the
 /// court, the resting balls, a capsule that moved a little) gets only the bookkeeping Bullet's
@@ -128,7 +184,7 @@ public:
         if (!sane || proxy->stage == btDbvtBroadphase::STAGECOUNT ||
             !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
             if (sane)
-                bp->setAabb(proxy, lo, hi, m_dispatcher1);
+                SetLeafBox(*bp, proxy, lo, hi);
             else
                 btCollisionWorld::updateSingleAabb(o);  // Bullet's own handling of a runaway object
             return;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/BulletBridge.h"
@@ -96,6 +98,81 @@ TEST(BulletWorldBounds, EveryBoxIsTheOneBulletMakesAfterSmallMovesTeleportsAndSt
     world.RemoveBody(&ball);
     world.RemoveObject(&mover);
     world.RemoveObject(&floor);
+}
+
+// Our update of a box that leaves its broadphase leaf against Bullet's own (setAabb) in a second world
+// given the same objects and moves: the leaves, stages, counts and the pair list, pair by pair in
+// its order, must stay the same through small moves, teleports, moves back and steps.
+TEST(BulletWorldBounds, ABoxLeavingItsLeafMakesTheTreesAndPairsBulletsOwnUpdateMakes) {
+    CollisionFilter filter;
+    BulletWorld ours(filter);
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld bullets(&dispatcher, &broadphase, &config);
+    btBoxShape block(btVector3(2, 0.5f, 2));
+    btCapsuleShape capsule(0.4f, 1.2f);
+    constexpr int kObjects = 9;
+    btCollisionObject mine[kObjects], theirs[kObjects];
+    for (int i = 0; i < kObjects; ++i) {
+        const bool still = i < 3;
+        for (btCollisionObject* o : {&mine[i], &theirs[i]}) {
+            o->setCollisionShape(still ? static_cast<btCollisionShape*>(&block) : &capsule);
+            o->setCollisionFlags(still ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(4.0f * i, still ? 0 : 1, 0)));
+        }
+        ours.AddObject(&mine[i], still);
+        bullets.addCollisionObject(&theirs[i], still ? BulletWorld::kStaticGroup : BulletWorld::kMovingGroup,
+                                   still ? BulletWorld::kMovingGroup : BulletWorld::kAllGroups);
+    }
+    auto& mineBp = static_cast<btDbvtBroadphase&>(*ours.world().getBroadphase());
+    auto pairs = [](btDbvtBroadphase& bp, const btCollisionObject* objects) {
+        std::vector<std::pair<long, long>> list;
+        const btBroadphasePairArray& a = bp.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < a.size(); ++i)
+            list.emplace_back(static_cast<const btCollisionObject*>(a[i].m_pProxy0->m_clientObject) - objects,
+                              static_cast<const btCollisionObject*>(a[i].m_pProxy1->m_clientObject) - objects);
+        return list;
+    };
+    auto expectTheSame = [&](const std::string& what) {
+        EXPECT_EQ(pairs(mineBp, mine), pairs(broadphase, theirs)) << what;
+        EXPECT_EQ(mineBp.m_newpairs, broadphase.m_newpairs) << what;
+        EXPECT_EQ(mineBp.m_updates_call, broadphase.m_updates_call) << what;
+        EXPECT_EQ(mineBp.m_updates_done, broadphase.m_updates_done) << what;
+        for (int i = 0; i < kObjects; ++i) {
+            const auto* a = static_cast<const btDbvtProxy*>(mine[i].getBroadphaseHandle());
+            const auto* b = static_cast<const btDbvtProxy*>(theirs[i].getBroadphaseHandle());
+            EXPECT_EQ(a->stage, b->stage) << what << ", object " << i;
+            EXPECT_TRUE(a->leaf->volume.Mins() == b->leaf->volume.Mins() && a->leaf->volume.Maxs() == b->leaf->volume.Maxs())
+                << what << ", object " << i;
+        }
+    };
+    uint32_t seed = 7;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int move = 0; move < 300; ++move) {
+        const int i = 3 + static_cast<int>(next() % (kObjects - 3));
+        const btVector3 at = mine[i].getWorldTransform().getOrigin();
+        const int how = static_cast<int>(next() % 4);
+        // A small step, a stride, a teleport across the court or back to the start.
+        const btVector3 to = how == 0   ? at + btVector3(0.05f, 0, 0.02f)
+                             : how == 1 ? at + btVector3((static_cast<float>(next() % 200) - 100.0f) * 0.02f, 0, 0.8f)
+                             : how == 2 ? btVector3(static_cast<float>(next() % 40), 1, static_cast<float>(next() % 10))
+                                        : btVector3(4.0f * i, 1, 0);
+        for (btCollisionObject* o : {&mine[i], &theirs[i]}) o->setWorldTransform(btTransform(btQuaternion::getIdentity(), to));
+        ours.UpdateBounds(&mine[i]);
+        bullets.updateSingleAabb(&theirs[i]);
+        expectTheSame("move " + std::to_string(move));
+        if (move % 5 == 4) {
+            ours.Step(1.0f / 50.0f);
+            bullets.performDiscreteCollisionDetection();
+            expectTheSame("step after move " + std::to_string(move));
+        }
+        if (HasFailure()) break;
+    }
+    for (int i = 0; i < kObjects; ++i) {
+        ours.RemoveObject(&mine[i]);
+        bullets.removeCollisionObject(&theirs[i]);
+    }
 }
 
 TEST(PhysicsStateTable, ARemovedEntryIsEmptiedAndItsSlotAndMemoryServeTheNextUnderANewHandle) {
