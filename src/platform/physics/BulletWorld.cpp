@@ -157,7 +157,15 @@ public:
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); i++) {
             btCollisionObject* o = m_collisionObjects[i];
-            if (m_forceUpdateAllAabbs || o->isActive()) UpdateBounds(o);
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            // A static or kinematic object's box follows its pose and shape alone, which only we
+            // change, and each change moves the object's update revision: one unchanged since its
+            // last box keeps that box (only the step's bookkeeping of it is due).
+            const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+            if (o->isStaticOrKinematicObject() && o->getUserIndex3() == o->getUpdateRevisionInternal())
+                PlaceBox(o, proxy->m_aabbMin, proxy->m_aabbMax);
+            else
+                UpdateBounds(o);
         }
     }
 
@@ -178,15 +186,21 @@ public:
             lo.setMin(lo2);
             hi.setMax(hi2);
         }
+        PlaceBox(o, lo, hi);
+    }
+
+    /// Puts the object's new box into the broadphase as Bullet's setAabb would.
+    void PlaceBox(btCollisionObject* o, btVector3 lo, btVector3 hi) {
         auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
         auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
         const bool sane = o->isStaticObject() || (hi - lo).length2() < btScalar(1e12);
-        if (!sane || proxy->stage == btDbvtBroadphase::STAGECOUNT ||
-            !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
-            if (sane)
-                SetLeafBox(*bp, proxy, lo, hi);
-            else
-                btCollisionWorld::updateSingleAabb(o);  // Bullet's own handling of a runaway object
+        if (!sane) {
+            btCollisionWorld::updateSingleAabb(o);  // Bullet's own handling of a runaway object
+            return;
+        }
+        o->setUserIndex3(o->getUpdateRevisionInternal());
+        if (proxy->stage == btDbvtBroadphase::STAGECOUNT || !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+            SetLeafBox(*bp, proxy, lo, hi);
             return;
         }
         ++bp->m_updates_call;

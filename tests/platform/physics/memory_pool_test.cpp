@@ -86,12 +86,26 @@ TEST(BulletWorldBounds, EveryBoxIsTheOneBulletMakesAfterSmallMovesTeleportsAndSt
         EXPECT_TRUE(lo == proxy->m_aabbMin && hi == proxy->m_aabbMax) << what;
         EXPECT_EQ(stage, proxy->stage) << what;
     };
+    // The box a step left, against Bullet's own update on the same pose.
+    auto expectStepLeftBulletsBox = [&](btCollisionObject& o, const char* what) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+        const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+        world.world().updateSingleAabb(&o);
+        EXPECT_TRUE(lo == proxy->m_aabbMin && hi == proxy->m_aabbMax) << what;
+    };
     for (int step = 0; step < 30; ++step) {
         mover.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.01f * step, 1, 0)));
         expectBulletsBox(mover, "a small move");
         expectBulletsBox(floor, "a static object");
         world.Step(1.0f / 50.0f);
         expectBulletsBox(ball, "a moving body's swept box");
+        expectStepLeftBulletsBox(floor, "a static object after a step");
+        // Moved with no update of ours: the step finds the new box.
+        mover.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.5f - 0.02f * step, 1, 0.3f)));
+        world.Step(1.0f / 50.0f);
+        expectStepLeftBulletsBox(mover, "a kinematic object moved before a step");
+        world.Step(1.0f / 50.0f);
+        expectStepLeftBulletsBox(mover, "a kinematic object left in place");
     }
     mover.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(40, 1, 0)));
     expectBulletsBox(mover, "a teleport");
