@@ -191,6 +191,8 @@ void Playerboard::UpdateUI() {
 
 void Playerboard::StepCategory(int by) {
     PlayPlayerboardSound(UISound::MainButton);
+    // The header's category buttons lie away from the tabs' tiles: the new tab takes a tap at once.
+    const UIButton::ListeningScope atOnce;
     ShowRosterUI(static_cast<cs::RosterState>(Wrap(static_cast<int>(rosterState) + by, 0, rosterScreenCount)));
 }
 

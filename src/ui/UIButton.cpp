@@ -164,8 +164,17 @@ void UIButton::SetAcceptsInput(bool accept) {
     AcceptsInput(accept);
 }
 
+namespace {
+int gListeningScopes = 0;  ///< the ListeningScopes alive (all within one call)
+}  // namespace
+
+UIButton::ListeningScope::ListeningScope() { ++gListeningScopes; }
+UIButton::ListeningScope::~ListeningScope() { --gListeningScopes; }
+
 void UIButton::Show() {
+    if (gListeningScopes > 0) listenAtOnce_ = true;
     if (!visible_ && acceptsInput_) StartRoutine("HandleInput", HandleInput());
+    listenAtOnce_ = false;
     SwitchSubtree(true);
     visible_ = true;
     BroadcastMessage("ShowButton", {}, SendMessageOptions::DontRequireReceiver);

@@ -62,6 +62,15 @@ public:
     /// Shows the button taking input from this frame on, without the 0.2 s wait: for a screen that
     /// comes up where no press of the one before can land on it.
     void ShowListening();
+    /// While one lives, every button shown takes input at once, as ShowListening does: for a screen
+    /// that a button away from all of its own buttons brings up.
+    class ListeningScope {
+    public:
+        ListeningScope();
+        ~ListeningScope();
+        ListeningScope(const ListeningScope&) = delete;
+        ListeningScope& operator=(const ListeningScope&) = delete;
+    };
     /// The base ignores immediately.
     virtual void Hide(bool immediately);
 

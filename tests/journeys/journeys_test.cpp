@@ -144,6 +144,17 @@ TEST(Journeys, ChainTheBallsTabsOwnedPlate) {
 }
 
 
+// A tab's tiles take a tap at once after the header's category buttons, which lie away from them.
+TEST(Journeys, ChainATileTappedJustAfterACategoryStep) {
+    PlayChain("a ball tile tapped a tenth of a second after the step back to the balls",
+              {"click 3D Menus/Main/Store", "click Menus/Store/Header/Next Category",
+               "click Menus/Store/Header/Next Category", "click Menus/Store/Header/Next Category",
+               "click Menus/Store/Header/Previous Category ~0.1", "click Menus/Store/Balls/Group/Tile 6"});
+    PlayChain("a team tile tapped a tenth of a second after the step back to the teams",
+              {"click 3D Menus/Main/Store", "click Menus/Store/Header/Next Category",
+               "click Menus/Store/Header/Previous Category ~0.1", "click Menus/Store/Teams/Tile 3"});
+}
+
 TEST(Journeys, ChainALockedTeamViewedThenTheStoreLeftByItsBackButton) {
     PlayChain("a locked team viewed, then the store left by its back button",
               {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 6", "click Back Button", "click 3D Menus/Main/Store"});
