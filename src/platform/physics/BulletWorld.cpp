@@ -1,6 +1,7 @@
 #include "platform/physics/BulletWorld.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/BulletMemoryPool.h"
@@ -104,11 +105,9 @@ void PairWithLeavesMeeting(btDbvtBroadphase& bp, const btDbvtNode* n, const btDb
     }
 }
 
-/// btDbvtBroadphase::setAabb as Bullet builds it (no false-update check, pairs found at once), its pair
-/// search a walk of each tree by the proxy's leaf rather than Bullet's leaf-against-tree walk with its
-/// stack of node pairs: the same leaves in the same order, so the trees, pairs and counts come out
-/// the same.
-void SetLeafBox(btDbvtBroadphase& bp, btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
+/// btDbvtBroadphase::setAabb as Bullet builds it (no false-update check), without its pair search:
+/// true when the leaf moved in a way that may make new pairs, which the caller then looks for.
+bool SetLeafBox(btDbvtBroadphase& bp, btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
     btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);  // the updates grow it by their margins
     bool pairsMayChange = false;
     if (proxy->stage == btDbvtBroadphase::STAGECOUNT) {  // from the fixed set back to the moving one
@@ -137,22 +136,41 @@ void SetLeafBox(btDbvtBroadphase& bp, btDbvtProxy* proxy, const btVector3& lo, c
     proxy->m_aabbMax = hi;
     proxy->stage = bp.m_stageCurrent;
     LinkFirst(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
-    if (!pairsMayChange) return;
+    if (!pairsMayChange) return false;
     bp.m_needcleanup = true;
-    if (bp.m_deferedcollide) return;
+    return true;
+}
+
+/// The pairs of a proxy whose leaf moved, found in both trees as Bullet's broadphase finds them.
+void FindPairsOf(btDbvtBroadphase& bp, btDbvtProxy* proxy) {
     const btDbvtVolume leaf = proxy->leaf->volume;
     if (bp.m_sets[1].m_root) PairWithLeavesMeeting(bp, bp.m_sets[1].m_root, leaf, proxy);
     if (bp.m_sets[0].m_root) PairWithLeavesMeeting(bp, bp.m_sets[0].m_root, leaf, proxy);
 }
 
 /// Bullet's world, its objects' boxes updated (by the step and by each move of ours) as Bullet updates
-/// them, with one shortcut: a box still inside its broadphase leaf (most of them, each step: the
+/// them, with these differences: a box still inside its broadphase leaf (most of them, each step: the
 /// court, the resting balls, a capsule that moved a little) gets only the bookkeeping Bullet's
 /// broadphase does for it (the call counted, the box kept, the proxy restaged), not the leaf's test
-/// again through the broadphase's general update. The trees, pairs and stages come out the same.
+/// again; a static or kinematic object not moved since its last box keeps it; and the pairs of a leaf
+/// that moved are looked for once at the next step, after every box is in place, not at each move: a
+/// sync between steps moves leaves only, so its cost follows the objects that moved.
 class SteppedWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                 btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        pairsDue_.reserve(64);
+    }
+
+    void removeCollisionObject(btCollisionObject* o) override {
+        ForgetPairsDue(o);
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        ForgetPairsDue(b);
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+    }
 
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); i++) {
@@ -167,6 +185,11 @@ public:
             else
                 UpdateBounds(o);
         }
+        // The pairs of every leaf that moved since the last step, in the order the leaves first moved,
+        // before the broadphase's own pass of the step (which drops pairs whose leaves parted).
+        auto& bp = static_cast<btDbvtBroadphase&>(*getBroadphase());
+        for (btDbvtProxy* proxy : pairsDue_) FindPairsOf(bp, proxy);
+        pairsDue_.clear();
     }
 
     void UpdateBounds(btCollisionObject* o) {
@@ -200,7 +223,8 @@ public:
         }
         o->setUserIndex3(o->getUpdateRevisionInternal());
         if (proxy->stage == btDbvtBroadphase::STAGECOUNT || !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
-            SetLeafBox(*bp, proxy, lo, hi);
+            if (SetLeafBox(*bp, proxy, lo, hi) && std::find(pairsDue_.begin(), pairsDue_.end(), proxy) == pairsDue_.end())
+                pairsDue_.push_back(proxy);
             return;
         }
         ++bp->m_updates_call;
@@ -210,6 +234,13 @@ public:
         proxy->stage = bp->m_stageCurrent;
         LinkFirst(proxy, bp->m_stageRoots[bp->m_stageCurrent]);
     }
+
+private:
+    void ForgetPairsDue(const btCollisionObject* o) {
+        if (const btBroadphaseProxy* proxy = o->getBroadphaseHandle()) std::erase(pairsDue_, proxy);
+    }
+
+    std::vector<btDbvtProxy*> pairsDue_;  ///< proxies whose leaves moved since the last step's pair search
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // world keeps in Bullet's broadphase; the entries the physics layer keeps per component.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -115,9 +116,10 @@ TEST(BulletWorldBounds, EveryBoxIsTheOneBulletMakesAfterSmallMovesTeleportsAndSt
 }
 
 // Our update of a box that leaves its broadphase leaf against Bullet's own (setAabb) in a second world
-// given the same objects and moves: the leaves, stages, counts and the pair list, pair by pair in
-// its order, must stay the same through small moves, teleports, moves back and steps.
-TEST(BulletWorldBounds, ABoxLeavingItsLeafMakesTheTreesAndPairsBulletsOwnUpdateMakes) {
+// given the same objects and moves: the leaves, stages and counts must stay the same through small
+// moves, teleports, moves back and steps. A move looks for no pairs (the list stays as the last step
+// left it); each step finds every pair of leaves that meet, each once.
+TEST(BulletWorldBounds, AMovedBoxLeavesItsLeafAsBulletsOwnUpdateDoesAndItsPairsAreFoundAtTheStep) {
     CollisionFilter filter;
     BulletWorld ours(filter);
     btDefaultCollisionConfiguration config;
@@ -126,10 +128,10 @@ TEST(BulletWorldBounds, ABoxLeavingItsLeafMakesTheTreesAndPairsBulletsOwnUpdateM
     btCollisionWorld bullets(&dispatcher, &broadphase, &config);
     btBoxShape block(btVector3(2, 0.5f, 2));
     btCapsuleShape capsule(0.4f, 1.2f);
-    constexpr int kObjects = 9;
+    constexpr int kObjects = 9, kStill = 3;
     btCollisionObject mine[kObjects], theirs[kObjects];
     for (int i = 0; i < kObjects; ++i) {
-        const bool still = i < 3;
+        const bool still = i < kStill;
         for (btCollisionObject* o : {&mine[i], &theirs[i]}) {
             o->setCollisionShape(still ? static_cast<btCollisionShape*>(&block) : &capsule);
             o->setCollisionFlags(still ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -140,31 +142,45 @@ TEST(BulletWorldBounds, ABoxLeavingItsLeafMakesTheTreesAndPairsBulletsOwnUpdateM
                                    still ? BulletWorld::kMovingGroup : BulletWorld::kAllGroups);
     }
     auto& mineBp = static_cast<btDbvtBroadphase&>(*ours.world().getBroadphase());
-    auto pairs = [](btDbvtBroadphase& bp, const btCollisionObject* objects) {
-        std::vector<std::pair<long, long>> list;
-        const btBroadphasePairArray& a = bp.getOverlappingPairCache()->getOverlappingPairArray();
-        for (int i = 0; i < a.size(); ++i)
-            list.emplace_back(static_cast<const btCollisionObject*>(a[i].m_pProxy0->m_clientObject) - objects,
-                              static_cast<const btCollisionObject*>(a[i].m_pProxy1->m_clientObject) - objects);
+    using Pairs = std::vector<std::pair<long, long>>;
+    auto pairs = [&] {
+        Pairs list;
+        const btBroadphasePairArray& a = mineBp.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < a.size(); ++i) {
+            const long x = static_cast<const btCollisionObject*>(a[i].m_pProxy0->m_clientObject) - mine;
+            const long y = static_cast<const btCollisionObject*>(a[i].m_pProxy1->m_clientObject) - mine;
+            list.emplace_back(std::min(x, y), std::max(x, y));
+        }
         return list;
     };
-    auto expectTheSame = [&](const std::string& what) {
-        EXPECT_EQ(pairs(mineBp, mine), pairs(broadphase, theirs)) << what;
-        EXPECT_EQ(mineBp.m_newpairs, broadphase.m_newpairs) << what;
+    auto leaf = [&](int i) { return static_cast<const btDbvtProxy*>(mine[i].getBroadphaseHandle())->leaf; };
+    auto expectTheSameLeaves = [&](const std::string& what) {
         EXPECT_EQ(mineBp.m_updates_call, broadphase.m_updates_call) << what;
         EXPECT_EQ(mineBp.m_updates_done, broadphase.m_updates_done) << what;
         for (int i = 0; i < kObjects; ++i) {
-            const auto* a = static_cast<const btDbvtProxy*>(mine[i].getBroadphaseHandle());
             const auto* b = static_cast<const btDbvtProxy*>(theirs[i].getBroadphaseHandle());
-            EXPECT_EQ(a->stage, b->stage) << what << ", object " << i;
-            EXPECT_TRUE(a->leaf->volume.Mins() == b->leaf->volume.Mins() && a->leaf->volume.Maxs() == b->leaf->volume.Maxs())
+            EXPECT_EQ(static_cast<const btDbvtProxy*>(mine[i].getBroadphaseHandle())->stage, b->stage) << what << ", object " << i;
+            EXPECT_TRUE(leaf(i)->volume.Mins() == b->leaf->volume.Mins() && leaf(i)->volume.Maxs() == b->leaf->volume.Maxs())
                 << what << ", object " << i;
         }
     };
+    auto expectEveryMeetingPairOnce = [&](const std::string& what) {
+        Pairs list = pairs();
+        std::sort(list.begin(), list.end());
+        EXPECT_EQ(std::adjacent_find(list.begin(), list.end()), list.end()) << what << ": a pair twice";
+        for (int i = 0; i < kObjects; ++i)
+            for (int j = std::max(i + 1, kStill); j < kObjects; ++j)
+                if (Intersect(leaf(i)->volume, leaf(j)->volume)) {
+                    EXPECT_TRUE(std::binary_search(list.begin(), list.end(), std::pair<long, long>(i, j)))
+                        << what << ": objects " << i << " and " << j << " meet";
+                }
+    };
     uint32_t seed = 7;
     auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    Pairs afterStep = pairs();
+    int met = 0;
     for (int move = 0; move < 300; ++move) {
-        const int i = 3 + static_cast<int>(next() % (kObjects - 3));
+        const int i = kStill + static_cast<int>(next() % (kObjects - kStill));
         const btVector3 at = mine[i].getWorldTransform().getOrigin();
         const int how = static_cast<int>(next() % 4);
         // A small step, a stride, a teleport across the court or back to the start.
@@ -175,14 +191,19 @@ TEST(BulletWorldBounds, ABoxLeavingItsLeafMakesTheTreesAndPairsBulletsOwnUpdateM
         for (btCollisionObject* o : {&mine[i], &theirs[i]}) o->setWorldTransform(btTransform(btQuaternion::getIdentity(), to));
         ours.UpdateBounds(&mine[i]);
         bullets.updateSingleAabb(&theirs[i]);
-        expectTheSame("move " + std::to_string(move));
+        expectTheSameLeaves("move " + std::to_string(move));
+        EXPECT_EQ(pairs(), afterStep) << "move " << move << " looked for pairs";
         if (move % 5 == 4) {
             ours.Step(1.0f / 50.0f);
             bullets.performDiscreteCollisionDetection();
-            expectTheSame("step after move " + std::to_string(move));
+            expectTheSameLeaves("step after move " + std::to_string(move));
+            expectEveryMeetingPairOnce("step after move " + std::to_string(move));
+            afterStep = pairs();
+            met += static_cast<int>(afterStep.size());
         }
         if (HasFailure()) break;
     }
+    EXPECT_GT(met, 10) << "the moves make pairs";
     for (int i = 0; i < kObjects; ++i) {
         ours.RemoveObject(&mine[i]);
         bullets.removeCollisionObject(&theirs[i]);
