@@ -4,7 +4,10 @@
 # The game marks its stretches (launch, play from the jump ball to the buzzer, after), and this prints
 # each stretch's instructions over its frames and the whole run's over all of its frames. A range of
 # seeds plays them side by side (JOBS at once, 4 by default), prints each seed's report in turn and
-# then a frame of play at every seed with their mean and highest.
+# then a frame of play at every seed with their mean and highest. GAME=TYPE plays another game type
+# (Practice: one player, ArcadeOneOnOne: two); PARTS="name=function ..." also prints each function's
+# instructions, its callees included, over the frames of play, e.g.
+#   PARTS="sync=cs::PhysicsRegistry::Prepare() crowd=cs::NavMeshWorld::Animate(float)"
 set -euo pipefail
 seeds=${1:-1}
 build=${2:-build/release}
@@ -13,12 +16,25 @@ shift $(( $# < 2 ? $# : 2 ))
 out=$(mktemp -d "${TMPDIR:-/tmp}/play-instructions-XXXXXX")
 trap 'rm -rf "$out"' EXIT
 
+# PlayParts DUMP FRAMES: the PARTS' functions' inclusive instructions in the play's dump, a frame.
+PlayParts() {
+    [[ -n ${PARTS:-} ]] || return 0
+    local annotated part name function count
+    annotated=$(callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null)
+    for part in $PARTS; do
+        name=${part%%=*} function=${part#*=}
+        count=$(awk -v f=":$function [" 'index($0, f) { gsub(",", "", $1); print $1; exit }' <<<"$annotated")
+        printf '  %-22s %14d instructions %8.1fk a frame of play\n' "$name" "${count:-0}" \
+            "$(bc -l <<<"${count:-0} / $2 / 1000")"
+    done
+}
+
 # play_seed SEED DIR: one callgrind run of the game into DIR, its report in DIR/report.
 play_seed() {
     local seed=$1 dir=$2
     shift 2
     valgrind --tool=callgrind --callgrind-out-file="$dir/cg.out" --dump-instr=no --dump-line=no \
-        "$build/src/app/courtside" --headless --game Arcade --seed "$seed" "$@" 2>"$dir/valgrind.log" |
+        "$build/src/app/courtside" --headless --game "${GAME:-Arcade}" --seed "$seed" "$@" 2>"$dir/valgrind.log" |
         sed 's/^/game: /' >"$dir/report"
     # Each dump names its stretch and frames ("desc: Trigger: Client Request: play frames=9060"); the
     # last holds the process's exit.
@@ -31,7 +47,10 @@ play_seed() {
         if [[ -n $frames && $frames -gt 0 ]]; then
             printf '%-24s %14d instructions %8.1fk a frame\n' "$label" "$count" \
                 "$(bc -l <<<"$count / $frames / 1000")"
-            [[ $label == play\ * ]] && printf '%.1f\n' "$(bc -l <<<"$count / $frames / 1000")" >"$dir/play"
+            if [[ $label == play\ * ]]; then
+                printf '%.1f\n' "$(bc -l <<<"$count / $frames / 1000")" >"$dir/play"
+                PlayParts "$file" "$frames"
+            fi
         else
             printf '%-24s %14d instructions\n' "$label" "$count"
         fi
