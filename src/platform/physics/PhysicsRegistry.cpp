@@ -488,6 +488,7 @@ void SortByListing(std::vector<PoseFollower*>& queue) {
 void PhysicsRegistry::SyncToBullet() {
     // Only the entries whose transforms moved since the last sync (a query or a controller's move
     // asks for one each time), bodies first, then the own objects, each in its list's order.
+    syncedEntries_ += movedBodies_.size();
     if (!movedBodies_.empty()) {
         SortByListing<BodyState>(movedBodies_);
         for (size_t i = 0; i < movedBodies_.size(); ++i) {
@@ -498,6 +499,7 @@ void PhysicsRegistry::SyncToBullet() {
         movedBodies_.clear();
     }
     if (movedObjects_.empty()) return;
+    syncedEntries_ += movedObjects_.size();  // with the triggers of the bodies just moved
     SortByListing<ColliderState>(movedObjects_);
     for (size_t i = 0; i < movedObjects_.size(); ++i) {
         auto& c = static_cast<ColliderState&>(*movedObjects_[i]);

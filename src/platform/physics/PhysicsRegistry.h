@@ -57,6 +57,8 @@ public:
 
     size_t bodyCount() const { return bodyList_.size(); }
     size_t ownObjectCount() const { return ownObjects_.size(); }
+    /// The entries the syncs into Bullet have looked at, all told.
+    uint64_t syncedEntryCount() const { return syncedEntries_; }
 
 private:
     BodyState* FindBodyFor(const Collider& c) const;
@@ -95,6 +97,7 @@ private:
     std::vector<PoseFollower*> movedBodies_;
     std::vector<PoseFollower*> movedObjects_;
     uint32_t nextListing_ = 0;
+    uint64_t syncedEntries_ = 0;
     std::vector<JointState*> jointList_;
     bool needsPrepare_ = true;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 namespace cs::test {
@@ -183,6 +185,51 @@ TEST_F(Queries, AMovedColliderWithoutABodyIsFoundAtItsNewPlaceWithoutAStep) {
             EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << what << ", moved back";
             EXPECT_FALSE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << what << ", moved back";
         }
+}
+
+// A sync looks only at the bodies and objects that moved since the sync before, however many colliders
+// stand still around them: nothing for a query after no move, one for a moved capsule, a body and its
+// trigger, each of a holder's colliders, and the same with ten times the still colliders.
+TEST(QuerySyncs, ASyncLooksOnlyAtWhatMovedHoweverManyCollidersStandStill) {
+    for (const int still : {20, 200}) {
+        TestWorld world;
+        for (int i = 0; i < still; ++i) MakeBox("Still", {static_cast<float>(i % 20) * 3, -2, static_cast<float>(i / 20) * 3}, {1, 1, 1});
+        GameObject* capsule = GameObject::Create("Capsule");
+        capsule->AddComponent<CharacterController>()->SetRadius(0.5f);
+        GameObject* ball = MakeBall("Ball", {10, 5, 0}, 0.5f);
+        ball->GetComponent<Rigidbody>()->SetKinematic(true);
+        GameObject* sensor = GameObject::Create("Sensor");
+        sensor->transform()->SetParent(ball->transform(), false);
+        auto* trigger = sensor->AddComponent<SphereCollider>();
+        trigger->SetRadius(1.0f);
+        trigger->SetTrigger(true);
+        GameObject* holder = GameObject::Create("Holder");
+        for (int i = 0; i < 10; ++i) MakeBox("Held", {20.0f + i * 2, 5, 0}, {1, 1, 1})->transform()->SetParent(holder->transform(), true);
+        PhysicsWorld& physics = PhysicsWorld::Get();
+        struct Case {
+            const char* what;
+            std::function<void()> move;
+            uint64_t looked;
+        };
+        const Case cases[] = {
+            {"no move", [] {}, 0},
+            {"the capsule", [&] { capsule->transform()->SetPosition({0, 3, 4}); }, 1},
+            {"the capsule and back", [&] {
+                 capsule->transform()->SetPosition({0, 3, 8});
+                 capsule->transform()->SetPosition({0, 3, 4});
+             }, 1},
+            {"the body", [&] { ball->transform()->SetPosition({12, 5, 0}); }, 2},
+            {"the holder", [&] { holder->transform()->SetPosition({0, 0, 3}); }, 10},
+            {"no move again", [] {}, 0},
+        };
+        (void)Physics::CheckSphere({0, 0, 0}, 0.1f);
+        for (const Case& c : cases) {
+            const uint64_t before = physics.syncedEntryCount();
+            c.move();
+            (void)Physics::CheckSphere({0, 0, 0}, 0.1f);
+            EXPECT_EQ(physics.syncedEntryCount() - before, c.looked) << c.what << " among " << still;
+        }
+    }
 }
 
 // Queries skip bodies whose transform kept its pose since the last look: every way game code moves a
