@@ -476,37 +476,31 @@ void PhysicsRegistry::FollowBody(ColliderState& c) {
 }
 
 namespace {
-/// The queued entries in the order their lists hold them, as a walk of the lists meets them.
-template <class State>
-void SortByListing(std::vector<PoseFollower*>& queue) {
+/// Takes the queued entries off their queue in the order their lists hold them (as a walk of the
+/// lists meets them), handing each to sync; returns how many there were.
+template <class State, class Sync>
+size_t TakeInListOrder(std::vector<PoseFollower*>& queue, Sync sync) {
+    const size_t taken = queue.size();
+    if (taken == 0) return 0;
     std::sort(queue.begin(), queue.end(), [](const PoseFollower* a, const PoseFollower* b) {
         return static_cast<const State*>(a)->listedAt < static_cast<const State*>(b)->listedAt;
     });
+    for (size_t i = 0; i < queue.size(); ++i) {
+        auto& entry = static_cast<State&>(*queue[i]);
+        entry.queued = false;
+        sync(entry);
+    }
+    queue.clear();
+    return taken;
 }
 }  // namespace
 
 void PhysicsRegistry::SyncToBullet() {
     // Only the entries whose transforms moved since the last sync (a query or a controller's move
-    // asks for one each time), bodies first, then the own objects, each in its list's order.
-    syncedEntries_ += movedBodies_.size();
-    if (!movedBodies_.empty()) {
-        SortByListing<BodyState>(movedBodies_);
-        for (size_t i = 0; i < movedBodies_.size(); ++i) {
-            auto& b = static_cast<BodyState&>(*movedBodies_[i]);
-            b.queued = false;
-            SyncBody(b);
-        }
-        movedBodies_.clear();
-    }
-    if (movedObjects_.empty()) return;
-    syncedEntries_ += movedObjects_.size();  // with the triggers of the bodies just moved
-    SortByListing<ColliderState>(movedObjects_);
-    for (size_t i = 0; i < movedObjects_.size(); ++i) {
-        auto& c = static_cast<ColliderState&>(*movedObjects_[i]);
-        c.queued = false;
-        SyncObject(c);
-    }
-    movedObjects_.clear();
+    // asks for one each time), bodies first, then the own objects (with the triggers of the bodies
+    // just moved), each in its list's order.
+    syncedEntries_ += TakeInListOrder<BodyState>(movedBodies_, [this](BodyState& b) { SyncBody(b); });
+    syncedEntries_ += TakeInListOrder<ColliderState>(movedObjects_, [this](ColliderState& c) { SyncObject(c); });
 }
 
 void PhysicsRegistry::SyncBody(BodyState& b) {

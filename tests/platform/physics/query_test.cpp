@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "PhysicsFixture.h"
 
@@ -113,74 +114,84 @@ TEST_F(Queries, OverlapSphereListsEachColliderOnceAndSeesCompoundChildren) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0.5f, 0}, 1.0f, 1 << 9).size(), 0u);
 }
 
-// A sync moves only the objects whose transforms moved since the last one: every way game code moves
-// a collider without a body (solid, trigger, a controller's capsule) between two queries must still
-// be seen by the second one, and a move seen once is not lost to a later one.
-TEST_F(Queries, AMovedColliderWithoutABodyIsFoundAtItsNewPlaceWithoutAStep) {
+// A sync moves only what moved since the last one: every way game code moves a collider (solid,
+// trigger, a controller's capsule) or a body (kinematic or not) between two queries must be seen by
+// the second one, a move seen once is not lost to a later one, and one moved back after a step is
+// found back where it was.
+TEST_F(Queries, AColliderOrBodyMovedByItsTransformIsFoundAtItsNewPlaceWithoutAStep) {
     struct Case {
         const char* what;
-        void (*move)(GameObject* box, GameObject* holder);
+        void (*move)(GameObject* moved, GameObject* holder);
+        bool bodies;  ///< a body's shape does not follow a new scale
     };
-    // The collider starts at the origin, its holder at (2.5, 0, 0); each move takes it to (5, 0, 0).
+    // Each starts at the origin, its holder at (2.5, 0, 0); each move takes it to (5, 0, 0).
     const Case cases[] = {
-        {"its position", [](GameObject* b, GameObject*) { b->transform()->SetPosition({5, 0, 0}); }},
-        {"its holder's position", [](GameObject*, GameObject* h) { h->transform()->SetPosition({7.5f, 0, 0}); }},
+        {"its position", [](GameObject* m, GameObject*) { m->transform()->SetPosition({5, 0, 0}); }, true},
+        {"its local position", [](GameObject* m, GameObject*) { m->transform()->SetLocalPosition({2.5f, 0, 0}); }, true},
+        {"its holder's position", [](GameObject*, GameObject* h) { h->transform()->SetPosition({7.5f, 0, 0}); }, true},
         {"its holder's holder", [](GameObject*, GameObject* h) {
              GameObject* top = GameObject::Create("Top");
              h->transform()->SetParent(top->transform(), true);
              EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
              top->transform()->SetPosition({5, 0, 0});
-         }},
-        {"its holder's turn, read by another first",
-         [](GameObject* b, GameObject* h) {
+         }, true},
+        {"its holder's turn", [](GameObject*, GameObject* h) { h->transform()->SetRotation(Quaternion::Euler(0, 180, 0)); }, true},
+        {"its holder's turn, read by another first", [](GameObject* m, GameObject* h) {
              h->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
-             (void)b->transform()->position();
-         }},
-        {"a new holder", [](GameObject* b, GameObject*) {
+             (void)m->transform()->position();
+         }, true},
+        {"a new holder", [](GameObject* m, GameObject*) {
              GameObject* other = GameObject::Create("Other");
              other->transform()->SetPosition({7.5f, 0, 0});
-             b->transform()->SetParent(other->transform(), false);
-         }},
-        {"two moves, the first one seen", [](GameObject* b, GameObject*) {
-             b->transform()->SetPosition({9, 0, 0});
+             m->transform()->SetParent(other->transform(), false);
+         }, true},
+        {"two moves, the first one seen", [](GameObject* m, GameObject*) {
+             m->transform()->SetPosition({9, 0, 0});
              EXPECT_TRUE(Physics::CheckSphere({9, 0, 0}, 0.1f));
-             b->transform()->SetPosition({5, 0, 0});
-         }},
-        {"a move while disabled", [](GameObject* b, GameObject*) {
-             b->SetActive(false);
-             b->transform()->SetPosition({5, 0, 0});
-             b->SetActive(true);
-         }},
-        {"a new scale, then its holder's move", [](GameObject* b, GameObject* h) {
-             b->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+             m->transform()->SetPosition({5, 0, 0});
+         }, true},
+        {"a move while disabled", [](GameObject* m, GameObject*) {
+             m->SetActive(false);
+             m->transform()->SetPosition({5, 0, 0});
+             m->SetActive(true);
+         }, true},
+        {"a new scale, then its holder's move", [](GameObject* m, GameObject* h) {
+             m->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
              EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
              EXPECT_FALSE(Physics::CheckSphere({0.4f, 0, 0}, 0.05f)) << "half its size";
              h->transform()->SetPosition({7.5f, 0, 0});
-         }},
+         }, false},
     };
-    for (const int kind : {0, 1, 2})
+    const char* kinds[] = {"a box", "a trigger", "a capsule", "a kinematic body", "a body"};
+    for (const char* kind : kinds)
         for (const Case& c : cases) {
+            const bool body = std::string(kind).find("body") != std::string::npos;
+            if (body && !c.bodies) continue;
             TestWorld world;
-            const std::string what = std::string(c.what) + (kind == 0 ? "" : kind == 1 ? ", a trigger" : ", a capsule");
+            const std::string what = std::string(c.what) + ", " + kind;
             GameObject* holder = GameObject::Create("Holder");
             holder->transform()->SetPosition({2.5f, 0, 0});
-            GameObject* box = nullptr;
-            if (kind == 2) {
-                box = GameObject::Create("Capsule");
-                auto* cc = box->AddComponent<CharacterController>();
+            GameObject* moved = nullptr;
+            if (std::string(kind) == "a capsule") {
+                moved = GameObject::Create("Capsule");
+                auto* cc = moved->AddComponent<CharacterController>();
                 cc->SetRadius(0.5f);
                 cc->SetHeight(1.5f);
+            } else if (body) {
+                moved = MakeBall("Ball", {0, 0, 0}, 0.5f);
+                moved->GetComponent<Rigidbody>()->SetKinematic(std::string(kind) == "a kinematic body");
             } else {
-                box = MakeBox("Box", {0, 0, 0}, {1, 1, 1}, 0, kind == 1);
+                moved = MakeBox("Box", {0, 0, 0}, {1, 1, 1}, 0, std::string(kind) == "a trigger");
             }
-            box->transform()->SetParent(holder->transform(), true);
+            moved->transform()->SetParent(holder->transform(), true);
             EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << what;
-            c.move(box, holder);
+            c.move(moved, holder);
             EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << what;
             EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << what;
+            if (std::string(kind) == "a body") continue;  // a step would let it fall
             // Moved back through its holder, after a step.
             world.Step();
-            Transform* up = box->transform()->parent();
+            Transform* up = moved->transform()->parent();
             up->SetPosition(up->position() - Vector3(5, 0, 0));
             EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << what << ", moved back";
             EXPECT_FALSE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << what << ", moved back";
@@ -230,40 +241,6 @@ TEST(QuerySyncs, ASyncLooksOnlyAtWhatMovedHoweverManyCollidersStandStill) {
             EXPECT_EQ(physics.syncedEntryCount() - before, c.looked) << c.what << " among " << still;
         }
     }
-}
-
-// Queries skip bodies whose transform kept its pose since the last look: every way game code moves a
-// body's transform between two queries must still be seen by the second one.
-TEST_F(Queries, ABodyMovedByItsTransformIsFoundAtItsNewPlaceWithoutAStep) {
-    struct Case {
-        const char* what;
-        void (*move)(GameObject* body, GameObject* holder);
-    };
-    // The body starts at the origin, its holder at (2.5, 0, 0); each move takes it to (5, 0, 0).
-    const Case cases[] = {
-        {"its position", [](GameObject* b, GameObject*) { b->transform()->SetPosition({5, 0, 0}); }},
-        {"its local position", [](GameObject* b, GameObject*) { b->transform()->SetLocalPosition({2.5f, 0, 0}); }},
-        {"its holder's position", [](GameObject*, GameObject* h) { h->transform()->SetPosition({7.5f, 0, 0}); }},
-        {"its holder's turn", [](GameObject*, GameObject* h) { h->transform()->SetRotation(Quaternion::Euler(0, 180, 0)); }},
-        {"a new holder", [](GameObject* b, GameObject*) {
-             GameObject* other = GameObject::Create("Other");
-             other->transform()->SetPosition({7.5f, 0, 0});
-             b->transform()->SetParent(other->transform(), false);
-         }},
-    };
-    for (const bool kinematic : {true, false})
-        for (const Case& c : cases) {
-            TestWorld world;
-            GameObject* holder = GameObject::Create("Holder");
-            holder->transform()->SetPosition({2.5f, 0, 0});
-            GameObject* body = MakeBall("Ball", {0, 0, 0}, 0.5f);
-            body->transform()->SetParent(holder->transform(), true);
-            body->GetComponent<Rigidbody>()->SetKinematic(kinematic);
-            EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << c.what;
-            c.move(body, holder);
-            EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << c.what << (kinematic ? ", kinematic" : "");
-            EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << c.what << (kinematic ? ", kinematic" : "");
-        }
 }
 
 }  // namespace
