@@ -530,6 +530,7 @@ void NavMeshWorld::AddToCrowd(NavMeshAgent* a) {
     }
     PushParameters(a);
     a->lastWritten_ = p;
+    a->asideThisStep_ = false;
 }
 
 void NavMeshWorld::PushParameters(NavMeshAgent* a) {
@@ -654,9 +655,9 @@ void NavMeshWorld::Animate(float dt) {
     crowd_->update(dt, nullptr);
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
-        dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
-        if (ag->state == DT_CROWDAGENT_STATE_INVALID && StandsForTheGame(*a)) {
-            ag->state = DT_CROWDAGENT_STATE_WALKING;  // back on its polygon, its path kept as it was
+        if (a->asideThisStep_) {
+            a->asideThisStep_ = false;
+            crowd_->getEditableAgent(a->crowdIndex_)->state = DT_CROWDAGENT_STATE_WALKING;  // its path kept
             continue;
         }
         StepAgent(a, dt);
@@ -668,6 +669,7 @@ void NavMeshWorld::StandAside(NavMeshAgent* a) {
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     // Detour's step passes over an agent in this state, and its neighbour grid still holds it.
     ag->state = DT_CROWDAGENT_STATE_INVALID;
+    a->asideThisStep_ = true;
     dtVset(ag->dvel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
     dtVset(ag->vel, 0, 0, 0);
