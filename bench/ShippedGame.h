@@ -10,6 +10,7 @@
 
 #include "foundation/CloudPrefs.h"
 #include "menus/EndGameScreen.h"
+#include "modes/GameManager.h"
 #include "modes/GameState.h"
 #include "modes/GameType.h"
 #include "platform/content/ContentLibrary.h"
@@ -71,6 +72,12 @@ public:
     bool Ended() const {
         EndGameScreen* screen = EndGameScreen::Current();
         return screen && screen->Visible;
+    }
+    /// The end screen's replay, as `courtside --headless --game Arcade --games N` starts each game after
+    /// the first: the next seed, then the button's message to the game manager.
+    void Replay(uint32_t seed) {
+        Random::InitState(seed);
+        if (GameManager* gm = GameManager::Current()) gm->SendMessage("ReplayButtonPressed");
     }
 
     static constexpr float kFrame = 1.0f / 60.0f;

@@ -75,4 +75,54 @@ static void BM_ArcadeGameRobotFinger(benchmark::State& state) {
 }
 BENCHMARK(BM_ArcadeGameRobotFinger)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A session of four arcade games in one world, as `courtside --headless --game Arcade --games 4
+// --seed S` plays them (seeds S to S + 3, each game after the first from the end screen's replay):
+// heap allocations in play of each game (the buzzer's frame apart), in all and per frame, and on the
+// buzzer's frame, which saves all the game earned: the profile the save reads and writes grows from
+// game to game, its allocations should not. The argument is S: 1 as the runner's default, then ten
+// more sessions, whose games break backboards and start dunks at other moments of a session.
+static void BM_ArcadeSessionOfFourGames(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kGames = 4;
+    constexpr int kLimit = 60 * 600;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const uint32_t first = static_cast<uint32_t>(state.range(0));
+        ShippedGame game(first);
+        if (!game.loaded()) {
+            state.SkipWithError(game.error().c_str());
+            return;
+        }
+        for (int g = 0; g < kGames; ++g) {
+            if (g > 0) game.Replay(first + static_cast<uint32_t>(g));
+            // The replay wipes the screen before it puts the last end screen away.
+            bool lastEndScreenGone = !game.Ended();
+            size_t allocs = 0, buzzer = 0;
+            int playFrames = 0;
+            for (int f = 0; f < kLimit && !(lastEndScreenGone && game.Ended()); ++f) {
+                const bool playing = game.Playing();
+                const size_t before = AllocationCount();
+                game.Step();
+                if (playing && game.Playing()) {
+                    allocs += AllocationCount() - before;
+                    ++playFrames;
+                } else if (playing) {
+                    buzzer = AllocationCount() - before;
+                }
+                if (!game.Ended()) lastEndScreenGone = true;
+            }
+            if (!game.Ended() || playFrames == 0) {
+                state.SkipWithError(("game " + std::to_string(g + 1) + " of the session did not end").c_str());
+                return;
+            }
+            const std::string n = std::to_string(g + 1);
+            state.counters["allocs_in_play_game_" + n] = static_cast<double>(allocs);
+            state.counters["allocs_per_frame_game_" + n] = static_cast<double>(allocs) / playFrames;
+            state.counters["allocs_on_buzzer_frame_game_" + n] = static_cast<double>(buzzer);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_ArcadeSessionOfFourGames)->DenseRange(1, 41, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace cs::bench

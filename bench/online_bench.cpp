@@ -65,9 +65,9 @@ static void BM_ShootoutTraffic(benchmark::State& state) {
 BENCHMARK(BM_ShootoutTraffic)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same synchronisation through a room server over ENet on 127.0.0.1 (hosted by A's world on a
-// free port), a millisecond of wall time between frames so the sockets keep up. Both worlds read
-// real time from the monotonic clock, as the desktop game does, and the two shared clocks are read
-// one right after the other as soon as both sides have settled the sync.
+// free port), half a millisecond of wall time after each side's frame so the sockets keep up. Both
+// worlds read real time from the monotonic clock, as the desktop game does, and the two shared
+// clocks are read one right after the other as soon as both sides have settled the sync.
 static void BM_ClockSyncOverLoopback(benchmark::State& state) {
     for (auto _ : state) {
         uint16_t port = 0;
@@ -83,7 +83,11 @@ static void BM_ClockSyncOverLoopback(benchmark::State& state) {
             return std::make_unique<EnetRooms>(settings);
         };
         test::OnlinePair pair(test::OnlinePair::Options{}, hosting, joining);
-        pair.betweenFrames = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+        // Half a millisecond after each side's frame, as two copies each pause between their own:
+        // a message either way waits out one pause before the other side polls.
+        auto pause = [] { std::this_thread::sleep_for(std::chrono::microseconds(500)); };
+        pair.betweenSides = pause;
+        pair.betweenFrames = pause;
         if (port == 0) {
             state.SkipWithError("no free port to host on");
             return;

@@ -117,6 +117,8 @@ def materials():
         "ball": material("BallIcon", "#E8702A", 3000),
         "box": material("ShotBox", "#0E1A2BC0", 3000),
         "gold": material("Gold", GOLD, 3000),
+        # The powerup spots' star pattern: the banner tints its icon white, which shows the picture.
+        "powerup": material("PowerupIcon", "#FFFFFF", 3000, texture="textures/court/RingPowerup.png"),
         # A burst of gold behind a dunk's text, soft to its rim (the court's glow picture).
         "flare": material("DunkFlare", GOLD, 3000, texture="textures/court/SoftGlow.png"),
     }
@@ -172,7 +174,8 @@ def banners(m):
          "coinRenderer": ref("Shooting Box/Coin", "MeshRenderer")}],
         children=[quad("Box", m["box"], scale=(5.5, 0.9, 1)), label("Body", 0.4),
                   quad("Coin", m["coin"], position=(-2.4, 0, 0.05), scale=(0.5, 0.5, 1))])
-    chain = obj("Chain Banner", [0, 2.2, 0], layer=LAYER_UI, components=[
+    # Low enough to clear the powerup banner under the score, which a narrower screen brings inward.
+    chain = obj("Chain Banner", [0, 1.7, 0], layer=LAYER_UI, components=[
         {"type": "ChainUI", "textMesh": ref("Chain Banner/Text", "TextMesh"),
          "particles": ref("Chain Banner/Flames", "ParticleSystem"), "burnClip": "sounds/flames.wav"}],
         children=[label("Text", 0.6, color="#FFC500", hidden=True),
@@ -182,7 +185,7 @@ def banners(m):
         {"type": "PowerupUI", "textMesh": ref("Powerup Banner/Text", "TextMesh"), "iconTransform": "Powerup Banner/Icon"}]
         + anchor("ScreenLeft", 18),
         children=[label("Text", 0.35, position=(0.4, 0, 0), hidden=True),
-                  quad("Icon", m["gold"], position=(-1.4, 0, 0.05), scale=(0.5, 0.5, 1), hidden=True)])
+                  quad("Icon", m["powerup"], position=(-1.4, 0, 0.05), scale=(0.5, 0.5, 1), hidden=True)])
     # A goal-tending call is made at either basket, wherever the court camera looks: the banner is the
     # interface camera's, under the middle of the screen, clear of the controls at the corners.
     goal_tending = obj("Goal Tending", [0, -1.6, 0], layer=LAYER_UI, components=[

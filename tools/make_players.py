@@ -320,7 +320,8 @@ def hud():
             {"name": "Floating Dunk Name",
              "components": [{"type": "FloatingDunkName", "text": {"object": "Floating Dunk Name/Text", "component": "TextMesh"}}],
              "children": [{"name": "Text", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
-                                                          {"type": "TextMesh", "characterSize": 0.6}]}]},
+                                                          {"type": "TextMesh", "characterSize": 0.6,
+                                                           "anchor": "LowerCenter", "alignment": "Center"}]}]},
         ],
     })
 

@@ -26,6 +26,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "online/MultiplayerManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/SceneManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlayProfile.h"
 #include "platform/core/Random.h"
@@ -187,6 +188,8 @@ int RunOnlineShootout(const RunOptions& options, Engine& engine) {
     result.seed = options.seed;
     const double start = WallSeconds();
     for (; WallSeconds() - start < kWallLimit; ++result.frames) {
+        TakeQuitSignal();
+        if (Application::isQuitting()) break;
         const double due = start + result.frames * static_cast<double>(kFrameDelta);
         if (const double wait = due - WallSeconds(); wait > 0.0)
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -205,8 +208,12 @@ int RunOnlineShootout(const RunOptions& options, Engine& engine) {
         if (ended && ++afterEnd == static_cast<int>(3.0f / kFrameDelta)) break;  // shots in flight land
     }
     if (!ended) {
-        std::fprintf(stderr, "courtside: ShootoutMP (seed %u) did not end within %.0f s: %s\n", options.seed,
-                     kWallLimit, LastState().c_str());
+        if (Application::isQuitting())
+            std::fprintf(stderr, "courtside: quit before the ShootoutMP game (seed %u) ended\n", options.seed);
+        else
+            std::fprintf(stderr, "courtside: ShootoutMP (seed %u) did not end within %.0f s: %s\n", options.seed,
+                         kWallLimit, LastState().c_str());
+        engine.SendApplicationQuit();
         return 1;
     }
     CourtManager* court = OptionalSingleton<CourtManager>();
@@ -240,6 +247,7 @@ int RunGames(const RunOptions& options) {
         std::fprintf(stderr, "courtside: %s\n", error.c_str());
         return 1;
     }
+    CatchQuitSignals();
     int code = 0;
     {
         Engine engine;
@@ -285,6 +293,8 @@ int RunGames(const RunOptions& options) {
             bool lastEndScreenGone = !watch.EndScreenShown();
             PlayProfile profile;
             for (; result.frames < limit; ++result.frames) {
+                TakeQuitSignal();
+                if (Application::isQuitting()) break;
                 profile.Frame(GameState::i()->GameActive);
                 finger.Step();
                 engine.Step(kFrameDelta);
@@ -294,8 +304,8 @@ int RunGames(const RunOptions& options) {
                 }
                 if (!watch.EndScreenShown()) lastEndScreenGone = true;
                 if (EndsByItself(type) && lastEndScreenGone && watch.EndScreenShown()) {
-                    watch.Capture();
-                    break;
+                    if (!watch.captured) watch.Capture();
+                    if (!finger.StaysPastTheResults()) break;  // else the results wait until the game is quit
                 }
                 if (QuitsByItself(type)) {
                     if (watch.captured) break;
@@ -311,8 +321,12 @@ int RunGames(const RunOptions& options) {
             }
             profile.Finish();
             if (!watch.captured) {
-                std::fprintf(stderr, "courtside: %s game %d (seed %u) did not end within %d frames: %s\n",
-                             GameTypeName(type), game + 1, result.seed, limit, LastState().c_str());
+                if (Application::isQuitting())
+                    std::fprintf(stderr, "courtside: quit before %s game %d (seed %u) ended\n", GameTypeName(type),
+                                 game + 1, result.seed);
+                else
+                    std::fprintf(stderr, "courtside: %s game %d (seed %u) did not end within %d frames: %s\n",
+                                 GameTypeName(type), game + 1, result.seed, limit, LastState().c_str());
                 code = 1;
                 break;
             }

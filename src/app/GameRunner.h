@@ -24,7 +24,7 @@ struct GameResult {
 };
 
 /// Plays options.games games of options.game; 0 when each ended in time, 1 (with the last state on
-/// stderr) when one did not, 2 for content that did not load.
+/// stderr) when one did not or the run was quit first (SIGTERM, SIGINT), 2 for content that did not load.
 int RunGames(const RunOptions& options);
 
 }  // namespace cs

@@ -25,11 +25,13 @@
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -279,12 +281,18 @@ bool LockDataFolder(std::string& error) {
                 " (remove it, or give this copy another folder with --data DIR)";
         return false;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int locked = flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR) locked = flock(fd, LOCK_EX | LOCK_NB);
+    if (locked != 0) {
         const int why = errno;
         close(fd);
-        if (why != EWOULDBLOCK) return true;  // no locks on this file system: nothing to tell by
-        error = "the data folder " + folder +
-                " is in use by another running copy of the game (give each copy its own with --data DIR)";
+        // Unlocked, another copy could play on the same folder and one game's progress be lost.
+        if (why == EWOULDBLOCK)
+            error = "the data folder " + folder +
+                    " is in use by another running copy of the game (give each copy its own with --data DIR)";
+        else
+            error = "the data folder " + folder + " cannot be locked against other running copies: " + path +
+                    " cannot be locked (" + std::strerror(why) + ") (give this copy another folder with --data DIR)";
         return false;
     }
     held = fd;
@@ -322,6 +330,24 @@ void SetUpServices(const RunOptions& options) {
 }
 
 namespace {
+volatile std::sig_atomic_t gQuitSignal = 0;
+void OnQuitSignal(int) { gQuitSignal = 1; }
+}  // namespace
+
+void CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void TakeQuitSignal() {
+    if (gQuitSignal) Application::Quit();
+}
+
+namespace {
 /// Takes only the window's quit request from SDL's queue; every other event stays for the input layer.
 void TakeQuitRequest() {
     SDL_PumpEvents();
@@ -345,8 +371,11 @@ int RunHeadless(const RunOptions& options) {
         return 2;
     }
     if (!LoadStartScene(options)) return 2;
+    CatchQuitSignals();
     constexpr float kFrameDelta = 1.0f / 60.0f;
-    for (int f = 0; f < options.frames && !Application::isQuitting(); ++f) {
+    for (int f = 0; f < options.frames; ++f) {
+        TakeQuitSignal();
+        if (Application::isQuitting()) break;
         engine.Step(kFrameDelta);
         if (!engine.fatalError().empty()) {
             std::fprintf(stderr, "courtside: %s\n", engine.fatalError().c_str());

@@ -52,8 +52,15 @@ enum class KeptQuality {
 void ChooseQualityLevel(const RunOptions& options, KeptQuality kept = KeptQuality::ReadAndKeep);
 
 /// Holds the data folder for this process (a lock on DATA/courtside.lock that the system drops when
-/// the process ends); false with a message when another running copy of the game holds it.
+/// the process ends); false with a message when another running copy of the game holds it, or when
+/// the lock cannot be taken at all (a file system without locks, a failing disk).
 bool LockDataFolder(std::string& error);
+
+/// A headless run takes SIGTERM and SIGINT as a window takes its close: as the quit request of the
+/// frame after (TakeQuitSignal). A second one ends the process at once.
+void CatchQuitSignals();
+/// Turns a SIGTERM or SIGINT caught since CatchQuitSignals into the world's quit request.
+void TakeQuitSignal();
 
 /// Parses argv; on a bad argument fills error and returns nothing.
 std::optional<RunOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);

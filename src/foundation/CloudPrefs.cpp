@@ -36,7 +36,7 @@ void WriteCheckedInt(std::string_view key, int val) {
 }
 
 bool CloudValueMatches(std::string_view key, std::string_view valueText) {
-    return PlayerPrefs::GetString(prefs_detail::CheckKey(key), "") == View(Check(key, valueText));
+    return PlayerPrefs::Holds(prefs_detail::CheckKey(key), View(Check(key, valueText)));
 }
 }  // namespace
 

@@ -50,8 +50,31 @@ std::string JoinStrings(const std::vector<std::string>& values);
 std::vector<std::string> Split(std::string_view text);
 /// Parses each piece; logs failurePrefix + piece + " for: " + key for each that is not an integer.
 std::vector<int> ParseInts(std::string_view text, std::string_view key, std::string_view failurePrefix);
-/// The key of the check entry of key.
-inline std::string CheckKey(std::string_view key) { return std::string(key) + "check"; }
+/// The key of the check entry of key (key + "check"), built without the heap for the keys the game
+/// uses (up to kSmall characters with its suffix).
+class CheckKey {
+public:
+    explicit CheckKey(std::string_view key) {
+        if (key.size() + kSuffix.size() > kSmall) {
+            large_.assign(key).append(kSuffix);
+            view_ = large_;
+            return;
+        }
+        key.copy(small_, key.size());
+        kSuffix.copy(small_ + key.size(), kSuffix.size());
+        view_ = std::string_view(small_, key.size() + kSuffix.size());
+    }
+    CheckKey(const CheckKey&) = delete;
+    CheckKey& operator=(const CheckKey&) = delete;
+    operator std::string_view() const { return view_; }
+
+private:
+    static constexpr std::string_view kSuffix = "check";
+    static constexpr size_t kSmall = 64;
+    char small_[kSmall];
+    std::string large_;
+    std::string_view view_;
+};
 }  // namespace prefs_detail
 
 }  // namespace cs

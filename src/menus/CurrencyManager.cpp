@@ -1,5 +1,6 @@
 #include "menus/CurrencyManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -47,9 +48,10 @@ void CurrencyManager::Update() {
         SetCountSound(false);
         return;
     }
-    const float target = static_cast<float>(amount);
+    const int shown = amount - unshown;
+    const float target = static_cast<float>(shown);
     if (visibleAmount != target) {
-        const int distance = std::abs(static_cast<int>(visibleAmount) - amount);
+        const int distance = std::abs(static_cast<int>(visibleAmount) - shown);
         const float step = CountRate(distance) * Time::deltaTime;
         visibleAmount = visibleAmount < target ? std::min(target, visibleAmount + step) : std::max(target, visibleAmount - step);
         SetCountSound(true);
@@ -63,6 +65,17 @@ void CurrencyManager::Update() {
 void CurrencyManager::Give(int a) {
     amount += a;
     CloudPrefs::SetIntX(kCurrencyKey, amount);
+    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->storeBuyCoins.Play();
+}
+
+void CurrencyManager::Bank(int a) {
+    amount += a;
+    unshown += a;
+    CloudPrefs::SetIntX(kCurrencyKey, amount);
+}
+
+void CurrencyManager::PayOut(int a) {
+    unshown -= std::clamp(a, 0, unshown);
     if (UIManager* ui = OptionalSingleton<UIManager>()) ui->storeBuyCoins.Play();
 }
 

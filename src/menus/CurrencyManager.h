@@ -20,6 +20,8 @@ public:
     bool shouldUpdateDisplay = true;
     /// Seconds since the shown balance last moved.
     float secondsSinceLastUpdate = 10.0f;
+    /// Coins in the balance, saved, that the shown balance does not count toward yet (Bank, PayOut).
+    int unshown = 0;
 
     int Amount() const { return amount; }
     /// The shown balance, truncated.
@@ -34,6 +36,10 @@ public:
 
     /// Adds a coins, saves and plays the buy-coins cue.
     void Give(int a);
+    /// Adds a coins and saves them at once; the shown balance counts toward them only at PayOut(a).
+    void Bank(int a);
+    /// Lets the shown balance count toward a coins banked before, with the buy-coins cue.
+    void PayOut(int a);
     /// Takes a coins and saves; refuses (false, one log line) when the balance is short.
     bool Spend(int a);
 

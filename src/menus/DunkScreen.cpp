@@ -95,6 +95,7 @@ void DunkScreen::UpdateUI(int page) {
     CharacterManager* catalogue = DunkCatalogue();
     if (page == visiblePage || !catalogue) return;
     const std::vector<Dunk> list = catalogue->VisibleDunks();
+    selectedItem = nullptr;
     for (size_t k = 0; k < dunkList.size(); ++k) {
         FloatingItem* tile = dunkList[k].get();
         if (!tile) continue;
@@ -124,8 +125,8 @@ void DunkScreen::UpdateButtonsUI() {
     CharacterManager* catalogue = DunkCatalogue();
     const Dunk* dunk = tile && catalogue ? catalogue->DunkForID(tile->id) : nullptr;
     UnlockDunkScreen* panel = ::cs::FindObjectOfType<UnlockDunkScreen>();
-    if (!dunk || !panel) return;
-    if (catalogue->DunkUnlocked(dunk->id))
+    if (!panel) return;
+    if (!dunk || catalogue->DunkUnlocked(dunk->id))
         panel->Hide();
     else
         panel->Show(dunk->cost, dunk->level);

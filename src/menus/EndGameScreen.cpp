@@ -18,6 +18,7 @@
 #include "online/MultiplayerManager.h"
 #include "online/QZVAnalytics.h"
 #include "platform/content/Register.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
@@ -118,15 +119,35 @@ void EndGameScreen::SetLabel(Transform* root, std::string_view path, const std::
     if (TextMesh* label = t ? t->gameObject()->GetComponent<TextMesh>() : nullptr) label->SetText(text);
 }
 
+int EndGameScreen::CoinsFor(GameType gt, int ours, int theirs) {
+    if (gt == GameType::Arcade) return theirs < ours ? 200 : 25;
+    GameManager* game = GameManager::Current();
+    return game ? game->CoinsForScore(ours) : 0;
+}
+
+void EndGameScreen::SaveResult(GameType gt, int ours, int theirs) {
+    resultSaved_ = true;
+    PlayerPrefs::Batch whole;
+    if (gt == GameType::Hotspots) {
+        if (ours >= 500) AchievementManager::ReportAchievement("500_IN_HOTSPOTS", 100);
+        if (ours >= 250) AchievementManager::ReportAchievement("250_IN_HOTSPOTS", 100);
+    } else if (gt == GameType::Arcade && theirs < ours) {
+        AchievementManager::ReportAchievement("WIN_TEAM_MATCH", 100);
+    }
+    if (GameState::MultiplayerGame()) return;
+    if (CurrencyManager* wallet = OptionalSingleton<CurrencyManager>()) wallet->Bank(CoinsFor(gt, ours, theirs));
+}
+
 void EndGameScreen::Show(GameType gt, EndGameType end, int left, int right, int ours, int theirs) {
+    if (!resultSaved_) SaveResult(gt, ours, theirs);
+    resultSaved_ = false;
     gameType = gt;
     endGame = end;
     leftScore = left;
     rightScore = right;
     ourScore = ours;
     opponentScore = theirs;
-    GameManager* game = GameManager::Current();
-    coins = game ? game->CoinsForScore(ours) : 0;
+    coins = CoinsFor(gt, ours, theirs);
     if (MusicManager* music = OptionalSingleton<MusicManager>()) music->PlayTrack(endScreenClip);
     if (Transform* backdrop = backgroundTransform.get()) Utilityx::SetVisibility(backdrop, true);
     if (gt == GameType::Hotspots)
@@ -154,8 +175,6 @@ void EndGameScreen::ShowHotspots() {
                                               {"Shots Attempted 3pt", count(&Player::ShotsAttempted3Pt)},
                                               {"Dunks", count(&Player::Dunks)},
                                               {"Dunks Attempted", count(&Player::DunksAttempted)}});
-    if (ourScore >= 500) AchievementManager::ReportAchievement("500_IN_HOTSPOTS", 100);
-    if (ourScore >= 250) AchievementManager::ReportAchievement("250_IN_HOTSPOTS", 100);
     LocalHighScoreManager* scores = OptionalSingleton<LocalHighScoreManager>();
     // A game that scored nothing sets no record, even on an empty table.
     if (ourScore > 0 && scores && scores->ScoreIsHighScore(ourScore, "HOTSPOTS_SCORE") && !hasCelebrated) {
@@ -171,8 +190,6 @@ void EndGameScreen::ShowArcade() {
     SetLabel(root, "Score/Left Score", NumberText::N0(leftScore));
     SetLabel(root, "Score/Right Score", NumberText::N0(rightScore));
     const bool won = opponentScore < ourScore;
-    if (won) AchievementManager::ReportAchievement("WIN_TEAM_MATCH", 100);
-    coins = won ? 200 : 25;
     SetLabel(root, "Result Text", won ? "YOU WON!" : "YOU LOST");
     SetLabel(root, "Coins Earned/Item", NumberText::N0(coins));
 
@@ -239,11 +256,12 @@ void EndGameScreen::ShowOnline() {
 
 Routine EndGameScreen::ShowReplayHelper() { co_await WaitForSeconds(2.0f); }
 
+// The coins were saved with the rest of the game's end; here they are counted up.
 Routine EndGameScreen::GiveCoinsHelper(int earnedCoins) {
     if (GameState::MultiplayerGame()) co_return;
     CurrencyManager* wallet = OptionalSingleton<CurrencyManager>();
     if (!wallet) co_return;
-    wallet->Give(earnedCoins);
+    wallet->PayOut(earnedCoins);
     wallet->ShouldUpdateDisplay(false);
     co_await WaitForSeconds(1.6f);
     if (CurrencyManager* still = OptionalSingleton<CurrencyManager>()) still->ShouldUpdateDisplay(true);

@@ -67,6 +67,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Saves what the result of a game pays and earns: its coins (banked for Show to count up, none
+    /// online) and its achievements. The game manager calls it as the game ends, so a quit before
+    /// the screen shows keeps them; Show saves them itself when nothing did.
+    void SaveResult(GameType gt, int ours, int theirs);
     /// Fills and shows the result of a game.
     void Show(GameType gt, EndGameType end, int left, int right, int ours, int theirs);
     void Hide();
@@ -97,6 +101,12 @@ private:
     Routine GiveCoinsHelper(int earnedCoins);
     Routine ShowReplayHelper();
 
+    /// The coins a result pays: 200 for a team-match win, 25 for a loss or a draw, else the game
+    /// manager's CoinsForScore.
+    static int CoinsFor(GameType gt, int ours, int theirs);
+
+    /// SaveResult ran for the result Show is to show.
+    bool resultSaved_ = false;
     Subscription disconnected_, rematch_;
     static constexpr WorldRef<EndGameScreen> instance{};
 };

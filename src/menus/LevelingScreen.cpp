@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "foundation/CloudPrefs.h"
 #include "foundation/Utilityx.h"
@@ -10,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Register.h"
 #include "platform/core/Math.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
@@ -30,6 +32,8 @@ CS_REGISTER_COMPONENT(LevelingScreen)
 namespace {
 constexpr const char* kLevelKey = "CurrentLevel";
 constexpr const char* kProgressKey = "LevelProgress";
+/// The fill at which the bar counts as full.
+constexpr float kFullBar = 0.98f;
 
 void SetLabel(TextMesh* label, const std::string& text, bool pop) {
     if (!label) return;
@@ -65,6 +69,8 @@ void LevelingScreen::Messages(MessageMap<LevelingScreen>& m) {
 void LevelingScreen::Awake() {
     currentLevel = std::clamp(CloudPrefs::GetIntX(kLevelKey, 1), 1, levelCap);
     currentSize = std::clamp(CloudPrefs::GetIntX(kProgressKey, 0), 0, 100) / 100.0f;
+    shownLevel_ = currentLevel;
+    shownSize_ = currentSize;
     if (TextMesh* header = headerText.get()) plainHeader_ = header->text();
 }
 
@@ -85,9 +91,35 @@ void LevelingScreen::DrawBar(float fill) {
 
 AudioSource* LevelingScreen::FillSound() const { return GetComponent<AudioSource>(); }
 
+// A full bar (0.98 and up) is a level: the fill's level-ups are counted here as the bar will
+// show them, so what is saved is what the player sees the bar come to.
+void LevelingScreen::Earn(float levelAmount) {
+    levelAmount = std::clamp(levelAmount, 0.0f, 1.0f);
+    const int levelBefore = currentLevel;
+    currentSize += levelAmount;
+    while (currentSize >= kFullBar) {
+        currentSize -= 1.0f;
+        currentLevel = std::min(currentLevel + 1, levelCap);
+        ++levelUpsToShow_;
+    }
+    fillToShow_ += levelAmount;
+    earned_ = true;
+    PlayerPrefs::Batch whole;
+    if (currentLevel != levelBefore) CloudPrefs::SetIntX(kLevelKey, currentLevel);
+    CloudPrefs::SetIntX(kProgressKey, std::clamp(static_cast<int>(currentSize * 100.0f), 0, 100));
+}
+
+RoutineHandle LevelingScreen::ShowEarned() {
+    const float fill = std::exchange(fillToShow_, 0.0f);
+    const int levelUps = std::exchange(levelUpsToShow_, 0);
+    earned_ = false;
+    DrawBar(shownSize_);
+    return StartRoutine("ShowHelper", ShowHelper(fill, levelUps));
+}
+
 RoutineHandle LevelingScreen::Show(float levelAmount) {
-    DrawBar(currentSize);
-    return StartRoutine("ShowHelper", ShowHelper(levelAmount));
+    Earn(levelAmount);
+    return ShowEarned();
 }
 
 void LevelingScreen::ContinuePressed() {
@@ -97,10 +129,9 @@ void LevelingScreen::ContinuePressed() {
 }
 
 // The screen is part of the interface: its waits and the fill run on real time, so the pause of
-// the end of a game does not stretch them.
-Routine LevelingScreen::ShowHelper(float levelAmount) {
-    levelAmount = std::clamp(levelAmount, 0.0f, 1.0f);
-    SetLabel(levelText.get(), "LEVEL " + std::to_string(currentLevel), false);
+// the end of a game does not stretch them. Everything it shows was saved before it began.
+Routine LevelingScreen::ShowHelper(float fill, int levelUps) {
+    SetLabel(levelText.get(), "LEVEL " + std::to_string(shownLevel_), false);
     if (TextMesh* header = headerText.get()) header->SetText(plainHeader_);
     co_await WaitForSecondsRealtime(0.4f);
 
@@ -113,12 +144,11 @@ Routine LevelingScreen::ShowHelper(float levelAmount) {
     co_await WaitForSecondsRealtime(0.8f);
 
     if (AudioSource* sound = FillSound()) sound->Stop();
-    co_await StartRoutine("Animate", Animate(currentSize + levelAmount));
+    co_await StartRoutine("Animate", Animate(fill, levelUps));
     co_await WaitForSecondsRealtime(0.4f);
 
     continuePressed = false;
     if (UIButton* button = continueButton.get()) button->Show();
-    CloudPrefs::SetIntX(kProgressKey, static_cast<int>(currentSize * 100.0f));
     co_await WaitUntil([this] { return continuePressed; });
     Hide();
 
@@ -129,24 +159,31 @@ Routine LevelingScreen::ShowHelper(float levelAmount) {
     if (coins) coins->Hide();
 }
 
-Routine LevelingScreen::Animate(float target) {
-    const float delta = target - currentSize;
+// The bar fills at a tenth of a level a second; each level-up the fill earned pops as the bar
+// passes the top. It ends on the saved progress.
+Routine LevelingScreen::Animate(float fill, int levelUps) {
     AudioSource* sound = FillSound();
     if (sound) sound->Play();
-    float progress = 0.0f;
-    while (progress < delta) {
-        const float step = 0.1f * Utilityx::DeltaTime();
-        progress += step;
-        currentSize += step;
-        if (currentSize >= 0.98f) {
+    for (float left = fill; left > 0.0f;) {
+        const float step = std::min(left, 0.1f * Utilityx::DeltaTime());
+        left -= step;
+        shownSize_ += step;
+        if (levelUps > 0 && shownSize_ >= kFullBar) {
+            --levelUps;
             didLevelUp = true;
             StartRoutine("LevelUpHelper", LevelUpHelper());
-            currentSize -= 1.0f;
+            shownSize_ -= 1.0f;
         }
-        if (sound) sound->pitch = currentSize * 0.5f + 0.5f;
-        DrawBar(currentSize);
+        if (sound) sound->pitch = shownSize_ * 0.5f + 0.5f;
+        DrawBar(shownSize_);
         co_await NextFrame();
     }
+    for (; levelUps > 0; --levelUps) {  // a level-up the bar's own steps fell short of by a rounding
+        didLevelUp = true;
+        StartRoutine("LevelUpHelper", LevelUpHelper());
+    }
+    shownSize_ = currentSize;
+    DrawBar(shownSize_);
     if (sound) sound->Stop();
 }
 
@@ -158,11 +195,10 @@ Routine LevelingScreen::LevelUpHelper() {
     if (MusicManager* music = OptionalSingleton<MusicManager>()) music->PlayIntense();
     co_await WaitForSecondsRealtime(0.2f);
 
-    currentLevel = std::min(currentLevel + 1, levelCap);
-    SetLabel(levelText.get(), "LEVEL " + std::to_string(currentLevel), true);
-    CloudPrefs::SetIntX(kLevelKey, currentLevel);
+    shownLevel_ = std::min(shownLevel_ + 1, levelCap);
+    SetLabel(levelText.get(), "LEVEL " + std::to_string(shownLevel_), true);
     CurrencyManager* coins = OptionalSingleton<CurrencyManager>();
-    const AnalyticsParameters parameters{{"Level", "Level" + std::to_string(currentLevel)},
+    const AnalyticsParameters parameters{{"Level", "Level" + std::to_string(shownLevel_)},
                                          {"Coins", "Coins" + std::to_string(coins ? coins->Amount() : 0)}};
     Analytics& analytics = Services::Get().analytics();
     analytics.LogEvent("Level Up", parameters);

@@ -36,9 +36,10 @@ public:
     Rangef headerBarRange{0.49f, 0.0f};
 
     bool visible = false;
-    /// Progress toward the next level, 0..1.
+    /// Progress toward the next level, 0..1, as saved.
     float currentSize = 0.0f;
     bool didLevelUp = false;
+    /// The player level, as saved.
     int currentLevel = 1;
     bool continuePressed = false;
 
@@ -49,8 +50,15 @@ public:
     void Awake() override;
     void Start() override;
 
-    /// Shows the screen and fills the bar by levelAmount (0..1); the handle ends once the player
-    /// closed it and, after a level-up, the reward window has closed.
+    /// Adds levelAmount (0..1) to the progress and saves the level and progress it comes to, at
+    /// once; the bar fills by it at the next ShowEarned.
+    void Earn(float levelAmount);
+    /// A fill earned and not shown yet.
+    bool HasFillToShow() const { return earned_; }
+    /// Shows the screen and fills the bar by what was earned since the last showing; the handle
+    /// ends once the player closed it and, after a level-up, the reward window has closed.
+    RoutineHandle ShowEarned();
+    /// Earn(levelAmount), then ShowEarned().
     RoutineHandle Show(float levelAmount);
     void Hide();
     void ContinuePressed();
@@ -58,13 +66,20 @@ public:
 private:
     void DrawBar(float fill);
     void SetRenderers(bool on);
-    Routine ShowHelper(float levelAmount);
-    Routine Animate(float target);
+    Routine ShowHelper(float fill, int levelUps);
+    Routine Animate(float fill, int levelUps);
     Routine LevelUpHelper();
     AudioSource* FillSound() const;
 
     /// The header as the scene has it; a level-up's header lasts for its own showing.
     std::string plainHeader_;
+    /// What the bar and its label show: the saved values once a showing has filled the bar.
+    int shownLevel_ = 1;
+    float shownSize_ = 0.0f;
+    /// Earned since the last showing: the fill, and the level-ups it brings.
+    float fillToShow_ = 0.0f;
+    int levelUpsToShow_ = 0;
+    bool earned_ = false;
 };
 
 }  // namespace cs

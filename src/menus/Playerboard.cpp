@@ -189,11 +189,12 @@ void Playerboard::UpdateUI() {
         ::cs::SendMessage(tab->gameObject(), "UpdateUI", MessageArg(currentPage), SendMessageOptions::DontRequireReceiver);
 }
 
+// The header's arrows lie nowhere over a tab's tiles: the new tab's buttons take a tap at once.
 void Playerboard::StepCategory(int by) {
     PlayPlayerboardSound(UISound::MainButton);
-    // The header's category buttons lie away from the tabs' tiles: the new tab takes a tap at once.
-    const UIButton::ListeningScope atOnce;
     ShowRosterUI(static_cast<cs::RosterState>(Wrap(static_cast<int>(rosterState) + by, 0, rosterScreenCount)));
+    if (StoreScreen* tab = activeScreen.get())
+        for (UIButton* b : tab->gameObject()->GetComponentsInChildren<UIButton>(false)) b->ListenNow();
 }
 
 void Playerboard::PreviousCategoryPressed() { StepCategory(-1); }

@@ -201,6 +201,8 @@ void RewardScreen::Finished(ScratchOffItem* so) {
     hasScratched = true;
     if (UIButton* button = continueButton.get()) button->Show();
     scratchReward = possibleRewards[index];
+    // Won once its card is scratched: a quit before continue keeps it. Continue shows it and counts it up.
+    if (ScratchReward* won = scratchReward.get()) won->Save();
 }
 
 void RewardScreen::DisableOthers(ScratchOffItem* so) {

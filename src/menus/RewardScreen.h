@@ -56,7 +56,7 @@ public:
     RoutineHandle Show();
     /// Closes the window at once.
     void Hide();
-    /// A card was scratched past three quarters; the first in an opening counts.
+    /// A card was scratched past three quarters; the first in an opening counts, and its reward is saved.
     void Finished(ScratchOffItem* so);
     void DisableOthers(ScratchOffItem* so);
     void ContinuePressed();

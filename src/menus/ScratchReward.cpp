@@ -7,6 +7,7 @@
 #include "menus/CurrencyManager.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Register.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
@@ -100,11 +101,14 @@ void ScratchReward::SetBall(int num) {
     Utilityx::SetLayer(b, 31);
 }
 
-void ScratchReward::Give() {
+void ScratchReward::Save() {
+    if (saved_) return;
+    saved_ = true;
+    PlayerPrefs::Batch whole;
     CharacterManager* catalogue = OptionalSingleton<CharacterManager>();
     switch (type) {
         case ScratchRewardType::Coins:
-            if (CurrencyManager* coins = OptionalSingleton<CurrencyManager>()) coins->Give(number);
+            if (CurrencyManager* coins = OptionalSingleton<CurrencyManager>()) coins->Bank(number);
             return;
         case ScratchRewardType::Dunk:
             if (catalogue) catalogue->UnlockDunk(number);
@@ -119,6 +123,12 @@ void ScratchReward::Give() {
             if (catalogue) catalogue->UnlockBall(number);
             return;
     }
+}
+
+void ScratchReward::Give() {
+    Save();
+    if (type != ScratchRewardType::Coins) return;
+    if (CurrencyManager* coins = OptionalSingleton<CurrencyManager>()) coins->PayOut(number);
 }
 
 }  // namespace cs

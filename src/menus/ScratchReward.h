@@ -21,10 +21,15 @@ public:
 
     /// Prepares the object's look for the amount or item num.
     void Set(int num);
-    /// Grants the reward.
+    /// Makes the reward the player's, saved at once and whole (a team with its players' shoes): an
+    /// item unlocked, coins banked for Give to count up. Once; the card that shows it is scratched.
+    void Save();
+    /// Grants the reward: saved unless it was, and its coins counted up with the buy-coins cue.
     void Give();
 
 private:
+    bool saved_ = false;
+
     void SetDunk(int num);
     void SetTeam(int num);
     void SetShoes(int num);

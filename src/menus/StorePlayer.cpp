@@ -10,8 +10,14 @@ namespace cs {
 CS_REGISTER_COMPONENT(StorePlayer)
 
 void StorePlayer::Start() {
+    started_ = true;
     player = GetComponent<Player>();
     StartRoutine("TauntHelper", TauntHelper());
+}
+
+// The stand is hidden on leaving the store and on the dunks category, which ended the taunts.
+void StorePlayer::OnEnable() {
+    if (started_) StartRoutine("TauntHelper", TauntHelper());
 }
 
 Routine StorePlayer::TauntHelper() {

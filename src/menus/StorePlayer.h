@@ -11,10 +11,13 @@ class StorePlayer : public Script {
 public:
     Ref<Player> player;
 
+    void OnEnable() override;
     void Start() override;
 
 private:
     Routine TauntHelper();
+
+    bool started_ = false;
 };
 
 }  // namespace cs

@@ -130,8 +130,8 @@ void TeamsScreen::UpdateButtonsUI() {
     FloatingTeam* tile = selectedTeam.get();
     CharacterManager* catalogue = TeamCatalogue();
     UnlockScreen* panel = TeamUnlockPanel();
-    if (!tile || !catalogue || !panel) return;
-    const Team* team = catalogue->TeamForID(tile->teamNum);
+    if (!catalogue || !panel) return;
+    const Team* team = tile ? catalogue->TeamForID(tile->teamNum) : nullptr;
     if (!team || catalogue->TeamUnlocked(team->id))
         panel->Hide();
     else

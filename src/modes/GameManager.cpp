@@ -97,7 +97,6 @@ void GameManager::StopGameRoutines() {
                              "TauntAfterDunkHelper"})
         StopRoutine(name);
     endingGame = false;
-    endOfGameSave_.reset();  // an end stopped on its way commits what it saved: no later write joins it
     if (DunkManager* slowMotion = OptionalSingleton<DunkManager>()) slowMotion->StopSlowdowns();
 }
 

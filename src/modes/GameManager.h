@@ -1,7 +1,6 @@
 #pragma once
 // The game manager: runs every game from launch to end. Launch and the new-game sequence, the
 // reactions to what happens on the court, the end of a game, and pause, retry, replay and quit.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "modes/GameState.h"
 #include "modes/GameType.h"
 #include "platform/core/Event.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "simulation/ShotType.h"
 
 namespace cs {
@@ -187,10 +185,10 @@ private:
     Routine WaitForPeerFinishHelper();
     static constexpr float kPeerFinishLimit = 5.0f;
     Routine ClapHelper();
-    /// The end of a game is saved as one transaction, from the career statistics at the buzzer to
-    /// the coins of the end screen: a run killed on the way keeps all of it or none.
-    std::optional<PlayerPrefs::Batch> endOfGameSave_;
+    /// Stops the court and saves all the game earned as one transaction; whether it was won.
+    bool StopAndSaveTheEnd(EndGameType endType, Player* winner);
     void SaveCareerStatistics();
+    void SaveEarnings();
     bool DecideWon();
     void Celebrate();
 

@@ -1,6 +1,7 @@
 // The end of every game: dunks and shots in flight finish, a tied arcade game waits for the next
-// basket, career statistics are saved, the court stops, the result is reported and celebrated, the
-// UI's end sequence runs and the end-of-game screen shows. Also the coin reward and level progress.
+// basket, the court stops and all the game earned is saved at once, the result is reported and
+// celebrated, the UI's end sequence runs and the end-of-game screen shows what was saved. Also the
+// coin reward and level progress.
 #include "foundation/CloudPrefs.h"
 #include "foundation/StatsManager.h"
 #include "menus/EndGameScreen.h"
@@ -13,6 +14,7 @@
 #include "modes/HotspotsGameManager.h"
 #include "modes/MissionManager.h"
 #include "modes/ShootoutGameManager.h"
+#include "modes/TeamMatchEndScreen.h"
 #include "modes/TeamMatchManager.h"
 #include "modes/VSScreen.h"
 #include "online/MultiplayerManager.h"
@@ -20,6 +22,7 @@
 #include "online/QZVAnalytics.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "players/CharacterManager.h"
 #include "players/Controller.h"
 #include "players/Player.h"
@@ -75,10 +78,40 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
     }
     if (endType == EndGameType::FinishedShootout) co_await StartRoutine(WaitForPeerFinishHelper());
     Log::Info(std::string("Game Over ") + EndGameTypeName(endType));
-    endOfGameSave_.emplace();
+    const bool won = StopAndSaveTheEnd(endType, winner.get());
+    co_await WaitForSeconds(2.0f);
+
+    if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->ClearAll();
+    if (BallManager* pool = OptionalSingleton<BallManager>()) pool->DespawnBalls();
+    if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->EndGame();
+    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->HideAll();
+    TeamMatchManager* series = OptionalSingleton<TeamMatchManager>();
+    const int matchNum = gs->GameType == GameType::Arcade && series ? series->GetMatchesPlayed() + 1 : -1;
+    QZVAnalytics::TrackEvent("Game End", {{"GameType", GameTypeValue(gs->GameType)},
+                                          {"TeamMatchNum", "TeamMatchNum" + std::to_string(matchNum)},
+                                          {"TeamMatchWon", won ? "True" : "False"}});
+    if (won) Celebrate();
+    co_await WaitForSeconds(1.5f);
+    if (UIManager* ui = OptionalSingleton<UIManager>()) co_await ui->EndGame();
+
+    if (CoinUI* counter = CoinUI::i()) counter->Show();
+    if (MultiplayerGame()) co_await StartRoutine(OnlineEndingHelper());
+    if (EndGameScreen* screen = EndGameScreen::i()) {
+        CourtManager* c = OptionalSingleton<CourtManager>();
+        screen->Show(gs->GameType, endType, c ? c->LeftScore() : 0, c ? c->RightScore() : 0, c ? c->OurScore() : 0,
+                     c ? c->OpponentScore() : 0);
+    }
+    endingGame = false;
+}
+
+// The court stops and everything the game earned is saved in this frame, as one transaction: a
+// quit, a kill or a crash during the screens that follow keeps all of it, and they only show it.
+bool GameManager::StopAndSaveTheEnd(EndGameType endType, Player* winner) {
+    GameState* gs = GameState::i();
+    PlayerPrefs::Batch whole;
     SaveCareerStatistics();
     if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>(); online && online->MatchActive())
-        online->EndMatch(endType, winner.get());
+        online->EndMatch(endType, winner);
     gs->GameActive = false;
     gs->CurrentState = GameState::State::EndGame;
     endGameEvent.Raise(endType);
@@ -96,37 +129,28 @@ Routine GameManager::EndGameHelper(EndGameType endType, Ref<Player> winner) {
     }
     for (const Ref<Player>& r : gs->Players)
         if (Player* p = r.get()) p->Stop();
-    co_await WaitForSeconds(2.0f);
-
-    if (BallRacks* racks = OptionalSingleton<BallRacks>()) racks->ClearAll();
-    if (BallManager* pool = OptionalSingleton<BallManager>()) pool->DespawnBalls();
-    if (GameCamera* cam = OptionalSingleton<GameCamera>()) cam->EndGame();
-    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->HideAll();
     const bool won = DecideWon();
-    TeamMatchManager* series = OptionalSingleton<TeamMatchManager>();
-    const int matchNum = gs->GameType == GameType::Arcade && series ? series->GetMatchesPlayed() + 1 : -1;
-    QZVAnalytics::TrackEvent("Game End", {{"GameType", GameTypeValue(gs->GameType)},
-                                          {"TeamMatchNum", "TeamMatchNum" + std::to_string(matchNum)},
-                                          {"TeamMatchWon", won ? "True" : "False"}});
-    if (won) Celebrate();
-    co_await WaitForSeconds(1.5f);
-    if (UIManager* ui = OptionalSingleton<UIManager>()) co_await ui->EndGame();
+    SaveEarnings();
+    return won;
+}
 
+// The rewards of the end screens: the level progress, the result's coins and achievements, a
+// season's new best; then the statistics and the return reward's notification.
+void GameManager::SaveEarnings() {
+    GameState* gs = GameState::i();
+    CourtManager* court = OptionalSingleton<CourtManager>();
+    if (UIManager* ui = OptionalSingleton<UIManager>()) ui->SaveLevelProgress();
+    if (EndGameScreen* screen = EndGameScreen::Current())
+        screen->SaveResult(gs->GameType, court ? court->OurScore() : 0, court ? court->OpponentScore() : 0);
+    TeamMatchManager* series = OptionalSingleton<TeamMatchManager>();
+    if (gs->GameType == GameType::Arcade && series && series->GetMatchesPlayed() == TeamMatchManager::kMatches)
+        if (TeamMatchEndScreen* card = OptionalSingleton<TeamMatchEndScreen>()) card->SaveBest();
     if (MissionManager* goals = OptionalSingleton<MissionManager>()) goals->Save();
     if (StatsManager* stats = OptionalSingleton<StatsManager>()) stats->Save();
-    if (CoinUI* counter = CoinUI::i()) counter->Show();
     if (PushRewardManager* push = OptionalSingleton<PushRewardManager>()) {
         push->CancelLocalNotifications();
         push->ScheduleLocalNotifications("GIVE_REWARD");
     }
-    if (MultiplayerGame()) co_await StartRoutine(OnlineEndingHelper());
-    if (EndGameScreen* screen = EndGameScreen::i()) {
-        CourtManager* c = OptionalSingleton<CourtManager>();
-        screen->Show(gs->GameType, endType, c ? c->LeftScore() : 0, c ? c->RightScore() : 0, c ? c->OurScore() : 0,
-                     c ? c->OpponentScore() : 0);
-    }
-    endOfGameSave_.reset();  // the coins of the end screen were the last of it
-    endingGame = false;
 }
 
 // Online, the match is recorded only once the peer has ended too: its end message follows its last

@@ -11,6 +11,7 @@
 #include "platform/content/Register.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
 #include "simulation/BallRack.h"
@@ -27,6 +28,8 @@ CS_REGISTER_COMPONENT(ShootoutGameManager)
 
 namespace {
 constexpr int kSpotsPerSide = 3;
+/// Rack turns a Shootout's minute holds at most, with room to spare.
+constexpr size_t kHotspotsAhead = 32;
 
 BallRack* RackAt(int spot) {
     BallRacks* racks = OptionalSingleton<BallRacks>();
@@ -76,6 +79,7 @@ void ShootoutGameManager::NewGame(GameType type) {
     if (CourtManager* court = OptionalSingleton<CourtManager>()) court->ResetGameClock();
     opponentSpot = -1;
     if (GameState::ShootoutGame()) {
+        MakeHotspotsAhead();
         StopRoutine("NewGameHelper");
         StartRoutine("NewGameHelper", NewGameHelper());
     }
@@ -150,12 +154,42 @@ void ShootoutGameManager::SpawnHotspot(int i) {
     if (!prefab || i < 0 || i >= static_cast<int>(hotspotsList.size())) return;
     const Vector3 at = hotspotsList[static_cast<size_t>(i)];
     const Vector3 position{at.x, prefab->transform()->position().y, at.z};
-    Hotspot* spot = ::cs::Instantiate(prefab);
+    Hotspot* spot = NewHotspot(prefab);
     if (!spot) return;
     spot->transform()->SetPositionAndRotation(position, Quaternion::identity());
     spot->hotspotNum = 0;
     spot->Show(false);
     hotspots.push_back(spot);
+}
+
+void ShootoutGameManager::MakeHotspotsAhead() {
+    Hotspot* prefab = hotspotPrefabs.empty() ? nullptr : hotspotPrefabs.front().get();
+    if (!prefab) return;
+    if (!hotspotsAheadHolder_) {
+        GameObject* holder = GameObject::Create("Hotspots Made Ahead");
+        holder->SetActive(false);
+        hotspotsAheadHolder_ = holder;
+        hotspotsAhead_.reserve(kHotspotsAhead);
+    }
+    std::erase_if(hotspotsAhead_, [](const Ref<Hotspot>& r) { return !r; });
+    while (hotspotsAhead_.size() < kHotspotsAhead) {
+        Hotspot* spot = ::cs::Instantiate(prefab, hotspotsAheadHolder_->transform());
+        if (!spot) return;
+        // The ring's own material, which its first colouring would make.
+        if (Renderer* ring = spot->mesh.get()) ring->material();
+        hotspotsAhead_.emplace_back(spot);
+    }
+}
+
+Hotspot* ShootoutGameManager::NewHotspot(Hotspot* prefab) {
+    while (!hotspotsAhead_.empty()) {
+        Hotspot* spot = hotspotsAhead_.back().get();
+        hotspotsAhead_.pop_back();
+        if (!spot) continue;
+        spot->transform()->SetParent(nullptr);  // at the scene's root it wakes, as a new clone does
+        return spot;
+    }
+    return ::cs::Instantiate(prefab);
 }
 
 void ShootoutGameManager::ShowOpponentSpot(int spotNum) {

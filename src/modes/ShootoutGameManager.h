@@ -60,8 +60,15 @@ private:
     Routine SpawnRacksHelper();
     void ClockExpired();
     void DunkPowerFull(Player* player);
+    /// Clones of the hotspot prefab made before a game's play, under an inactive holder, so each
+    /// rack's turn wakes one rather than building it (they wake as a new clone would).
+    void MakeHotspotsAhead();
+    /// A clone made ahead, or a new one when they have all been used.
+    Hotspot* NewHotspot(Hotspot* prefab);
 
     std::vector<Subscription> subscriptions_;
+    Ref<GameObject> hotspotsAheadHolder_;
+    std::vector<Ref<Hotspot>> hotspotsAhead_;
 };
 
 }  // namespace cs

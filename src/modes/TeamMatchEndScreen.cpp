@@ -1,5 +1,6 @@
 #include "modes/TeamMatchEndScreen.h"
 
+
 #include "foundation/CloudPrefs.h"
 #include "foundation/Utilityx.h"
 #include "modes/TeamMatchEndScene.h"
@@ -40,7 +41,17 @@ std::string TeamMatchEndScreen::RecordFor(int wins, int losses) {
            (losses == 1 ? "" : "ES");
 }
 
+void TeamMatchEndScreen::SaveBest() {
+    TeamMatchManager* series = OptionalSingleton<TeamMatchManager>();
+    const int wins = series ? series->GetWins() : 0;
+    newBest_ = wins > TeamMatchManager::BestWinRecord();
+    if (newBest_) CloudPrefs::SetIntX("TeamMatchBestRecord", wins);
+    bestSaved_ = true;
+}
+
 void TeamMatchEndScreen::Show() {
+    if (!bestSaved_) SaveBest();
+    bestSaved_ = false;
     TeamMatchManager* series = OptionalSingleton<TeamMatchManager>();
     const int wins = series ? series->GetWins() : 0, losses = series ? series->GetLosses() : 0;
     visible = true;
@@ -51,9 +62,7 @@ void TeamMatchEndScreen::Show() {
         for (const Ref<ParticleSystem>& p : wonParticles)
             if (p) p->Play();
     if (TextMesh* t = recordText.get()) t->SetText(RecordFor(wins, losses));
-    const bool best = wins > TeamMatchManager::BestWinRecord();
-    if (Transform* badge = newRecordTransform.get()) Utilityx::SetVisibility(badge, best);
-    if (best) CloudPrefs::SetIntX("TeamMatchBestRecord", wins);
+    if (Transform* badge = newRecordTransform.get()) Utilityx::SetVisibility(badge, newBest_);
     if (series) series->Reset();
     if (UIButton* button = continueButton.get()) button->Show();
     QZVAnalytics::TrackEvent("Team Match End",

@@ -71,14 +71,23 @@ void TutorialManager::missEvent(Player*, Ball*, int, ShotType) {
 
 void TutorialManager::titleLaunchedEvent() {
     if (!isActive) return;
-    StopAllRoutines();
+    StopScript();
     isActive = false;
+}
+
+// The script ends where it stands, and a tip of its own still waiting goes with it.
+void TutorialManager::StopScript() {
+    StopAllRoutines();
+    if (!isActive || !Tutorial::Showing()) return;
+    Tutorial* tip = Tutorial::i();
+    tip->waitingOnAction = false;
+    tip->Hide();
 }
 
 void TutorialManager::RunTutorial() {
     // A second start must not leave the first script running beside it (two scripts would show
-    // their tips over each other and both quit the game); its waits go with it.
-    StopAllRoutines();
+    // their tips over each other and both quit the game); its waits and its tip go with it.
+    StopScript();
     isActive = true;
     hasDunked = false;
     shotsMade = 0;

@@ -54,6 +54,8 @@ private:
     Routine ShootingHelper();
     Routine DunkHelper();
     Routine RewardHelper();
+    /// Stops the script where it stands; a tip of a running script goes with it.
+    void StopScript();
     /// Shows a tip; WaitForTip() waits until the player dismisses it.
     void Tip(const std::string& text);
     Routine WaitForTip();

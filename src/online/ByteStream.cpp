@@ -14,6 +14,18 @@ ByteStream::ByteStream(std::span<const uint8_t> bytes) : buffer_(bytes.begin(), 
     if (buffer_.size() > kMaxMessageSize) failed_ = true;
 }
 
+void ByteStream::Clear() {
+    buffer_.clear();
+    readPos_ = 0;
+    failed_ = nonFinite_ = false;
+}
+
+void ByteStream::Load(std::span<const uint8_t> bytes) {
+    Clear();
+    buffer_.assign(bytes.begin(), bytes.end());
+    if (buffer_.size() > kMaxMessageSize) failed_ = true;
+}
+
 void ByteStream::Put(const void* data, size_t n) {
     const auto* p = static_cast<const uint8_t*>(data);
     buffer_.insert(buffer_.end(), p, p + n);

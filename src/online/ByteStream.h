@@ -47,8 +47,15 @@ public:
     /// would run past the end of the body.
     bool DeserializeCount(int& count, size_t elementSize);
 
+    /// Empty again for writing, keeping its memory for the next body.
+    void Clear();
+    /// A reader over a copy of a received body, in the memory this stream already has.
+    void Load(std::span<const uint8_t> bytes);
+
     /// A copy of every byte written so far (a writer) or of the whole body (a reader).
     std::vector<uint8_t> Bytes() const { return buffer_; }
+    /// The same bytes without a copy, valid until the stream changes.
+    std::span<const uint8_t> View() const { return buffer_; }
     size_t Length() const { return buffer_.size(); }
     /// Bytes not read yet.
     size_t Remaining() const { return failed_ ? 0 : buffer_.size() - readPos_; }

@@ -28,6 +28,11 @@ namespace cs {
 
 CS_REGISTER_COMPONENT(MultiplayerManager)
 
+ByteStream& MultiplayerManager::SendBuffer() {
+    static thread_local ByteStream writer;
+    return writer;
+}
+
 void MultiplayerManager::SendPacket(std::span<const uint8_t> bytes, bool reliable) {
     if (!Engine::HasCurrent()) return;
     Rooms& rooms = Services::Get().rooms();

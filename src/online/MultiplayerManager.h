@@ -3,7 +3,6 @@
 // the agreed start, rematches and leaving, and the queue of received messages handed to their
 // receivers on the main thread.
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +11,7 @@
 #include "foundation/SingletonScript.h"
 #include "modes/GameType.h"
 #include "online/OnlineMessages.h"
+#include "online/PacketQueue.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 
@@ -77,8 +77,8 @@ public:
     /// The peer's READY and its ACK count from a new match's reset until the start is agreed; a
     /// rematch keeps the sides of its match, so it does not open it again.
     bool handshakeOn = false;
-    /// Received bodies waiting to be handled.
-    std::deque<std::vector<uint8_t>> packetQueue;
+    /// Received bodies waiting to be handled, with the time each arrived.
+    PacketQueue packetQueue;
     /// The server's player, the client's player and the remote player of the current online game.
     Ref<Player> serverPlayer, clientPlayer, opponentPlayer;
 
@@ -118,7 +118,8 @@ public:
     void OpponentDisconnect(DisconnectReason reason);
     /// Clears the match state for a new match (a new seed; messages are handled again).
     void Reset();
-    /// Handles one received body.
+    /// Handles one received body that arrived at arrivedAt (real seconds since start-up), or now.
+    void ReceivePacket(std::span<const uint8_t> body, double arrivedAt);
     void ReceivePacket(std::span<const uint8_t> body);
     /// Handles the queued bodies, at most kMessagesPerFrame of them.
     void HandleQueuedPackets();
@@ -165,16 +166,21 @@ public:
 
     /// Sends one body to the peer (reliable or unreliable); nothing is queued or retried.
     static void SendPacket(std::span<const uint8_t> bytes, bool reliable);
-    /// Writes the message and sends it with its delivery (only PLAYER_UPDATE goes unreliable).
+    /// Writes the message into the kept send buffer and sends it with its delivery (only
+    /// PLAYER_UPDATE goes unreliable).
     template <class M>
     static void SendPacket(const M& message) {
-        SendPacket(WritePacket(message), IsReliable<M>());
+        ByteStream& out = SendBuffer();
+        WritePacket(message, out);
+        SendPacket(out.View(), IsReliable<M>());
     }
 
 private:
     void Subscribe();
     void MessageReceived(const std::string& sender, std::span<const uint8_t> body);
-    void Dispatch(PacketType type, ByteStream& body);
+    void Dispatch(PacketType type, ByteStream& body, double arrivedAt);
+    /// The one writer every message is written with (the room copies what it sends).
+    static ByteStream& SendBuffer();
     void SendReady();
     void SendReadyAck();
     void SendGameStart(GameType gt);
@@ -186,6 +192,9 @@ private:
     Ball* GiveRemotePlayerBall(Player* p);
 
     std::vector<Subscription> subscriptions_;
+    /// The body being handled and its reader, kept for the next ones.
+    QueuedPacket handling_;
+    ByteStream reader_;
     /// The balls made for the peer's player that are still in play, oldest first.
     std::vector<Ref<Ball>> peerBalls_;
 };

@@ -14,6 +14,7 @@
 #include "online/MultiplayerManager.h"
 #include "online/NetworkTime.h"
 #include "platform/core/LogThrottle.h"
+#include "platform/core/Time.h"
 #include "platform/services/Services.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
@@ -36,7 +37,7 @@ constexpr LogThrottle kMatchMessageLines{10};
 /// Reads the fields of M and hands them to receive; a body that does not read is dropped with a log line.
 template <class M, class F>
 void Read(ByteStream& body, F&& receive) {
-    M message;
+    static thread_local M message;  // kept, as ReadPacketFields keeps its own
     if (!ReadPacketFields(body, message)) {
         const std::string line = std::string("Dropped a malformed ") + kTypeNames[static_cast<int>(M::kType)] + " message";
         kMatchMessageLines.Warning(line, line);
@@ -82,20 +83,22 @@ void MultiplayerManager::MessageReceived(const std::string& sender, std::span<co
         kMatchMessageLines.Warning("Dropped a message of " + std::to_string(body.size()) + " bytes, over the limit", "too long");
         return;
     }
-    packetQueue.emplace_back(body.begin(), body.end());
+    // Stamped as the room client hands it over, not when a later frame handles it: the clock
+    // exchanges measure the round trip to here.
+    packetQueue.Push(body, Time::RealtimeNow());
 }
 
 void MultiplayerManager::HandleQueuedPackets() {
-    for (int handled = 0; handled < kMessagesPerFrame && !packetQueue.empty(); ++handled) {
-        const std::vector<uint8_t> body = std::move(packetQueue.front());
-        packetQueue.pop_front();
-        ReceivePacket(body);
-    }
+    for (int handled = 0; handled < kMessagesPerFrame && packetQueue.Pop(handling_); ++handled)
+        ReceivePacket(handling_.bytes, handling_.arrivedAt);
 }
 
-void MultiplayerManager::ReceivePacket(std::span<const uint8_t> bytes) {
+void MultiplayerManager::ReceivePacket(std::span<const uint8_t> bytes) { ReceivePacket(bytes, Time::RealtimeNow()); }
+
+void MultiplayerManager::ReceivePacket(std::span<const uint8_t> bytes, double arrivedAt) {
     if (!connected) return;
-    ByteStream body(bytes);
+    ByteStream& body = reader_;
+    body.Load(bytes);
     int value = 0;
     if (!body.Deserialize(value)) {
         kMatchMessageLines.Warning("Dropped a message too short for its type", "too short");
@@ -106,7 +109,7 @@ void MultiplayerManager::ReceivePacket(std::span<const uint8_t> bytes) {
         kMatchMessageLines.Warning("Dropped a message of unknown type " + std::to_string(value), "unknown type");
         return;
     }
-    Dispatch(*type, body);
+    Dispatch(*type, body, arrivedAt);
 }
 
 namespace {
@@ -121,7 +124,7 @@ void ToRoundMode(F&& receive) {
 }
 }  // namespace
 
-void MultiplayerManager::Dispatch(PacketType type, ByteStream& body) {
+void MultiplayerManager::Dispatch(PacketType type, ByteStream& body, double arrivedAt) {
     NetworkTime* clock = NetworkTime::Exists() ? NetworkTime::i() : nullptr;
     switch (type) {
         case PacketType::DISCONNECT: OpponentDisconnect(DisconnectReason::OpponentLeft); break;
@@ -133,8 +136,8 @@ void MultiplayerManager::Dispatch(PacketType type, ByteStream& body) {
             break;
         case PacketType::MATCH_START_TIME: MatchStartTime(body); break;
         case PacketType::TIME_REQUEST:
-            Read<TimeRequestPacket>(body, [clock](const auto& m) {
-                if (clock) clock->recieveTimeRequest(m);
+            Read<TimeRequestPacket>(body, [clock, arrivedAt](const auto& m) {
+                if (clock) clock->recieveTimeRequest(m, arrivedAt);
             });
             break;
         case PacketType::CLOCK_SYNC:

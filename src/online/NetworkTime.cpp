@@ -78,43 +78,27 @@ Routine NetworkTime::SyncWithPeerHelper() {
     while (recievedTimesCount < clockSyncIterations) co_await NextFrame();
     std::vector<ClockExchange> results;
     for (size_t k = 0; k < n; ++k) results.push_back({sentTimes[k], recievedTimes[k], pings[k]});
-    const double offset = OffsetFrom(std::move(results));
+    const double offset = OffsetFrom(results);
     usedClockDeltaF = offset;
     usedClockDelta = static_cast<int>(std::lround(offset * 1000.0));
     clockSyncIsComplete = true;
     MultiplayerManager::SendPacket(ClockSyncPacket{});
 }
 
-double NetworkTime::OffsetFrom(std::vector<ClockExchange> results) {
-    if (results.empty()) return 0.0;
-    std::sort(results.begin(), results.end(), PingSorter{});
-    const double count = static_cast<double>(results.size());
-    double mean = 0.0, squares = 0.0;
-    for (const ClockExchange& r : results) mean += r.ping;
-    mean /= count;
-    for (const ClockExchange& r : results) squares += (r.ping - mean) * (r.ping - mean);
-    const double deviation = std::sqrt(squares / count);
-    const double median = results[results.size() / 2].ping;
-    double sum = 0.0;
-    int accepted = 0;
+double NetworkTime::OffsetFrom(const std::vector<ClockExchange>& results) {
+    const ClockExchange* best = nullptr;
     for (const ClockExchange& r : results)
-        if (std::fabs(r.ping - median) < deviation) {
-            sum += r.serverTime - r.ping / 2.0 - r.sentTime;
-            ++accepted;
-        }
-    if (accepted == 0)  // every ping alike: no spread to judge by, so every exchange counts
-        for (const ClockExchange& r : results) {
-            sum += r.serverTime - r.ping / 2.0 - r.sentTime;
-            ++accepted;
-        }
-    return sum / accepted;
+        if (!best || r.ping < best->ping) best = &r;
+    return best ? best->serverTime - best->ping / 2.0 - best->sentTime : 0.0;
 }
 
-void NetworkTime::recieveTimeRequest(const TimeRequestPacket& packet) {
+void NetworkTime::recieveTimeRequest(const TimeRequestPacket& packet, double arrivedAt) {
     MultiplayerManager* online = MultiplayerManager::Exists() ? MultiplayerManager::i() : nullptr;
     if (!online || online->isServer) {
         ++recievedTimesCount;
-        const double now = Time();
+        // The client takes the answer's time as the middle of its round trip: the time the request
+        // waited here for its frame is split evenly on either side of it.
+        const double now = Time() - (::cs::Time::RealtimeNow() - arrivedAt) / 2.0;
         MultiplayerManager::SendPacket(TimeRequestPacket{packet.exchangeIndex, static_cast<float>(now)});
         kNetworkTimeLines.Write(LogLevel::Info,
                      "Got and Sent NTTimeRequest: " + std::to_string(packet.exchangeIndex) + ", " + std::to_string(now),
@@ -133,7 +117,7 @@ void NetworkTime::recieveTimeRequest(const TimeRequestPacket& packet) {
     recievedLastIteration = ::cs::Time::RealtimeNow();
     ++recievedTimesCount;
     recievedTimes[static_cast<size_t>(index)] = packet.time;
-    pings[static_cast<size_t>(index)] = Time() - sentTimes[static_cast<size_t>(index)];
+    pings[static_cast<size_t>(index)] = arrivedAt + usedClockDeltaF - sentTimes[static_cast<size_t>(index)];
     Log::Info("GOT NTTimeRequest " + std::to_string(index) + ", ping: " +
               std::to_string(static_cast<int>(pings[static_cast<size_t>(index)] * 1000.0)));
 }

@@ -2,7 +2,9 @@
 // The clock shared with the peer of an online match: real time since start-up plus the offset the
 // client measures against the server's clock in a few request-and-reply exchanges (the server's
 // offset stays zero, so both devices read the server's clock). The exchanges are stamped with real
-// time read when each message leaves and when it is handled (Time::RealtimeNow), not the frame's.
+// time (Time::RealtimeNow), not the frame's: a request when it leaves, a reply when it arrives at the
+// room client, and the server's answer halfway between the request's arrival and the answer's
+// leaving. The offset is the exchange with the least round trip: its error is at most half of it.
 #include <vector>
 
 #include "foundation/SingletonScript.h"
@@ -46,15 +48,15 @@ public:
     /// Starts the exchanges with the server (the client does this).
     static void SyncWithPeer();
 
-    /// TIME_REQUEST: the server answers it, the client records the reply.
-    void recieveTimeRequest(const TimeRequestPacket& packet);
+    /// TIME_REQUEST that arrived at arrivedAt (real seconds since start-up): the server answers it,
+    /// the client records the reply.
+    void recieveTimeRequest(const TimeRequestPacket& packet, double arrivedAt);
     /// CLOCK_SYNC: the client has settled its offset.
     void clockSyncComplete() { clockSyncIsComplete = true; }
 
-    /// The offset from a set of exchanges: the mean of (server time - ping / 2 - sent time) over the
-    /// exchanges whose ping lies less than one deviation from the median, or over all of them when
-    /// that keeps none (all pings equal).
-    static double OffsetFrom(std::vector<ClockExchange> results);
+    /// The offset from a set of exchanges: server time - ping / 2 - sent time of the one with the
+    /// least round trip (the first of equal ones), which bounds the error by half its ping.
+    static double OffsetFrom(const std::vector<ClockExchange>& results);
 
 private:
     void ResetState();

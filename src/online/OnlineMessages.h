@@ -237,12 +237,20 @@ constexpr bool IsReliable() {
     return M::kType != PacketType::PLAYER_UPDATE;
 }
 
-/// The whole body of a message: its type, then its fields.
+/// The whole body of a message, its type then its fields, written into a stream emptied first (its
+/// memory is kept, so a kept stream writes without allocating).
+template <class M>
+void WritePacket(const M& m, ByteStream& into) {
+    into.Clear();
+    into.Serialize(static_cast<int>(M::kType));
+    m.WriteFields(into);
+}
+
+/// The whole body of a message as a new buffer.
 template <class M>
 std::vector<uint8_t> WritePacket(const M& m) {
     ByteStream s;
-    s.Serialize(static_cast<int>(M::kType));
-    m.WriteFields(s);
+    WritePacket(m, s);
     return s.Bytes();
 }
 
@@ -254,9 +262,11 @@ std::optional<PacketType> ReadPacketType(ByteStream& s);
 /// is not finite. Bytes after the layout are not looked at.
 template <class M>
 bool ReadPacketFields(ByteStream& s, M& out) {
-    M m;
+    // Read into a kept message (every field is read again) and copied over out, so a message with a
+    // list or a text reads into memory it already has.
+    static thread_local M m;
     if (!m.ReadFields(s) || !s.ok() || s.readNonFinite()) return false;
-    out = std::move(m);
+    out = m;
     return true;
 }
 

@@ -53,7 +53,15 @@ void Bot::Awake() {
     if (!botAI) botAI = AddComponent<NormalBotAI>();
 }
 
-void Bot::Start() { StartRoutine("StartHelper", StartHelper()); }
+void Bot::Start() {
+    started_ = true;
+    StartRoutine("StartHelper", StartHelper());
+}
+
+// The taunts last the bot's life: a deactivation (the versus start hides the players) ended them.
+void Bot::OnEnable() {
+    if (started_) StartRoutine("TauntHelper", TauntHelper());
+}
 
 Routine Bot::StartHelper() {
     if (BotAI* ai = botAI.get()) ai->Setup(this);

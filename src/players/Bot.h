@@ -29,6 +29,7 @@ public:
     BotHands* hands = nullptr;
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 
@@ -84,6 +85,7 @@ private:
     Ball* CurrentBall() const;
 
     std::vector<Player*> inPath_;
+    bool started_ = false;
 };
 
 }  // namespace cs

@@ -136,7 +136,8 @@ void Player::ShootRelease(bool score, float offset) {
 Routine Player::ReleaseHelper(bool score, float offset) {
     jumpShooting = false;
     if (Online() && ManageNetworkPlayer()) {
-        ShootReleasePacket m;
+        static thread_local ShootReleasePacket m;  // kept: its list of spots keeps its memory
+        m.hotspotNums.clear();
         m.sendTime = NetworkTime::Time();
         m.playerNum = playerNum;
         m.willScore = score ? 1 : 0;

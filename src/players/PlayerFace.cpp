@@ -33,9 +33,20 @@ float PlayerFace::Draw(float a, float b) { return OnStream(stream, [&] { return 
 int PlayerFace::Draw(int a, int b) { return OnStream(stream, [&] { return Random::Range(a, b); }); }
 
 void PlayerFace::Start() {
-    if (QualitySettings::GetQualityLevel() <= 1) return;
+    started_ = true;
     // A stream of its own per player, the same on every run.
     if (Player* p = player.get()) stream.s[0] ^= static_cast<uint32_t>(p->id) * 2654435761u;
+    Begin();
+}
+
+// A deactivation ended the routines (a versus start hides the players, the store its stand): the
+// face comes alive again with its object.
+void PlayerFace::OnEnable() {
+    if (started_) Begin();
+}
+
+void PlayerFace::Begin() {
+    if (QualitySettings::GetQualityLevel() <= 1) return;
     SetFace(0);
     StartRoutine("IdleHelper", IdleHelper());
     StartRoutine("BlinkHelper", BlinkHelper());

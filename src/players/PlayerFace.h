@@ -15,11 +15,14 @@ public:
 
     Ref<Player> player;
 
+    void OnEnable() override;
     void Start() override;
     /// Shows the angry face for a moment, then restarts the cycle.
     void BeAngry();
 
 private:
+    /// Face 0, then the expression cycle and the blinks (only above quality level 1).
+    void Begin();
     Routine IdleHelper();
     Routine TiredHelper();
     Routine AngryHelper();
@@ -31,6 +34,7 @@ private:
     int Draw(int a, int b);
 
     Random::State stream;
+    bool started_ = false;
 };
 
 }  // namespace cs

@@ -21,6 +21,8 @@ void Vignette::Awake() {
     Transform* parent = transform()->parent();
     vignetteCamera = parent ? parent->gameObject()->GetComponent<Camera>() : nullptr;
     rend = GetComponent<Renderer>();
+    // The quad's own material, made with the scene rather than at the first dunk.
+    if (Renderer* r = rend.get()) r->material();
     Fit();
 }
 

@@ -51,15 +51,23 @@ int ShootoutBall::PointWorth() const {
 
 // Scoring a hotspot may destroy it; walk a copy so the list can change meanwhile.
 void ShootoutBall::Score() {
-    const std::vector<Ref<Hotspot>> list = hotspots;
-    for (const Ref<Hotspot>& r : list)
-        if (Hotspot* h = r.get()) h->Score();
+    ForEachHotspot([](Hotspot& h) { h.Score(); });
 }
 
 void ShootoutBall::Miss() {
-    const std::vector<Ref<Hotspot>> list = hotspots;
+    ForEachHotspot([](Hotspot& h) { h.Miss(); });
+}
+
+template <class F>
+void ShootoutBall::ForEachHotspot(F&& act) {
+    // A copy of the list, as a hotspot may leave it; in the kept list (a nested call makes its own).
+    std::vector<Ref<Hotspot>> list;
+    list.swap(hotspotsActedOn_);
+    list.assign(hotspots.begin(), hotspots.end());
     for (const Ref<Hotspot>& r : list)
-        if (Hotspot* h = r.get()) h->Miss();
+        if (Hotspot* h = r.get()) act(*h);
+    list.clear();
+    list.swap(hotspotsActedOn_);
 }
 
 }  // namespace cs

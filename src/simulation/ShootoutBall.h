@@ -26,6 +26,12 @@ public:
     void Score();
     void Miss();
     void Reset() { hotspots.clear(); }
+
+private:
+    /// Acts on each hotspot of the list as it was when called.
+    template <class F>
+    void ForEachHotspot(F&& act);
+    std::vector<Ref<Hotspot>> hotspotsActedOn_;
 };
 
 }  // namespace cs

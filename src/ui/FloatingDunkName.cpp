@@ -1,5 +1,7 @@
 #include "ui/FloatingDunkName.h"
 
+#include <algorithm>
+
 #include "foundation/Utilityx.h"
 #include "modes/GameState.h"
 #include "platform/content/Register.h"
@@ -14,6 +16,17 @@
 namespace cs {
 
 CS_REGISTER_COMPONENT(FloatingDunkName)
+
+namespace {
+
+/// The name's foot stands this far below the dunker's hips and this much nearer the dunk camera,
+/// which looks along +z from some 30 units before him: in the picture it reads under the dunker and
+/// his timing bar. It never goes lower than just above the floor.
+constexpr float kNameBelowHips = 3.0f;
+constexpr float kNameTowardCamera = 8.0f;
+constexpr float kNameAboveFloor = 0.15f;
+
+}  // namespace
 
 void FloatingDunkName::Describe(Fields<FloatingDunkName>& f) { f.Add("text", &FloatingDunkName::text); }
 
@@ -41,8 +54,10 @@ void FloatingDunkName::OnShoot(Player* player, Ball*, ShotType shotType) {
 }
 
 void FloatingDunkName::Place() {
-    if (Player* p = shootingPlayer.get())
-        transform()->SetPosition(p->HipsPosition() - Vector3{0.0f, 3.5f, 0.0f} + Vector3{0.0f, 0.0f, 2.0f});
+    Player* p = shootingPlayer.get();
+    if (!p) return;
+    const Vector3 hips = p->HipsPosition();
+    transform()->SetPosition({hips.x, std::max(hips.y - kNameBelowHips, kNameAboveFloor), hips.z - kNameTowardCamera});
 }
 
 void FloatingDunkName::LateUpdate() {

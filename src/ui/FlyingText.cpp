@@ -236,7 +236,7 @@ void FlyingText::ReserveHudPanels() {
 }
 
 void FlyingText::LateUpdate() {
-    if (keepsClearOfHud && !flying_) KeepInPicture();
+    if (keepsClearOfHud || flying_) KeepInPicture();
 }
 
 void FlyingText::KeepInPicture() {
@@ -258,7 +258,9 @@ void FlyingText::KeepInPicture() {
     // A text at a basket out of view stays there: only one the picture shows is kept whole in it.
     const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
     if (own.Empty() || !own.Near({0.0f, 0.0f, width, height})) return;
-    const Vector2 move = ClearingMove(own, HudPanels(), width, height);
+    // On its way the text lands on the score's panel: it keeps only to the picture.
+    static const std::vector<ScreenBox> kNoPanels;
+    const Vector2 move = ClearingMove(own, flying_ ? kNoPanels : HudPanels(), width, height);
     if (move.sqrMagnitude() == 0.0f) return;
     Vector3 at = camera->WorldToScreenPoint(transform()->position());
     at.x += move.x;

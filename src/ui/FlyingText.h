@@ -48,8 +48,8 @@ public:
     Vector3 flyTarget;
     Ref<Renderer> rend;
     Ref<Renderer> rend2;
-    /// While shown at its spot (not in flight), the text is kept whole inside the picture and off the
-    /// HUD's panels: set for the texts of a basket.
+    /// While shown at its spot, the text is kept whole inside the picture and off the HUD's panels:
+    /// set for the texts of a basket. Every text in flight keeps whole inside the picture.
     bool keepsClearOfHud = false;
 
     void Awake() override;
@@ -73,8 +73,8 @@ private:
     Routine FlightHelper();
     Routine FadeOutHelper(float length);
     void PlayOnSource(const std::shared_ptr<AudioClip>& clip);
-    /// Moves the text across the view, at its depth, by the least that takes it off the panels and
-    /// inside the picture.
+    /// Moves the text across the view, at its depth, by the least that takes it inside the picture and,
+    /// at its spot, off the panels.
     void KeepInPicture();
 
     bool flying_ = false;

@@ -26,6 +26,7 @@ constexpr struct {
     int count;
 } kPool[] = {{FlyingTextType::Score, 10}, {FlyingTextType::Dunk, 3}, {FlyingTextType::Coin, 10}, {FlyingTextType::Miss, 5}};
 
+constexpr size_t kLabelCharacters = 16;
 constexpr const char* kDunkSayings[] = {"BOOOO YA!!", "SHA BAM!", "BIG DADDY", "ALL-STAR MOVE", "SLAMDUNK!", "KILLER MOVE!", "IMPRESSIVE"};
 
 void SetFlyingLabel(const Ref<TextMesh>& label, const std::string& text) {
@@ -51,6 +52,10 @@ void FlyingTextManager::Awake() {
     GameObject* root = GameObject::Create("Flying Text Pool");
     DontDestroyOnLoad(root);
     flyingTextPoolGO = root;
+    // Every text of the pool comes back under the root, in whatever order they are put away.
+    int pooled = 0;
+    for (const auto& kind : kPool) pooled += kind.count;
+    root->transform()->ReserveChildren(pooled);
     for (const auto& kind : kPool)
         for (int k = 0; k < kind.count; ++k)
             if (FlyingText* text = MakeIdle(kind.type)) {
@@ -93,6 +98,9 @@ FlyingText* FlyingTextManager::MakeIdle(FlyingTextType type) {
     FlyingText* text = ::cs::Instantiate(source, root);
     if (!text) return nullptr;
     text->type = type;
+    // Room for the longest label a flying text shows ("Outside Hotspot", "ALL-STAR MOVE").
+    for (const Ref<TextMesh>& label : {text->text, text->text2})
+        if (label) label->ReserveCharacters(kLabelCharacters);
     text->OnDespawned();
     text->gameObject()->SetActive(false);
     return text;

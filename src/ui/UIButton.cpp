@@ -57,7 +57,12 @@ Camera* UIButton::TaggedCamera(std::string_view tag) {
 
 void UIButton::SwitchSubtree(bool on) {
     Utilityx::SetVisibility(transform(), on);
-    for (Collider* c : gameObject()->GetComponentsInChildren<Collider>(true)) c->SetEnabled(on);
+    std::vector<Collider*> colliders;
+    colliders.swap(subtreeColliders_);  // the kept list (a nested switch would make its own)
+    colliders.clear();
+    gameObject()->GetComponentsInChildren(colliders, true);
+    for (Collider* c : colliders) c->SetEnabled(on);
+    colliders.swap(subtreeColliders_);
 }
 
 void UIButton::Awake() {
@@ -164,17 +169,8 @@ void UIButton::SetAcceptsInput(bool accept) {
     AcceptsInput(accept);
 }
 
-namespace {
-int gListeningScopes = 0;  ///< the ListeningScopes alive (all within one call)
-}  // namespace
-
-UIButton::ListeningScope::ListeningScope() { ++gListeningScopes; }
-UIButton::ListeningScope::~ListeningScope() { --gListeningScopes; }
-
 void UIButton::Show() {
-    if (gListeningScopes > 0) listenAtOnce_ = true;
     if (!visible_ && acceptsInput_) StartRoutine("HandleInput", HandleInput());
-    listenAtOnce_ = false;
     SwitchSubtree(true);
     visible_ = true;
     BroadcastMessage("ShowButton", {}, SendMessageOptions::DontRequireReceiver);
@@ -184,6 +180,13 @@ void UIButton::ShowListening() {
     listenAtOnce_ = true;
     Show();
     listenAtOnce_ = false;  // a button already shown keeps its running input routine
+}
+
+void UIButton::ListenNow() {
+    if (!visible_ || !acceptsInput_ || clicking) return;
+    StopInput();
+    listenAtOnce_ = true;
+    StartRoutine("HandleInput", HandleInput());
 }
 
 void UIButton::Hide(bool /*immediately*/) {

@@ -14,6 +14,7 @@
 namespace cs {
 
 class Camera;
+class Collider;
 class Renderer;
 class Texture;
 struct RaycastHit;
@@ -62,15 +63,9 @@ public:
     /// Shows the button taking input from this frame on, without the 0.2 s wait: for a screen that
     /// comes up where no press of the one before can land on it.
     void ShowListening();
-    /// While one lives, every button shown takes input at once, as ShowListening does: for a screen
-    /// that a button away from all of its own buttons brings up.
-    class ListeningScope {
-    public:
-        ListeningScope();
-        ~ListeningScope();
-        ListeningScope(const ListeningScope&) = delete;
-        ListeningScope& operator=(const ListeningScope&) = delete;
-    };
+    /// A shown button still in its 0.2 s wait takes input from this frame on: for a screen changed
+    /// by a button that lies nowhere over it.
+    void ListenNow();
     /// The base ignores immediately.
     virtual void Hide(bool immediately);
 
@@ -107,6 +102,8 @@ private:
     bool listenAtOnce_ = false;
     /// Bumped whenever the input routine is stopped, so a stopped run never acts again.
     int inputRun_ = 0;
+    /// SwitchSubtree's list of the colliders below, kept from the button's waking on.
+    std::vector<Collider*> subtreeColliders_;
 };
 
 }  // namespace cs

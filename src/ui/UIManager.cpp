@@ -193,12 +193,15 @@ Routine UIManager::EndGameHelper() {
     MissionManager* missions = MissionManager::i();
     if (missions && missions->CompletedMission())
         if (MissionsScreen* screen = MissionsScreen::i()) co_await screen->ShowCompleted(MissionScreenPlacement::Center);
-    LevelingScreen* level = LevelingScreen::i();
-    if (GameState::SingleplayerGame() && level && level->CurrentLevel() < level->LevelCap()) {
-        CourtManager* court = CourtManager::i();
-        co_await level->Show(GameManager::LevelForScore(court ? court->LeftScore() : 0));
-    }
+    if (LevelingScreen* level = LevelingScreen::i(); level && level->HasFillToShow()) co_await level->ShowEarned();
     co_await WaitForSeconds(1.0f);
+}
+
+void UIManager::SaveLevelProgress() {
+    LevelingScreen* level = LevelingScreen::i();
+    if (!GameState::SingleplayerGame() || !level || level->CurrentLevel() >= level->LevelCap()) return;
+    CourtManager* court = CourtManager::i();
+    level->Earn(GameManager::LevelForScore(court ? court->LeftScore() : 0));
 }
 
 }  // namespace cs

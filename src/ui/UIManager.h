@@ -66,8 +66,12 @@ public:
     void HideAll();
     /// Online only the controls go; otherwise everything.
     void HideForDunk();
-    /// Starts the end-of-game sequence; the game manager waits on the handle.
+    /// Starts the end-of-game sequence; the game manager waits on the handle. It shows the level
+    /// progress SaveLevelProgress saved.
     RoutineHandle EndGame();
+    /// The level progress of a single-player game that ended, saved at once (below the level cap):
+    /// LevelForScore of the local team's score.
+    void SaveLevelProgress();
 
     // Handlers of the game-wide events (subscribed while enabled).
     void OnScore(Player* player, Ball* ball, int points, ShotType shotType);

@@ -10,13 +10,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/CloudPrefs.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "support/ShellCommand.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -139,6 +146,190 @@ TEST_P(EndOfGameSave, AKillAtAnyWriteOfTheStoreKeepsTheGamesEndWholeOrNotAtAll) 
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedEnds, EndOfGameSave, ::testing::Values("Arcade", "Hotspots"));
+
+// ----------------------------------------------------------------------------------------------
+// A game's end left at each point where it waits for the player, and ended there by the
+// application's quit (a window's close, SIGTERM), by a kill and by a crash (an abort).
+
+/// A headless game of the type on the folder with these NAME=VALUE variables set; its output goes
+/// to the folder's ".out" beside it.
+pid_t StartWith(const std::string& type, const std::string& folder, const std::string& seed,
+                const std::vector<std::string>& environment) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (const std::string& v : environment) putenv(strdup(v.c_str()));
+    std::string program = AppPath();
+    std::vector<std::string> args = {program, "--headless", "--content", ContentDir(), "--data", folder,
+                                     "--game", type, "--seed", seed};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int out = open((folder + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(out, 2);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+std::string TextOf(const std::string& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The value of a key of a store ("kind:value"), without its kind.
+std::string ValueOf(const Store& store, const std::string& key) {
+    const auto it = store.find(key);
+    return it == store.end() ? "" : it->second.substr(it->second.find(':') + 1);
+}
+
+/// The keys whose values differ between two stores; the next notification's time, stamped as it is
+/// written, counts by whether it is there.
+std::vector<std::string> Differences(const Store& a, const Store& b) {
+    std::vector<std::string> keys;
+    Store all = a;
+    all.insert(b.begin(), b.end());
+    for (const auto& [key, value] : all) {
+        const auto x = a.find(key), y = b.find(key);
+        const bool same = key == "ScheduledNotifications" ? (x == a.end()) == (y == b.end())
+                                                          : x != a.end() && y != b.end() && x->second == y->second;
+        if (!same) keys.push_back(key);
+    }
+    return keys;
+}
+
+/// The matches of a saved series record ("1|-1|0|0|0") not played yet.
+int Unplayed(const std::string& record) {
+    int zeros = 0;
+    std::istringstream matches(record);
+    for (std::string match; std::getline(matches, match, '|');) zeros += match == "0";
+    return zeros;
+}
+
+bool IsRewardKey(const std::string& key) {
+    return key.rfind("Currency", 0) == 0 || key.rfind("Unlocked", 0) == 0;
+}
+
+/// A saved player for the type who has played a game, one game short of a level-up: for the team
+/// match four matches into its series, so that the game is the series' last.
+std::string MakePlayer(const std::string& type, const std::string& folder) {
+    const pid_t before = StartWith(type, folder, "3", {});
+    if (int status = Wait(before); !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the game before failed";
+    const std::string previous = PlayerPrefs::DataFolder();
+    PlayerPrefs::SetDataFolder(folder);
+    CloudPrefs::SetIntX("LevelProgress", 97);
+    if (type == "Arcade") CloudPrefs::SetIntArray("TeamMatchRecord", {-1, 1, 1, -1, 0});
+    PlayerPrefs::Close();
+    PlayerPrefs::SetDataFolder(previous);
+    return "";
+}
+
+struct Leave {
+    const char* way;
+    int signal;  ///< sent once the game waits; 0: the game closes itself as a window's close would
+};
+
+class EndOfGameQuit : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EndOfGameQuit, AQuitAKillOrACrashWhereverTheEndWaitsKeepsAllTheGameEarnedAndTheNextStartIsClean) {
+    const std::string type = GetParam();
+    const bool hotspots = type == "Hotspots";
+    TempFolder root;
+    const std::string base = root.path() + "/base", full = root.path() + "/full";
+    ASSERT_EQ(MakePlayer(type, base), "");
+    const Store before = ReadStore(base);
+    if (!hotspots) {
+        ASSERT_EQ(Unplayed(ValueOf(before, "TeamMatchRecord")), 1) << "one match of the series left";
+    }
+
+    // The end played through by the robot, every screen answered: what the game earns.
+    fs::copy(base, full, fs::copy_options::recursive);
+    ASSERT_TRUE(WIFEXITED(Wait(StartWith(type, full, "7", {}))));
+    const Store after = ReadStore(full);
+    ASSERT_NE(ValueOf(after, "CurrentLevel"), ValueOf(before, "CurrentLevel")) << "a level-up";
+    ASSERT_NE(ValueOf(after, "Currency"), ValueOf(before, "Currency"));
+    if (!hotspots) {
+        ASSERT_EQ(Unplayed(ValueOf(after, "TeamMatchRecord")), 0) << "the series ended";
+    }
+    const std::vector<std::string> earned = Differences(before, after);
+
+    std::vector<std::string> points = {"level-bar", "reward-card", "scratched-card", "results"};
+    if (hotspots) points.insert(points.end() - 1, "missions-card");
+    const Leave ways[] = {{"a window's close", 0}, {"SIGTERM", SIGTERM}, {"kill -9", SIGKILL}, {"an abort", SIGABRT}};
+    struct Run {
+        std::string point;
+        Leave leave;
+        std::string folder;
+        pid_t pid = -1;
+    };
+    std::vector<Run> runs;
+    for (const std::string& point : points)
+        for (const Leave& leave : ways) {
+            runs.push_back({point, leave, root.path() + "/" + point + "-" + std::to_string(runs.size()), -1});
+            fs::copy(base, runs.back().folder, fs::copy_options::recursive);
+        }
+    constexpr size_t kSideBySide = 6;
+    for (size_t first = 0; first < runs.size(); first += kSideBySide) {
+        const size_t last = std::min(runs.size(), first + kSideBySide);
+        for (size_t k = first; k < last; ++k) {
+            Run& r = runs[k];
+            std::vector<std::string> environment = {"CS_FINGER_STAYS_AT=" + r.point, "CS_FINGER_STAYED=" + r.folder + ".stayed"};
+            if (r.leave.signal == 0) environment.push_back("CS_FINGER_CLOSES=1");
+            r.pid = StartWith(type, r.folder, "7", environment);
+        }
+        for (size_t k = first; k < last; ++k) {
+            Run& r = runs[k];
+            SCOPED_TRACE("left at the " + r.point + " by " + r.leave.way);
+            bool waiting = false;
+            int status = 0;
+            bool exited = false;
+            for (int tries = 0; tries < 6000 && !waiting && !exited; ++tries) {
+                waiting = fs::exists(r.folder + ".stayed");
+                exited = !waiting && waitpid(r.pid, &status, WNOHANG) == r.pid;
+                if (!waiting && !exited) usleep(20000);
+            }
+            EXPECT_TRUE(waiting) << "the game never waited there:\n" << TextOf(r.folder + ".out");
+            if (r.leave.signal != 0) kill(r.pid, r.leave.signal);
+            if (!exited) status = Wait(r.pid);
+            if (r.leave.signal == 0 || r.leave.signal == SIGTERM)
+                EXPECT_TRUE(WIFEXITED(status)) << "quit, not killed:\n" << TextOf(r.folder + ".out");
+            else
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == r.leave.signal);
+
+            const Store got = ReadStore(r.folder);
+            const std::vector<std::string> missing = Differences(after, got);
+            if (r.point == "level-bar" || r.point == "reward-card") {
+                // The level-up's card not scratched yet was never won: all the rest of the game is kept.
+                for (const std::string& key : missing) {
+                    EXPECT_TRUE(IsRewardKey(key)) << key << " lost";
+                    if (key.rfind("Unlocked", 0) == 0) {
+                        EXPECT_EQ(ValueOf(got, key), ValueOf(before, key)) << key;
+                    }
+                }
+                EXPECT_NE(ValueOf(got, "Currency"), ValueOf(before, "Currency")) << "the game's coins are kept";
+                if (ValueOf(got, "Currency") != ValueOf(after, "Currency")) {
+                    EXPECT_LT(std::stol(ValueOf(got, "Currency")), std::stol(ValueOf(after, "Currency")));
+                }
+            } else {
+                EXPECT_TRUE(missing.empty()) << "kept apart from the rest: " << ::testing::PrintToString(missing);
+            }
+
+            // The next start, on the same folder: no warning nor error, and the game's end still there.
+            const CommandResult next = RunShellCommand(AppPath() + " --headless --content " + ContentDir() + " --data " +
+                                                       r.folder + " --frames 120 2>&1 >/dev/null");
+            EXPECT_EQ(next.code, 0) << next.out;
+            EXPECT_EQ(next.out.find("warning:"), std::string::npos) << next.out;
+            EXPECT_EQ(next.out.find("error:"), std::string::npos) << next.out;
+            const Store restarted = ReadStore(r.folder);
+            for (const std::string& key : earned) {
+                if (key == "ScheduledNotifications") continue;
+                EXPECT_EQ(ValueOf(restarted, key), ValueOf(got, key)) << key;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedEnds, EndOfGameQuit, ::testing::Values("Arcade", "Hotspots"));
 
 }  // namespace
 }  // namespace cs::test

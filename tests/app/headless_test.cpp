@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,11 +67,13 @@ TEST(Headless, BadInputExitsTwoWithOneMessage) {
 }
 
 /// Starts the game with these arguments in a child process that ends with the test (as user nobody
-/// when asked, through setpriv).
-pid_t StartGame(const std::vector<std::string>& args, bool asNobody = false) {
+/// when asked, through setpriv), with the environment's variables and these NAME=VALUE ones.
+pid_t StartGame(const std::vector<std::string>& args, bool asNobody = false,
+                const std::vector<std::string>& environment = {}) {
     const pid_t child = fork();
     if (child != 0) return child;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (const std::string& v : environment) putenv(strdup(v.c_str()));
     std::vector<std::string> copy;
     if (asNobody) copy = {"--reuid=65534", "--regid=65534", "--clear-groups", AppPath()};
     copy.insert(copy.end(), args.begin(), args.end());
@@ -118,6 +123,41 @@ TEST(Headless, ADataFolderInUseByAnotherRunningCopyIsRefusedUntilThatCopyEnds) {
     EXPECT_TRUE(held);
     const CommandResult after = RunGame(plain + " --frames 10");
     EXPECT_EQ(after.code, 0) << after.out;
+}
+
+// The lock itself failing: a call a signal interrupted is made again and the lock held; any other
+// error (a file system without locks, a failing disk) stops the copy as a held lock does, with the
+// lock file and the error named, before it writes anything.
+TEST(Headless, AnInterruptedLockIsTakenAgainAndAnyOtherFailureStopsTheCopyNamingTheFileAndError) {
+    const std::string preload = "LD_PRELOAD=" + FailFlockPath();
+    const std::string asan = std::string("ASAN_OPTIONS=") + (std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") + std::string(":") : "") +
+                             "verify_asan_link_order=0";
+    for (const char* error : {"ENOLCK", "EIO"}) {
+        SCOPED_TRACE(error);
+        TempFolder data;
+        const CommandResult r = RunGame("--headless --content " + FixturesDir() + " --scene Plain --frames 10 --data " +
+                                            data.path(),
+                                        false, preload + " " + asan + " CS_FLOCK_ERROR=" + error);
+        EXPECT_EQ(r.code, 1) << r.out;
+        const std::string reason = std::strerror(std::string(error) == "EIO" ? EIO : ENOLCK);
+        EXPECT_NE(r.out.find("courtside: the data folder " + data.path() + "/ cannot be locked against other running copies: " +
+                             data.path() + "/courtside.lock cannot be locked (" + reason +
+                             ") (give this copy another folder with --data DIR)"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_FALSE(std::filesystem::exists(data.path() + "/prefs.db")) << "the refused copy wrote nothing";
+    }
+    TempFolder data;
+    const pid_t interrupted = StartGame({"--headless", "--content", FixturesDir(), "--scene", "Plain", "--frames",
+                                         "1000000000", "--data", data.path()},
+                                        false, {preload, asan, "CS_FLOCK_ERROR=EINTR", "CS_FLOCK_FAILS=3"});
+    ASSERT_GT(interrupted, 0);
+    EXPECT_TRUE(HeldByAnother(data.path() + "/courtside.lock")) << "taken at the fourth try";
+    const CommandResult second = RunGame("--headless --content " + FixturesDir() + " --scene Plain --frames 10 --data " + data.path());
+    EXPECT_EQ(second.code, 1) << second.out;
+    EXPECT_NE(second.out.find("is in use by another running copy of the game"), std::string::npos) << second.out;
+    kill(interrupted, SIGKILL);
+    waitpid(interrupted, nullptr, 0);
 }
 
 // Whatever stands at the lock file's name, the lock is taken or the copy refuses to run: a link
@@ -227,18 +267,23 @@ TEST(FirstRun, MakesTheDataFolderWithItsParents) {
     }
 }
 
-// A windowed run on a virtual X server whose sound libraries find no device: OpenAL Soft tries ALSA,
-// whose configuration is missing, so both would have their say on stderr. In sanitizer builds the GL
-// driver's process-lifetime allocations are not the game's leaks (as in the GL test wrappers).
-TEST(FirstRun, WithoutASoundDeviceAWindowedRunWarnsInOneLine) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+/// The shell prefix of a windowed run on a virtual X server (one at a time), whose sound libraries
+/// find no device. In sanitizer builds the GL driver's process-lifetime allocations are not the
+/// game's leaks (as in the GL test wrappers).
+std::string OnVirtualDisplay() {
     const char* tmp = std::getenv("TMPDIR");
     const std::string lock = std::string(tmp ? tmp : "/tmp") + "/courtside-xvfb.lock";
+    return "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 "
+           "ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent AUDIODEV=/dev/null flock -o " +
+           lock + " xvfb-run -a -s '-screen 0 1280x720x24'";
+}
+
+// A windowed run whose sound libraries find no device: OpenAL Soft tries ALSA, whose configuration
+// is missing, so both would have their say on stderr.
+TEST(FirstRun, WithoutASoundDeviceAWindowedRunWarnsInOneLine) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     TempFolder data;
-    const std::string prefix = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 "
-                               "ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent AUDIODEV=/dev/null flock -o " +
-                               lock + " xvfb-run -a -s '-screen 0 1280x720x24'";
-    CommandResult r = RunGame("--frames 30 --scene Start --data " + data.path(), false, prefix);
+    CommandResult r = RunGame("--frames 30 --scene Start --data " + data.path(), false, OnVirtualDisplay());
     ASSERT_EQ(r.code, 0) << r.out;
     std::vector<std::string> aboutSound;
     std::istringstream lines(r.out);
@@ -249,6 +294,37 @@ TEST(FirstRun, WithoutASoundDeviceAWindowedRunWarnsInOneLine) {
                 break;
             }
     EXPECT_EQ(aboutSound, std::vector<std::string>{"warning: Sound is off: no sound device"}) << r.out;
+}
+
+// What stands at the log's or the analytics' name and is no regular file would be opened to append
+// to: a FIFO without a reader would hold the start for good. It is moved aside with a line, and the
+// game starts with a new file. The log is kept by windowed runs only.
+TEST(FirstRun, AFifoOrAFolderAtTheLogsOrTheAnalyticsNameIsMovedAsideAndTheGameStarts) {
+    struct Case {
+        const char* name;
+        bool fifo;
+        bool windowed;
+        const char* file;  ///< how the line names it
+    };
+    const bool display = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    for (const Case& c : {Case{"analytics.jsonl", true, false, "Analytics file "}, Case{"analytics.jsonl", false, false, "Analytics file "},
+                          Case{"courtside.log", true, true, "Log file "}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.fifo ? " as a FIFO" : " as a folder"));
+        if (c.windowed && !display) continue;
+        TempFolder data;
+        const std::string path = data.path() + "/" + c.name;
+        ASSERT_TRUE(c.fifo ? mkfifo(path.c_str(), 0644) == 0 : std::filesystem::create_directory(path));
+        // A start that blocks is stopped after a minute: the test fails, it does not hang.
+        const std::string run = "--frames 30 --data " + data.path() + (c.windowed ? " --scene Start" : " --headless --content " + ContentDir());
+        const CommandResult r = RunGame(run, false, (c.windowed ? OnVirtualDisplay() : "") + " timeout -s KILL 60");
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find(std::string(c.file) + path + " was no regular file; moved it to " + path + ".corrupt-1"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path));
+        EXPECT_EQ(std::filesystem::status(path + ".corrupt-1").type(),
+                  c.fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
+    }
 }
 
 TEST(Headless, TheGamesOwnStartSceneLoads) {

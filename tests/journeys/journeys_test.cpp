@@ -144,15 +144,12 @@ TEST(Journeys, ChainTheBallsTabsOwnedPlate) {
 }
 
 
-// A tab's tiles take a tap at once after the header's category buttons, which lie away from them.
-TEST(Journeys, ChainATileTappedJustAfterACategoryStep) {
-    PlayChain("a ball tile tapped a tenth of a second after the step back to the balls",
-              {"click 3D Menus/Main/Store", "click Menus/Store/Header/Next Category",
-               "click Menus/Store/Header/Next Category", "click Menus/Store/Header/Next Category",
-               "click Menus/Store/Header/Previous Category ~0.1", "click Menus/Store/Balls/Group/Tile 6"});
-    PlayChain("a team tile tapped a tenth of a second after the step back to the teams",
-              {"click 3D Menus/Main/Store", "click Menus/Store/Header/Next Category",
-               "click Menus/Store/Header/Previous Category ~0.1", "click Menus/Store/Teams/Tile 3"});
+// A tile tapped straight after the header's arrow changed the tab: the arrow lies nowhere near the
+// tiles, so they take the tap at once (they waited 0.2 s, and a quick tap did nothing).
+TEST(Journeys, ChainADunkTileTappedJustAfterTheCategoryArrow) {
+    PlayChain("a dunk tile tapped just after the category arrow",
+              {"click 3D Menus/Main/Store", "click Menus/Store/Teams/Tile 3", "click Menus/Store/Attributes/Info",
+               "click Menus/Store/Header/Previous Category ~0.1", "click Menus/Store/Dunks/Group/Tile 2"});
 }
 
 TEST(Journeys, ChainALockedTeamViewedThenTheStoreLeftByItsBackButton) {
@@ -225,10 +222,10 @@ const Reach kReach[] = {
     {"Hangar: Menus/More Games", "Fresh", nullptr},
     {"Hangar: Menus/Missions", nullptr, "on the title court the missions card offers no button (its Continue is Court Base's)"},
     {"Hangar: Menus/Store/Header", "Rich", nullptr},
-    {"Hangar: Menus/Store/Subheader", "MidTeamMatchSeries", nullptr},
+    {"Hangar: Menus/Store/Subheader", "OneGameShortOfALevelUp", nullptr},
     {"Hangar: Menus/Store/Teams", "Rich", nullptr},
     {"Hangar: Menus/Store/Shoes", "Rich", nullptr},
-    {"Hangar: Menus/Store/Balls", "MidTeamMatchSeries", nullptr},
+    {"Hangar: Menus/Store/Balls", "OneGameShortOfALevelUp", nullptr},
     {"Hangar: Menus/Store/Dunks", "Rich", nullptr},
     {"Hangar: Menus/Store/Unlock Panel", "Rich", nullptr},
     {"Hangar: Menus/Store/Unlock Dunk Panel", "Rich", nullptr},

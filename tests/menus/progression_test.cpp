@@ -81,26 +81,38 @@ TEST(CourtProgression, ALevelUpOpensTheRewardWindowWhoseScratchedCardGrantsOnce)
     EXPECT_EQ(LevelingScreen::i()->CurrentLevel(), 4);
     EXPECT_EQ(CloudPrefs::GetIntX("CurrentLevel", 0), 4);
     EXPECT_FALSE(w.EndScreenShown());
-    const int coins = CurrencyManager::i()->Amount();
+    CurrencyManager* wallet = CurrencyManager::i();
+    const int coins = wallet->Amount();
+    EXPECT_EQ(coins, 500 + 200) << "the win's coins were saved as the game ended";
+    EXPECT_EQ(CloudPrefs::GetIntX("Currency", 0), coins);
+    EXPECT_EQ(wallet->VisibleAmount(), 500) << "and are counted up only by the results";
     ASSERT_TRUE(w.RunUntil([&] { return window->hasScratched; }, 10.0f)) << "the robot scratched a card";
     ScratchReward* prize = window->scratchReward.get();
     ASSERT_NE(prize, nullptr);
     const ScratchRewardType type = prize->type;
     const int number = prize->number;
+    CharacterManager* items = CharacterManager::i();
+    auto granted = [&] {
+        switch (type) {
+            case ScratchRewardType::Coins: return wallet->Amount() == coins + number;
+            case ScratchRewardType::Dunk: return items->DunkUnlocked(number);
+            case ScratchRewardType::Team: return items->TeamUnlocked(number);
+            case ScratchRewardType::Shoes: return items->ShoesUnlocked(number);
+            case ScratchRewardType::Ball: return items->BallUnlocked(number);
+        }
+        return false;
+    };
+    EXPECT_TRUE(granted()) << "saved as soon as its card is scratched";
+    EXPECT_EQ(wallet->VisibleAmount(), 500) << "nothing counted up before continue";
     ASSERT_TRUE(w.RunUntil([&] { return !window->Visible(); }, 15.0f)) << "continue, the grant, the close";
     EXPECT_FALSE(w.EndScreenShown()) << "the results wait for the window";
-    CharacterManager* items = CharacterManager::i();
-    switch (type) {
-        case ScratchRewardType::Coins: EXPECT_EQ(CurrencyManager::i()->Amount(), coins + number); break;
-        case ScratchRewardType::Dunk: EXPECT_TRUE(items->DunkUnlocked(number)); break;
-        case ScratchRewardType::Team: EXPECT_TRUE(items->TeamUnlocked(number)); break;
-        case ScratchRewardType::Shoes: EXPECT_TRUE(items->ShoesUnlocked(number)); break;
-        case ScratchRewardType::Ball: EXPECT_TRUE(items->BallUnlocked(number)); break;
-    }
-    const int afterGrant = CurrencyManager::i()->Amount();
+    EXPECT_TRUE(granted()) << "granted once";
+    const int afterGrant = wallet->Amount();
+    EXPECT_EQ(wallet->VisibleAmount(), type == ScratchRewardType::Coins ? 500 + number : 500);
     ASSERT_TRUE(w.RunUntil([&] { return w.EndScreenShown(); }, 5.0f));
-    w.Run(0.5f);
-    EXPECT_EQ(CurrencyManager::i()->Amount(), afterGrant + 200) << "only the win's coins come after the grant";
+    w.Run(4.0f);
+    EXPECT_EQ(wallet->Amount(), afterGrant) << "the win's coins are paid once";
+    EXPECT_EQ(wallet->VisibleAmount(), afterGrant) << "the results count them up";
     EXPECT_EQ(LookupErrors(w), 0);
 }
 

@@ -20,6 +20,7 @@
 #include "modes/HotspotsGameManager.h"
 #include "modes/TeamMatchManager.h"
 #include "modes/TeamMatchScreen.h"
+#include "modes/Tutorial.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
@@ -312,6 +313,35 @@ TEST_F(TitleChains, AfterAGameLeftWithAFullDunkMeterTheNextGamesMeterIsEmptyAndS
         EXPECT_LT(MeterOrangeOver(1.5f), 0.01f) << "the new game's meter pulses";
         EXPECT_EQ(world.In([] { return DunkBarUI::i()->CurrentSize(); }), 0.0f);
         QuitFromThePause();
+    }
+}
+
+// The tutorial left from its pause screen while a tip waits: the retried run and the title's main
+// menu show no tip of the run left behind.
+TEST_F(TitleChains, ATutorialLeftWhileItsTipWaitsTakesTheTipWithIt) {
+    const auto tipUp = [] { return Tutorial::Showing(); };
+    Click("3D Menus/Main/Settings");
+    world.StepSeconds(0.5f);
+    Click("Menus/Settings/Tutorial");
+    ASSERT_TRUE(world.StepUntil(tipUp, 20.0f)) << "the first tip";
+    for (const char* exit : {"Pause/Retry", "Pause/Quit"}) {
+        SCOPED_TRACE(exit);
+        world.StepSeconds(0.5f);
+        Click("HUD/Header Anchor/Header/Pause Button");
+        world.StepSeconds(0.5f);
+        Click(exit);
+        if (exit == std::string("Pause/Retry")) {
+            world.Step();
+            EXPECT_FALSE(world.In(tipUp)) << "the left run's tip over the new run";
+            EXPECT_FALSE(world.In([] { return Tutorial::i()->WaitingOnAction(); }));
+            ASSERT_TRUE(world.StepUntil(tipUp, 20.0f)) << "the retried run shows its own first tip";
+        } else {
+            // Leaving the tutorial launches the title as at a first start: its pan, then the main menu.
+            LaunchPastTitlePan(world);
+            ASSERT_TRUE(world.StepUntil(AtTheMainMenu, 8.0f)) << "the quit goes back to the title";
+            EXPECT_FALSE(world.In(tipUp)) << "the left run's tip over the main menu";
+            EXPECT_FALSE(world.In([] { return Tutorial::i()->WaitingOnAction(); }));
+        }
     }
 }
 

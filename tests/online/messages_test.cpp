@@ -8,6 +8,7 @@
 
 #include "online/MultiplayerManager.h"
 #include "online/OnlineMessages.h"
+#include "online/PacketQueue.h"
 #include "support/RawBytes.h"
 
 namespace cs::test {
@@ -106,6 +107,72 @@ TEST(OnlineMessages, EveryLayoutRoundTripsAtItsSizeAndItsTypeIsChecked) {
         ByteStream reader(s.Bytes());
         EXPECT_EQ(ReadPacketType(reader), std::nullopt) << unknown;
     }
+}
+
+// The game writes every message into one kept stream and reads each into a kept message of its type:
+// what one message leaves there never shows in the next.
+TEST(OnlineMessages, AKeptWriterAndAKeptMessageCarryNothingFromTheLastOne) {
+    ByteStream kept;
+    const ShootReleasePacket three{8.0f, 2, 1, -0.04f, {2, 5, 7}}, one{9.0f, 1, 0, 0.5f, {4}};
+    const OpponentReadyAckPacket longName{"Maximilian the Third", 4, 7, 1}, shortName{"Al", 5, 8, 2};
+    for (int pass = 0; pass < 2; ++pass) {
+        WritePacket(three, kept);
+        EXPECT_EQ(Bytes(kept.View().begin(), kept.View().end()), WritePacket(three));
+        WritePacket(one, kept);
+        EXPECT_EQ(Bytes(kept.View().begin(), kept.View().end()), WritePacket(one));
+    }
+    ShootReleasePacket release;
+    ASSERT_TRUE(ReadPacket(WritePacket(three), release));
+    ASSERT_TRUE(ReadPacket(WritePacket(one), release));
+    EXPECT_EQ(release, one);
+    const Bytes cut = WritePacket(three);
+    EXPECT_FALSE(ReadPacket(std::span(cut.data(), cut.size() - 2), release));
+    EXPECT_EQ(release, one) << "a body that does not read leaves the message as it was";
+    OpponentReadyAckPacket ack;
+    ASSERT_TRUE(ReadPacket(WritePacket(longName), ack));
+    ASSERT_TRUE(ReadPacket(WritePacket(shortName), ack));
+    EXPECT_EQ(ack, shortName);
+    // A reader loaded again reads the new body from its start, and an overlong one fails.
+    ByteStream reader;
+    reader.Load(WritePacket(one));
+    EXPECT_EQ(ReadPacketType(reader), PacketType::SHOOT_RELEASE);
+    reader.Load(WritePacket(shortName));
+    EXPECT_EQ(ReadPacketType(reader), PacketType::OPPONENT_READY_ACK);
+    reader.Load(Bytes(4097, 0));
+    EXPECT_EQ(ReadPacketType(reader), std::nullopt);
+}
+
+// The received bodies keep their order through every wrap of the ring and every growth.
+TEST(OnlineMessages, TheQueueOfReceivedBodiesKeepsTheirOrderAndArrivalTimes) {
+    PacketQueue queue;
+    QueuedPacket out;
+    uint8_t next = 0, expected = 0;
+    size_t waiting = 0;
+    for (int burst : {3, 10, 1, 40, 7, 100}) {
+        for (int k = 0; k < burst; ++k) {
+            const Bytes body(static_cast<size_t>(1 + next % 5), next);
+            queue.Push(body, next * 0.5);
+            ++next;
+        }
+        waiting += static_cast<size_t>(burst);
+        EXPECT_EQ(queue.size(), waiting);
+        // All but one of each burst are handled before the next comes in.
+        for (int k = 0; k < burst - 1; ++k, --waiting) {
+            ASSERT_TRUE(queue.Pop(out));
+            EXPECT_EQ(out.bytes, Bytes(static_cast<size_t>(1 + expected % 5), expected));
+            EXPECT_EQ(out.arrivedAt, expected * 0.5);
+            ++expected;
+        }
+    }
+    while (queue.Pop(out)) {
+        EXPECT_EQ(out.bytes, Bytes(static_cast<size_t>(1 + expected % 5), expected));
+        ++expected;
+    }
+    EXPECT_EQ(expected, next);
+    queue.Push(Bytes{1}, 0.0);
+    queue.clear();
+    EXPECT_TRUE(queue.empty());
+    EXPECT_FALSE(queue.Pop(out));
 }
 
 TEST(OnlineMessages, EveryTruncatedBodyIsRejectedAndTrailingBytesAreNotLookedAt) {

@@ -19,31 +19,88 @@ std::vector<ClockExchange> WithPings(const std::vector<float>& pings, float serv
     return out;
 }
 
-TEST(NetworkTime, TheOffsetAveragesTheExchangesWithinOneDeviationOfTheMedianPing) {
+TEST(NetworkTime, TheOffsetIsReadFromTheExchangeWithTheLeastRoundTrip) {
+    // Each exchange reads the server's clock off by skew: a message held up on one way only moves
+    // the middle of its round trip by half the hold. The quickest exchange is read as it is.
     struct Case {
         const char* what;
         std::vector<float> pings;
-        float serverAhead;
+        std::vector<float> skews;
+        float expected;
     };
+    const std::vector<float> pings = {0.050f, 0.052f, 0.048f, 0.051f, 0.049f, 0.050f, 0.053f, 0.047f, 0.200f};
     const Case cases[] = {
-        {"one slow exchange", {0.050f, 0.052f, 0.048f, 0.051f, 0.049f, 0.050f, 0.053f, 0.047f, 0.200f}, 5.0f},
-        {"a server behind", {0.030f, 0.031f, 0.029f, 0.090f, 0.030f, 0.032f, 0.028f, 0.030f, 0.031f}, -2.5f},
-        {"nine equal pings: no spread, every exchange counts", std::vector<float>(9, 0.040f), 5.0f},
+        {"one slow exchange far off", pings, {0, 0, 0, 0, 0, 0, 0, 0, 3.0f}, 5.0f},
+        // Every exchange but the quickest held up on its way back by its extra ping: an average of
+        // them, however filtered, is pulled off; the least round trip is not.
+        {"replies held up on the way back",
+         {0.030f, 0.031f, 0.029f, 0.090f, 0.030f, 0.032f, 0.028f, 0.030f, 0.031f},
+         {-0.001f, -0.0015f, -0.0005f, -0.031f, -0.001f, -0.002f, 0, -0.001f, -0.0015f},
+         5.0f},
+        // Two equally quick exchanges: the first one counts.
+        {"a tie", std::vector<float>(9, 0.040f), {0, 0.002f, 0.002f, 0.002f, 0.002f, 0.002f, 0.002f, 0.002f, 0.002f}, 5.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const float offset = NetworkTime::OffsetFrom(WithPings(c.pings, c.serverAhead));
-        EXPECT_TRUE(std::isfinite(offset));
-        EXPECT_NEAR(offset, c.serverAhead, 1e-4f);
+        std::vector<ClockExchange> exchanges = WithPings(c.pings, 5.0f);
+        for (size_t k = 0; k < exchanges.size(); ++k) exchanges[k].serverTime += c.skews[k];
+        EXPECT_NEAR(NetworkTime::OffsetFrom(exchanges), c.expected, 1e-4);
     }
-    // The slow exchange is left out: skewing it alone does not move the result.
-    std::vector<ClockExchange> skewed = WithPings(cases[0].pings, 5.0f);
-    skewed[8].serverTime += 3.0f;
-    EXPECT_NEAR(NetworkTime::OffsetFrom(skewed), 5.0f, 1e-4f);
-    skewed[0].serverTime += 0.9f;  // an accepted one counts for its share of eight
-    EXPECT_NEAR(NetworkTime::OffsetFrom(skewed), 5.0f + 0.9f / 8.0f, 1e-4f);
+    EXPECT_EQ(NetworkTime::OffsetFrom({}), 0.0);
     EXPECT_EQ(PingSorter::Compare({0, 0, 0.0504f}, {0, 0, 0.0496f}), 0);
     EXPECT_LT(PingSorter::Compare({0, 0, 0.049f}, {0, 0, 0.051f}), 0);
+}
+
+// A scripted server 5 s ahead that answers each request a frame after it arrives. Before each answer
+// it sends a hundred bodies that change nothing, so the game handles the answer a frame after it
+// arrived: the round trip is timed to its arrival, and the offset stays exact.
+TEST(NetworkTime, AnAnswerHandledAFrameAfterItArrivedDoesNotMoveTheOffset) {
+    PeerWorld game;
+    ASSERT_TRUE(game.OpenTitle());
+    ByteStream filler;
+    filler.Serialize(static_cast<int>(PacketType::SHOT_CLOCK));
+    std::vector<TimeRequestPacket> toAnswer;
+    size_t seen = 0;
+    game.afterFrame = [&] {
+        for (const TimeRequestPacket& p : toAnswer) {
+            for (int k = 0; k < MultiplayerManager::kMessagesPerFrame; ++k) game.peer->SendRaw(filler.View());
+            game.peer->Send(TimeRequestPacket{p.exchangeIndex, static_cast<float>(game.Now()) + 5.0f});
+        }
+        toAnswer.clear();
+        const std::vector<TimeRequestPacket> all = game.peer->Received<TimeRequestPacket>();
+        for (; seen < all.size(); ++seen) toAnswer.push_back(all[seen]);
+    };
+    ASSERT_TRUE(game.Handshake(2000.0f));
+    ASSERT_TRUE(game.RunUntil([&] { return game.side->In([] { return NetworkTime::clockSyncIsComplete.value(); }); },
+                              15.0f));
+    EXPECT_EQ(seen, 9u);
+    // Handled when it arrived the exchange reads 5 s exactly; a frame later it read half a frame less.
+    game.side->In([] { EXPECT_NEAR(NetworkTime::usedClockDeltaF.value(), 5.0, 1e-4); });
+}
+
+// The game serves; a scripted client asks for the time, once with nothing ahead of its request and
+// once behind a hundred bodies that change nothing, so the game answers a frame after the request
+// arrived: the answer reads the clock halfway between the two.
+TEST(NetworkTime, TheServersAnswerReadsItsClockHalfwayBetweenTheRequestsArrivalAndTheAnswer) {
+    PeerWorld game;
+    ASSERT_TRUE(game.OpenTitle());
+    ASSERT_TRUE(game.Handshake(-1.0e9f));
+    ASSERT_TRUE(game.side->online()->isServer);
+    ByteStream filler;
+    filler.Serialize(static_cast<int>(PacketType::SHOT_CLOCK));
+    for (const int fillers : {0, MultiplayerManager::kMessagesPerFrame}) {
+        SCOPED_TRACE(fillers);
+        const size_t before = game.peer->Received<TimeRequestPacket>().size();
+        for (int k = 0; k < fillers; ++k) game.peer->SendRaw(filler.View());
+        game.peer->Send(TimeRequestPacket{0, 1.0f});
+        game.Step();
+        const double arrived = game.Now();
+        game.Step();
+        const double nextFrame = game.Now();
+        const std::vector<TimeRequestPacket> answers = game.peer->Received<TimeRequestPacket>();
+        ASSERT_EQ(answers.size(), before + 1);
+        EXPECT_NEAR(answers.back().time, fillers == 0 ? arrived : (arrived + nextFrame) / 2.0, 1e-5);
+    }
 }
 
 // The game as the client of a scripted server whose clock runs 5 s ahead and which answers every

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "foundation/PrefsSandbox.h"
 #include "modes/GameState.h"
 #include "modes/MultiplayerGameManager.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "players/AnimationManager.h"
@@ -71,6 +73,17 @@ protected:
     void Place(Player* p, Vector3 at) {
         p->transform()->SetPosition(at);
         p->FaceTargetBasket();
+    }
+    /// The player on the court's right half with a ball and a full dunk bar, the stick held toward the
+    /// basket for a few frames.
+    void RunAtTheBasketWithAFullBar(Player* p) {
+        Place(p, {20.0f, 0.001f, 0.0f});
+        GiveBall(p);
+        p->SetDunkPower(1.0f);
+        world->TouchDown(1, kStick);
+        world->Step();
+        world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
+        world->Step(5);
     }
     /// Holds the right button for the given number of frames.
     void HoldRightButton(int frames) {
@@ -245,13 +258,7 @@ TEST_F(Play, ADunkTapScoresExactlyWhenTheVisibleMarkerIsOnTheTarget) {
     for (int wait : {3, 7, 9, 11, 13, 16, 22, 30}) {
         SCOPED_TRACE(wait);
         scores.clear();
-        Place(p, {20.0f, 0.001f, 0.0f});
-        GiveBall(p);
-        p->SetDunkPower(1.0f);
-        world->TouchDown(1, kStick);
-        world->Step();
-        world->TouchMove(1, kStick + Vector2{120.0f, 0.0f});
-        world->Step(5);
+        RunAtTheBasketWithAFullBar(p);
         ASSERT_TRUE(p->CanDunk(false));
         // Every other dunk starts from the K key tapped between two frames.
         const bool key = wait % 2 == 1;
@@ -423,6 +430,54 @@ TEST_F(Play, ABlockerTouchingARisingShotGetsTheBlockAndDunkPower) {
     EXPECT_NEAR(defender->DunkPower(), 0.2f, 1e-5f);
     world->StepSeconds(3.0f);
     EXPECT_TRUE(scores.empty());
+}
+
+/// The box a renderer's bounds cover on the camera's picture, in pixels.
+Rect OnPicture(const Camera* camera, const Bounds& b) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    const Vector3 lo = b.min(), hi = b.max();
+    for (int k = 0; k < 8; ++k) {
+        const Vector3 p = camera->WorldToScreenPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// A dunk started from the controls: on every frame its name shows, the name stands above the floor,
+// whole in the picture, under the dunker and clear of the timing bar.
+TEST_F(Play, TheDunkNameShowsUnderTheDunkerAboveTheFloorForTheWholeDunk) {
+    Player* p = Start(GameType::Practice);
+    RunAtTheBasketWithAFullBar(p);
+    world->TouchDown(2, kRightButton);
+    world->Step();
+    ASSERT_TRUE(p->IsDunking());
+    world->TouchUp(2, kRightButton);
+    world->TouchUp(1, kStick + Vector2{120.0f, 0.0f});
+    FloatingDunkName* label = FloatingDunkName::i();
+    Renderer* name = label->text->GetComponent<Renderer>();
+    Renderer* track = FloatingDunkBar::i()->transform()->Find("Track")->gameObject()->GetComponent<Renderer>();
+    int shown = 0;
+    for (int frame = 0; frame < 600 && (frame < 10 || label->shootingPlayer); ++frame) {
+        world->Step();
+        if (!name->enabled() || !p->IsDunking()) continue;
+        ++shown;
+        const Camera* camera = Camera::main();
+        const Rect seen = OnPicture(camera, name->bounds());
+        const Vector3 hips = camera->WorldToScreenPoint(p->HipsPosition());
+        SCOPED_TRACE(frame);
+        EXPECT_GT(name->bounds().min().y, 0.0f) << "the name stands above the floor";
+        EXPECT_TRUE(seen.xMin() >= 0.0f && seen.yMin() >= 0.0f && seen.xMax() <= static_cast<float>(Screen::width) &&
+                    seen.yMax() <= static_cast<float>(Screen::height))
+            << "the name is whole in the picture";
+        EXPECT_LT(seen.yMax(), hips.y) << "under the dunker";
+        // Once it has grown in (the dunk camera eases in meanwhile), it spans the dunker's hips.
+        EXPECT_TRUE(seen.width <= 60.0f || (seen.xMin() < hips.x && hips.x < seen.xMax())) << "the name stands under the dunker";
+        if (track->enabled()) {
+            EXPECT_LT(seen.yMax(), OnPicture(camera, track->bounds()).yMin()) << "under the timing bar";
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(shown, 30);
 }
 
 // The dunk's name fades out over 0.4 s after 8 s on show, then goes.

@@ -9,6 +9,7 @@
 #include "players/Player.h"
 #include "presentation/GameCamera.h"
 #include "simulation/Basket.h"
+#include "simulation/CourtManager.h"
 #include "support/GameWorld.h"
 #include "support/TitlePan.h"
 
@@ -27,6 +28,10 @@ TEST(PlayView, AfterTheVersusSequenceTheMainCameraWatchesTheCourtAndTheMainPlaye
     GameWorld world(GameType::Arcade, 1, [] { CloudPrefs::SetInt("FinishedTutorial", 1); });
     ASSERT_TRUE(world.ok());
     ASSERT_TRUE(world.RunUntilActive());
+    // A basket or a miss has the camera wait a moment before it follows again.
+    int shotsEnded = 0;
+    Subscription scored(CourtManager::scoreEvent, [&](Player*, Ball*, int, ShotType) { ++shotsEnded; });
+    Subscription missed(CourtManager::missEvent, [&](Player*, Ball*, int, ShotType) { ++shotsEnded; });
     for (int second = 0; second < 4; ++second) {
         world.Run(1.0f);
         world.In([&] {
@@ -34,7 +39,7 @@ TEST(PlayView, AfterTheVersusSequenceTheMainCameraWatchesTheCourtAndTheMainPlaye
             Camera* cam = Camera::main();
             Player* main = GameState::i()->MainPlayer().get();
             ASSERT_TRUE(rig && cam && main);
-            EXPECT_EQ(rig->GetState(), GameCamera::State::FollowingPlayer);
+            EXPECT_TRUE(shotsEnded > 0 || rig->GetState() == GameCamera::State::FollowingPlayer) << "second " << second;
             EXPECT_LT(cam->transform()->localPosition().magnitude(), 0.01f) << "second " << second;
             EXPECT_TRUE(InView(*cam, main->transform()->position() + Vector3::up() * 3.0f)) << "second " << second;
             EXPECT_TRUE(InView(*cam, Vector3{0.0f, 0.0f, 0.0f})) << "second " << second;

@@ -71,8 +71,10 @@ TEST(ArcadeScenario, AGoalTendingCallShowsItsBannerInView) {
         ASSERT_TRUE(w.RunUntil([&] { return (shot = AFallingShot()) != nullptr; }, 40.0f));
         Player* shooter = shot->Owner();
         Player* defender = nullptr;
+        // A defender in the middle of a steal, a stun or a pass touches no ball.
         for (const Ref<Player>& p : w.state()->Players)
-            if (p && p->TeamNum() != shooter->TeamNum()) defender = p.get();
+            if (p && p->TeamNum() != shooter->TeamNum() && !p->IsStealing() && !p->IsStunned() && !p->IsPassing())
+                defender = p.get();
         ASSERT_NE(defender, nullptr);
         const int before = shooter->TeamNum() == 0 ? w.court()->LeftScore() : w.court()->RightScore();
         w.In([&] { defender->CollideWithBall(shot); });

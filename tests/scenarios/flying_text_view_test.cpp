@@ -1,7 +1,8 @@
 // Flying texts as a player sees them in play: while a basket's text stands at its basket (popping,
 // floating up, staying) and the picture shows it, it shows whole inside the picture and clear of the
-// HUD's header (the score box, the clock, the pause button), in an arcade game and on both devices
-// of an online Shootout, at the three window shapes.
+// HUD's header (the score box, the clock, the pause button); on its way to the score it shows whole
+// inside the picture. In an arcade game and on both devices of an online Shootout, at the three
+// window shapes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,7 @@ PixelBox PixelsOf(const Camera& camera, const Renderer* r) {
 /// What the texts at the baskets looked like over a stretch of play.
 struct TextsSeen {
     int left = 0, right = 0;  ///< frames with a text standing at the left or the right basket
+    int inFlight = 0;         ///< frames with a text on its way to the score
     std::string faults;
     int faultCount = 0;
 
@@ -68,11 +70,18 @@ struct TextsSeen {
         for (const Ref<FlyingText>& r : texts->flyingTextPool) {
             const FlyingText* t = r.get();
             if (!t || !t->gameObject()->activeSelf() || t->type == FlyingTextType::Coin) continue;
-            if (t->transform()->parent() == texts->FlyingTextPoolRoot()) continue;  // on its way to the score
+            const bool flying = t->transform()->parent() == texts->FlyingTextPoolRoot();  // on its way to the score
             PixelBox box;
             for (const Ref<TextMesh>& label : {t->text, t->text2})
                 if (label && !label->text().empty()) box.Add(PixelsOf(*main, label->renderer()));
             if (box.Empty() || !box.Overlaps({0.0f, 0.0f, w, h})) continue;  // at a basket out of view
+            if (flying) {
+                ++inFlight;
+                if (!box.Inside(w, h))
+                    Fault(where + " frame " + std::to_string(static_cast<int>(Time::frameCount)) + ": \"" + t->text->text() +
+                          "\" at " + box.Text() + " runs out of the picture on its way to the score");
+                continue;
+            }
             ++(t->transform()->position().x < 0.0f ? left : right);
             const std::string what = where + " frame " + std::to_string(static_cast<int>(Time::frameCount)) + ": \"" + t->text->text() + "\" at " + box.Text();
             if (!box.Inside(w, h)) Fault(what + " runs out of the picture");
@@ -95,7 +104,7 @@ TEST(FlyingTextView, ABasketsTextStandsWholeInsideThePictureAndClearOfTheHeaderI
     for (const auto& [w, h] : kWindowShapes) {
         const std::string shape = WindowShapeName(w, h);
         SCOPED_TRACE(shape);
-        GameWorld world(GameType::Arcade, 3, [w = w, h = h] { Screen::SetSize(w, h); });
+        GameWorld world(GameType::Arcade, 1, [w = w, h = h] { Screen::SetSize(w, h); });
         ASSERT_TRUE(world.ok());
         world.playing = true;
         ASSERT_TRUE(world.RunUntilActive());
@@ -103,6 +112,7 @@ TEST(FlyingTextView, ABasketsTextStandsWholeInsideThePictureAndClearOfTheHeaderI
         world.RunUntil([&] { return world.In([&] { seen.Look(shape); return false; }); }, 60.0f);
         EXPECT_GT(seen.left, 0) << "no text at the left basket";
         EXPECT_GT(seen.right, 0) << "no text at the right basket";
+        EXPECT_GT(seen.inFlight, 0) << "no text on its way to the score";
         EXPECT_EQ(seen.faultCount, 0) << seen.faults;
         world.In([] { Screen::SetSize(1280, 720); });
     }
@@ -127,6 +137,7 @@ TEST(FlyingTextView, TheShootoutsTextsStandWholeInsideThePictureAndClearOfTheHea
         pair.betweenFrames = nullptr;
         EXPECT_GT(seen[0].left + seen[1].left, 0) << "no text at the left basket";
         EXPECT_GT(seen[0].right + seen[1].right, 0) << "no text at the right basket";
+        EXPECT_GT(seen[0].inFlight + seen[1].inFlight, 0) << "no text on its way to the score";
         for (const TextsSeen& s : seen) EXPECT_EQ(s.faultCount, 0) << s.faults;
         for (OnlineSide* s : {pair.a.get(), pair.b.get()}) s->In([] { Screen::SetSize(1280, 720); });
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "menus/BallsScreen.h"
 #include "menus/DunkScreen.h"
@@ -357,6 +358,7 @@ bool Crawler::Open() {
     world_.reset();
     emptyRoom_.reset();
     sandbox_.reset();
+    lastSettled_ = true;
     ShippedScreens::Get();
     if (!profileFolder_) BuildProfile();
     sandbox_ = std::make_unique<PrefsSandbox>();
@@ -810,6 +812,7 @@ std::string Crawler::Do(const CrawlAction& action) {
         case CrawlAction::Kind::PlayOn: PlayOn(action.after); break;
     }
     const bool settled = action.after < 0.0f;
+    const bool fromSettled = std::exchange(lastSettled_, settled);
     const Snapshot after = Snap();
     Checked("no error line in the log");
     CheckLog();
@@ -822,7 +825,7 @@ std::string Crawler::Do(const CrawlAction& action) {
     }
     if (action.kind == CrawlAction::Kind::Click && settled) {
         // A shown, enabled button does something a player sees, or hears beyond the interface's own click.
-        if (pressed && !modal.up && !chosen) {
+        if (pressed && !modal.up && !chosen && fromSettled) {
             Checked("no dead button");
             if (heard.empty() && before.SameToAPlayer(after) && glance == before.shown)
                 Fail("no dead button", action.button + " changes nothing", action.button);

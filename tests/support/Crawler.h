@@ -194,6 +194,9 @@ private:
     size_t logSeen_ = 0;
     /// Actions done since the crawler was made.
     size_t stepsDone_ = 0;
+    /// The last action waited for its screen to settle: a press after a timed one may land in a
+    /// button's listening wait.
+    bool lastSettled_ = true;
     std::map<std::string, size_t> checks_;
     std::map<std::string, std::vector<std::string>> reached_;
     std::set<std::string> dialogsSeen_;

@@ -128,12 +128,15 @@ public:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             a->Frame();
+            if (betweenSides) betweenSides();
             b->Frame();
             if (betweenFrames) betweenFrames();
         }
     }
     /// Runs after each pair of frames (a real network's wall-clock pause, say).
     std::function<void()> betweenFrames;
+    /// Runs between A's frame and B's (with betweenFrames, a pause after each side's frame).
+    std::function<void()> betweenSides;
     void Run(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
     bool RunUntil(const std::function<bool()>& done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {

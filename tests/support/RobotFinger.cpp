@@ -1,9 +1,17 @@
 #include "support/RobotFinger.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+#include <thread>
+#include <utility>
 
+#include "menus/EndGameScreen.h"
 #include "menus/LevelingScreen.h"
+#include "menus/MissionsScreen.h"
 #include "menus/RewardScreen.h"
 #include "menus/ScratchOffItem.h"
 #include "modes/GameState.h"
@@ -13,6 +21,7 @@
 #include "modes/TutorialManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/core/Application.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -117,7 +126,44 @@ const Ball* RackBall(const Player* main) {
 }
 }  // namespace
 
+RobotFinger::RobotFinger() {
+    const char* at = std::getenv("CS_FINGER_STAYS_AT");
+    const std::string_view where = at ? at : "";
+    const std::pair<const char*, Stay> names[] = {{"level-bar", Stay::LevelBar},
+                                                  {"reward-card", Stay::RewardCard},
+                                                  {"scratched-card", Stay::ScratchedCard},
+                                                  {"missions-card", Stay::MissionsCard},
+                                                  {"results", Stay::Results}};
+    for (const auto& [name, stay] : names)
+        if (where == name) staysAt_ = stay;
+}
+
 RobotFinger::~RobotFinger() { Detach(); }
+
+bool RobotFinger::StayIfAt(Stay where) {
+    if (where != staysAt_) return false;
+    if (!stayed_) {
+        stayed_ = true;
+        LiftAll();
+        InputFeed::MouseButton(0, false);
+        if (const char* mark = std::getenv("CS_FINGER_STAYED")) std::ofstream(mark) << "stayed\n";
+        if (const char* close = std::getenv("CS_FINGER_CLOSES"); close && std::string_view(close) == "1")
+            Application::Quit();
+    }
+    return true;
+}
+
+void RobotFinger::Click(const UIButton* button, int frame) {
+    Camera* camera = button ? button->RaycastCamera() : nullptr;
+    if (!camera) return;
+    if (frame % kTipRetryFrames == kTipRetryFrames / 2) {
+        const Vector3 at = camera->WorldToScreenPoint(button->transform()->position());
+        InputFeed::MouseMove({at.x, at.y});
+        InputFeed::MouseButton(0, true);
+    } else if (frame % kTipRetryFrames == kTipRetryFrames / 2 + 2) {
+        InputFeed::MouseButton(0, false);
+    }
+}
 
 Vector2 RobotFinger::Screen(Vector2 fraction) {
     return {fraction.x * static_cast<float>(cs::Screen::width), fraction.y * static_cast<float>(cs::Screen::height)};
@@ -249,9 +295,13 @@ void RobotFinger::Taunt() { Decide(Press::Taunt); }
 // ------------------------------------------------------------------ one frame
 
 void RobotFinger::Step() {
+    if (stayed_) {  // a game left waiting: its frames at a window's pace
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return;
+    }
     LetGoOfTaps();
     if (leftCooldown_ > 0) --leftCooldown_;
-    if (AnswerTip() || AnswerLevel() || AnswerReward()) return;
+    if (AnswerTip() || AnswerLevel() || AnswerReward() || AnswerResults()) return;
     GameState* gs = GameState::i();
     Player* main = gs->MainPlayer().get();
     // The brain plays the court game; a Hotspots game is shots from the lit spots, and the tutorial
@@ -375,13 +425,14 @@ void RobotFinger::ShootFromSpots(Player* main) {
     Vector2 target;
     bool found = false;
     if (main->HoldsBall()) {
-        ShootoutGameManager* mode = OptionalSingleton<ShootoutGameManager>();
-        for (const Ref<Hotspot>& h : mode ? mode->hotspots : std::vector<Ref<Hotspot>>{})
-            if (h) {
-                target = Flat(h->transform()->position());
-                found = true;
-                break;
-            }
+        // Read in place: a conditional between the list and an empty one would copy it each frame.
+        if (ShootoutGameManager* mode = OptionalSingleton<ShootoutGameManager>())
+            for (const Ref<Hotspot>& h : mode->hotspots)
+                if (h) {
+                    target = Flat(h->transform()->position());
+                    found = true;
+                    break;
+                }
     } else if (BallRacks* racks = OptionalSingleton<BallRacks>()) {
         for (const Ref<BallRack>& r : racks->aroundTheWorldRacks)
             if (BallRack* rack = r.get(); rack && rack->gameObject()->activeInHierarchy() && rack->Owner() == main &&
@@ -498,17 +549,9 @@ bool RobotFinger::AnswerLevel() {
     }
     LiftAll();
     UIButton* next = level->continueButton.get();
-    Camera* camera = next && next->Visible() ? next->RaycastCamera() : nullptr;
-    if (!camera) return true;
+    if (!next || !next->Visible() || !next->RaycastCamera() || StayIfAt(Stay::LevelBar)) return true;
     // The filled bar is read for a moment, then continue is clicked (again, should a click not take).
-    const int frame = levelFrames_++;
-    if (frame % kTipRetryFrames == kTipRetryFrames / 2) {
-        const Vector3 at = camera->WorldToScreenPoint(next->transform()->position());
-        InputFeed::MouseMove({at.x, at.y});
-        InputFeed::MouseButton(0, true);
-    } else if (frame % kTipRetryFrames == kTipRetryFrames / 2 + 2) {
-        InputFeed::MouseButton(0, false);
-    }
+    Click(next, levelFrames_++);
     return true;
 }
 
@@ -526,6 +569,7 @@ bool RobotFinger::AnswerReward() {
         return Vector2{p.x, p.y};
     };
     if (!reward->hasScratched) {
+        if (StayIfAt(Stay::RewardCard)) return true;
         // One coating vertex of the middle card a frame, the press held; the card counts once let go. A
         // card a player has begun keeps the others from being scratched: that one is finished instead.
         ScratchOffItem* card = reward->scratchOffItems[reward->scratchOffItems.size() / 2].get();
@@ -547,13 +591,22 @@ bool RobotFinger::AnswerReward() {
     const int frame = continueFrames_++;
     if (frame == 0) InputFeed::MouseButton(0, false);
     UIButton* next = reward->continueButton.get();
-    if (!next || !next->Visible() || !next->RaycastCamera()) return true;
-    if (frame % kTipRetryFrames == kTipRetryFrames / 2) {
-        InputFeed::MouseMove(onScreen(next, next->transform()->position()));
-        InputFeed::MouseButton(0, true);
-    } else if (frame % kTipRetryFrames == kTipRetryFrames / 2 + 2) {
-        InputFeed::MouseButton(0, false);
-    }
+    if (!next || !next->Visible() || !next->RaycastCamera() || StayIfAt(Stay::ScratchedCard)) return true;
+    Click(next, frame);
+    return true;
+}
+
+bool RobotFinger::AnswerResults() {
+    if (!StaysPastTheResults()) return false;
+    EndGameScreen* results = EndGameScreen::Current();
+    if (!results || !results->Visible) return false;
+    LiftAll();
+    if (StayIfAt(Stay::Results)) return true;
+    MissionsScreen* missions = MissionsScreen::Exists() ? MissionsScreen::i() : nullptr;
+    if (missions && missions->Visible()) return StayIfAt(Stay::MissionsCard);
+    Transform* panel = results->challengesTransform.get();
+    Transform* stats = panel ? panel->Find("Stats") : nullptr;
+    Click(stats ? stats->gameObject()->GetComponent<UIButton>() : nullptr, resultsFrames_++);
     return true;
 }
 

@@ -10,6 +10,13 @@
 // closed with its continue button once the bar has filled; an open reward window has a card
 // scratched with the pointer and its continue button clicked. In a Shootout it takes balls from its
 // own rack and shoots from the rack's hotspot.
+//
+// For the tests that end a game during its end, as a player who walks away: CS_FINGER_STAYS_AT names
+// a point of the end where the finger stops answering and stays: "level-bar" (its continue button
+// up), "reward-card" (the cards dealt, none scratched), "scratched-card" (its continue button up),
+// "missions-card" (opened by the results' STATS button) or "results". There it makes the file that
+// CS_FINGER_STAYED names, closes the game with CS_FINGER_CLOSES=1 (the quit a window's close asks
+// for), and from then on lets the frames go at a window's pace, so a test has time to stop it there.
 #include "platform/core/Object.h"
 #include "platform/core/Math.h"
 #include "players/BotHands.h"
@@ -19,13 +26,15 @@ namespace cs {
 class Ball;
 class Bot;
 class Player;
+class UIButton;
 
 class RobotFinger : public BotHands {
 public:
     /// Finger ids clear of the mouse (0) and the desktop's virtual fingers (10 and up).
     static constexpr int kStickFinger = 31, kRightFinger = 32, kLeftFinger = 33, kBarFinger = 34;
 
-    RobotFinger() = default;
+    /// Reads where to stay in a game's end (CS_FINGER_STAYS_AT), if anywhere.
+    RobotFinger();
     RobotFinger(const RobotFinger&) = delete;
     RobotFinger& operator=(const RobotFinger&) = delete;
     /// Takes the hands off the brain, which then acts on its player by itself again.
@@ -44,6 +53,11 @@ public:
 
     /// The brain on the main player (none before the first player or after it went).
     Bot* Brain() const;
+    /// Where the game's end is left waiting (CS_FINGER_STAYS_AT).
+    enum class Stay { None, LevelBar, RewardCard, ScratchedCard, MissionsCard, Results };
+    Stay StaysAt() const { return staysAt_; }
+    /// The finger stays past the results: the game is to go on after its end screen shows.
+    bool StaysPastTheResults() const { return staysAt_ == Stay::MissionsCard || staysAt_ == Stay::Results; }
 
     void Shoot(bool willScore) override;
     void Dunk() override;
@@ -73,6 +87,12 @@ private:
     bool AnswerLevel();
     /// Deals with an open reward window; true while one is up.
     bool AnswerReward();
+    /// Opens the missions card from the results, when the finger is to stay there; true while the results are up.
+    bool AnswerResults();
+    /// At its waiting point: stays there from now on; true when where is that point.
+    bool StayIfAt(Stay where);
+    /// Clicks button, again every kTipRetryFrames should a click not take; frame counts the frames spent on it.
+    static void Click(const UIButton* button, int frame);
     /// The tutorial has asked for a dunk and the bar is full.
     static bool ToldToDunk(const Player* main);
     void HoldShotButton();
@@ -101,6 +121,9 @@ private:
     int tipFrames_ = 0;
     int scratchFrames_ = 0, continueFrames_ = 0, levelFrames_ = 0;
     Vector2 tipClickAt_;
+    Stay staysAt_ = Stay::None;
+    bool stayed_ = false;
+    int resultsFrames_ = 0;
 };
 
 }  // namespace cs

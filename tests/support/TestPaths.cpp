@@ -35,8 +35,11 @@ std::string AppPath() { return CS_APP_PATH; }
 std::string RoomsPath() { return CS_ROOMS_PATH; }
 #ifdef CS_KILL_AT_WRITE_PATH
 std::string KillAtWritePath() { return CS_KILL_AT_WRITE_PATH; }
+std::string FailFlockPath() { return CS_FAIL_FLOCK_PATH; }
 #else
-std::string KillAtWritePath() { return {}; }  // programs outside the test tree have no use for it
+// Programs outside the test tree have no use for them.
+std::string KillAtWritePath() { return {}; }
+std::string FailFlockPath() { return {}; }
 #endif
 std::string GalleryDefaultDir() { return CS_GALLERY_DEFAULT; }
 

@@ -16,6 +16,9 @@ std::string RoomsPath();
 /// The library a copy of the game is started with (LD_PRELOAD) to be killed at a chosen write of
 /// its preference store (tests/support/preload/KillAtWrite.cpp).
 std::string KillAtWritePath();
+/// The library a copy of the game is started with (LD_PRELOAD) to have its lock of the data folder
+/// fail with a chosen error (tests/support/preload/FailFlock.cpp).
+std::string FailFlockPath();
 /// The build's own gallery folder, used when no gallery folder is named in the environment.
 std::string GalleryDefaultDir();
 

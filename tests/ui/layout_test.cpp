@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
@@ -10,6 +14,9 @@
 #include "support/SideEdges.h"
 #include "support/TestWorld.h"
 #include "ui/PowerupUI.h"
+#include "ui/ChainUI.h"
+#include "ui/GoalTendingUI.h"
+#include "ui/HeaderUI.h"
 
 namespace cs::test {
 namespace {
@@ -105,6 +112,54 @@ TEST(ShippedLayout, TheHudStaysWholeOnTheScreenOfANarrowerWindow) {
         Screen::SetSize(w, h);
         world.Step(2);  // the anchors follow the window
         EXPECT_EQ(CutOffAtTheSides(world.hud(), *ui), "");
+    }
+    Screen::SetSize(1280, 720);
+}
+
+/// What an interface part covers on the screen: the bounds of its shown renderers.
+std::vector<Bounds> Covers(GameObject* part) {
+    std::vector<Bounds> out;
+    for (Renderer* r : part->GetComponentsInChildren<Renderer>())
+        if (const Bounds b = r->bounds(); r->enabled() && b.size().x > 0.0f && b.size().y > 0.0f) out.push_back(b);
+    return out;
+}
+
+bool Overlap(const std::vector<Bounds>& one, const std::vector<Bounds>& other) {
+    for (const Bounds& a : one)
+        for (const Bounds& b : other)
+            if (a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y) return true;
+    return false;
+}
+
+// The banners a game in play can show at one time, each with its longest text: a run of ten shots
+// with a Hotspots powerup on and a goal-tending call, under the header, at every window shape.
+TEST(ShippedLayout, TheBannersThatCanShowTogetherLieClearOfEachOther) {
+    HudWorld world;
+    ASSERT_TRUE(world.ok());
+    Player* main = world.StartGame(GameType::Hotspots);
+    ASSERT_NE(main, nullptr);
+    GameObject* hud = world.hud();
+    hud->GetComponentInChildren<PowerupUI>(true)->Show(Powerup{HotspotPowerup::TriplePoints, 25.0f});
+    hud->GetComponentInChildren<ChainUI>(true)->Show(main, 10);
+    hud->GetComponentInChildren<GoalTendingUI>(true)->ShowGoalTending();
+    hud->GetComponentInChildren<HeaderUI>(true)->Show(false);
+    world.Step(30);
+    const char* parts[] = {"Header Anchor/Header/Score", "Header Anchor/Header/Clock", "Header Anchor/Header/Pause Button",
+                           "Powerup Banner", "Chain Banner", "Goal Tending"};
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 600}, std::pair{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetSize(w, h);
+        world.Step(2);  // the anchors follow the window
+        std::vector<std::pair<std::string, std::vector<Bounds>>> shown;
+        for (const char* path : parts) {
+            Transform* part = hud->transform()->Find(path);
+            ASSERT_NE(part, nullptr) << path;
+            shown.emplace_back(path, Covers(part->gameObject()));
+            EXPECT_FALSE(shown.back().second.empty()) << path << " shows";
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(Overlap(shown[i].second, shown[j].second)) << shown[i].first << " lies over " << shown[j].first;
     }
     Screen::SetSize(1280, 720);
 }

@@ -192,6 +192,7 @@ TEST_F(HudSide, TheEndOfGameSequenceRunsItsStepsInOrderUnderPause) {
     court->SetLeftScore(40);
     Time::timeScale = 0.001f;
     world.frameDelta = 1.0f / 3.0f;
+    ui->SaveLevelProgress();  // as the game manager does when the game ends
     RoutineHandle end = ui->EndGame();
     world.Step(5);
     EXPECT_TRUE(MissionsScreen::i()->Visible());
@@ -215,6 +216,8 @@ TEST_F(HudSide, OnlineGamesAndCappedPlayersSkipTheLevelScreen) {
         SCOPED_TRACE(static_cast<int>(type));
         GameState::i()->GameType = type;
         LevelingScreen::i()->currentLevel = type == GameType::Arcade ? 20 : 3;
+        ui->SaveLevelProgress();
+        EXPECT_FALSE(LevelingScreen::i()->HasFillToShow()) << "nothing earned";
         RoutineHandle end = ui->EndGame();
         world.StepSeconds(1.05f);
         EXPECT_FALSE(LevelingScreen::i()->Visible());

@@ -12,7 +12,11 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 #include "simulation/CourtManager.h"
+#include "support/GlWindow.h"
 #include "support/HudWorld.h"
+#include "modes/Powerup.h"
+#include "ui/ChainUI.h"
+#include "ui/PowerupUI.h"
 #include "ui/ScoreUI.h"
 #include "ui/UIManager.h"
 
@@ -91,6 +95,24 @@ TEST_P(HudPixels, TheHeaderAndScoreSitWhereTheAnchorsPutThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudPixels, ::testing::Values(std::make_pair(1280, 720), std::make_pair(800, 600)));
+
+// The gallery's look at the banners a run of shots shows beside a powerup, at every window shape.
+TEST(HudBanners, ARunOfShotsAndAPowerupArePicturedAtEveryWindowShape) {
+    HudWorld world;
+    ASSERT_TRUE(world.ok());
+    std::string error;
+    if (!OpenGlWindow(world, 1280, 720, error)) {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
+        FAIL() << error;
+    }
+    Player* main = world.StartGame(GameType::Hotspots);
+    ASSERT_NE(main, nullptr);
+    UIManager::i()->ShowControls();
+    world.hud()->GetComponentInChildren<PowerupUI>(true)->Show(Powerup{HotspotPowerup::TriplePoints, 25.0f});
+    world.hud()->GetComponentInChildren<ChainUI>(true)->Show(main, 10);
+    world.StepSeconds(0.7f);  // the header's slide-in
+    EXPECT_TRUE(GalleryPictures(world, "hud-banners", true));
+}
 
 }  // namespace
 }  // namespace cs::test

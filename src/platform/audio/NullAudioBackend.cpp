@@ -14,6 +14,8 @@ constexpr double kEndSlack = 1e-6;  ///< frame sums that miss the clip's end by 
 /// Keeps each voice's state; time runs with the frame time times the pitch.
 class NullAudioBackend final : public AudioBackend {
 public:
+    /// Room for the voices of a court's every sound source: a source takes one when it first plays.
+    NullAudioBackend() { voices_.reserve(256); }
     int CreateVoice() override {
         for (size_t i = 0; i < voices_.size(); ++i)
             if (!voices_[i].used) {

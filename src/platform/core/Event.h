@@ -73,13 +73,22 @@ private:
     public:
         EventToken Add(Handler h) {
             EventToken t = ++nextToken_;
-            listeners_.push_back(std::make_unique<Listener>(Listener{t, std::move(h)}));
+            if (spare_.empty()) {
+                listeners_.push_back(std::make_unique<Listener>(Listener{t, std::move(h)}));
+            } else {
+                // A listener that left: its entry serves again, so a subscription made each time
+                // an object wakes allocates nothing once warm.
+                listeners_.push_back(std::move(spare_.back()));
+                spare_.pop_back();
+                *listeners_.back() = Listener{t, std::move(h)};
+            }
             return t;
         }
         void Unsubscribe(EventToken token) override {
             for (auto& l : listeners_) {
                 if (l->token == token) {
                     l->token = 0;
+                    ++left_;
                     if (raising_ == 0) Compact();
                     return;
                 }
@@ -100,15 +109,32 @@ private:
             return n;
         }
         void Clear() {
-            for (auto& l : listeners_) l->token = 0;
+            for (auto& l : listeners_)
+                if (l->token != 0) {
+                    l->token = 0;
+                    ++left_;
+                }
             if (raising_ == 0) Compact();
         }
 
     private:
         void Compact() {
-            std::erase_if(listeners_, [](const std::unique_ptr<Listener>& l) { return l->token == 0; });
+            if (left_ == 0) return;  // the usual raise: nobody left meanwhile
+            left_ = 0;
+            size_t kept = 0;
+            for (size_t i = 0; i < listeners_.size(); ++i) {
+                if (listeners_[i]->token == 0) {
+                    listeners_[i]->handler = nullptr;  // what it holds goes now, as the entry did
+                    spare_.push_back(std::move(listeners_[i]));
+                } else if (kept++ != i) {
+                    listeners_[kept - 1] = std::move(listeners_[i]);
+                }
+            }
+            listeners_.resize(kept);
         }
         std::vector<std::unique_ptr<Listener>> listeners_;
+        std::vector<std::unique_ptr<Listener>> spare_;  ///< entries of listeners that left, kept
+        size_t left_ = 0;  ///< listeners marked as left since the last compaction
         EventToken nextToken_ = 0;
         int raising_ = 0;
     };

@@ -39,7 +39,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         if (gFileBytes > 0 && gFileBytes + bytes > kMaxFileBytes) {
             std::fclose(gFile);
             const std::string lost = FileRotation::Rotate(gFilePath);
-            gFile = std::fopen(gFilePath.c_str(), "a");
+            gFile = FileRotation::OpenAppending(gFilePath).file;
             gFileBytes = 0;
             if (!gFile) return;
             if (!lost.empty())
@@ -54,10 +54,15 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetFile(const std::string& path) {
     if (gFile) std::fclose(gFile);
+    gFile = nullptr;
     gFilePath = path;
-    gFile = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
     gFileBytes = 0;
+    if (path.empty()) return;
+    const FileRotation::Opened opened = FileRotation::OpenAppending(path);
+    gFile = opened.file;
     if (gFile && std::fseek(gFile, 0, SEEK_END) == 0) gFileBytes = std::max(0L, std::ftell(gFile));
+    if (!opened.movedTo.empty()) Warning("Log file " + path + " was no regular file; moved it to " + opened.movedTo);
+    if (!gFile) Warning("Log file " + path + " cannot be written (" + opened.problem + "); the log is not kept this run");
 }
 
 void Log::SetConsole(bool on) { gConsole = on; }

@@ -125,6 +125,19 @@ void BulletMemoryPool::Free(void* block) {
     pool.free[h->sizeClass] = freed;
 }
 
+void BulletMemoryPool::KeepSpareBlocks() {
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    for (int sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
+        const size_t block = size_t{1} << (sizeClass + kMinShift);
+        if (block >= kSlabBytes) break;
+        const size_t wanted = kSlabBytes / block;
+        size_t spare = 0;
+        for (FreeBlock* b = pool.free[sizeClass]; b && spare < wanted; b = b->next) ++spare;
+        if (spare < wanted) AddSlab(pool, sizeClass);
+    }
+}
+
 size_t BulletMemoryPool::BlocksMade() { return ThePool().made.load(std::memory_order_relaxed); }
 
 }  // namespace cs

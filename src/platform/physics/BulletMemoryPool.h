@@ -15,6 +15,10 @@ public:
     /// Whether Bullet allocates from the pool.
     static bool Installed();
 
+    /// Lays a slab's worth of spare blocks of every small size on the free lists where fewer are
+    /// left (after a scene's load, so what the play then makes comes from blocks already there).
+    static void KeepSpareBlocks();
+
     static void* Allocate(size_t size, int alignment);
     static void Free(void* block);
     /// Slabs the pool took from the C allocator so far (a slab holds 16 kB of a small size's blocks, or one large block).

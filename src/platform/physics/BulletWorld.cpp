@@ -243,13 +243,30 @@ private:
     std::vector<btDbvtProxy*> pairsDue_;  ///< proxies whose leaves moved since the last step's pair search
 };
 
+/// The solver with its working arrays sized for a court's busiest step (the glass of a backboard
+/// flying), so a step never grows them in play.
+class ReservedSolver : public btSequentialImpulseConstraintSolver {
+public:
+    ReservedSolver() {
+        // A court's busiest island holds about 16 bodies and 40 contacts.
+        m_tmpSolverBodyPool.reserve(64);
+        m_tmpSolverContactConstraintPool.reserve(128);
+        m_tmpSolverNonContactConstraintPool.reserve(32);
+        m_tmpSolverContactFrictionConstraintPool.reserve(128);
+        m_orderTmpConstraintPool.reserve(128);
+        m_orderNonContactConstraintPool.reserve(32);
+        m_orderFrictionConstraintPool.reserve(128);
+        m_tmpConstraintSizesPool.reserve(32);
+    }
+};
+
 }  // namespace
 
 struct BulletWorld::Impl {
     btDefaultCollisionConfiguration config;
     FilteringDispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedSolver solver;
     SteppedWorld world;
 
     explicit Impl(const CollisionFilter& filter)

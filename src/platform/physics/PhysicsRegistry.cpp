@@ -30,13 +30,14 @@ float DampingFor(float drag) {
 }  // namespace
 
 PhysicsRegistry::PhysicsRegistry(BulletWorld& bullet, const CollisionFilter& filter) : bullet_(bullet), filter_(filter) {
-    colliders_.Reserve(256);
-    bodies_.Reserve(128);
-    ownObjects_.reserve(256);
+    // Entries for every collider and body a court holds at once, its broken glass flying included.
+    colliders_.Reserve(512);
+    bodies_.Reserve(256);
+    ownObjects_.reserve(512);
     bodyTriggers_.reserve(32);
-    bodyList_.reserve(128);
-    movedBodies_.reserve(128);
-    movedObjects_.reserve(256);
+    bodyList_.reserve(256);
+    movedBodies_.reserve(256);
+    movedObjects_.reserve(512);
 }
 
 PhysicsRegistry::~PhysicsRegistry() {
@@ -238,6 +239,8 @@ PhysicsHandle PhysicsRegistry::AddBody(Rigidbody* rb) {
     // Claim the colliders whose nearest body is this one (the component gets its handle only
     // when this returns, so they are matched by component).
     std::vector<Collider*> below;
+    below.swap(collidersBelow_);  // the kept list (a nested call would make its own)
+    below.clear();
     rb->gameObject()->GetComponentsInChildren(below);
     for (Collider* c : below) {
         ColliderState* cs = StateOf(c);
@@ -248,6 +251,7 @@ PhysicsHandle PhysicsRegistry::AddBody(Rigidbody* rb) {
         Detach(*cs);
         AttachTo(*cs, &s);
     }
+    below.swap(collidersBelow_);
     s.shapeDirty = true;
     needsPrepare_ = true;
     ApplyBodySettings(s);

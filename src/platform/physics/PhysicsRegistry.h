@@ -99,6 +99,7 @@ private:
     uint32_t nextListing_ = 0;
     uint64_t syncedEntries_ = 0;
     std::vector<JointState*> jointList_;
+    std::vector<Collider*> collidersBelow_;  ///< AddBody's list of the colliders under a body, kept
     bool needsPrepare_ = true;
 };
 

@@ -82,6 +82,32 @@ struct JointState {
     bool pending = true;  ///< waits for its bodies to enter the world
 };
 
+/// Empties an entry in place for its slot's next one.
+template <class T>
+void EmptyEntry(T& state) {
+    std::destroy_at(&state);
+    std::construct_at(&state);
+}
+/// A body's lists keep their memory for the slot's next body.
+inline void EmptyEntry(BodyState& state) {
+    std::vector<ColliderState*> solids = std::move(state.solids), triggers = std::move(state.triggers);
+    solids.clear();
+    triggers.clear();
+    std::destroy_at(&state);
+    std::construct_at(&state);
+    state.solids = std::move(solids);
+    state.triggers = std::move(triggers);
+}
+
+/// Readies an entry made ahead of its first use.
+template <class T>
+void PrepareEntry(T&) {}
+/// Room for a body's usual colliders: a solid or two and a trigger.
+inline void PrepareEntry(BodyState& state) {
+    state.solids.reserve(2);
+    state.triggers.reserve(2);
+}
+
 /// Entries by handle: a slot reused after removal gets a new serial (and the entry's memory again).
 template <class T>
 class StateTable {
@@ -107,15 +133,22 @@ public:
     void Remove(PhysicsHandle h) {
         if (!Get(h)) return;
         // The entry is emptied in place and its memory kept for the slot's next entry.
-        T* state = slots_[h.slot].state.get();
-        std::destroy_at(state);
-        std::construct_at(state);
+        EmptyEntry(*slots_[h.slot].state);
         slots_[h.slot].serial = 0;
         free_.push_back(h.slot);
     }
+    /// Makes n entries ahead (taken in slot order, as new ones would be), so a world that stays
+    /// within them adds entries without allocating.
     void Reserve(size_t n) {
         slots_.reserve(n);
         free_.reserve(n);
+        const size_t made = slots_.size();
+        for (size_t k = made; k < n; ++k) {
+            slots_.push_back({std::make_unique<T>(), 0});
+            PrepareEntry(*slots_.back().state);
+        }
+        free_.insert(free_.begin(), slots_.size() - made, 0);
+        for (size_t k = 0; k < slots_.size() - made; ++k) free_[k] = static_cast<uint32_t>(slots_.size() - 1 - k);
     }
 
 private:

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/content/SceneManager.h"
 #include "platform/physics/BulletBridge.h"
+#include "platform/physics/BulletMemoryPool.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/ClothSystem.h"
 #include "platform/physics/CollisionFilter.h"
@@ -20,6 +22,7 @@ PhysicsWorld::PhysicsWorld()
       queries_(std::make_unique<PhysicsQueries>(*bullet_, *registry_, *filter_)),
       cloth_(std::make_unique<ClothSystem>()) {
     bullet_->SetSolverIterations(solverIterations_);
+    sceneLoaded_ = Subscription(SceneManager::sceneLoaded, [](SceneData*, LoadSceneMode) { BulletMemoryPool::KeepSpareBlocks(); });
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

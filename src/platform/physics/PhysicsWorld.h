@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsHandle.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -77,6 +78,8 @@ private:
     std::unique_ptr<ClothSystem> cloth_;
     int solverIterations_ = 6;
     bool stepping_ = false;
+    /// Each scene's load ends with spare blocks in Bullet's pool.
+    Subscription sceneLoaded_;
 };
 
 }  // namespace cs

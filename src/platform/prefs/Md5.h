@@ -1,12 +1,14 @@
 #pragma once
+#include <md5.h>
+
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace cs {
 
-/// An MD5 digest (RFC 1321) fed in pieces, on the stack: a digest allocates nothing.
+/// An MD5 digest (RFC 1321, libmd's) fed in pieces, its context on the caller's stack: a digest
+/// allocates nothing.
 class Md5 {
 public:
     /// 32 lower-case hexadecimal digits.
@@ -18,11 +20,7 @@ public:
     HexText FinishHex();
 
 private:
-    void Block(const unsigned char* block);
-
-    uint32_t state_[4];
-    uint64_t length_ = 0;  ///< bytes fed
-    unsigned char buffer_[64];
+    MD5_CTX context_;
 };
 
 inline std::string_view View(const Md5::HexText& hex) { return {hex.data(), hex.size()}; }

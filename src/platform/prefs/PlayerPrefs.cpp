@@ -46,6 +46,7 @@ public:
         bool found = sqlite3_step(select_) == SQLITE_ROW;
         if (found) fn(static_cast<Kind>(sqlite3_column_int(select_, 0)), select_);
         sqlite3_reset(select_);
+        sqlite3_clear_bindings(select_);  // the key was bound in place: nothing may keep pointing at it
         return found;
     }
 
@@ -92,8 +93,10 @@ private:
     /// Copies what was just committed into the main file and empties the write-ahead log, so a log
     /// damaged later (a crash, a bad disk block) holds nothing the main file lacks.
     void Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
+    /// Bound in place, not copied: every statement runs and clears its bindings before the caller's
+    /// text goes.
     static void Bind(sqlite3_stmt* s, std::string_view key) {
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     }
     bool Run(sqlite3_stmt* s) {
         int rc = sqlite3_step(s);
@@ -190,7 +193,7 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Open().Write(key, Kind::String, [value](sqlite3_stmt* s, int i) {
-        sqlite3_bind_text(s, i, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, i, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     });
 }
 
@@ -202,6 +205,15 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
         out.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 1)));
     });
     return out;
+}
+
+bool PlayerPrefs::Holds(std::string_view key, std::string_view value) {
+    bool same = false;
+    Open().Read(key, [&](Kind k, sqlite3_stmt* s) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        same = k == Kind::String && std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 1))) == value;
+    });
+    return same;
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {

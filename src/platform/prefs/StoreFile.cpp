@@ -8,7 +8,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/FileRotation.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/SqliteMemory.h"
 
 namespace cs {
 
@@ -46,14 +48,9 @@ Problem QuickCheck(sqlite3* db) {
     return r;
 }
 
-/// Moves a store file (and its journal files) aside; the new name, or empty with ec set.
+/// Moves a store file aside and drops its journal files; the new name, or empty with ec set.
 std::string MoveAside(const std::string& path, std::error_code& ec) {
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(fs::symlink_status(target, ec))) break;
-    }
-    fs::rename(path, target, ec);
+    std::string target = FileRotation::MoveAside(path, ec);
     if (ec) return {};
     std::error_code ignored;
     for (const char* suffix : {"-wal", "-shm"}) fs::remove(path + suffix, ignored);
@@ -93,6 +90,7 @@ Problem StoreFile::OpenFile(sqlite3*& db, const std::string& path, const char* s
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) return Problem::Unusable;
+    [[maybe_unused]] static const bool pooled = SqliteMemory::Install();
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const Problem p = Result(db, rc);

@@ -24,6 +24,9 @@ RenderModule::RenderModule() : RenderModule(std::make_unique<NullRenderer>()) {}
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend) {
     SetBackend(std::move(backend));
     renderers_.reserve(256);
+    // Room for the overlay cameras a court switches on in play (the dunk's vignette).
+    cameras_.reserve(16);
+    sortedCameras_.reserve(16);
     // The quality levels are the content folder's; a malformed file stops the run.
     std::string error;
     if (Engine::HasCurrent() && !QualitySettings::LoadFromContent(ContentLibrary::Get().root(), error))

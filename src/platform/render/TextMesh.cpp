@@ -91,6 +91,15 @@ void TextMesh::SetFont(std::shared_ptr<Font> f) {
     Rebuild();
 }
 
+void TextMesh::ReserveCharacters(size_t n) {
+    Mesh& mesh = *mesh_;
+    mesh.MutableVertices().reserve(n * 4);
+    mesh.MutableNormals().reserve(n * 4);
+    mesh.MutableColors().reserve(n * 4);
+    mesh.MutableUVs().reserve(n * 4);
+    mesh.MutableTriangles(0).reserve(n * 6);
+}
+
 void TextMesh::Rebuild() {
     if (!filter_) {  // not attached yet: build when woken or first read
         stale_ = true;

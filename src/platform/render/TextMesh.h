@@ -60,6 +60,8 @@ public:
     Bounds bounds() const;
     /// Attaches the mesh to the object's filter and renderer and builds it when stale.
     void EnsureBuilt() const;
+    /// Room in the mesh for texts of up to n characters, so showing one later allocates nothing.
+    void ReserveCharacters(size_t n);
     /// Number of times the mesh was rebuilt (text, font or layout changes).
     int rebuildCount() const { return rebuilds_; }
 

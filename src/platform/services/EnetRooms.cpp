@@ -137,6 +137,8 @@ bool EnetRooms::Send(uint8_t channel, std::span<const uint8_t> body) {
         enet_packet_destroy(p);
         return false;
     }
+    // A reliable message leaves now rather than with the next poll: the clock exchanges time it.
+    if (channel == kReliableChannel) enet_host_flush(client_);
     return true;
 }
 

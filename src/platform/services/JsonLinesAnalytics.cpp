@@ -37,10 +37,13 @@ bool JsonLinesAnalytics::OpenFile() {
     if (failed_) return false;
     std::error_code ec;
     fs::create_directories(fs::path(path_).parent_path(), ec);
-    file_ = std::fopen(path_.c_str(), "ab");
+    const FileRotation::Opened opened = FileRotation::OpenAppending(path_);
+    file_ = opened.file;
+    if (!opened.movedTo.empty())
+        Log::Warning("Analytics file " + path_ + " was no regular file; moved it to " + opened.movedTo);
     if (!file_) {
         failed_ = true;
-        Log::Error("Analytics file " + path_ + " could not be opened; events will not be kept");
+        Log::Error("Analytics file " + path_ + " could not be opened (" + opened.problem + "); events will not be kept");
         return false;
     }
     auto size = fs::file_size(path_, ec);

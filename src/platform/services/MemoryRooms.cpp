@@ -23,6 +23,10 @@ struct MemoryRooms::Link {
         double lastReliableAt = 0.0;  ///< reliable packets to this side never overtake each other
         double otherSilentSince = -1.0;
         std::vector<Packet> inbox;    ///< on their way to this side
+        std::vector<Packet> due;      ///< Deliver's list, kept
+        /// Buffers of the bodies delivered here, for the next ones sent here: a running match
+        /// passes its messages without allocating.
+        std::vector<std::vector<uint8_t>> spareBodies;
         bool createdPending = false;
         bool pairedPending = false;
         bool inboxPending = false;
@@ -157,18 +161,23 @@ bool MemoryRooms::Send(std::span<const uint8_t> body, bool reliable) {
         return false;
     }
     if (other.vanished) return true;  // gone into the void, as on a real network
-    Link::Packet p;
+    double at = 0.0;
     if (reliable) {
-        p.at = l.ReliableArrival(side_);
+        at = l.ReliableArrival(side_);
     } else {
         if (l.settings.lossPercent > 0.0f && l.Roll() < l.settings.lossPercent) return true;
-        p.at = me.now + l.settings.delaySeconds + l.Jitter();
+        at = me.now + l.settings.delaySeconds + l.Jitter();
         if (l.settings.reorderPercent > 0.0f && l.Roll() < l.settings.reorderPercent)
-            p.at += l.settings.reorderHoldSeconds;
+            at += l.settings.reorderHoldSeconds;
     }
+    Link::Packet& p = other.inbox.emplace_back();
+    p.at = at;
     p.seq = ++l.seq;
+    if (!other.spareBodies.empty()) {
+        p.body = std::move(other.spareBodies.back());
+        other.spareBodies.pop_back();
+    }
     p.body.assign(body.begin(), body.end());
-    other.inbox.push_back(std::move(p));
     return true;
 }
 
@@ -205,11 +214,19 @@ void MemoryRooms::Poll(double now) {
 
 void MemoryRooms::Deliver(double now) {
     Link::Side& me = link_->sides[side_];
+    // The packets due now leave the inbox in order, the rest keep theirs; the lists and the bodies'
+    // buffers are kept (a handler that polls again makes lists of its own).
     std::vector<Link::Packet> due;
-    auto split = std::stable_partition(me.inbox.begin(), me.inbox.end(),
-                                       [now](const Link::Packet& p) { return p.at > now; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(me.inbox.end()));
-    me.inbox.erase(split, me.inbox.end());
+    due.swap(me.due);
+    due.clear();
+    size_t waiting = 0;
+    for (size_t i = 0; i < me.inbox.size(); ++i) {
+        if (me.inbox[i].at <= now)
+            due.push_back(std::move(me.inbox[i]));
+        else if (waiting++ != i)
+            me.inbox[waiting - 1] = std::move(me.inbox[i]);
+    }
+    me.inbox.resize(waiting);
     std::sort(due.begin(), due.end(), [](const Link::Packet& a, const Link::Packet& b) {
         return a.at != b.at ? a.at < b.at : a.seq < b.seq;
     });
@@ -223,6 +240,12 @@ void MemoryRooms::Deliver(double now) {
         me.state = RoomState::Idle;
         participantLeftEvent.Raise(other);
     }
+    for (Link::Packet& p : due)
+        if (p.body.capacity() > 0) {
+            p.body.clear();
+            me.spareBodies.push_back(std::move(p.body));
+        }
+    due.swap(me.due);
     if (me.state != RoomState::Connected || !link_->sides[1 - side_].vanished) return;
     if (me.otherSilentSince < 0.0) me.otherSilentSince = now;
     if (now - me.otherSilentSince < link_->settings.peerTimeoutSeconds) return;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/core/Event.h"
 #include "support/TestWorld.h"
 
@@ -49,6 +51,28 @@ TEST(Events, SubscriptionEndsWithItsOwner) {
     e.Raise();
     EXPECT_EQ(n, 1);
     EXPECT_EQ(e.ListenerCount(), 0u);
+}
+
+// A listener's entry serves the next subscription once it has left: what its handler held goes when
+// it leaves, and the listeners still run in the order they subscribed.
+TEST(Events, AListenerThatLeftFreesWhatItHeldAndItsEntryServesTheNext) {
+    Event<> e;
+    std::vector<int> calls;
+    auto held = std::make_shared<int>(0);
+    const EventToken a = e.Subscribe([&calls, held] { calls.push_back(1); });
+    e.Subscribe([&] { calls.push_back(2); });
+    EXPECT_EQ(held.use_count(), 2);
+    e.Unsubscribe(a);
+    EXPECT_EQ(held.use_count(), 1) << "the handler went with its listener";
+    e.Subscribe([&] { calls.push_back(3); });
+    {
+        Subscription s(e, [&] { calls.push_back(4); });
+        e.Raise();
+    }
+    e.Subscribe([&] { calls.push_back(5); });
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{2, 3, 4, 2, 3, 5}));
+    EXPECT_EQ(e.ListenerCount(), 3u);
 }
 
 TEST(Handles, ReadNullAfterDestroyAndNeverReviveOnSlotReuse) {

@@ -60,6 +60,22 @@ TEST(BulletMemoryPool, ASizeThatRunsDryTakesItsBlocksManyAtOnce) {
     for (void* p : live) BulletMemoryPool::Free(p);
 }
 
+TEST(BulletMemoryPool, AfterASceneLoadsEverySmallSizeHasASlabOfSpareBlocks) {
+    // A world that then makes a slab's worth of blocks of a size (a broken backboard's bodies) takes
+    // nothing more from the C allocator.
+    for (const size_t size : {8u, 100u, 700u, 3000u}) {
+        SCOPED_TRACE(size);
+        BulletMemoryPool::KeepSpareBlocks();
+        const size_t made = BulletMemoryPool::BlocksMade();
+        size_t block = 32;
+        while (block < size + 16 + 8) block *= 2;
+        std::vector<void*> live;
+        for (size_t k = 0; k < (16u << 10) / block; ++k) live.push_back(BulletMemoryPool::Allocate(size, 16));
+        EXPECT_EQ(BulletMemoryPool::BlocksMade(), made);
+        for (void* p : live) BulletMemoryPool::Free(p);
+    }
+}
+
 TEST(BulletWorldBounds, EveryBoxIsTheOneBulletMakesAfterSmallMovesTeleportsAndSteps) {
     CollisionFilter filter;
     BulletWorld world(filter);
@@ -227,6 +243,31 @@ TEST(PhysicsStateTable, ARemovedEntryIsEmptiedAndItsSlotAndMemoryServeTheNextUnd
     ASSERT_EQ(table.Get(second), entry) << "the entry's memory serves again";
     EXPECT_EQ(entry->checkedVersion, 0u);
     EXPECT_EQ(entry->kind, ObjectKind::None);
+}
+
+TEST(PhysicsStateTable, EntriesMadeAheadServeInSlotOrderAndABodysListsKeepTheirMemory) {
+    StateTable<BodyState> table;
+    table.Reserve(4);
+    std::vector<PhysicsHandle> handles;
+    for (uint32_t k = 0; k < 5; ++k) {
+        handles.push_back(table.Add());
+        EXPECT_EQ(handles.back().slot, k) << "as new entries are numbered";
+    }
+    BodyState* body = table.Get(handles[1]);
+    ASSERT_NE(body, nullptr);
+    ColliderState solids[3];
+    for (ColliderState& c : solids) body->solids.push_back(&c);
+    body->triggers.push_back(&solids[0]);
+    body->inWorld = true;
+    const ColliderState* const* kept = body->solids.data();
+    table.Remove(handles[1]);
+    const PhysicsHandle again = table.Add();
+    ASSERT_EQ(table.Get(again), body);
+    EXPECT_TRUE(body->solids.empty());
+    EXPECT_TRUE(body->triggers.empty());
+    EXPECT_FALSE(body->inWorld);
+    EXPECT_GE(body->solids.capacity(), 3u);
+    EXPECT_EQ(body->solids.data(), kept) << "the next body's solids go where the last one's went";
 }
 
 }  // namespace

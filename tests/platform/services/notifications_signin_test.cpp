@@ -60,6 +60,33 @@ TEST(StoredNotifications, ABrokenStoredListIsDroppedWithALogLine) {
     EXPECT_GE(log.CountContaining("unreadable"), 4);
 }
 
+// The list is written as JSON text of its own making: every text reads back as it was scheduled,
+// a byte that is no UTF-8 as U+FFFD, and a list written by anything else is read again.
+TEST(StoredNotifications, EveryTextReadsBackAsScheduledAndAListWrittenElsewhereIsReadAgain) {
+    DataFolderSandbox sandbox;
+    const std::pair<std::string, std::string> titles[] = {
+        {"plain", "plain"}, {"a \"quote\" and a \\", "a \"quote\" and a \\"}, {"tab\tline\n\x01", "tab\tline\n\x01"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\x80"},
+        {"cut \xC3", "cut \xEF\xBF\xBD"}, {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}};
+    auto clock = [] { return int64_t{1'000'000'000'000}; };
+    {
+        StoredNotifications n(clock);
+        for (const auto& [title, read] : titles) n.Schedule(60, title, "", "", title, -1);
+    }
+    StoredNotifications n(clock);
+    const auto list = n.Scheduled();
+    ASSERT_EQ(list.size(), std::size(titles));
+    for (size_t k = 0; k < list.size(); ++k) {
+        EXPECT_EQ(list[k].title, titles[k].second);
+        EXPECT_EQ(list[k].extraData, titles[k].second);
+    }
+    PlayerPrefs::SetString(StoredNotifications::kKey, "[]");
+    EXPECT_TRUE(n.Scheduled().empty()) << "written by something else: read again";
+    n.Schedule(60, "After", "", "", "", -1);
+    EXPECT_EQ(StoredNotifications(clock).Scheduled().size(), 1u);
+}
+
 TEST(StoredNotifications, ANegativeDelayIsRefused) {
     DataFolderSandbox sandbox;
     LogCapture log;

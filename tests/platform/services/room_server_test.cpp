@@ -78,8 +78,9 @@ TEST_F(RoomServerTest, PairsTwoClientsOfOneGameTypeAndRelaysBothChannels) {
     EXPECT_TRUE(ho.connected.empty());
 
     const std::vector<uint8_t> reliable{1, 2, 3}, unreliable{9, 8};
+    // A reliable message leaves as it is sent, not with the sender's next poll: only b polls here.
     ASSERT_TRUE(a.SendReliableToAll(reliable));
-    ASSERT_TRUE(PumpUntil([&] { return !hb.messages.empty(); }, {&a, &b}));
+    ASSERT_TRUE(PumpUntil([&] { return !hb.messages.empty(); }, {&b}));
     // Unreliable messages may be lost even here; a few tries are enough on the loopback.
     for (int i = 0; i < 20 && ha.messages.empty(); ++i) {
         ASSERT_TRUE(b.SendUnreliableToAll(unreliable));
