@@ -43,7 +43,11 @@ void SuspendOnPredicate(Routine::Handle h, WaitKind kind, bool (*fn)(void*), voi
 }
 }  // namespace detail
 
-RoutineScheduler::RoutineScheduler() { records_.reserve(256); }
+// The free list holds at most every record: room for both, so a finishing routine never allocates.
+RoutineScheduler::RoutineScheduler() {
+    records_.reserve(256);
+    free_.reserve(256);
+}
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineHandle RoutineScheduler::Start(Component* host, uint32_t nameHash, Routine routine) {
