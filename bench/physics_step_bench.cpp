@@ -1,9 +1,14 @@
 // One fixed step of a court-like scene: floor, two baskets (rim colliders, hinged rim body, score
 // trigger), 30 pooled inactive balls and 4 loose ones, 4 character capsules and 4 nav agents.
-// Reports microseconds per step and heap allocations per step.
+// Reports microseconds per step and heap allocations per step; and the syncs into Bullet with one
+// player and with four on that court.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 #include "AllocationCounter.h"
+#include "InstructionCounter.h"
 #include "platform/content/Register.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -98,6 +103,15 @@ void Basket(float side) {
     hinge->Refresh();
 }
 
+/// The court's floor, baskets and pooled balls, nothing on it moving.
+GameObject* BuildStillCourt() {
+    GameObject* court = Box("Floor", {0, -0.5f, 0}, {100, 1, 50}, 10);
+    Basket(1.0f);
+    Basket(-1.0f);
+    for (int i = 0; i < 30; ++i) Ball({0, -20, 0}, false);
+    return court;
+}
+
 void BuildCourt() {
     GameObject* court = Box("Floor", {0, -0.5f, 0}, {100, 1, 50}, 10);
     auto* surface = court->AddComponent<NavMeshSurface>();
@@ -160,5 +174,57 @@ static void BM_CourtFrame(benchmark::State& state) {
     state.counters["allocs_per_step"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(steps);
 }
 BENCHMARK(BM_CourtFrame)->Unit(benchmark::kMicrosecond);
+
+// Syncing into Bullet as players are added to the still court: each frame every player's capsule is
+// put where its agent walked (a move of its transform), moves itself (a controller's move, which
+// syncs first) and is looked at by a ray from above, and then the world steps, as the game's players
+// and bots ask for a sync several times a frame. The syncs look at what moved, so the entries looked
+// at a frame and the instructions follow the players, not the court's colliders.
+static void BM_SyncIntoBullet(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    Engine engine;
+    BuildStillCourt();
+    std::vector<CharacterController*> capsules;
+    for (int i = 0; i < players; ++i) {
+        GameObject* p = GameObject::Create("Player");
+        p->SetLayer(8);
+        auto* cc = p->AddComponent<CharacterController>();
+        cc->SetHeight(7);
+        cc->SetRadius(1.25f);
+        capsules.push_back(cc);
+    }
+    Physics::IgnoreLayerCollision(8, 12, true);
+    PhysicsWorld& physics = PhysicsWorld::Get();
+    int frame = 0;
+    auto step = [&] {
+        for (int i = 0; i < players; ++i) {
+            const float a = static_cast<float>(frame) * 0.05f + static_cast<float>(i) * 1.5f;
+            Transform* t = capsules[static_cast<size_t>(i)]->transform();
+            t->SetPosition({-20.0f + static_cast<float>(i) * 10.0f + 6.0f * std::cos(a), 3.6f, -8.0f + 6.0f * std::sin(a)});
+            capsules[static_cast<size_t>(i)]->Move({0, -0.2f, 0});
+            RaycastHit hit;
+            Physics::Raycast(t->position() + Vector3(0, 10, 0), Vector3(0, -1, 0), hit, 30.0f, 1 << 10);
+        }
+        physics.FixedStep(0.02f);
+        ++frame;
+    };
+    for (int i = 0; i < 100; ++i) step();  // settle: pairs, boxes, leaves
+    InstructionCounter instructions;
+    const uint64_t countedFrom = instructions.Read();
+    const uint64_t looked = physics.syncedEntryCount();
+    const size_t allocations = AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        step();
+        ++frames;
+    }
+    const double n = static_cast<double>(frames);
+    const size_t made = AllocationCount() - allocations;  // before the counters' own entries
+    state.counters["allocs_per_frame"] = static_cast<double>(made) / n;
+    state.counters["entries_synced_per_frame"] = static_cast<double>(physics.syncedEntryCount() - looked) / n;
+    state.SetLabel("instructions_per_frame=" +
+                   InstructionCounter::PerUnit(instructions.available(), instructions.Read() - countedFrom, n));
+}
+BENCHMARK(BM_SyncIntoBullet)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace cs::bench

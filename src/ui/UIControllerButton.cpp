@@ -1,6 +1,8 @@
 #include "ui/UIControllerButton.h"
 
 #include "platform/content/Register.h"
+#include "platform/core/Time.h"
+#include "platform/core/WorldStatic.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -9,6 +11,48 @@ namespace cs {
 
 CS_REGISTER_COMPONENT(UIControllerButton)
 
+namespace {
+/// What each touch's ray met on the buttons' layer this frame: every button of the controls asks for
+/// every touch, and one ray a touch and frame answers them all.
+struct ButtonRays {
+    static constexpr int kKept = 4;  ///< touches answered from here; more take a ray each
+    int frame = -1;
+    const Camera* camera = nullptr;
+    int count = 0;
+    Vector2 screens[kKept];
+    const GameObject* met[kKept];
+};
+constexpr WorldStatic<ButtonRays> buttonRays{};
+
+const GameObject* CastButtonRay(const Camera& cam, Vector2 screen) {
+    RaycastHit hit;
+    const Ray ray = cam.ScreenPointToRay({screen.x, screen.y, 0.0f});
+    if (!Physics::Raycast(ray, hit, Mathf::Infinity, 1 << UIControllerButton::kLayer)) return nullptr;
+    const Collider* c = hit.collider.get();
+    return c ? c->gameObject() : nullptr;
+}
+
+/// The object on the buttons' layer under the screen point, one ray a point and frame. An answer
+/// kept from this frame still syncs the moved transforms into Bullet as its ray did, so the world
+/// steps from the same broadphase.
+const GameObject* ButtonObjectAt(const Camera& cam, Vector2 screen) {
+    ButtonRays& rays = buttonRays.value();
+    const int frame = Time::frameCount;
+    if (rays.frame != frame || rays.camera != &cam) rays = {frame, &cam, 0, {}, {}};
+    for (int i = 0; i < rays.count; ++i)
+        if (rays.screens[i] == screen) {
+            Physics::SyncTransforms();
+            return rays.met[i];
+        }
+    const GameObject* met = CastButtonRay(cam, screen);
+    if (rays.count < ButtonRays::kKept) {
+        rays.screens[rays.count] = screen;
+        rays.met[rays.count++] = met;
+    }
+    return met;
+}
+}  // namespace
+
 void UIControllerButton::Describe(Fields<UIControllerButton>& f) {
     f.Add("downEvent", &UIControllerButton::downEvent).Add("upEvent", &UIControllerButton::upEvent);
 }
@@ -16,6 +60,7 @@ void UIControllerButton::Describe(Fields<UIControllerButton>& f) {
 void UIControllerButton::Awake() {
     rend = GetComponent<Renderer>();
     controllerCamera = GetComponentUpwards<Camera>();
+    buttonRays.value();  // the world's slot made at load, not at the first touch in play
     // The button's own material, which its colours change: made now rather than at a first press in play.
     if (Renderer* r = rend.get()) r->material();
 }
@@ -54,12 +99,7 @@ void UIControllerButton::Disable() {
 
 bool UIControllerButton::TouchIsOnButton(Vector2 screen) const {
     const Camera* cam = controllerCamera.get();
-    if (!cam) return false;
-    RaycastHit hit;
-    if (!Physics::Raycast(cam->ScreenPointToRay({screen.x, screen.y, 0.0f}), hit, Mathf::Infinity, 1 << kLayer))
-        return false;
-    const Collider* c = hit.collider.get();
-    return c && c->gameObject() == gameObject();
+    return cam && ButtonObjectAt(*cam, screen) == gameObject();
 }
 
 UIControllerButton::Phase UIControllerButton::Evaluate() {

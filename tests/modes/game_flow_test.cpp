@@ -471,7 +471,7 @@ protected:
         });
         w.playing = true;
     }
-    GameWorld w{GameType::Arcade, 1};  // a seed whose main player shoots before the buzzer
+    GameWorld w{GameType::Arcade, 5};  // a seed whose main player shoots before the buzzer
     std::vector<EndGameType> ends;
     int attemptedAtEnd = -1, madeAtEnd = -1;
     Subscription ends_;

@@ -574,7 +574,7 @@ TEST(HotspotsGuidance, TheFourTipsHoldTheFirstGameUntilDismissedAndNeverShowAgai
 
 TEST(HotspotsFromTheTitle, AGameStartedByTheTitlesHotspotsEntryPlaysToItsEndAndKeepsItsScore) {
     PrefsSandbox sandbox;
-    TestWorld w(ContentDir(), 12);  // a seed whose robot runs out of balls within the six minutes
+    TestWorld w(ContentDir(), 3);  // a seed whose robot runs out of balls within the six minutes
     ASSERT_TRUE(OpenTitleSceneForHotspots(w, 2.5f));
     w.In([] { TitleManager::i()->SendMessage("PlayHotspotsPressed"); });
     RobotFinger finger;

@@ -323,6 +323,37 @@ TEST_F(Play, APassFromTheLeftButtonReachesTheTeammate) {
     EXPECT_EQ(p->HoldingBall(), nullptr);
 }
 
+// Every button asks about every touch of a frame: each finger must still press only the button under it.
+TEST_F(Play, FingersOnBothButtonsAndTheStickInOneFrameHoldEachButtonUnderItsOwnFinger) {
+    Player* p = Start(GameType::Arcade);
+    Place(p, {0.0f, 0.001f, 0.0f});
+    p->Teammate()->transform()->SetPosition({10.0f, 0.001f, 8.0f});
+    GiveBall(p);  // both buttons take presses: pass and shoot
+    Controller* c = Controller::i();
+    UIControllerButton* left = c->leftButton.get();
+    UIControllerButton* right = c->rightButton.get();
+    ASSERT_TRUE(left && right);
+    world->TouchDown(1, kStick);
+    world->Step();
+    world->TouchDown(2, kRightButton);
+    world->TouchDown(3, kLeftButton);
+    world->Step(2);
+    EXPECT_TRUE(left->Clicking());
+    EXPECT_TRUE(right->Clicking());
+    world->TouchUp(2, kRightButton);
+    world->Step();
+    EXPECT_TRUE(left->Clicking()) << "the left finger still holds its button";
+    EXPECT_FALSE(right->Clicking());
+    world->TouchMove(3, kRightButton);  // a finger slid onto a button presses nothing
+    world->Step();
+    EXPECT_FALSE(left->Clicking());
+    EXPECT_FALSE(right->Clicking());
+    world->TouchDown(2, kLeftButton);
+    world->Step();
+    EXPECT_TRUE(left->Clicking());
+    EXPECT_FALSE(right->Clicking()) << "the slid finger stays on the right button, unpressed";
+}
+
 TEST_F(Play, AStealAlwaysWinsTheBallAtLikelihoodOneAndNeverAtZero) {
     for (float likelihood : {1.0f, 0.0f}) {
         SCOPED_TRACE(likelihood);

@@ -104,7 +104,7 @@ TEST(FlyingTextView, ABasketsTextStandsWholeInsideThePictureAndClearOfTheHeaderI
     for (const auto& [w, h] : kWindowShapes) {
         const std::string shape = WindowShapeName(w, h);
         SCOPED_TRACE(shape);
-        GameWorld world(GameType::Arcade, 3, [w = w, h = h] { Screen::SetSize(w, h); });
+        GameWorld world(GameType::Arcade, 1, [w = w, h = h] { Screen::SetSize(w, h); });
         ASSERT_TRUE(world.ok());
         world.playing = true;
         ASSERT_TRUE(world.RunUntilActive());

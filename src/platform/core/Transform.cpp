@@ -17,10 +17,31 @@ namespace {
 }  // namespace
 
 void Transform::MarkDirty() {
-    if (dirty_ && hasChanged) return;  // descendants are already dirty
+    // Descendants are already dirty, and the followers were queued when this became dirty: each
+    // reads the pose when taken off its queue, and a follower added later read it as it came.
+    if (dirty_ && hasChanged) return;
     dirty_ = true;
     hasChanged = true;
+    for (PoseFollower* f = followers_; f; f = f->nextOfTransform)
+        if (!f->queued) {
+            f->queued = true;
+            f->queue->push_back(f);
+        }
     for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::AddFollower(PoseFollower& f) {
+    f.nextOfTransform = followers_;
+    followers_ = &f;
+}
+
+void Transform::RemoveFollower(PoseFollower& f) {
+    for (PoseFollower** at = &followers_; *at; at = &(*at)->nextOfTransform)
+        if (*at == &f) {
+            *at = f.nextOfTransform;
+            f.nextOfTransform = nullptr;
+            return;
+        }
 }
 
 void Transform::Compose() const {

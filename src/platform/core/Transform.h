@@ -10,6 +10,15 @@ namespace cs {
 
 enum class Space { World = 0, Self = 1 };
 
+/// A copy of a transform's world pose kept elsewhere (a physics object). The transform lists it in
+/// its queue when the transform or an ancestor moves, once until its keeper takes it off again; the
+/// keeper reads the pose when it does, and reserves the queue's room for all of its followers.
+struct PoseFollower {
+    std::vector<PoseFollower*>* queue = nullptr;
+    PoseFollower* nextOfTransform = nullptr;  ///< the transform's next follower
+    bool queued = false;
+};
+
 /// Position, rotation and scale of an object, and its place in the hierarchy (ordered children).
 class Transform final : public Component {
     CS_COMPONENT(Transform, Component)
@@ -92,6 +101,9 @@ public:
         localToWorldMatrix();
         return worldVersion_;
     }
+    /// Queues the follower on every later move of this transform or an ancestor, until removed.
+    void AddFollower(PoseFollower& f);
+    void RemoveFollower(PoseFollower& f);
 
 private:
     friend class Engine;
@@ -104,6 +116,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    PoseFollower* followers_ = nullptr;
     mutable bool dirty_ = true;
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_;

@@ -73,6 +73,7 @@ private:
     bool failed_ = false;
     Vector3 destination_;
     Vector3 lastWritten_;
+    bool asideThisStep_ = false;  ///< left out of the crowd's current step (see NavMeshWorld::StandAside)
 };
 
 }  // namespace cs

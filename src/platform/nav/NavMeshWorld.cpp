@@ -530,6 +530,7 @@ void NavMeshWorld::AddToCrowd(NavMeshAgent* a) {
     }
     PushParameters(a);
     a->lastWritten_ = p;
+    a->asideThisStep_ = false;
 }
 
 void NavMeshWorld::PushParameters(NavMeshAgent* a) {
@@ -631,6 +632,14 @@ float NavMeshWorld::AgentRemaining(const NavMeshAgent* a) const {
     return sum;
 }
 
+namespace {
+/// Stopped, and its object moved by the game alone: the crowd would steer it nowhere, and what the
+/// crowd's step did to it (a push out of another agent, a slowing velocity) the game's next move took
+/// back. Such an agent stands out of the crowd's step, still met and avoided by the others where it
+/// stands.
+bool StandsForTheGame(const NavMeshAgent& a) { return !a.updatePosition && a.isStopped(); }
+}  // namespace
+
 void NavMeshWorld::Animate(float dt) {
     if (agents_.empty() || !EnsureBuilt() || dt <= 0.0f) return;
     for (NavMeshAgent* a : agents_) {
@@ -641,10 +650,29 @@ void NavMeshWorld::Animate(float dt) {
         const Vector3 d = p - ref;
         if (d.x * d.x + d.z * d.z > 1e-6f) Place(a, p);
         a->lastWritten_ = p;
+        if (StandsForTheGame(*a)) StandAside(a);
     }
     crowd_->update(dt, nullptr);
-    for (NavMeshAgent* a : agents_)
-        if (a->crowdIndex_ >= 0) StepAgent(a, dt);
+    for (NavMeshAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) continue;
+        if (a->asideThisStep_) {
+            a->asideThisStep_ = false;
+            crowd_->getEditableAgent(a->crowdIndex_)->state = DT_CROWDAGENT_STATE_WALKING;  // its path kept
+            continue;
+        }
+        StepAgent(a, dt);
+    }
+}
+
+void NavMeshWorld::StandAside(NavMeshAgent* a) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+    // Detour's step passes over an agent in this state, and its neighbour grid still holds it.
+    ag->state = DT_CROWDAGENT_STATE_INVALID;
+    a->asideThisStep_ = true;
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    dtVset(ag->vel, 0, 0, 0);
 }
 
 void NavMeshWorld::StepAgent(NavMeshAgent* a, float dt) {

@@ -60,6 +60,8 @@ private:
     void Clear();
     void AddToCrowd(NavMeshAgent* a);
     void StepAgent(NavMeshAgent* a, float dt);
+    /// Leaves the agent out of the crowd's next step, standing still.
+    void StandAside(NavMeshAgent* a);
 
     std::vector<NavMeshSurface*> surfaces_;
     std::vector<NavMeshAgent*> agents_;

@@ -1,12 +1,15 @@
 #include "platform/physics/BulletWorld.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/BulletMemoryPool.h"
 #include "platform/physics/CollisionFilter.h"
 #include "platform/physics/PhysicsState.h"
 #include "platform/physics/PhysicsTypes.h"
+
+extern btScalar gDbvtMargin;  // Bullet's leaf margin (btDbvtBroadphase.cpp)
 
 namespace cs {
 
@@ -89,20 +92,104 @@ void LinkFirst(T* item, T*& list) {
     list = item;
 }
 
+/// The broadphase pairs of a proxy whose leaf moved, as btDbvtBroadphase's tree collider makes them:
+/// every other leaf of the tree whose box meets the proxy's leaf, the second child's side first.
+void PairWithLeavesMeeting(btDbvtBroadphase& bp, const btDbvtNode* n, const btDbvtVolume& box, btDbvtProxy* proxy) {
+    if (!Intersect(n->volume, box)) return;
+    if (n->isinternal()) {
+        PairWithLeavesMeeting(bp, n->childs[1], box, proxy);
+        PairWithLeavesMeeting(bp, n->childs[0], box, proxy);
+    } else if (n != proxy->leaf) {
+        bp.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(n->data), proxy);
+        ++bp.m_newpairs;
+    }
+}
+
+/// btDbvtBroadphase::setAabb as Bullet builds it (no false-update check), without its pair search:
+/// true when the leaf moved in a way that may make new pairs, which the caller then looks for.
+bool SetLeafBox(btDbvtBroadphase& bp, btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
+    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);  // the updates grow it by their margins
+    bool pairsMayChange = false;
+    if (proxy->stage == btDbvtBroadphase::STAGECOUNT) {  // from the fixed set back to the moving one
+        bp.m_sets[1].remove(proxy->leaf);
+        proxy->leaf = bp.m_sets[0].insert(box, proxy);
+        pairsMayChange = true;
+    } else {
+        ++bp.m_updates_call;
+        if (Intersect(proxy->leaf->volume, box)) {
+            const btVector3 delta = lo - proxy->m_aabbMin;
+            btVector3 velocity((proxy->m_aabbMax - proxy->m_aabbMin) / 2 * bp.m_prediction);
+            for (int i = 0; i < 3; ++i)
+                if (delta[i] < 0) velocity[i] = -velocity[i];
+            if (bp.m_sets[0].update(proxy->leaf, box, velocity, gDbvtMargin)) {
+                ++bp.m_updates_done;
+                pairsMayChange = true;
+            }
+        } else {
+            bp.m_sets[0].update(proxy->leaf, box);
+            ++bp.m_updates_done;
+            pairsMayChange = true;
+        }
+    }
+    Unlink(proxy, bp.m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+    proxy->stage = bp.m_stageCurrent;
+    LinkFirst(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+    if (!pairsMayChange) return false;
+    bp.m_needcleanup = true;
+    return true;
+}
+
+/// The pairs of a proxy whose leaf moved, found in both trees as Bullet's broadphase finds them.
+void FindPairsOf(btDbvtBroadphase& bp, btDbvtProxy* proxy) {
+    const btDbvtVolume leaf = proxy->leaf->volume;
+    if (bp.m_sets[1].m_root) PairWithLeavesMeeting(bp, bp.m_sets[1].m_root, leaf, proxy);
+    if (bp.m_sets[0].m_root) PairWithLeavesMeeting(bp, bp.m_sets[0].m_root, leaf, proxy);
+}
+
 /// Bullet's world, its objects' boxes updated (by the step and by each move of ours) as Bullet updates
-/// them, with one shortcut: a box still inside its broadphase leaf (most of them, each step: the
+/// them, with these differences: a box still inside its broadphase leaf (most of them, each step: the
 /// court, the resting balls, a capsule that moved a little) gets only the bookkeeping Bullet's
 /// broadphase does for it (the call counted, the box kept, the proxy restaged), not the leaf's test
-/// again through the broadphase's general update. The trees, pairs and stages come out the same.
+/// again; a static or kinematic object not moved since its last box keeps it; and the pairs of a leaf
+/// that moved are looked for once at the next step, after every box is in place, not at each move: a
+/// sync between steps moves leaves only, so its cost follows the objects that moved.
 class SteppedWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                 btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        pairsDue_.reserve(64);
+    }
+
+    void removeCollisionObject(btCollisionObject* o) override {
+        ForgetPairsDue(o);
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        ForgetPairsDue(b);
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+    }
 
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); i++) {
             btCollisionObject* o = m_collisionObjects[i];
-            if (m_forceUpdateAllAabbs || o->isActive()) UpdateBounds(o);
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            // A static or kinematic object's box follows its pose and shape alone, which only we
+            // change, and each change moves the object's update revision: one unchanged since its
+            // last box keeps that box (only the step's bookkeeping of it is due).
+            const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+            if (o->isStaticOrKinematicObject() && o->getUserIndex3() == o->getUpdateRevisionInternal())
+                PlaceBox(o, proxy->m_aabbMin, proxy->m_aabbMax);
+            else
+                UpdateBounds(o);
         }
+        // The pairs of every leaf that moved since the last step, in the order the leaves first moved,
+        // before the broadphase's own pass of the step (which drops pairs whose leaves parted).
+        auto& bp = static_cast<btDbvtBroadphase&>(*getBroadphase());
+        for (btDbvtProxy* proxy : pairsDue_) FindPairsOf(bp, proxy);
+        pairsDue_.clear();
     }
 
     void UpdateBounds(btCollisionObject* o) {
@@ -122,15 +209,22 @@ public:
             lo.setMin(lo2);
             hi.setMax(hi2);
         }
+        PlaceBox(o, lo, hi);
+    }
+
+    /// Puts the object's new box into the broadphase as Bullet's setAabb would.
+    void PlaceBox(btCollisionObject* o, btVector3 lo, btVector3 hi) {
         auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
         auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
         const bool sane = o->isStaticObject() || (hi - lo).length2() < btScalar(1e12);
-        if (!sane || proxy->stage == btDbvtBroadphase::STAGECOUNT ||
-            !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
-            if (sane)
-                bp->setAabb(proxy, lo, hi, m_dispatcher1);
-            else
-                btCollisionWorld::updateSingleAabb(o);  // Bullet's own handling of a runaway object
+        if (!sane) {
+            btCollisionWorld::updateSingleAabb(o);  // Bullet's own handling of a runaway object
+            return;
+        }
+        o->setUserIndex3(o->getUpdateRevisionInternal());
+        if (proxy->stage == btDbvtBroadphase::STAGECOUNT || !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+            if (SetLeafBox(*bp, proxy, lo, hi) && std::find(pairsDue_.begin(), pairsDue_.end(), proxy) == pairsDue_.end())
+                pairsDue_.push_back(proxy);
             return;
         }
         ++bp->m_updates_call;
@@ -140,6 +234,13 @@ public:
         proxy->stage = bp->m_stageCurrent;
         LinkFirst(proxy, bp->m_stageRoots[bp->m_stageCurrent]);
     }
+
+private:
+    void ForgetPairsDue(const btCollisionObject* o) {
+        if (const btBroadphaseProxy* proxy = o->getBroadphaseHandle()) std::erase(pairsDue_, proxy);
+    }
+
+    std::vector<btDbvtProxy*> pairsDue_;  ///< proxies whose leaves moved since the last step's pair search
 };
 
 /// The solver with its working arrays sized for a court's busiest step (the glass of a backboard

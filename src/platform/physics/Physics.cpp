@@ -22,6 +22,7 @@ Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Get().SetGravity(g); }
 int Physics::solverIterationCount() { return PhysicsWorld::Get().solverIterations(); }
 void Physics::SetSolverIterationCount(int n) { PhysicsWorld::Get().SetSolverIterations(n); }
+void Physics::SyncTransforms() { PhysicsWorld::Get().Prepare(); }
 bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers(); }
 void Physics::SetQueriesHitTriggers(bool on) { PhysicsWorld::Get().SetQueriesHitTriggers(on); }
 

@@ -24,6 +24,10 @@ public:
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool on);
 
+    /// Brings Bullet's copy of every transform moved since the last sync up to date, as each query
+    /// and step does first.
+    static void SyncTransforms();
+
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     /// Kept while either collider is disabled and re-enabled and while a body switches kinematic.

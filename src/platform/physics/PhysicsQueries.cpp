@@ -174,14 +174,21 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 /// Hands the sweep each broadphase leaf the swept box of the shape meets, as Bullet's convex sweep
 /// does for the leaves its ray walk meets: both walk each tree depth first, second child first, so
 /// the leaves come in the same order, and the box's extra leaves lie clear of the swept shape.
-struct SweptBoxWalk : btDbvt::ICollide {
+struct SweptBoxWalk {
     const btConvexShape* shape = nullptr;
     const btTransform* from = nullptr;
     const btTransform* to = nullptr;
     btCollisionWorld::ConvexResultCallback* cb = nullptr;
-    void Process(const btDbvtNode* leaf) override {
+    btDbvtVolume box;
+    void Walk(const btDbvtNode* n) {
+        if (!Intersect(n->volume, box)) return;
+        if (n->isinternal()) {
+            Walk(n->childs[1]);
+            Walk(n->childs[0]);
+            return;
+        }
         if (cb->m_closestHitFraction == 0.0f) return;  // a sweep that starts in contact ends there
-        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!cb->needsCollision(o->getBroadphaseHandle())) return;
         btCollisionWorld::objectQuerySingle(shape, *from, *to, o, o->getCollisionShape(), o->getWorldTransform(), *cb,
@@ -293,23 +300,21 @@ bool PhysicsQueries::SweepController(const ColliderState& cc, const Vector3& fro
     const btTransform b = ToBt(from + direction * distance, Quaternion::identity());
     if (broadphase_) {
         // Bullet's convexSweepTest with a walk of the broadphase trees by the swept box in place of
-        // its ray walk, which costs more for each node it passes.
-        btVector3 linear, angular, lo, hi;
-        btTransformUtil::calculateVelocity(a, b, 1.0f, linear, angular);
-        btTransform r;
-        r.setIdentity();
-        r.setRotation(a.getRotation());
-        shape->calculateTemporalAabb(r, btVector3(0, 0, 0), angular, 1.0f, lo, hi);
+        // its ray walk, which costs more for each node it passes. Both ends keep the identity
+        // rotation, so the shape's temporal box (no turn, no motion) is its box at the origin.
+        btVector3 lo, hi;
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 sweptLo = a.getOrigin(), sweptHi = a.getOrigin();
         sweptLo.setMin(b.getOrigin());
         sweptHi.setMax(b.getOrigin());
-        const btDbvtVolume box = btDbvtVolume::FromMM(sweptLo + lo, sweptHi + hi);
         SweptBoxWalk walk;
         walk.shape = shape;
         walk.from = &a;
         walk.to = &b;
         walk.cb = &cb;
-        for (const btDbvt& tree : broadphase_->m_sets) tree.collideTVNoStackAlloc(tree.m_root, box, sweepStack_, walk);
+        walk.box = btDbvtVolume::FromMM(sweptLo + lo, sweptHi + hi);
+        for (const btDbvt& tree : broadphase_->m_sets)
+            if (tree.m_root) walk.Walk(tree.m_root);
     } else {
         bullet_.world().convexSweepTest(shape, a, b, cb, 0.0f);
     }

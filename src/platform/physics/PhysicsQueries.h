@@ -45,7 +45,6 @@ private:
     std::optional<btSphereShape> querySphere_;
     std::vector<RaycastHit> rayScratch_;
     btDbvtBroadphase* broadphase_ = nullptr;
-    mutable btAlignedObjectArray<const btDbvtNode*> sweepStack_;  ///< the sweeps' tree walk, kept
 };
 
 }  // namespace cs

@@ -34,7 +34,10 @@ PhysicsRegistry::PhysicsRegistry(BulletWorld& bullet, const CollisionFilter& fil
     colliders_.Reserve(512);
     bodies_.Reserve(256);
     ownObjects_.reserve(512);
+    bodyTriggers_.reserve(32);
     bodyList_.reserve(256);
+    movedBodies_.reserve(256);
+    movedObjects_.reserve(512);
 }
 
 PhysicsRegistry::~PhysicsRegistry() {
@@ -155,12 +158,23 @@ void PhysicsRegistry::MakeOwnObject(ColliderState& s, ObjectKind kind) {
     }
     s.checkedVersion = t->worldVersion();
     bullet_.AddObject(s.object.get(), IsStaticKind(kind));
+    s.listedAt = nextListing_++;
     ownObjects_.push_back(&s);
+    if (kind == ObjectKind::BodyTrigger) {
+        bodyTriggers_.push_back(&s);
+        Follow(s, nullptr, movedObjects_);
+        QueueTriggersOf(*s.body);  // put after its body at the next sync
+    } else {
+        Follow(s, t, movedObjects_);
+    }
 }
 
 void PhysicsRegistry::DropOwnObject(ColliderState& s) {
     if (s.kind == ObjectKind::Static) WakeBodiesTouching(*s.object);
     bullet_.RemoveObject(s.object.get());
+    if (s.kind == ObjectKind::BodyTrigger)
+        std::erase(bodyTriggers_, &s);
+    Unfollow(s, s.kind == ObjectKind::BodyTrigger ? nullptr : s.owner->transform());
     s.object.reset();
     s.offsetShape.reset();
     s.kind = ObjectKind::None;
@@ -219,7 +233,9 @@ PhysicsHandle PhysicsRegistry::AddBody(Rigidbody* rb) {
     s.syncedRotation = t->rotation();
     s.body->setWorldTransform(ToBt(s.syncedPosition, s.syncedRotation));
     s.body->setInterpolationWorldTransform(s.body->getWorldTransform());
+    s.listedAt = nextListing_++;
     bodyList_.push_back(&s);
+    Follow(s, t, movedBodies_);
     // Claim the colliders whose nearest body is this one (the component gets its handle only
     // when this returns, so they are matched by component).
     std::vector<Collider*> below;
@@ -253,6 +269,7 @@ void PhysicsRegistry::RemoveBody(PhysicsHandle h) {
     s->registered = false;
     RemoveBodyFromWorld(*s);
     std::erase(bodyList_, s);
+    Unfollow(*s, s->owner->transform());
     std::vector<ColliderState*> owned = s->solids;
     owned.insert(owned.end(), s->triggers.begin(), s->triggers.end());
     for (ColliderState* c : owned) {
@@ -313,6 +330,11 @@ void PhysicsRegistry::AddBodyToWorld(BodyState& s) {
     if (s.inWorld) return;
     bullet_.AddBody(s.body.get());
     s.inWorld = true;
+    // A sync left it alone while it was out: the next one compares its pose again.
+    if (!s.queued) {
+        s.queued = true;
+        movedBodies_.push_back(&s);
+    }
     ApplyBodySettings(s);
 }
 
@@ -424,6 +446,30 @@ void PhysicsRegistry::Prepare() {
     SyncToBullet();
 }
 
+void PhysicsRegistry::Follow(PoseFollower& f, Transform* t, std::vector<PoseFollower*>& queue) {
+    f.queue = &queue;
+    f.queued = false;
+    // Room for every follower, so a move never grows the queue.
+    const size_t followers = &queue == &movedBodies_ ? bodyList_.size() : ownObjects_.size();
+    if (queue.capacity() < followers) queue.reserve(2 * followers);
+    if (t) t->AddFollower(f);
+}
+
+void PhysicsRegistry::Unfollow(PoseFollower& f, Transform* t) {
+    if (t) t->RemoveFollower(f);
+    if (f.queued && f.queue) std::erase(*f.queue, &f);
+    f.queued = false;
+    f.queue = nullptr;
+}
+
+void PhysicsRegistry::QueueTriggersOf(const BodyState& b) {
+    for (ColliderState* c : b.triggers)
+        if (c->kind == ObjectKind::BodyTrigger && !c->queued) {
+            c->queued = true;
+            movedObjects_.push_back(c);
+        }
+}
+
 void PhysicsRegistry::FollowBody(ColliderState& c) {
     const btTransform& body = c.body->body->getWorldTransform();
     if (c.followed && body == c.followedBody) return;  // where it was put for this pose already
@@ -433,53 +479,76 @@ void PhysicsRegistry::FollowBody(ColliderState& c) {
     bullet_.UpdateBounds(c.object.get());
 }
 
+namespace {
+/// Takes the queued entries off their queue in the order their lists hold them (as a walk of the
+/// lists meets them), handing each to sync; returns how many there were.
+template <class State, class Sync>
+size_t TakeInListOrder(std::vector<PoseFollower*>& queue, Sync sync) {
+    const size_t taken = queue.size();
+    if (taken == 0) return 0;
+    std::sort(queue.begin(), queue.end(), [](const PoseFollower* a, const PoseFollower* b) {
+        return static_cast<const State*>(a)->listedAt < static_cast<const State*>(b)->listedAt;
+    });
+    for (size_t i = 0; i < queue.size(); ++i) {
+        auto& entry = static_cast<State&>(*queue[i]);
+        entry.queued = false;
+        sync(entry);
+    }
+    queue.clear();
+    return taken;
+}
+}  // namespace
+
 void PhysicsRegistry::SyncToBullet() {
-    for (BodyState* b : bodyList_) {
-        if (!b->inWorld) continue;
-        Transform* t = b->owner->transform();
-        // Every query and every move of a controller asks for a sync: a pose not changed since the
-        // last look needs no comparison.
-        const uint32_t version = t->worldVersion();
-        if (version == b->checkedVersion) continue;
-        b->checkedVersion = version;
-        const Vector3 p = t->position();
-        const Quaternion q = t->rotation();
-        if (p == b->syncedPosition && q == b->syncedRotation) continue;
-        b->syncedPosition = p;
-        b->syncedRotation = q;
-        b->body->setWorldTransform(ToBt(p, q));
-        if (!b->owner->isKinematic()) b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
-        b->body->activate(true);  // moved: awake
-        bullet_.UpdateBounds(b->body.get());
+    // Only the entries whose transforms moved since the last sync (a query or a controller's move
+    // asks for one each time), bodies first, then the own objects (with the triggers of the bodies
+    // just moved), each in its list's order.
+    syncedEntries_ += TakeInListOrder<BodyState>(movedBodies_, [this](BodyState& b) { SyncBody(b); });
+    syncedEntries_ += TakeInListOrder<ColliderState>(movedObjects_, [this](ColliderState& c) { SyncObject(c); });
+}
+
+void PhysicsRegistry::SyncBody(BodyState& b) {
+    Transform* t = b.owner->transform();
+    const uint32_t version = t->worldVersion();  // read even when left alone: the next move queues it again
+    if (!b.inWorld || version == b.checkedVersion) return;
+    b.checkedVersion = version;
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    if (p == b.syncedPosition && q == b.syncedRotation) return;
+    b.syncedPosition = p;
+    b.syncedRotation = q;
+    b.body->setWorldTransform(ToBt(p, q));
+    if (!b.owner->isKinematic()) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.body->activate(true);  // moved: awake
+    bullet_.UpdateBounds(b.body.get());
+    QueueTriggersOf(b);
+}
+
+void PhysicsRegistry::SyncObject(ColliderState& c) {
+    if (c.kind == ObjectKind::BodyTrigger) {
+        FollowBody(c);
+        return;
     }
-    for (size_t i = 0; i < ownObjects_.size(); ++i) {
-        ColliderState& c = *ownObjects_[i];
-        if (c.kind == ObjectKind::BodyTrigger) {
-            FollowBody(c);
-            continue;
-        }
-        Transform* t = c.owner->transform();
-        const uint32_t version = t->worldVersion();
-        if (version == c.checkedVersion) continue;  // not moved since the last look
-        if (!(t->lossyScale() == c.syncedScale)) {
-            // A new scale needs a new shape: rebuild the object in place (it moves to the list's end).
-            Detach(c);
-            Attach(c);
-            --i;
-            continue;
-        }
-        const Vector3 p = t->position();
-        const Quaternion q = c.kind == ObjectKind::Controller ? Quaternion::identity() : t->rotation();
-        c.checkedVersion = version;
-        if (p == c.syncedPosition && q == c.syncedRotation) continue;
-        c.syncedPosition = p;
-        c.syncedRotation = q;
-        const bool solid = c.kind == ObjectKind::Static;
-        if (solid) WakeBodiesTouching(*c.object);  // what rested on it
-        c.object->setWorldTransform(ToBt(p, q));
-        if (solid) WakeBodiesTouching(*c.object);  // what it moved into
-        bullet_.UpdateBounds(c.object.get());
+    Transform* t = c.owner->transform();
+    const uint32_t version = t->worldVersion();
+    if (version == c.checkedVersion) return;  // moved and back, or already synced by its controller
+    if (!(t->lossyScale() == c.syncedScale)) {
+        // A new scale needs a new shape: rebuild the object (it moves to the list's end).
+        Detach(c);
+        Attach(c);
+        return;
     }
+    const Vector3 p = t->position();
+    const Quaternion q = c.kind == ObjectKind::Controller ? Quaternion::identity() : t->rotation();
+    c.checkedVersion = version;
+    if (p == c.syncedPosition && q == c.syncedRotation) return;
+    c.syncedPosition = p;
+    c.syncedRotation = q;
+    const bool solid = c.kind == ObjectKind::Static;
+    if (solid) WakeBodiesTouching(*c.object);  // what rested on it
+    c.object->setWorldTransform(ToBt(p, q));
+    if (solid) WakeBodiesTouching(*c.object);  // what it moved into
+    bullet_.UpdateBounds(c.object.get());
 }
 
 void PhysicsRegistry::WakeBodiesTouching(const btCollisionObject& o) {
@@ -528,8 +597,7 @@ void PhysicsRegistry::SyncFromBullet() {
         // The transform may round the pose: keep Bullet on exactly what the transform holds.
         b->body->setWorldTransform(ToBt(b->syncedPosition, b->syncedRotation));
     }
-    for (ColliderState* c : ownObjects_)
-        if (c->kind == ObjectKind::BodyTrigger) FollowBody(*c);
+    for (ColliderState* c : bodyTriggers_) FollowBody(*c);
 }
 
 void PhysicsRegistry::ControllerMoved(ColliderState& cc) {

@@ -57,6 +57,8 @@ public:
 
     size_t bodyCount() const { return bodyList_.size(); }
     size_t ownObjectCount() const { return ownObjects_.size(); }
+    /// The entries the syncs into Bullet have looked at, all told.
+    uint64_t syncedEntryCount() const { return syncedEntries_; }
 
 private:
     BodyState* FindBodyFor(const Collider& c) const;
@@ -71,6 +73,13 @@ private:
     void BuildJoint(JointState& j);
     void DropJoint(JointState& j);
     void SyncToBullet();
+    void SyncBody(BodyState& b);
+    void SyncObject(ColliderState& c);
+    /// Lists the entry with its queue's followers, and its transform's moves on that queue.
+    void Follow(PoseFollower& f, Transform* t, std::vector<PoseFollower*>& queue);
+    void Unfollow(PoseFollower& f, Transform* t);
+    /// Puts a body's triggers on the objects' queue (the body's pose changed).
+    void QueueTriggersOf(const BodyState& b);
     /// Wakes the sleeping bodies whose boxes touch the object's (before it moves or goes).
     void WakeBodiesTouching(const btCollisionObject& o);
     void FollowBody(ColliderState& trigger);
@@ -81,7 +90,14 @@ private:
     StateTable<BodyState> bodies_;
     StateTable<JointState> joints_;
     std::vector<ColliderState*> ownObjects_;  ///< colliders with an object of their own
+    std::vector<ColliderState*> bodyTriggers_;  ///< the own objects that follow a body
     std::vector<BodyState*> bodyList_;
+    /// Entries whose poses may have changed since the last sync, by their transforms' moves (and
+    /// for body triggers, their bodies'): a sync touches these alone, in the order of the lists above.
+    std::vector<PoseFollower*> movedBodies_;
+    std::vector<PoseFollower*> movedObjects_;
+    uint32_t nextListing_ = 0;
+    uint64_t syncedEntries_ = 0;
     std::vector<JointState*> jointList_;
     std::vector<Collider*> collidersBelow_;  ///< AddBody's list of the colliders under a body, kept
     bool needsPrepare_ = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/PhysicsHandle.h"
 
@@ -36,7 +37,9 @@ inline uint64_t ColliderPairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
 }
 
-struct ColliderState {
+/// A collider's entry; one with an object of its own follows its transform's pose (a body trigger is
+/// queued by its body instead).
+struct ColliderState : PoseFollower {
     Collider* owner = nullptr;
     const CollisionFilter* filter = nullptr;  ///< the world's, for Bullet's context-free child callbacks
     BodyState* body = nullptr;                ///< the body this collider is a solid part of or follows
@@ -51,9 +54,11 @@ struct ColliderState {
     /// For a body trigger: the body's pose it was last moved to follow, while followed holds.
     btTransform followedBody;
     bool followed = false;
+    uint32_t listedAt = 0;  ///< the order it joined the own objects in: syncs keep that order
 };
 
-struct BodyState {
+/// A body's entry, following its transform's pose.
+struct BodyState : PoseFollower {
     Rigidbody* owner = nullptr;
     std::unique_ptr<btRigidBody> body;  ///< user pointer: this entry
     std::unique_ptr<btCompoundShape> compound;
@@ -67,6 +72,7 @@ struct BodyState {
     Quaternion syncedRotation;
     uint32_t checkedVersion = UINT32_MAX;  ///< the transform's worldVersion at the last look
     bool registered = true;  ///< false while the body is being taken apart
+    uint32_t listedAt = 0;   ///< the order it joined the bodies in: syncs keep that order
 };
 
 struct JointState {

@@ -87,5 +87,6 @@ int PhysicsWorld::Overlap(const Vector3& start, const Vector3& end, float radius
 size_t PhysicsWorld::bodyCount() const { return registry_->bodyCount(); }
 size_t PhysicsWorld::colliderCount() const { return registry_->ownObjectCount(); }
 size_t PhysicsWorld::contactCount() const { return contacts_->contactCount(); }
+uint64_t PhysicsWorld::syncedEntryCount() const { return registry_->syncedEntryCount(); }
 
 }  // namespace cs

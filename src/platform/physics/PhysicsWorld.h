@@ -3,6 +3,7 @@
 // pair filter (CollisionFilter), the entries the components hold handles to and their sync with the
 // transforms (PhysicsRegistry), contact callbacks (ContactTracker), queries (PhysicsQueries) and
 // cloth (ClothSystem). Components keep their settings and a handle; the world owns the rest.
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -64,6 +65,9 @@ public:
     size_t bodyCount() const;
     size_t colliderCount() const;  ///< colliders with a Bullet object of their own
     size_t contactCount() const;
+    /// The bodies and objects the syncs into Bullet have looked at so far: those whose transforms
+    /// (or, for a body's trigger, bodies) moved since the sync before.
+    uint64_t syncedEntryCount() const;
 
 private:
     std::unique_ptr<CollisionFilter> filter_;

@@ -110,6 +110,47 @@ TEST_F(Agents, TwoAgentsWalkingHeadOnAvoidEachOther) {
     EXPECT_LT(Vector3::Distance(b->transform()->position(), {-8, 0, 0}), 0.5f);
 }
 
+// A stopped agent whose object the game moves stands out of the crowd's step where the game puts it:
+// still at once, and unpushed by an agent walking into it; an agent that avoids others still goes
+// round it, and once the game hands it back to the crowd it walks on to its destination.
+TEST_F(Agents, AStoppedAgentTheGameMovesStandsWhereItIsPutAndIsStillWalkedAround) {
+    NavMeshAgent* held = MakeAgent("Held", {-10, 0, 0});
+    ASSERT_TRUE(held->SetDestination({10, 0, 0}));
+    world.StepSeconds(0.5f);
+    ASSERT_GT(held->velocity().magnitude(), 1.0f);
+    held->SetStopped(true);
+    held->updatePosition = false;
+    world.Step();
+    EXPECT_EQ(held->velocity().magnitude(), 0.0f) << "standing at once";
+    held->transform()->SetPosition({0, 0, 0});
+    for (const bool avoids : {false, true}) {
+        NavMeshAgent* walker = MakeAgent(avoids ? "Avoider" : "Walker", {-6, 0, 0.1f});
+        walker->SetObstacleAvoidanceType(avoids ? ObstacleAvoidanceType::LowQualityObstacleAvoidance
+                                                : ObstacleAvoidanceType::NoObstacleAvoidance);
+        ASSERT_TRUE(walker->SetDestination({6, 0, 0}));
+        float closest = 100.0f;
+        bool unmoved = true;
+        for (int i = 0; i < 60 * 5 && unmoved; ++i) {
+            world.Step();
+            unmoved = held->nextPosition().x == 0.0f && held->nextPosition().z == 0.0f;
+            EXPECT_TRUE(unmoved) << walker->gameObject()->name() << " pushed it on frame " << i;
+            closest = std::min(closest, Vector3::Distance(walker->transform()->position(), {0, 0, 0}));
+        }
+        if (avoids) {
+            EXPECT_GT(closest, 0.8f) << "radii 0.5 each: walked round it";
+        }
+        EXPECT_LT(Vector3::Distance(walker->transform()->position(), {6, 0, 0}), 0.5f) << walker->gameObject()->name();
+        DestroyImmediate(walker->gameObject());
+    }
+    held->transform()->SetPosition({2, 0, 3});
+    world.Step();
+    EXPECT_NEAR(held->nextPosition().x, 2.0f, 1e-4f) << "moved by the game";
+    held->updatePosition = true;
+    held->SetStopped(false);
+    world.StepSeconds(5.0f);
+    EXPECT_LT(Vector3::Distance(held->transform()->position(), {10, 0, 0}), 0.5f) << "walked on to its destination";
+}
+
 TEST_F(Agents, AFloorTooLargeForTheGridGivesNoNavMeshAndOneLogLine) {
     GameObject* slab = GameObject::Create("Slab");
     slab->transform()->SetParent(surface->transform());

@@ -2,9 +2,12 @@
 // world keeps in Bullet's broadphase; the entries the physics layer keeps per component.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/BulletBridge.h"
@@ -110,18 +113,127 @@ TEST(BulletWorldBounds, EveryBoxIsTheOneBulletMakesAfterSmallMovesTeleportsAndSt
         EXPECT_TRUE(lo == proxy->m_aabbMin && hi == proxy->m_aabbMax) << what;
         EXPECT_EQ(stage, proxy->stage) << what;
     };
+    // The box a step left, against Bullet's own update on the same pose.
+    auto expectStepLeftBulletsBox = [&](btCollisionObject& o, const char* what) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+        const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+        world.world().updateSingleAabb(&o);
+        EXPECT_TRUE(lo == proxy->m_aabbMin && hi == proxy->m_aabbMax) << what;
+    };
     for (int step = 0; step < 30; ++step) {
         mover.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.01f * step, 1, 0)));
         expectBulletsBox(mover, "a small move");
         expectBulletsBox(floor, "a static object");
         world.Step(1.0f / 50.0f);
         expectBulletsBox(ball, "a moving body's swept box");
+        expectStepLeftBulletsBox(floor, "a static object after a step");
+        // Moved with no update of ours: the step finds the new box.
+        mover.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.5f - 0.02f * step, 1, 0.3f)));
+        world.Step(1.0f / 50.0f);
+        expectStepLeftBulletsBox(mover, "a kinematic object moved before a step");
+        world.Step(1.0f / 50.0f);
+        expectStepLeftBulletsBox(mover, "a kinematic object left in place");
     }
     mover.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(40, 1, 0)));
     expectBulletsBox(mover, "a teleport");
     world.RemoveBody(&ball);
     world.RemoveObject(&mover);
     world.RemoveObject(&floor);
+}
+
+// Our update of a box that leaves its broadphase leaf against Bullet's own (setAabb) in a second world
+// given the same objects and moves: the leaves, stages and counts must stay the same through small
+// moves, teleports, moves back and steps. A move looks for no pairs (the list stays as the last step
+// left it); each step finds every pair of leaves that meet, each once.
+TEST(BulletWorldBounds, AMovedBoxLeavesItsLeafAsBulletsOwnUpdateDoesAndItsPairsAreFoundAtTheStep) {
+    CollisionFilter filter;
+    BulletWorld ours(filter);
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld bullets(&dispatcher, &broadphase, &config);
+    btBoxShape block(btVector3(2, 0.5f, 2));
+    btCapsuleShape capsule(0.4f, 1.2f);
+    constexpr int kObjects = 9, kStill = 3;
+    btCollisionObject mine[kObjects], theirs[kObjects];
+    for (int i = 0; i < kObjects; ++i) {
+        const bool still = i < kStill;
+        for (btCollisionObject* o : {&mine[i], &theirs[i]}) {
+            o->setCollisionShape(still ? static_cast<btCollisionShape*>(&block) : &capsule);
+            o->setCollisionFlags(still ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(4.0f * i, still ? 0 : 1, 0)));
+        }
+        ours.AddObject(&mine[i], still);
+        bullets.addCollisionObject(&theirs[i], still ? BulletWorld::kStaticGroup : BulletWorld::kMovingGroup,
+                                   still ? BulletWorld::kMovingGroup : BulletWorld::kAllGroups);
+    }
+    auto& mineBp = static_cast<btDbvtBroadphase&>(*ours.world().getBroadphase());
+    using Pairs = std::vector<std::pair<long, long>>;
+    auto pairs = [&] {
+        Pairs list;
+        const btBroadphasePairArray& a = mineBp.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < a.size(); ++i) {
+            const long x = static_cast<const btCollisionObject*>(a[i].m_pProxy0->m_clientObject) - mine;
+            const long y = static_cast<const btCollisionObject*>(a[i].m_pProxy1->m_clientObject) - mine;
+            list.emplace_back(std::min(x, y), std::max(x, y));
+        }
+        return list;
+    };
+    auto leaf = [&](int i) { return static_cast<const btDbvtProxy*>(mine[i].getBroadphaseHandle())->leaf; };
+    auto expectTheSameLeaves = [&](const std::string& what) {
+        EXPECT_EQ(mineBp.m_updates_call, broadphase.m_updates_call) << what;
+        EXPECT_EQ(mineBp.m_updates_done, broadphase.m_updates_done) << what;
+        for (int i = 0; i < kObjects; ++i) {
+            const auto* b = static_cast<const btDbvtProxy*>(theirs[i].getBroadphaseHandle());
+            EXPECT_EQ(static_cast<const btDbvtProxy*>(mine[i].getBroadphaseHandle())->stage, b->stage) << what << ", object " << i;
+            EXPECT_TRUE(leaf(i)->volume.Mins() == b->leaf->volume.Mins() && leaf(i)->volume.Maxs() == b->leaf->volume.Maxs())
+                << what << ", object " << i;
+        }
+    };
+    auto expectEveryMeetingPairOnce = [&](const std::string& what) {
+        Pairs list = pairs();
+        std::sort(list.begin(), list.end());
+        EXPECT_EQ(std::adjacent_find(list.begin(), list.end()), list.end()) << what << ": a pair twice";
+        for (int i = 0; i < kObjects; ++i)
+            for (int j = std::max(i + 1, kStill); j < kObjects; ++j)
+                if (Intersect(leaf(i)->volume, leaf(j)->volume)) {
+                    EXPECT_TRUE(std::binary_search(list.begin(), list.end(), std::pair<long, long>(i, j)))
+                        << what << ": objects " << i << " and " << j << " meet";
+                }
+    };
+    uint32_t seed = 7;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    Pairs afterStep = pairs();
+    int met = 0;
+    for (int move = 0; move < 300; ++move) {
+        const int i = kStill + static_cast<int>(next() % (kObjects - kStill));
+        const btVector3 at = mine[i].getWorldTransform().getOrigin();
+        const int how = static_cast<int>(next() % 4);
+        // A small step, a stride, a teleport across the court or back to the start.
+        const btVector3 to = how == 0   ? at + btVector3(0.05f, 0, 0.02f)
+                             : how == 1 ? at + btVector3((static_cast<float>(next() % 200) - 100.0f) * 0.02f, 0, 0.8f)
+                             : how == 2 ? btVector3(static_cast<float>(next() % 40), 1, static_cast<float>(next() % 10))
+                                        : btVector3(4.0f * i, 1, 0);
+        for (btCollisionObject* o : {&mine[i], &theirs[i]}) o->setWorldTransform(btTransform(btQuaternion::getIdentity(), to));
+        ours.UpdateBounds(&mine[i]);
+        bullets.updateSingleAabb(&theirs[i]);
+        expectTheSameLeaves("move " + std::to_string(move));
+        EXPECT_EQ(pairs(), afterStep) << "move " << move << " looked for pairs";
+        if (move % 5 == 4) {
+            ours.Step(1.0f / 50.0f);
+            bullets.performDiscreteCollisionDetection();
+            expectTheSameLeaves("step after move " + std::to_string(move));
+            expectEveryMeetingPairOnce("step after move " + std::to_string(move));
+            afterStep = pairs();
+            met += static_cast<int>(afterStep.size());
+        }
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(met, 10) << "the moves make pairs";
+    for (int i = 0; i < kObjects; ++i) {
+        ours.RemoveObject(&mine[i]);
+        bullets.removeCollisionObject(&theirs[i]);
+    }
 }
 
 TEST(PhysicsStateTable, ARemovedEntryIsEmptiedAndItsSlotAndMemoryServeTheNextUnderANewHandle) {

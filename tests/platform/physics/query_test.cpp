@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "PhysicsFixture.h"
 
 namespace cs::test {
@@ -111,46 +114,133 @@ TEST_F(Queries, OverlapSphereListsEachColliderOnceAndSeesCompoundChildren) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0.5f, 0}, 1.0f, 1 << 9).size(), 0u);
 }
 
-TEST_F(Queries, MovedStaticColliderIsFoundAtItsNewPlaceWithoutAStep) {
-    GameObject* box = MakeBox("Box", {0, 0, 0}, {1, 1, 1});
-    EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
-    box->transform()->SetPosition({5, 0, 0});
-    EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f));
-    EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f));
-}
-
-// Queries skip bodies whose transform kept its pose since the last look: every way game code moves a
-// body's transform between two queries must still be seen by the second one.
-TEST_F(Queries, ABodyMovedByItsTransformIsFoundAtItsNewPlaceWithoutAStep) {
+// A sync moves only what moved since the last one: every way game code moves a collider (solid,
+// trigger, a controller's capsule) or a body (kinematic or not) between two queries must be seen by
+// the second one, a move seen once is not lost to a later one, and one moved back after a step is
+// found back where it was.
+TEST_F(Queries, AColliderOrBodyMovedByItsTransformIsFoundAtItsNewPlaceWithoutAStep) {
     struct Case {
         const char* what;
-        void (*move)(GameObject* body, GameObject* holder);
+        void (*move)(GameObject* moved, GameObject* holder);
+        bool bodies;  ///< a body's shape does not follow a new scale
     };
-    // The body starts at the origin, its holder at (2.5, 0, 0); each move takes it to (5, 0, 0).
+    // Each starts at the origin, its holder at (2.5, 0, 0); each move takes it to (5, 0, 0).
     const Case cases[] = {
-        {"its position", [](GameObject* b, GameObject*) { b->transform()->SetPosition({5, 0, 0}); }},
-        {"its local position", [](GameObject* b, GameObject*) { b->transform()->SetLocalPosition({2.5f, 0, 0}); }},
-        {"its holder's position", [](GameObject*, GameObject* h) { h->transform()->SetPosition({7.5f, 0, 0}); }},
-        {"its holder's turn", [](GameObject*, GameObject* h) { h->transform()->SetRotation(Quaternion::Euler(0, 180, 0)); }},
-        {"a new holder", [](GameObject* b, GameObject*) {
+        {"its position", [](GameObject* m, GameObject*) { m->transform()->SetPosition({5, 0, 0}); }, true},
+        {"its local position", [](GameObject* m, GameObject*) { m->transform()->SetLocalPosition({2.5f, 0, 0}); }, true},
+        {"its holder's position", [](GameObject*, GameObject* h) { h->transform()->SetPosition({7.5f, 0, 0}); }, true},
+        {"its holder's holder", [](GameObject*, GameObject* h) {
+             GameObject* top = GameObject::Create("Top");
+             h->transform()->SetParent(top->transform(), true);
+             EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+             top->transform()->SetPosition({5, 0, 0});
+         }, true},
+        {"its holder's turn", [](GameObject*, GameObject* h) { h->transform()->SetRotation(Quaternion::Euler(0, 180, 0)); }, true},
+        {"its holder's turn, read by another first", [](GameObject* m, GameObject* h) {
+             h->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+             (void)m->transform()->position();
+         }, true},
+        {"a new holder", [](GameObject* m, GameObject*) {
              GameObject* other = GameObject::Create("Other");
              other->transform()->SetPosition({7.5f, 0, 0});
-             b->transform()->SetParent(other->transform(), false);
-         }},
+             m->transform()->SetParent(other->transform(), false);
+         }, true},
+        {"two moves, the first one seen", [](GameObject* m, GameObject*) {
+             m->transform()->SetPosition({9, 0, 0});
+             EXPECT_TRUE(Physics::CheckSphere({9, 0, 0}, 0.1f));
+             m->transform()->SetPosition({5, 0, 0});
+         }, true},
+        {"a move while disabled", [](GameObject* m, GameObject*) {
+             m->SetActive(false);
+             m->transform()->SetPosition({5, 0, 0});
+             m->SetActive(true);
+         }, true},
+        {"a new scale, then its holder's move", [](GameObject* m, GameObject* h) {
+             m->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+             EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+             EXPECT_FALSE(Physics::CheckSphere({0.4f, 0, 0}, 0.05f)) << "half its size";
+             h->transform()->SetPosition({7.5f, 0, 0});
+         }, false},
     };
-    for (const bool kinematic : {true, false})
+    const char* kinds[] = {"a box", "a trigger", "a capsule", "a kinematic body", "a body"};
+    for (const char* kind : kinds)
         for (const Case& c : cases) {
+            const bool body = std::string(kind).find("body") != std::string::npos;
+            if (body && !c.bodies) continue;
             TestWorld world;
+            const std::string what = std::string(c.what) + ", " + kind;
             GameObject* holder = GameObject::Create("Holder");
             holder->transform()->SetPosition({2.5f, 0, 0});
-            GameObject* body = MakeBall("Ball", {0, 0, 0}, 0.5f);
-            body->transform()->SetParent(holder->transform(), true);
-            body->GetComponent<Rigidbody>()->SetKinematic(kinematic);
-            EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << c.what;
-            c.move(body, holder);
-            EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << c.what << (kinematic ? ", kinematic" : "");
-            EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << c.what << (kinematic ? ", kinematic" : "");
+            GameObject* moved = nullptr;
+            if (std::string(kind) == "a capsule") {
+                moved = GameObject::Create("Capsule");
+                auto* cc = moved->AddComponent<CharacterController>();
+                cc->SetRadius(0.5f);
+                cc->SetHeight(1.5f);
+            } else if (body) {
+                moved = MakeBall("Ball", {0, 0, 0}, 0.5f);
+                moved->GetComponent<Rigidbody>()->SetKinematic(std::string(kind) == "a kinematic body");
+            } else {
+                moved = MakeBox("Box", {0, 0, 0}, {1, 1, 1}, 0, std::string(kind) == "a trigger");
+            }
+            moved->transform()->SetParent(holder->transform(), true);
+            EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << what;
+            c.move(moved, holder);
+            EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << what;
+            EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << what;
+            if (std::string(kind) == "a body") continue;  // a step would let it fall
+            // Moved back through its holder, after a step.
+            world.Step();
+            Transform* up = moved->transform()->parent();
+            up->SetPosition(up->position() - Vector3(5, 0, 0));
+            EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << what << ", moved back";
+            EXPECT_FALSE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << what << ", moved back";
         }
+}
+
+// A sync looks only at the bodies and objects that moved since the sync before, however many colliders
+// stand still around them: nothing for a query after no move, one for a moved capsule, a body and its
+// trigger, each of a holder's colliders, and the same with ten times the still colliders.
+TEST(QuerySyncs, ASyncLooksOnlyAtWhatMovedHoweverManyCollidersStandStill) {
+    for (const int still : {20, 200}) {
+        TestWorld world;
+        for (int i = 0; i < still; ++i) MakeBox("Still", {static_cast<float>(i % 20) * 3, -2, static_cast<float>(i / 20) * 3}, {1, 1, 1});
+        GameObject* capsule = GameObject::Create("Capsule");
+        capsule->AddComponent<CharacterController>()->SetRadius(0.5f);
+        GameObject* ball = MakeBall("Ball", {10, 5, 0}, 0.5f);
+        ball->GetComponent<Rigidbody>()->SetKinematic(true);
+        GameObject* sensor = GameObject::Create("Sensor");
+        sensor->transform()->SetParent(ball->transform(), false);
+        auto* trigger = sensor->AddComponent<SphereCollider>();
+        trigger->SetRadius(1.0f);
+        trigger->SetTrigger(true);
+        GameObject* holder = GameObject::Create("Holder");
+        for (int i = 0; i < 10; ++i) MakeBox("Held", {20.0f + i * 2, 5, 0}, {1, 1, 1})->transform()->SetParent(holder->transform(), true);
+        PhysicsWorld& physics = PhysicsWorld::Get();
+        struct Case {
+            const char* what;
+            std::function<void()> move;
+            uint64_t looked;
+        };
+        const Case cases[] = {
+            {"no move", [] {}, 0},
+            {"the capsule", [&] { capsule->transform()->SetPosition({0, 3, 4}); }, 1},
+            {"the capsule and back", [&] {
+                 capsule->transform()->SetPosition({0, 3, 8});
+                 capsule->transform()->SetPosition({0, 3, 4});
+             }, 1},
+            {"the body", [&] { ball->transform()->SetPosition({12, 5, 0}); }, 2},
+            {"the holder", [&] { holder->transform()->SetPosition({0, 0, 3}); }, 10},
+            {"no move again", [] {}, 0},
+        };
+        (void)Physics::CheckSphere({0, 0, 0}, 0.1f);
+        for (const Case& c : cases) {
+            const uint64_t before = physics.syncedEntryCount();
+            c.move();
+            (void)Physics::CheckSphere({0, 0, 0}, 0.1f);
+            EXPECT_EQ(physics.syncedEntryCount() - before, c.looked) << c.what << " among " << still;
+        }
+    }
 }
 
 }  // namespace
