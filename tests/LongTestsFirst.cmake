@@ -40,6 +40,7 @@ foreach(test IN ITEMS
     UnwatchedGames.TheSameSeedPlaysTheSameGameWatchedAndUnwatchedSeed9
     Journeys.RandomWalksThroughGamesAndMenusKeepTheInvariants
     HeadlessGames.TheSameSeedPlaysTheSameArcadeGamesByteForByte
+    HeadlessGames.TiedArcadeGamesOfASessionPlayOnToTheNextBasketAndEnd
     HeadlessGames.TheSameSeedPlaysTheSameOneOnOneGamesByteForByte
     HeadlessGames.TheSameSeedPlaysTheSamePracticeGamesByteForByte
     HeadlessGames.TheSameSeedPlaysTheSameTutorialByteForByte

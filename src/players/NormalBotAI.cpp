@@ -37,6 +37,13 @@ float SqrDistance(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnit
 
 Vector3 Pos(const Component* c) { return c->transform()->position(); }
 
+/// A tied arcade game plays on from the buzzer to the next basket: the clock stopped at 0 with the
+/// court's game on and no end under way. Those are the game's last seconds, not a game without clock.
+bool PlaysOnFromTheBuzzer(const CourtManager& court) {
+    const GameManager* gm = GameManager::Current();
+    return !court.GameClockActive() && court.GameClock() <= 0.0f && gm && !gm->endingGame;
+}
+
 /// A forced shot goes in 60 % of the time.
 bool SixInTen() { return Random::Range(0, 100) >= 40; }
 
@@ -166,7 +173,7 @@ void NormalBotAI::GetCurrentSideAndPressure(SidesState& side, Pressure& pressure
     if (!court || !court->GameOn()) {
         pressure = Pressure::None;
     } else {
-        const float g = court->GameClockActive() ? court->GameClock() : 10.0f;
+        const float g = court->GameClockActive() || PlaysOnFromTheBuzzer(*court) ? court->GameClock() : 10.0f;
         const float s = court->ShotClock();
         const bool late = GameState::i()->GameType == GameType::Arcade && (g < 2.0f || s < 2.0f);
         pressure = late || (b && b->OpponentNearby()) ? Pressure::High : Pressure::Medium;

@@ -136,5 +136,22 @@ TEST(HeadlessGames, AnArcadeGameEndsAtTheBuzzerAndReportsItsOwnEnd) {
     EXPECT_NE(r.out.find(" end=GameClockExpired time="), std::string::npos) << r.out;
 }
 
+// Seed 25's session: game 1 and game 2 are both level at the buzzer. In game 2 the bot with the ball
+// stood in its own backcourt on a walk it could not finish, with nothing to move it on once the
+// clock had stopped, and the game never ended. Each tied game ends on its next basket instead.
+TEST(HeadlessGames, TiedArcadeGamesOfASessionPlayOnToTheNextBasketAndEnd) {
+    const Played r = PlayGames("--game Arcade --games 4 --seed 25");
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_EQ(Lines(r.out), 4) << r.out;
+    for (size_t at = 0, eol; (eol = r.out.find('\n', at)) != std::string::npos; at = eol + 1) {
+        const std::string line = r.out.substr(at, eol - at);
+        EXPECT_NE(line.find(" end=GameClockExpired time="), std::string::npos) << line;
+        int left = -1, right = -1;
+        ASSERT_EQ(std::sscanf(line.c_str() + line.find(" score="), " score=%d-%d", &left, &right), 2) << line;
+        EXPECT_NE(left, right) << "an arcade game ends with a winner: " << line;
+    }
+    ExpectGamesOfTheirOwn(r.out);
+}
+
 }  // namespace
 }  // namespace cs::test
