@@ -24,6 +24,17 @@ const T& RandomEntry(const std::vector<T>& list) {
     return list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
 }
 
+// One of the ids that pass `known`, drawn as RandomEntry draws from their list; 1000 when none does.
+template <class Known>
+int RandomMatching(const std::vector<int>& ids, Known known) {
+    const int count = static_cast<int>(std::count_if(ids.begin(), ids.end(), known));
+    if (count == 0) return 1000;
+    int pick = Random::Range(0, count);
+    for (int id : ids)
+        if (known(id) && pick-- == 0) return id;
+    return 1000;
+}
+
 template <class Row>
 std::vector<Row> SortedVisible(const std::vector<Row>& rows, bool (CharacterManager::*unlocked)(int) const,
                                const CharacterManager& cm) {
@@ -332,16 +343,11 @@ std::vector<Dunk> CharacterManager::VisibleDunks() const {
 
 int CharacterManager::RandomShoesID() const { return shoes.empty() ? 1000 : RandomEntry(shoes).id; }
 int CharacterManager::RandomUnlockedBall() const {
-    std::vector<int> known;
-    for (int id : unlockedBalls)
-        if (KnownBall(id)) known.push_back(id);
-    return known.empty() ? 1000 : RandomEntry(known);
+    return RandomMatching(unlockedBalls, [this](int id) { return KnownBall(id); });
 }
+// Called as a dunk starts in play: it draws among the unlocked dunks without listing them.
 int CharacterManager::RandomUnlockedDunk() const {
-    std::vector<int> known;
-    for (int id : unlockedDunks)
-        if (Lists(dunks, id)) known.push_back(id);
-    return known.empty() ? 1000 : RandomEntry(known);
+    return RandomMatching(unlockedDunks, [this](int id) { return Lists(dunks, id); });
 }
 int CharacterManager::RandomDunk() const { return dunks.empty() ? 1000 : RandomEntry(dunks).id; }
 

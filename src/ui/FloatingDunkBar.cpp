@@ -10,6 +10,7 @@
 #include "platform/content/Register.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
+#include "platform/render/Renderer.h"
 #include "platform/input/Input.h"
 #include "players/Player.h"
 #include "presentation/AudioManager.h"
@@ -43,7 +44,11 @@ void FloatingDunkBar::Describe(Fields<FloatingDunkBar>& f) {
 
 Player* FloatingDunkBar::ShootingPlayer() const { return shootingPlayer.get(); }
 
-void FloatingDunkBar::Awake() { SetBarVisible(false); }
+void FloatingDunkBar::Awake() {
+    SetBarVisible(false);
+    // Each hide fades the bar's renderers: their own materials are made here, not at a first dunk.
+    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true)) r->material();
+}
 
 void FloatingDunkBar::OnEnable() {
     shoot_ = Subscription(CourtManager::shootEvent,
