@@ -6,6 +6,7 @@
 #include "modes/GameState.h"
 #include "platform/content/Register.h"
 #include "platform/core/Time.h"
+#include "platform/render/Renderer.h"
 #include "players/CharacterManager.h"
 #include "players/Player.h"
 #include "simulation/CourtManager.h"
@@ -30,7 +31,11 @@ constexpr float kNameAboveFloor = 0.15f;
 
 void FloatingDunkName::Describe(Fields<FloatingDunkName>& f) { f.Add("text", &FloatingDunkName::text); }
 
-void FloatingDunkName::Awake() { SetShown(false); }
+void FloatingDunkName::Awake() {
+    SetShown(false);
+    // The label's fade at a dunk's end colours its renderers: their own materials are made here.
+    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true)) r->material();
+}
 
 void FloatingDunkName::OnEnable() {
     shoot_ = Subscription(CourtManager::shootEvent, [this](Player* p, Ball* b, ShotType t) { OnShoot(p, b, t); });
