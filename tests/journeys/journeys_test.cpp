@@ -55,7 +55,7 @@ constexpr int kOnlineSteps = 14;
 /// tab or a visit) no longer blink, change expression or taunt, as their routines stop with the hidden
 /// object. Each crawl says what it saw of them and judges the rest.
 void AwaitTheFixesMadeElsewhere(Crawler& crawler) {
-    crawler.visits().setAside = {"PlayerFace.", "StorePlayer.TauntHelper"};
+    crawler.visits().setAside = {};
 }
 
 void Summarise(const Crawler& crawler, const std::string& name) {
