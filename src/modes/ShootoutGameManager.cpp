@@ -179,6 +179,8 @@ void ShootoutGameManager::MakeHotspotsAhead() {
         if (Renderer* ring = spot->mesh.get()) ring->material();
         hotspotsAhead_.emplace_back(spot);
     }
+    // Each one subscribes to the stun event as it wakes.
+    CourtManager::stunEvent.Reserve(CourtManager::stunEvent.ListenerCount() + kHotspotsAhead);
 }
 
 Hotspot* ShootoutGameManager::NewHotspot(Hotspot* prefab) {

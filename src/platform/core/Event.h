@@ -55,6 +55,9 @@ public:
     void Clear() {
         if (List* l = FindList()) l->Clear();
     }
+    /// Room in the current world for `count` listeners at once, so that many subscribe without
+    /// allocating (objects made ahead that subscribe as they wake in play).
+    void Reserve(size_t count) { MakeList().Reserve(count); }
 
     /// The current world's listener list (made on first use), for Subscription.
     std::shared_ptr<detail::ListenerListBase> SharedList() {
@@ -107,6 +110,13 @@ private:
             size_t n = 0;
             for (auto& l : listeners_) n += l->token != 0;
             return n;
+        }
+        void Reserve(size_t count) {
+            while (listeners_.size() + spare_.size() < count) spare_.push_back(std::make_unique<Listener>());
+            // Every entry may be listening, or may have left, at once.
+            const size_t entries = listeners_.size() + spare_.size();
+            listeners_.reserve(entries);
+            spare_.reserve(entries);
         }
         void Clear() {
             for (auto& l : listeners_)

@@ -21,6 +21,9 @@ constexpr size_t kSlabBytes = size_t{16} << 10;  ///< blocks smaller than this c
 /// What Bullet's compound collision reserves for its walk of a compound's tree on a pair's first
 /// collision (btDbvt's stack of 64 nodes), and how many such pairs find their stack ahead after a
 /// load (a session's games reach 36 at once, a broken backboard's pieces landing among them).
+/// Slabs' worth of spare blocks of each small size after a load: an online Shootout's balls
+/// (128-byte blocks for their spheres) and the nets' contacts with them (8 kB) run past one.
+constexpr size_t kSpareSlabs = 2;
 constexpr size_t kCompoundPairStackBytes = 64 * sizeof(void*);
 constexpr size_t kCompoundPairsAhead = 64;
 
@@ -145,7 +148,7 @@ void BulletMemoryPool::KeepSpareBlocks() {
     for (int sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
         const size_t block = size_t{1} << (sizeClass + kMinShift);
         if (block >= kSlabBytes) break;
-        KeepSpare(pool, sizeClass, kSlabBytes / block);
+        KeepSpare(pool, sizeClass, kSpareSlabs * kSlabBytes / block);
     }
     // A compound pair's first collision reserves its tree walk's node stack: room for as many pairs.
     KeepSpare(pool, ClassOf(kCompoundPairStackBytes + 16 + sizeof(Header)), kCompoundPairsAhead);

@@ -24,8 +24,8 @@ struct MemoryRooms::Link {
         double otherSilentSince = -1.0;
         std::vector<Packet> inbox;    ///< on their way to this side
         std::vector<Packet> due;      ///< Deliver's list, kept
-        /// Buffers of the bodies delivered here, for the next ones sent here: a running match
-        /// passes its messages without allocating.
+        /// Buffers of the bodies delivered here, for the next ones sent here: made with the side,
+        /// so a running match passes its messages without allocating.
         std::vector<std::vector<uint8_t>> spareBodies;
         bool createdPending = false;
         bool pairedPending = false;
@@ -36,7 +36,8 @@ struct MemoryRooms::Link {
         Side() {
             inbox.reserve(kPacketsAhead);
             due.reserve(kPacketsAhead);
-            spareBodies.reserve(kPacketsAhead);
+            spareBodies.resize(kPacketsAhead);
+            for (std::vector<uint8_t>& body : spareBodies) body.reserve(kBodyBytesAhead);
         }
     };
     /// Packets on their way to a side that its lists have room for, and a new body's room: a

@@ -75,6 +75,22 @@ TEST(Events, AListenerThatLeftFreesWhatItHeldAndItsEntryServesTheNext) {
     EXPECT_EQ(e.ListenerCount(), 3u);
 }
 
+// Room reserved for listeners holds no listener: nothing extra runs, and the ones that subscribe
+// into it, before and after, run in their order; a smaller reserve leaves the listeners alone.
+TEST(Events, ReservedRoomHoldsNoListenerAndSubscriptionsIntoItRunInOrder) {
+    Event<> e;
+    std::vector<int> calls;
+    e.Subscribe([&] { calls.push_back(1); });
+    e.Reserve(8);
+    EXPECT_EQ(e.ListenerCount(), 1u);
+    e.Raise();
+    for (int i = 2; i <= 4; ++i) e.Subscribe([&calls, i] { calls.push_back(i); });
+    e.Reserve(2);
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{1, 1, 2, 3, 4}));
+    EXPECT_EQ(e.ListenerCount(), 4u);
+}
+
 TEST(Handles, ReadNullAfterDestroyAndNeverReviveOnSlotReuse) {
     TestWorld world;
     GameObject* a = GameObject::Create("A");
