@@ -40,9 +40,10 @@
 namespace cs::test {
 namespace {
 
-// The sanitizer build runs some five to ten times slower: it crawls less far.
+// The sanitizer build runs some five to ten times slower: it crawls less far, and leaves to the
+// release suite the crawls that must reach a planted fault.
 #if CS_ADDRESS_SANITIZER
-constexpr int kDepth = 1, kWalks = 1, kWalkSteps = 40, kCrawlSteps = 60, kProbeDepth = 1, kProbes = 3, kStoreDepth = 2;
+constexpr int kDepth = 1, kWalks = 1, kWalkSteps = 40, kCrawlSteps = 60, kProbeDepth = 1, kProbes = 3, kStoreDepth = 1;
 constexpr size_t kOnlineWalks = 1;
 constexpr int kOnlineSteps = 6;
 #else
@@ -50,13 +51,6 @@ constexpr int kDepth = 2, kWalks = 2, kWalkSteps = 150, kCrawlSteps = 250, kProb
 constexpr size_t kOnlineWalks = 4;
 constexpr int kOnlineSteps = 14;
 #endif
-
-/// Findings another change mends: players hidden and shown again (the store's stand, after its dunks
-/// tab or a visit) no longer blink, change expression or taunt, as their routines stop with the hidden
-/// object. Each crawl says what it saw of them and judges the rest.
-void AwaitTheFixesMadeElsewhere(Crawler& crawler) {
-    crawler.visits().setAside = {};
-}
 
 void Summarise(const Crawler& crawler, const std::string& name) {
     crawler.WriteGraph(GalleryDir(), name);
@@ -68,7 +62,6 @@ void Summarise(const Crawler& crawler, const std::string& name) {
 
 TEST(Journeys, EveryStateWithinReachOfTheTitleKeepsTheInvariants) {
     Crawler crawler;
-    AwaitTheFixesMadeElsewhere(crawler);
     crawler.ExploreBreadthFirst(kDepth);
     Summarise(crawler, "journeys-breadth");
     EXPECT_GT(crawler.StateCount(), 5u) << "the crawl hardly left the title";
@@ -79,7 +72,6 @@ TEST(Journeys, EveryStateWithinReachOfTheTitleKeepsTheInvariants) {
 // inside the transition, each followed by the way home.
 TEST(Journeys, TheBackKeyAndEachButtonInsideEveryScreenChangeNearTheTitleKeepTheInvariants) {
     Crawler crawler;
-    AwaitTheFixesMadeElsewhere(crawler);
     crawler.ExploreBreadthFirst(kProbeDepth, 200, true, kProbes);
     Summarise(crawler, "journeys-transitions");
     EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
@@ -87,7 +79,6 @@ TEST(Journeys, TheBackKeyAndEachButtonInsideEveryScreenChangeNearTheTitleKeepThe
 
 TEST(Journeys, RandomWalksThroughGamesAndMenusKeepTheInvariants) {
     Crawler crawler;
-    AwaitTheFixesMadeElsewhere(crawler);
     for (int walk = 1; walk <= kWalks; ++walk) crawler.RandomWalk(static_cast<uint32_t>(walk), kWalkSteps);
     Summarise(crawler, "journeys-walks");
     EXPECT_TRUE(crawler.failures().empty()) << crawler.Report();
@@ -97,7 +88,6 @@ TEST(Journeys, RandomWalksThroughGamesAndMenusKeepTheInvariants) {
 // then back to the main menu, each its own case. A step no longer on offer ends the journey there.
 void PlayChain(const char* what, const std::vector<std::string>& path, int coins = 0) {
     Crawler crawler;
-    AwaitTheFixesMadeElsewhere(crawler);
     if (coins > 0) crawler.saved = [coins] { CloudPrefs::SetIntX("Currency", coins); };
     const bool whole = crawler.Replay(path);
     crawler.FindWayHome();
@@ -283,7 +273,6 @@ void ExpectTheScreensOfTheTable(const Crawler& crawler, [[maybe_unused]] const s
 
 void CrawlFrom(const ProfileCrawl& crawl) {
     Crawler crawler(crawl.seed, crawl.profile);
-    AwaitTheFixesMadeElsewhere(crawler);
     crawler.limits.playOnSeconds = 240.0f;
     crawler.GuidedWalk(crawl.seed, kCrawlSteps, crawl.start);
     const std::string name = std::string("journeys-") + crawl.name;
@@ -321,7 +310,6 @@ const StoreCrawl kStoreCrawls[] = {
 };
 
 void CrawlTheStore(const StoreCrawl& crawl, Crawler& crawler) {
-    AwaitTheFixesMadeElsewhere(crawler);
     crawler.storePlaces = true;
     crawler.ExploreBreadthFirst(kStoreDepth, 200, false, 0, crawl.tab,
                                 [](const std::string& state) { return state.find("title Store") != std::string::npos; });
@@ -380,7 +368,6 @@ bool OnlinePlay(const CrawlAction& a) {
 
 void CrawlOnline(const char* name, const std::vector<OnlineWalk>& walks) {
     Crawler crawler(40, CrawlProfile::Fresh);
-    AwaitTheFixesMadeElsewhere(crawler);
     crawler.online = true;
     crawler.keepTo = OnlinePlay;
     crawler.limits.playOnSeconds = 240.0f;
@@ -449,8 +436,12 @@ class QuitWhileAScreenWaits : public ::testing::TestWithParam<WaitingPoint> {};
 
 TEST_P(QuitWhileAScreenWaits, TheNextStartShowsWhatTheStoreHoldsAndTheStoreWhatTheGameEarned) {
     const WaitingPoint& point = GetParam();
+    // The clang-built sanitizer build rounds its own way, so a seeded Hotspots game plays otherwise
+    // than the path to its result was written for; the release suite takes those points.
+    if (CS_ADDRESS_SANITIZER && std::search(point.path.begin(), point.path.end(), kHotspotsResult.begin(),
+                                            kHotspotsResult.end()) != point.path.end())
+        GTEST_SKIP() << "the path plays a seeded Hotspots game to its result";
     Crawler crawler(31, point.profile);
-    AwaitTheFixesMadeElsewhere(crawler);
     crawler.limits.playOnSeconds = 240.0f;
     ASSERT_TRUE(crawler.Replay(point.path)) << "cut short at " << crawler.path().size() << " steps\n" << crawler.Report();
     ASSERT_TRUE(Waits(crawler, point.mark)) << "not waiting at " << point.name << ": " << crawler.Signature();
@@ -468,10 +459,13 @@ INSTANTIATE_TEST_SUITE_P(Journeys, QuitWhileAScreenWaits, ::testing::ValuesIn(kW
 // Faults planted in the shipped game that a crawl of CI must report, each with its path. A crawl
 // runs as in its own case, with the fault planted and to the step that finds it.
 
+/// Some planted faults lie further than the sanitizer build's crawls reach.
+#define SKIP_WHERE_THE_CRAWLS_ARE_SHORT() \
+    if (CS_ADDRESS_SANITIZER) GTEST_SKIP() << "the sanitizer build's crawls stop short of the planted fault"
+
 /// Runs the crawl with the fault planted until the invariant reports it (or the crawl's steps run out).
 void ExpectTheCrawlToReport(const ProfileCrawl& crawl, const char* invariant, std::function<void()> plant) {
     Crawler crawler(crawl.seed, crawl.profile);
-    AwaitTheFixesMadeElsewhere(crawler);
     crawler.limits.playOnSeconds = 240.0f;
     crawler.planted = std::move(plant);
     crawler.stopAt = invariant;
@@ -484,6 +478,7 @@ void ExpectTheCrawlToReport(const ProfileCrawl& crawl, const char* invariant, st
 
 // Practice's opponents outlive their game: one stays on the title court after a quit.
 TEST(Journeys, APracticeBotLeftBehindIsReportedByTheRichCrawl) {
+    SKIP_WHERE_THE_CRAWLS_ARE_SHORT();
     ExpectTheCrawlToReport(kProfileCrawls[1], "nothing left on the title court", EveryFrame([copy = Ref<GameObject>()]() mutable {
         // A copy of the first practice bot, made asleep so that the game never counts it among the
         // players it removes; it wakes on the title court.
@@ -512,6 +507,7 @@ TEST(Journeys, TheBackKeyQuittingWhileTheMainMenuComesInIsReportedByTheRichCrawl
 // The balls tab keeps the unlock panel of a ball chosen on the page it turned from: no ball is chosen
 // now, and its Unlock only clicks.
 TEST(Journeys, ADeadUnlockAfterAPageTurnOfTheBallsTabIsReportedByTheBallsTabsCrawl) {
+    SKIP_WHERE_THE_CRAWLS_ARE_SHORT();
     Crawler crawler(21, kStoreCrawls[2].profile);
     crawler.planted = EveryFrame([page = -1, cost = 0, level = 0]() mutable {
         BallsScreen* balls = FindObjectOfType<BallsScreen>();
