@@ -23,6 +23,7 @@
 #include "simulation/Court.h"
 #include "simulation/CourtManager.h"
 #include "simulation/OptionalSingleton.h"
+#include "simulation/ShootoutBall.h"
 
 namespace cs {
 
@@ -49,6 +50,7 @@ std::string MultiplayerManager::Alias() const { return Services::Get().signIn().
 
 void MultiplayerManager::OnEnable() {
     SingletonScript::OnEnable();
+    std::get<ShootReleasePacket>(received_).hotspotNums.reserve(ShootoutBall::kHotspotsCarried);
     Subscribe();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/SingletonScript.h"
@@ -195,6 +196,13 @@ private:
     /// The body being handled and its reader, kept for the next ones.
     QueuedPacket handling_;
     ByteStream reader_;
+    /// The last message read of each layout: a message with a list or a text reads into memory it
+    /// already has (the spots of a SHOOT_RELEASE have room for a ball's before play).
+    std::tuple<OpponentReadyPacket, OpponentReadyAckPacket, MatchStartTimePacket, TimeRequestPacket, PlayerUpdatePacket,
+               StartRoundPacket, EndRoundPacket, StartTurnPacket, EndTurnPacket, ShootingSpotPacket, GrabBallPacket,
+               ShootJumpPacket, ShootReleasePacket, DunkPacket, DunkReleasePacket, ScorePacket, StunPacket, TauntPacket,
+               PassPacket, GameEndPacket>
+        received_;
     /// The balls made for the peer's player that are still in play, oldest first.
     std::vector<Ref<Ball>> peerBalls_;
 };

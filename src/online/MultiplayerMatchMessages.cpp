@@ -34,11 +34,12 @@ const char* const kTypeNames[kPacketTypeCount] = {
 // A peer can send a message every frame: each kind of line is written ten times a second at most.
 constexpr LogThrottle kMatchMessageLines{10};
 
-/// Reads the fields of M and hands them to receive; a body that does not read is dropped with a log line.
-template <class M, class F>
-void Read(ByteStream& body, F&& receive) {
-    static thread_local M message;  // kept, as ReadPacketFields keeps its own
-    if (!ReadPacketFields(body, message)) {
+/// Reads the fields of M into its kept message and hands that to receive; a body that does not read
+/// is dropped with a log line.
+template <class M, class F, class Kept>
+void Read(Kept& kept, ByteStream& body, F&& receive) {
+    M& message = std::get<M>(kept);
+    if (!ReadPacketFieldsInPlace(body, message)) {
         const std::string line = std::string("Dropped a malformed ") + kTypeNames[static_cast<int>(M::kType)] + " message";
         kMatchMessageLines.Warning(line, line);
         return;
@@ -129,14 +130,14 @@ void MultiplayerManager::Dispatch(PacketType type, ByteStream& body, double arri
     switch (type) {
         case PacketType::DISCONNECT: OpponentDisconnect(DisconnectReason::OpponentLeft); break;
         case PacketType::OPPONENT_READY:
-            Read<OpponentReadyPacket>(body, [this](const auto& m) { OpponentReadyMessage(m); });
+            Read<OpponentReadyPacket>(received_, body, [this](const auto& m) { OpponentReadyMessage(m); });
             break;
         case PacketType::OPPONENT_READY_ACK:
-            Read<OpponentReadyAckPacket>(body, [this](const auto& m) { OpponentReadyAckMessage(m); });
+            Read<OpponentReadyAckPacket>(received_, body, [this](const auto& m) { OpponentReadyAckMessage(m); });
             break;
         case PacketType::MATCH_START_TIME: MatchStartTime(body); break;
         case PacketType::TIME_REQUEST:
-            Read<TimeRequestPacket>(body, [clock, arrivedAt](const auto& m) {
+            Read<TimeRequestPacket>(received_, body, [clock, arrivedAt](const auto& m) {
                 if (clock) clock->recieveTimeRequest(m, arrivedAt);
             });
             break;
@@ -144,35 +145,35 @@ void MultiplayerManager::Dispatch(PacketType type, ByteStream& body, double arri
             if (clock) clock->clockSyncComplete();
             break;
         case PacketType::OPPONENT_WANTS_REMATCH: OpponentWantsRematch(); break;
-        case PacketType::PLAYER_UPDATE: Read<PlayerUpdatePacket>(body, [this](const auto& m) { PlayerUpdate(m); }); break;
+        case PacketType::PLAYER_UPDATE: Read<PlayerUpdatePacket>(received_, body, [this](const auto& m) { PlayerUpdate(m); }); break;
         case PacketType::SHOOTING_SPOT:
-            Read<ShootingSpotPacket>(body, [this](const auto& m) { ShootingSpot(m); });
+            Read<ShootingSpotPacket>(received_, body, [this](const auto& m) { ShootingSpot(m); });
             break;
-        case PacketType::GRAB_BALL: Read<GrabBallPacket>(body, [this](const auto& m) { GrabBall(m); }); break;
-        case PacketType::SHOOT_JUMP: Read<ShootJumpPacket>(body, [this](const auto& m) { ShootBall(m); }); break;
+        case PacketType::GRAB_BALL: Read<GrabBallPacket>(received_, body, [this](const auto& m) { GrabBall(m); }); break;
+        case PacketType::SHOOT_JUMP: Read<ShootJumpPacket>(received_, body, [this](const auto& m) { ShootBall(m); }); break;
         case PacketType::SHOOT_RELEASE:
-            Read<ShootReleasePacket>(body, [this](const auto& m) { ShootReleaseBall(m); });
+            Read<ShootReleasePacket>(received_, body, [this](const auto& m) { ShootReleaseBall(m); });
             break;
-        case PacketType::DUNK: Read<DunkPacket>(body, [this](const auto& m) { Dunk(m); }); break;
-        case PacketType::DUNK_RELEASE: Read<DunkReleasePacket>(body, [this](const auto& m) { DunkRelease(m); }); break;
-        case PacketType::SCORE: Read<ScorePacket>(body, [this](const auto& m) { Score(m); }); break;
-        case PacketType::STUN: Read<StunPacket>(body, [this](const auto& m) { Stun(m); }); break;
-        case PacketType::TAUNT: Read<TauntPacket>(body, [this](const auto& m) { Taunt(m); }); break;
-        case PacketType::PASS: Read<PassPacket>(body, [this](const auto& m) { PassBall(m); }); break;
-        case PacketType::GAME_END: Read<GameEndPacket>(body, [this](const auto& m) { GameEnd(m); }); break;
+        case PacketType::DUNK: Read<DunkPacket>(received_, body, [this](const auto& m) { Dunk(m); }); break;
+        case PacketType::DUNK_RELEASE: Read<DunkReleasePacket>(received_, body, [this](const auto& m) { DunkRelease(m); }); break;
+        case PacketType::SCORE: Read<ScorePacket>(received_, body, [this](const auto& m) { Score(m); }); break;
+        case PacketType::STUN: Read<StunPacket>(received_, body, [this](const auto& m) { Stun(m); }); break;
+        case PacketType::TAUNT: Read<TauntPacket>(received_, body, [this](const auto& m) { Taunt(m); }); break;
+        case PacketType::PASS: Read<PassPacket>(received_, body, [this](const auto& m) { PassBall(m); }); break;
+        case PacketType::GAME_END: Read<GameEndPacket>(received_, body, [this](const auto& m) { GameEnd(m); }); break;
         case PacketType::START_ROUND:
-            Read<StartRoundPacket>(body, [](const auto& m) { ToRoundMode([&](auto& mode) { mode.StartRound(m); }); });
+            Read<StartRoundPacket>(received_, body, [](const auto& m) { ToRoundMode([&](auto& mode) { mode.StartRound(m); }); });
             break;
         case PacketType::END_ROUND:
-            Read<EndRoundPacket>(body, [](const auto& m) { ToRoundMode([&](auto& mode) { mode.EndRound(m); }); });
+            Read<EndRoundPacket>(received_, body, [](const auto& m) { ToRoundMode([&](auto& mode) { mode.EndRound(m); }); });
             break;
         case PacketType::START_TURN:
-            Read<StartTurnPacket>(body, [](const auto& m) {
+            Read<StartTurnPacket>(received_, body, [](const auto& m) {
                 if (AroundTheWorldGameManager* atw = OptionalSingleton<AroundTheWorldGameManager>()) atw->StartTurn(m);
             });
             break;
         case PacketType::END_TURN:
-            Read<EndTurnPacket>(body, [](const auto& m) {
+            Read<EndTurnPacket>(received_, body, [](const auto& m) {
                 if (AroundTheWorldGameManager* atw = OptionalSingleton<AroundTheWorldGameManager>()) atw->EndTurn(m);
             });
             break;
@@ -233,7 +234,7 @@ void MultiplayerManager::MatchStartTime(ByteStream& body) {
         Log::Info(">>>>>>>>> Opponent (client) ready to begin match " + std::to_string(matchStartTime));
         return;
     }
-    Read<MatchStartTimePacket>(body, [this](const MatchStartTimePacket& m) {
+    Read<MatchStartTimePacket>(received_, body, [this](const MatchStartTimePacket& m) {
         matchStartTime = m.startTime;
         opponentMatchReady = true;
         Log::Info(">>>>>>>>> Opponent (server) ready to begin match " + std::to_string(m.startTime));

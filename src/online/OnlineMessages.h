@@ -258,6 +258,13 @@ std::vector<uint8_t> WritePacket(const M& m) {
 /// the number is not a type.
 std::optional<PacketType> ReadPacketType(ByteStream& s);
 
+/// The fields after the type read straight into m, false as below; a false read leaves m with the
+/// fields read before the fault. A kept m reads into memory it already has.
+template <class M>
+bool ReadPacketFieldsInPlace(ByteStream& s, M& m) {
+    return m.ReadFields(s) && s.ok() && !s.readNonFinite();
+}
+
 /// The fields after the type: false when the body ends first, a count runs past its end or a float
 /// is not finite. Bytes after the layout are not looked at.
 template <class M>
@@ -265,7 +272,7 @@ bool ReadPacketFields(ByteStream& s, M& out) {
     // Read into a kept message (every field is read again) and copied over out, so a message with a
     // list or a text reads into memory it already has.
     static thread_local M m;
-    if (!m.ReadFields(s) || !s.ok() || s.readNonFinite()) return false;
+    if (!ReadPacketFieldsInPlace(s, m)) return false;
     out = m;
     return true;
 }

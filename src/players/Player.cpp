@@ -14,6 +14,7 @@
 #include "players/CharacterManager.h"
 #include "players/PlayerAgent.h"
 #include "simulation/Court.h"
+#include "simulation/ShootoutBall.h"
 
 namespace cs {
 
@@ -104,6 +105,8 @@ void Player::Awake() {
         }
         baseSpeed = cm->speedRange.Lerp(speedAbility);
     }
+    // An online shot's release names the ball's spots: the message has room for them before play.
+    shootReleaseMessage_.hotspotNums.reserve(ShootoutBall::kHotspotsCarried);
 }
 
 // ------------------------------------------------------------------ state and queries

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/Script.h"
+#include "online/OnlineMessages.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Event.h"
@@ -289,6 +290,8 @@ private:
     Routine ScaleHeadHelper(bool bigHeads);
 
     Subscription bigHeadsSubscription_;
+    /// The SHOOT_RELEASE this player sends online, kept with room for a ball's spots.
+    ShootReleasePacket shootReleaseMessage_;
 };
 
 }  // namespace cs

@@ -136,7 +136,7 @@ void Player::ShootRelease(bool score, float offset) {
 Routine Player::ReleaseHelper(bool score, float offset) {
     jumpShooting = false;
     if (Online() && ManageNetworkPlayer()) {
-        static thread_local ShootReleasePacket m;  // kept: its list of spots keeps its memory
+        ShootReleasePacket& m = shootReleaseMessage_;
         m.hotspotNums.clear();
         m.sendTime = NetworkTime::Time();
         m.playerNum = playerNum;

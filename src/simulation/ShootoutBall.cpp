@@ -14,11 +14,6 @@ namespace cs {
 
 CS_REGISTER_COMPONENT(ShootoutBall)
 
-namespace {
-/// Hotspots a ball is carried into between two shots, as many as the lists have room for ahead.
-constexpr size_t kHotspotsCarried = 8;
-}  // namespace
-
 // A pooled ball wakes before play: its lists have their room by then.
 void ShootoutBall::Awake() {
     hotspots.reserve(kHotspotsCarried);

@@ -12,6 +12,9 @@ class Hotspot;
 class ShootoutBall : public Script {
     CS_COMPONENT(ShootoutBall, Script)
 public:
+    /// Hotspots a ball is carried into between two shots, as many as its lists have room for ahead.
+    static constexpr size_t kHotspotsCarried = 8;
+
     std::vector<Ref<Hotspot>> hotspots;
 
     void Add(Hotspot* h);
