@@ -24,6 +24,8 @@ RenderModule::RenderModule() : RenderModule(std::make_unique<NullRenderer>()) {}
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend) {
     SetBackend(std::move(backend));
     renderers_.reserve(256);
+    // Room for the particle systems a court wakes in play (every ball a rack fills has its own).
+    particles_.reserve(128);
     // Room for the overlay cameras a court switches on in play (the dunk's vignette).
     cameras_.reserve(16);
     sortedCameras_.reserve(16);
@@ -303,7 +305,13 @@ void RenderModule::Collect(Camera& c, Pass& pass) {
 }
 
 void RenderModule::RenderCamera(Camera& c) {
-    if (static_cast<size_t>(depth_) >= passes_.size()) passes_.push_back(std::make_unique<Pass>());
+    if (static_cast<size_t>(depth_) >= passes_.size()) {
+        // Made before play, with room for what a court draws when its racks fill in play.
+        auto made = std::make_unique<Pass>();
+        made->visible.reserve(256);
+        made->items.reserve(256);
+        passes_.push_back(std::move(made));
+    }
     Pass& pass = *passes_[static_cast<size_t>(depth_)];
     ++depth_;
     Camera* previous = Camera::current;
