@@ -76,7 +76,6 @@ GameObject* Engine::Clone(GameObject* original, Transform* parent, const Vector3
     std::erase(templates_, root);
 
     root->name_ = original->name_ + "(Clone)";
-    for (Component* c : root->components_) c->name_ = root->name_;
     const bool intoTemplate = parent && parent->gameObject()->isTemplate_;
     SceneData* scene = parent ? parent->gameObject()->scene_ : (activeScene_ ? activeScene_ : CreateScene("Untitled"));
     if (!intoTemplate) Untemplate(root, scene);

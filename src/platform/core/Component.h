@@ -40,6 +40,9 @@ public:
     }
 
     GameObject* gameObject() const { return gameObject_; }
+    /// Its object's name (empty before it is on one): naming a component names its object.
+    const std::string& name() const override;
+    void SetName(std::string n) override;
     Transform* transform() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
@@ -116,6 +119,7 @@ private:
     friend class Engine;
     friend class GameObject;
     void MarkMissing(Moment m);
+    static inline const std::string kNoName;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

@@ -258,7 +258,6 @@ GameObject* Engine::CreateObject(std::string name, SceneData* scene) {
     Register(go);
     auto t = std::make_unique<Transform>();
     t->gameObject_ = go;
-    t->name_ = go->name_;
     go->transform_ = t.get();
     Register(t.get());
     CountComponent(t.get(), 1);
@@ -295,7 +294,6 @@ Component* Engine::AddComponent(GameObject* go, std::unique_ptr<Component> owned
         Log::Error("A component class derived from " + type.name + " lacks CS_COMPONENT: its moments follow " +
                    type.name);
     c->gameObject_ = go;
-    c->name_ = go->name_;
     Register(c);
     CountComponent(c, 1);
     go->components_.push_back(c);

@@ -20,6 +20,8 @@ public:
     /// A new active object at the root of the active scene.
     static GameObject* Create(std::string name = "GameObject");
 
+    const std::string& name() const override { return name_; }
+    void SetName(std::string n) override { name_ = std::move(n); }
     Transform* transform() const { return transform_; }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string t);
@@ -109,6 +111,7 @@ private:
         }
     }
 
+    std::string name_;
     Transform* transform_ = nullptr;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -157,6 +160,10 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 T* Component::GetComponentInParent() const {
     return gameObject_->GetComponentInParent<T>();
+}
+inline const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : kNoName; }
+inline void Component::SetName(std::string n) {
+    if (gameObject_) gameObject_->SetName(std::move(n));
 }
 inline Transform* Component::transform() const { return gameObject_->transform(); }
 inline const std::string& Component::tag() const { return gameObject_->tag(); }

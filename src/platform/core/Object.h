@@ -50,17 +50,15 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const std::string& name() const { return name_; }
-    virtual void SetName(std::string n) { name_ = std::move(n); }
+    /// A game object's own name; a component's is the name of the object it is on.
+    virtual const std::string& name() const = 0;
+    virtual void SetName(std::string n) = 0;
     /// Unique id of this object for the life of the process.
     uint32_t GetInstanceID() const { return serial_; }
     uint32_t slot() const { return slot_; }
     uint32_t serial() const { return serial_; }
     /// True once Destroy has been asked for (the object still lives until the end of the frame).
     bool destroyRequested() const { return destroyRequested_; }
-
-protected:
-    std::string name_;
 
 private:
     friend class Engine;

@@ -191,6 +191,22 @@ TEST_F(Lifecycle, InstantiateClonesFieldsAddsCloneSuffixAndWakesBeforeReturning)
     EXPECT_EQ(Trace(), (Lines{"orig.Awake", "orig.OnEnable"}));
 }
 
+// A component's name is its object's, through a rename, a clone and a rename by the component.
+TEST_F(Lifecycle, AComponentsNameIsItsObjectsNameWhoeverRenamesIt) {
+    GameObject* go = GameObject::Create("Floating Dunk Bar");
+    Probe* probe = AddProbe(go, "p");
+    EXPECT_EQ(probe->name(), "Floating Dunk Bar");
+    go->SetName("Floating Dunk Bar (Teammate)");
+    EXPECT_EQ(probe->name(), "Floating Dunk Bar (Teammate)");
+    EXPECT_EQ(go->transform()->name(), "Floating Dunk Bar (Teammate)");
+    GameObject* clone = Instantiate(go);
+    EXPECT_EQ(clone->GetComponent<Probe>()->name(), "Floating Dunk Bar (Teammate)(Clone)");
+    probe->SetName("Bar");
+    EXPECT_EQ(go->name(), "Bar");
+    EXPECT_EQ(probe->name(), "Bar");
+    EXPECT_EQ(clone->name(), "Floating Dunk Bar (Teammate)(Clone)");
+}
+
 TEST_F(Lifecycle, FixedStepsRunBeforeUpdateAsManyAsTimeAsks) {
     GameObject* go = GameObject::Create("Host");
     AddProbe(go, "a");
