@@ -63,8 +63,10 @@ struct State {
     bool typedThisFrame = false;  ///< the keyboard was open when this frame's input was applied
     std::string keyboardText;
     State() {
+        // The two swap every frame, so both have the room of a busy frame's feed (a moving pointer
+        // feeds two events a move).
         queue.reserve(64);
-        later.reserve(16);
+        later.reserve(64);
         held.reserve(8);
         fingers.reserve(16);
         touches.reserve(16);
