@@ -50,12 +50,18 @@ void FloatingDunkBar::Awake() {
     for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true)) r->material();
 }
 
+// As every scene singleton, the bar is looked up again at each scene load (the dunk's name closes it
+// through that look-up), not at the first dunk.
 void FloatingDunkBar::OnEnable() {
+    SingletonScript::OnEnable();
     shoot_ = Subscription(CourtManager::shootEvent,
                           [this](Player* p, Ball* b, ShotType t) { OnShoot(p, b, t); });
 }
 
-void FloatingDunkBar::OnDisable() { shoot_.Reset(); }
+void FloatingDunkBar::OnDisable() {
+    shoot_.Reset();
+    SingletonScript::OnDisable();
+}
 
 void FloatingDunkBar::OnShoot(Player* player, Ball*, ShotType shotType) {
     GameState* gs = GameState::i();

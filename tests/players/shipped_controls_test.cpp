@@ -11,6 +11,7 @@
 #include "support/GameWorld.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
+#include "ui/FloatingDunkBar.h"
 
 namespace cs::test {
 namespace {
@@ -43,6 +44,19 @@ TEST(ShippedControls, EveryCameraRigCarriesAnInputBlockerThatStartsOff) {
             EXPECT_FALSE(rig->inputBlocker->enabled());
         });
     }
+}
+
+// The dunk bar is looked up with the court, as the game's other scene singletons are: the dunk's
+// name closing it at the first dunk finds it there instead of making the look-up's cache in play.
+TEST(ShippedControls, TheDunkBarIsLookedUpWithTheCourtBeforeAnyDunk) {
+    GameWorld w(GameType::Arcade);
+    ASSERT_TRUE(w.ok());
+    w.Step();
+    w.In([] {
+        FloatingDunkBar* bar = FindObjectOfType<FloatingDunkBar>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(FloatingDunkBar::instance.get(), bar);
+    });
 }
 
 TEST(ShippedControls, NoSteeringBeginsUnderAnOpenDialog) {

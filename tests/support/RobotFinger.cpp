@@ -315,12 +315,6 @@ void RobotFinger::Step() {
         LiftAll();
         return;
     }
-    // The finger's own look-up of the dunk bar is made with a new main player, not at his first
-    // dunk: the first one caches the bar, which would count as the game's work in play.
-    if (lookedUpFor_.get() != main) {
-        lookedUpFor_ = main;
-        OptionalSingleton<FloatingDunkBar>();
-    }
     Bot* brain = ownRules ? nullptr : Attach(main);
     if (!gs->GameActive) {
         LiftAll();

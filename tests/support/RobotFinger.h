@@ -103,8 +103,6 @@ private:
 
     Ref<Bot> brain_;
     Ref<Player> brainPlayer_;
-    /// The main player the finger last looked up its court's pieces for.
-    Ref<Player> lookedUpFor_;
     Press pending_ = Press::None;
     bool pendingScores_ = true;
     int pendingFrames_ = 0;
