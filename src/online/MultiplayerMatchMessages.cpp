@@ -145,27 +145,49 @@ void MultiplayerManager::Dispatch(PacketType type, ByteStream& body, double arri
             if (clock) clock->clockSyncComplete();
             break;
         case PacketType::OPPONENT_WANTS_REMATCH: OpponentWantsRematch(); break;
-        case PacketType::PLAYER_UPDATE: Read<PlayerUpdatePacket>(received_, body, [this](const auto& m) { PlayerUpdate(m); }); break;
+        case PacketType::PLAYER_UPDATE:
+            Read<PlayerUpdatePacket>(received_, body, [this](const auto& m) { PlayerUpdate(m); });
+            break;
         case PacketType::SHOOTING_SPOT:
             Read<ShootingSpotPacket>(received_, body, [this](const auto& m) { ShootingSpot(m); });
             break;
-        case PacketType::GRAB_BALL: Read<GrabBallPacket>(received_, body, [this](const auto& m) { GrabBall(m); }); break;
-        case PacketType::SHOOT_JUMP: Read<ShootJumpPacket>(received_, body, [this](const auto& m) { ShootBall(m); }); break;
+        case PacketType::GRAB_BALL:
+            Read<GrabBallPacket>(received_, body, [this](const auto& m) { GrabBall(m); });
+            break;
+        case PacketType::SHOOT_JUMP:
+            Read<ShootJumpPacket>(received_, body, [this](const auto& m) { ShootBall(m); });
+            break;
         case PacketType::SHOOT_RELEASE:
             Read<ShootReleasePacket>(received_, body, [this](const auto& m) { ShootReleaseBall(m); });
             break;
-        case PacketType::DUNK: Read<DunkPacket>(received_, body, [this](const auto& m) { Dunk(m); }); break;
-        case PacketType::DUNK_RELEASE: Read<DunkReleasePacket>(received_, body, [this](const auto& m) { DunkRelease(m); }); break;
-        case PacketType::SCORE: Read<ScorePacket>(received_, body, [this](const auto& m) { Score(m); }); break;
-        case PacketType::STUN: Read<StunPacket>(received_, body, [this](const auto& m) { Stun(m); }); break;
-        case PacketType::TAUNT: Read<TauntPacket>(received_, body, [this](const auto& m) { Taunt(m); }); break;
-        case PacketType::PASS: Read<PassPacket>(received_, body, [this](const auto& m) { PassBall(m); }); break;
-        case PacketType::GAME_END: Read<GameEndPacket>(received_, body, [this](const auto& m) { GameEnd(m); }); break;
+        case PacketType::DUNK:
+            Read<DunkPacket>(received_, body, [this](const auto& m) { Dunk(m); });
+            break;
+        case PacketType::DUNK_RELEASE:
+            Read<DunkReleasePacket>(received_, body, [this](const auto& m) { DunkRelease(m); });
+            break;
+        case PacketType::SCORE:
+            Read<ScorePacket>(received_, body, [this](const auto& m) { Score(m); });
+            break;
+        case PacketType::STUN:
+            Read<StunPacket>(received_, body, [this](const auto& m) { Stun(m); });
+            break;
+        case PacketType::TAUNT:
+            Read<TauntPacket>(received_, body, [this](const auto& m) { Taunt(m); });
+            break;
+        case PacketType::PASS:
+            Read<PassPacket>(received_, body, [this](const auto& m) { PassBall(m); });
+            break;
+        case PacketType::GAME_END:
+            Read<GameEndPacket>(received_, body, [this](const auto& m) { GameEnd(m); });
+            break;
         case PacketType::START_ROUND:
-            Read<StartRoundPacket>(received_, body, [](const auto& m) { ToRoundMode([&](auto& mode) { mode.StartRound(m); }); });
+            Read<StartRoundPacket>(received_, body,
+                                   [](const auto& m) { ToRoundMode([&](auto& mode) { mode.StartRound(m); }); });
             break;
         case PacketType::END_ROUND:
-            Read<EndRoundPacket>(received_, body, [](const auto& m) { ToRoundMode([&](auto& mode) { mode.EndRound(m); }); });
+            Read<EndRoundPacket>(received_, body,
+                                 [](const auto& m) { ToRoundMode([&](auto& mode) { mode.EndRound(m); }); });
             break;
         case PacketType::START_TURN:
             Read<StartTurnPacket>(received_, body, [](const auto& m) {
