@@ -175,6 +175,25 @@ void main() {
     fragColor = s;
 })";
 
+// The blur above on the shrunk grid, then the filtered growing copy, in one pass at the full size:
+// each pixel blends the blurs of the four grid texels around it as a filtered read of them would.
+const char* kBlurGrown = R"(
+uniform sampler2D _MainTex; uniform float _BlurSize; uniform vec4 _BlurGrid;
+vec4 Blurred(vec2 texel) {
+    vec2 c = (clamp(texel, vec2(0.0), _BlurGrid.xy - 1.0) + 0.5) / _BlurGrid.xy;
+    vec2 t = _BlurSize / _BlurGrid.xy, lo = 0.5 / _BlurGrid.xy, hi = 1.0 - lo;
+    vec4 s = texture(_MainTex, c) * 0.4;
+    s += (texture(_MainTex, clamp(c + vec2(t.x, 0), lo, hi)) + texture(_MainTex, clamp(c - vec2(t.x, 0), lo, hi))) * 0.15;
+    s += (texture(_MainTex, clamp(c + vec2(0, t.y), lo, hi)) + texture(_MainTex, clamp(c - vec2(0, t.y), lo, hi))) * 0.15;
+    return s;
+}
+void main() {
+    vec2 p = v_uv * _BlurGrid.xy - 0.5, i = floor(p), f = p - i;
+    vec4 bottom = mix(Blurred(i), Blurred(i + vec2(1, 0)), f.x);
+    vec4 top = mix(Blurred(i + vec2(0, 1)), Blurred(i + vec2(1, 1)), f.x);
+    fragColor = mix(bottom, top, f.y);
+})";
+
 ShaderProperty Prop(const char* name, ShaderPropertyType type, Vector4 def = {1, 1, 1, 1}) {
     ShaderProperty p;
     p.name = name;
@@ -247,7 +266,7 @@ struct Registry {
         Add("Hidden/DepthNormals", 2000, {Prop("_DepthFar", kFloat, {1000, 0, 0, 0})}, {Opaque(kDepthNormals)});
         Add("Hidden/Blur", 2000,
             {Prop("_MainTex", kTex), Prop("_BlurSize", kFloat, {1, 0, 0, 0}), Prop("_BlurGrid", kVector)},
-            {FullScreen(kBlur)});
+            {FullScreen(kBlur), FullScreen(kBlurGrown)});
     }
 };
 Registry& Shaders() {
