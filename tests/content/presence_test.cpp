@@ -160,10 +160,8 @@ std::vector<Row> Table() {
                                "BallsLeftUI", "POWManager", "CountdownUI", "StartGameUI", "CoinUI", "PauseButton"})
         rows.push_back({"templates/HUD.json", widget, Has(widget)});
 
-    for (const auto& e : std::filesystem::directory_iterator(ContentDir() + "/scenes")) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("Court-", 0) != 0) continue;
-        const std::string s = "scenes/" + name;
+    for (const std::string& scene : CourtDressingScenes()) {
+        const std::string s = "scenes/" + scene + ".json";
         rows.push_back({s, "the court", Has("Court")});
         rows.push_back({s, "the two-point regions", At("Two Point Regions/Two Point Right")});
         rows.push_back({s, "the main camera view", At("Camera Views/Main")});

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -177,11 +176,8 @@ TEST_F(Combining, CompositionsRunAtOnceAndARequestFromTheCallbackWaitsForTheNext
 // Every team's court draws its painted lines in one draw and the keys' paint in another, not each
 // line on its own, and every line of the court is in them.
 TEST(CourtLines, EveryCourtDrawsItsLinesAsOneMeshOfEachMaterial) {
-    int courts = 0;
-    for (const auto& e : std::filesystem::directory_iterator(ContentDir() + "/scenes")) {
-        const std::string scene = e.path().stem().string();
-        if (scene.rfind("Court-", 0) != 0) continue;
-        ++courts;
+    const std::vector<std::string> courts = CourtDressingScenes();
+    for (const std::string& scene : courts) {
         SCOPED_TRACE(scene);
         TestWorld world(ContentDir());
         ASSERT_TRUE(world.Load(scene));
@@ -203,7 +199,7 @@ TEST(CourtLines, EveryCourtDrawsItsLinesAsOneMeshOfEachMaterial) {
         EXPECT_GT(lines, 50u);
         EXPECT_EQ(combinedTriangles, lineTriangles);
     }
-    EXPECT_EQ(courts, 12);
+    EXPECT_EQ(courts.size(), 12u);
 }
 
 }  // namespace

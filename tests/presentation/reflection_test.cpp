@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Transform.h"
 #include "platform/render/BlurEffect.h"
@@ -185,11 +185,8 @@ TEST(CourtFloor, TheRealCourtReflectsFromLevelTwoAndDrawsPlainVertexLitBelow) {
 // Every team's court, not only the first: the floor an arcade game is played on reflects at the
 // levels that keep reflections and is plainly lit below them.
 TEST(CourtFloor, EveryDressingsFloorReflectsAtTheLevelsThatKeepReflections) {
-    int courts = 0;
-    for (const auto& e : std::filesystem::directory_iterator(ContentDir() + "/scenes")) {
-        const std::string scene = e.path().stem().string();
-        if (scene.rfind("Court-", 0) != 0) continue;
-        ++courts;
+    const std::vector<std::string> courts = CourtDressingScenes();
+    for (const std::string& scene : courts) {
         for (int level : {1, 3}) {
             SCOPED_TRACE(scene + " at level " + std::to_string(level));
             TestWorld world(ContentDir());
@@ -210,7 +207,7 @@ TEST(CourtFloor, EveryDressingsFloorReflectsAtTheLevelsThatKeepReflections) {
                       level >= 2 ? "FX/Mirror Reflection" : "VertexLit");
         }
     }
-    EXPECT_EQ(courts, 12);
+    EXPECT_EQ(courts.size(), 12u);
 }
 
 // In an arcade game on the shipped court the mirrored pass, culled to what the floor can show, still

@@ -1,9 +1,11 @@
 #include "TestPaths.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace cs::test {
 namespace {
@@ -31,6 +33,15 @@ OwnDataHome ownDataHome;
 
 std::string FixturesDir() { return CS_TEST_FIXTURES; }
 std::string ContentDir() { return CS_CONTENT_DIR; }
+std::vector<std::string> CourtDressingScenes() {
+    std::vector<std::string> scenes;
+    for (const auto& e : std::filesystem::directory_iterator(ContentDir() + "/scenes")) {
+        std::string scene = e.path().stem().string();
+        if (scene.rfind("Court-", 0) == 0) scenes.push_back(std::move(scene));
+    }
+    std::sort(scenes.begin(), scenes.end());
+    return scenes;
+}
 std::string AppPath() { return CS_APP_PATH; }
 std::string RoomsPath() { return CS_ROOMS_PATH; }
 #ifdef CS_KILL_AT_WRITE_PATH

@@ -2,6 +2,7 @@
 // Where the tests find the source tree's folders and the built game. They are compiled into one
 // file of the support library only, so the other test files do not depend on the checkout's path.
 #include <string>
+#include <vector>
 
 namespace cs::test {
 
@@ -9,6 +10,8 @@ namespace cs::test {
 std::string FixturesDir();
 /// The game's own content folder.
 std::string ContentDir();
+/// The team dressings' scenes the game ships ("Court-..."), by name.
+std::vector<std::string> CourtDressingScenes();
 /// The built game binary.
 std::string AppPath();
 /// The built room server program.
