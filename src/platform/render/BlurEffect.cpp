@@ -29,14 +29,8 @@ void BlurEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination
     const int w = std::max(1, source->width() >> shift), h = std::max(1, source->height() >> shift);
     material_.SetVector(blurGridId, {static_cast<float>(w), static_cast<float>(h), 0, 0});
     // The first pass reads the whole picture and shrinks it as it blurs (no shrinking copy first):
-    // each pass into another target waits for the one before it to be drawn. A single blur of a
-    // shrunk picture whose taps are a texel apart also grows it back as it blurs, straight into the
-    // destination.
+    // each pass into another target waits for the one before it to be drawn.
     const int passes = std::clamp(blurIterations, 1, 4);
-    if (passes == 1 && shift > 0 && blurSize == 1.0f) {
-        Graphics::Blit(source, destination, &material_, 1);
-        return;
-    }
     RenderTexture* a = source;
     for (int i = 0; i < passes; ++i) {
         material_.SetFloat(blurSizeId, blurSize * (1.0f + static_cast<float>(i)));

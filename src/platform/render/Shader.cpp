@@ -175,26 +175,6 @@ void main() {
     fragColor = s;
 })";
 
-// The blur above on the shrunk grid with taps a texel apart, then the filtered growing copy, in one
-// pass at the full size: each pixel blends the blurs of the four grid texels around it as a filtered
-// read of them would, and those four blurs share their taps.
-const char* kBlurGrown = R"(
-uniform sampler2D _MainTex; uniform vec4 _BlurGrid;
-// The whole picture read at the centre of a texel of the shrunk grid (clamped to the grid).
-vec4 Grid(vec2 texel) { return texture(_MainTex, (clamp(texel, vec2(0.0), _BlurGrid.xy - 1.0) + 0.5) / _BlurGrid.xy); }
-void main() {
-    vec2 p = v_uv * _BlurGrid.xy - 0.5, i = clamp(floor(p), vec2(0.0), max(_BlurGrid.xy - 2.0, vec2(0.0)));
-    vec2 f = clamp(p - i, 0.0, 1.0);
-    // The four by four texels around the pixel, without the corners.
-    vec4 a = Grid(i + vec2(0, -1)), b = Grid(i + vec2(1, -1));
-    vec4 c = Grid(i + vec2(-1, 0)), d = Grid(i), e = Grid(i + vec2(1, 0)), g = Grid(i + vec2(2, 0));
-    vec4 h = Grid(i + vec2(-1, 1)), k = Grid(i + vec2(0, 1)), l = Grid(i + vec2(1, 1)), m = Grid(i + vec2(2, 1));
-    vec4 n = Grid(i + vec2(0, 2)), o = Grid(i + vec2(1, 2));
-    vec4 bottom = mix(d * 0.4 + (c + e + a + k) * 0.15, e * 0.4 + (d + g + b + l) * 0.15, f.x);
-    vec4 top = mix(k * 0.4 + (h + l + d + n) * 0.15, l * 0.4 + (k + m + e + o) * 0.15, f.x);
-    fragColor = mix(bottom, top, f.y);
-})";
-
 ShaderProperty Prop(const char* name, ShaderPropertyType type, Vector4 def = {1, 1, 1, 1}) {
     ShaderProperty p;
     p.name = name;
@@ -267,7 +247,7 @@ struct Registry {
         Add("Hidden/DepthNormals", 2000, {Prop("_DepthFar", kFloat, {1000, 0, 0, 0})}, {Opaque(kDepthNormals)});
         Add("Hidden/Blur", 2000,
             {Prop("_MainTex", kTex), Prop("_BlurSize", kFloat, {1, 0, 0, 0}), Prop("_BlurGrid", kVector)},
-            {FullScreen(kBlur), FullScreen(kBlurGrown)});
+            {FullScreen(kBlur)});
     }
 };
 Registry& Shaders() {

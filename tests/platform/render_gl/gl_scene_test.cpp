@@ -352,9 +352,9 @@ TEST_F(GlScene, FlatFacedMeshesLitAtTheirCornersDrawAsTheyDoLitPerPixel) {
     EXPECT_NE(reds[1], reds[2]);
 }
 
-// The floor reflection's blur (shrunk twice, one pass) shrinks, blurs and grows back in one pass:
-// it draws what a shrinking copy, its blur and a growing copy draw in three.
-TEST_F(GlScene, BlurShrinkingAndGrowingAsItBlursDrawsWhatAShrinkingCopyBlurredDraws) {
+// The floor reflection's blur (shrunk twice, one pass) blurs as it shrinks: two passes draw what a
+// shrinking copy, its blur and a growing copy draw in three.
+TEST_F(GlScene, BlurShrinkingAsItBlursDrawsWhatAShrinkingCopyBlurredDraws) {
     Camera* cam = TargetCamera(1.0f, Color::white(), 256);
     // Thin tilted bars, sharp against the white: every tap of the blur sees detail.
     auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
@@ -394,7 +394,7 @@ TEST_F(GlScene, BlurShrinkingAndGrowingAsItBlursDrawsWhatAShrinkingCopyBlurredDr
     effect->blurIterations = 1;
     const int blitsBefore = Graphics::blitCount;
     world.Step();
-    EXPECT_EQ(Graphics::blitCount - blitsBefore, 1) << "the blur alone, straight into the target";
+    EXPECT_EQ(Graphics::blitCount - blitsBefore, 2) << "the blur and the growing copy";
     const std::vector<Color32> got = read(cam->targetTexture.get());
     ASSERT_EQ(got.size(), expected.size());
     int worst = 0, changed = 0;
