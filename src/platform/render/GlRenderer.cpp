@@ -725,6 +725,49 @@ void GlRenderer::BindMaterial(const Program& prog, const Material& m) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+namespace {
+
+// A linear fog leaves what lies wholly nearer than this as it is: those draws skip it.
+float FogFreeWithin(const ViewState& v) {
+    return v.fog && v.fogMode == 1 ? v.fogEnd - std::max(v.fogEnd - v.fogStart, 1e-4f)
+                                   : -std::numeric_limits<float>::infinity();
+}
+
+/// An opaque draw whose material samples a render texture.
+bool ReadsARenderTexture(const DrawItem& it) {
+    if (it.queue >= 2500) return false;
+    for (const MaterialProperty& p : it.material->properties())
+        if (p.type == ShaderPropertyType::Texture && p.texture && p.texture->isRenderTexture()) return true;
+    return false;
+}
+
+}  // namespace
+
+void GlRenderer::DrawItemOf(ViewDraws& d, const DrawItem& it) {
+    UploadMesh(*it.mesh);
+    int drawVariant = d.variant | MaterialVariant(*it.material) | (it.mesh->gpu.whiteVertices ? kWhiteVertices : 0) |
+                      (it.mesh->gpu.flatFaces && !(d.variant & kVertexLighting) ? kFlatFaces : 0);
+    if (it.farthest <= d.fogFreeWithin) drawVariant &= ~kFogBits;
+    const Program* p = ProgramFor(*it.material->shader(), 0, drawVariant);
+    if (!p) return;
+    if (p != d.last) {
+        glUseProgram(p->id);
+        SetFrameUniforms(*p, d.view);
+        Apply(*p->pass, d.view.invertCulling);
+        d.last = p;
+    }
+    BindMaterial(*p, *it.material);
+    SetMatrix(p->model, it.model);
+    Matrix4x4 nm = it.model.inverse().transpose();
+    const float n3[9] = {nm.m[0][0], nm.m[0][1], nm.m[0][2], nm.m[1][0], nm.m[1][1], nm.m[1][2], nm.m[2][0], nm.m[2][1], nm.m[2][2]};
+    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, n3);
+    size_t first = 0;
+    for (int s = 0; s < it.subMesh; ++s) first += it.mesh->GetTriangles(s).size();
+    size_t n = it.mesh->GetTriangles(it.subMesh).size();
+    glBindVertexArray(it.mesh->gpu.a);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
+}
+
 void GlRenderer::DrawView(const ViewState& v, RenderTexture* target, const DrawItem* items, size_t count) {
     BindTarget(target);
     glViewport(static_cast<GLint>(v.viewport.x), static_cast<GLint>(v.viewport.y),
@@ -741,36 +784,21 @@ void GlRenderer::DrawView(const ViewState& v, RenderTexture* target, const DrawI
     glDepthMask(GL_TRUE);
     if (clear) glClear(clear);
     glDisable(GL_SCISSOR_TEST);
-    const Program* last = nullptr;
-    const int variant = VariantOf(v);
-    // A linear fog leaves what lies wholly nearer than this as it is: those draws skip it.
-    const float fogFreeWithin =
-        v.fog && v.fogMode == 1 ? v.fogEnd - std::max(v.fogEnd - v.fogStart, 1e-4f) : -std::numeric_limits<float>::infinity();
-    for (size_t i = 0; i < count; ++i) {
-        const DrawItem& it = items[i];
-        UploadMesh(*it.mesh);
-        int drawVariant = variant | MaterialVariant(*it.material) | (it.mesh->gpu.whiteVertices ? kWhiteVertices : 0) |
-                          (it.mesh->gpu.flatFaces && !(variant & kVertexLighting) ? kFlatFaces : 0);
-        if (it.farthest <= fogFreeWithin) drawVariant &= ~kFogBits;
-        const Program* p = ProgramFor(*it.material->shader(), 0, drawVariant);
-        if (!p) continue;
-        if (p != last) {
-            glUseProgram(p->id);
-            SetFrameUniforms(*p, v);
-            Apply(*p->pass, v.invertCulling);
-            last = p;
+    ViewDraws draws{v, VariantOf(v), FogFreeWithin(v)};
+    // Sampling a texture that a queued draw still writes makes the software rasteriser finish all
+    // it has queued first. So the opaque draws that read a render texture (the floor its reflection)
+    // come first in the pass, when little is queued, and a flush sets the rasteriser on them (the
+    // floor covers most of the picture) while the rest of the pass is sent. Among opaque draws that
+    // test and write depth, the order changes nothing but which of two at the same depth shows.
+    size_t early = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (ReadsARenderTexture(items[i])) {
+            DrawItemOf(draws, items[i]);
+            ++early;
         }
-        BindMaterial(*p, *it.material);
-        SetMatrix(p->model, it.model);
-        Matrix4x4 nm = it.model.inverse().transpose();
-        const float n3[9] = {nm.m[0][0], nm.m[0][1], nm.m[0][2], nm.m[1][0], nm.m[1][1], nm.m[1][2], nm.m[2][0], nm.m[2][1], nm.m[2][2]};
-        glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, n3);
-        size_t first = 0;
-        for (int s = 0; s < it.subMesh; ++s) first += it.mesh->GetTriangles(s).size();
-        size_t n = it.mesh->GetTriangles(it.subMesh).size();
-        glBindVertexArray(it.mesh->gpu.a);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
-    }
+    if (early > 0) glFlush();
+    for (size_t i = 0; i < count; ++i)
+        if (early == 0 || !ReadsARenderTexture(items[i])) DrawItemOf(draws, items[i]);
     glBindVertexArray(0);
 }
 

@@ -87,6 +87,15 @@ private:
     void Apply(const struct ShaderPass& p, bool invertCulling);
     void BindMaterial(const Program& prog, const Material& m);
     void SetFrameUniforms(const Program& prog, const ViewState& v);
+    /// What the draws of one pass share: the view, its program variant, the fog-free depth and the
+    /// program in use.
+    struct ViewDraws {
+        const ViewState& view;
+        int variant;
+        float fogFreeWithin;
+        const Program* last = nullptr;
+    };
+    void DrawItemOf(ViewDraws& d, const DrawItem& it);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
