@@ -180,6 +180,7 @@ void CourtReflection::CreateReflectionCamera(const Camera& current) {
     go->transform()->SetParent(transform());
     cam->allowMSAA = false;
     cam->useOcclusionCulling = false;
+    cam->roundSegmentsAtMost = kMirrorRoundSegments;
     BlurEffect* blur = go->AddComponent<BlurEffect>();
     blur->downsample = 2;
     blur->blurSize = 1.0f;

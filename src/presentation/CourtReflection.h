@@ -40,6 +40,9 @@ public:
 
     /// The layer that is never reflected.
     static constexpr int kNeverReflectedLayer = 4;
+    /// Segments the mirrored pass draws round meshes with: the blur shrinks the mirror to a 64-texel
+    /// grid, where a curve of more shows nothing more.
+    static constexpr int kMirrorRoundSegments = 6;
 
     void Awake() override;
     void OnWillRenderObject() override;

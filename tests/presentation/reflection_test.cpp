@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,7 @@ TEST_F(Reflection, AGoodLevelMakesTheCameraAndTextureAtTheFirstPassAndHandsThemT
         EXPECT_FALSE(cam->enabled());
         EXPECT_FALSE(cam->allowMSAA);
         EXPECT_FALSE(cam->useOcclusionCulling);
+        EXPECT_EQ(cam->roundSegmentsAtMost, CourtReflection::kMirrorRoundSegments);
         BlurEffect* blur = cam->GetComponent<BlurEffect>();
         ASSERT_NE(blur, nullptr);
         EXPECT_EQ(blur->downsample, 2);
@@ -266,6 +268,11 @@ TEST(CourtFloor, InPlayTheMirrorDrawsThePlayersOnTheCourtAndNotTheLinesPaintedOn
                 ++parts;
                 EXPECT_TRUE(DrawRecorder::Holds(mirror, *r)) << "sample " << sample << ": " << r->gameObject()->name()
                                                           << " of player " << num;
+                const Mesh* own = r->DrawMesh();
+                if (own->primitiveSegments() > CourtReflection::kMirrorRoundSegments) {
+                    EXPECT_FALSE(std::any_of(mirror.begin(), mirror.end(), [&](const auto& d) { return d.mesh == own; }))
+                        << r->gameObject()->name() << ": round parts are drawn coarser in the blurred mirror";
+                }
             }
             players += parts > 3;
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/render/Mesh.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/Renderer.h"
 
@@ -29,7 +30,14 @@ public:
     static bool Holds(const std::vector<Draw>& drawn, const Renderer& r) {
         const Matrix4x4 model = r.drawsInWorldSpace() ? Matrix4x4::identity() : r.transform()->localToWorldMatrix();
         return std::any_of(drawn.begin(), drawn.end(),
-                           [&](const Draw& d) { return d.mesh == r.DrawMesh() && d.model == model; });
+                           [&](const Draw& d) { return d.model == model && SameShape(d.mesh, r.DrawMesh()); });
+    }
+    /// The renderer's mesh, or the same shared round primitive with other segments (a camera that
+    /// draws them coarser).
+    static bool SameShape(const Mesh* drawn, const Mesh* own) {
+        if (drawn == own) return true;
+        return drawn && own && own->primitiveType() && drawn->primitiveType() == own->primitiveType() &&
+               drawn == Mesh::Primitive(*own->primitiveType(), drawn->primitiveSegments()).get();
     }
     std::vector<Draw> mirrored, upright;
 };

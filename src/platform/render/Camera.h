@@ -34,6 +34,9 @@ public:
     int depthTextureMode = DepthTextureNone;
     bool useOcclusionCulling = true;
     bool allowMSAA = true;
+    /// 0: meshes as built. Else the shared round primitives (spheres, capsules...) built with more
+    /// segments are drawn with this many: a small or blurred picture shows no more of their curve.
+    int roundSegmentsAtMost = 0;
     std::shared_ptr<RenderTexture> targetTexture;
 
     /// Width over height: the viewport's unless set.

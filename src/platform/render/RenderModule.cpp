@@ -263,6 +263,18 @@ void ForComponents(GameObject* go, F&& f) {
 }
 }  // namespace
 
+namespace {
+/// The shared round primitive with the camera's fewer segments, where the camera asks for them. A
+/// mesh of its own stays as it is: it may have been changed since it was built.
+const Mesh* AtCameraDetail(const Camera& c, const Mesh* m) {
+    const int most = c.roundSegmentsAtMost;
+    if (most <= 0 || !m || !m->primitiveType() || m->primitiveSegments() <= most) return m;
+    const PrimitiveType type = *m->primitiveType();
+    if (Mesh::Primitive(type, m->primitiveSegments()).get() != m) return m;
+    return Mesh::Primitive(type, most).get();
+}
+}  // namespace
+
 void RenderModule::Cull(Camera& c, Pass& pass) {
     const Matrix4x4 viewProj = c.cullingMatrix();
     pass.visible.clear();
@@ -281,7 +293,7 @@ void RenderModule::Collect(Camera& c, Pass& pass) {
         if (!r->isActiveAndEnabled()) continue;
         r->SetVisible(true);
         r->PrepareForCamera(c);
-        const Mesh* mesh = r->DrawMesh();
+        const Mesh* mesh = AtCameraDetail(c, r->DrawMesh());
         if (!mesh || mesh->vertexCount() == 0) continue;
         Matrix4x4 model = r->drawsInWorldSpace() ? Matrix4x4::identity() : r->transform()->localToWorldMatrix();
         // An orthographic view has no eye point: depth along its forward axis orders what overlaps.

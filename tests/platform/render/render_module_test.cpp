@@ -98,6 +98,29 @@ TEST_F(RenderFrame, CamerasDrawByDepthWithTheirCallbacksAroundVisibleObjects) {
     EXPECT_FALSE(world.Find("Behind")->GetComponent<MeshRenderer>()->isVisible());
 }
 
+// A camera that asks for fewer segments draws the shared round primitives with that many; a mesh of
+// its own, and one already coarser, stay as they are.
+TEST_F(RenderFrame, ACameraAskingForFewerRoundSegmentsDrawsTheSharedPrimitivesWithThatMany) {
+    Camera* c = MakeCamera("Cam", 0);
+    auto triangles = [](const std::shared_ptr<Mesh>& m) { return m->GetTriangles(0).size() / 3; };
+    MeshRenderer* shared = MakeCube("Shared", {0, 0, 0});
+    shared->GetComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Capsule, 12));
+    MeshRenderer* own = MakeCube("Own", {1, 0, 0});
+    own->GetComponent<MeshFilter>()->SetSharedMesh(Mesh::BuildPrimitive(PrimitiveType::Sphere, 12));
+    MeshRenderer* coarse = MakeCube("Coarse", {-1, 0, 0});
+    coarse->GetComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Sphere));
+    coarse->GetComponent<MeshFilter>()->SetSegments(4);
+    const size_t sphere12 = triangles(Mesh::Primitive(PrimitiveType::Sphere, 12));
+    const size_t sphere4 = triangles(Mesh::Primitive(PrimitiveType::Sphere, 4));
+    const size_t asBuilt = triangles(Mesh::Primitive(PrimitiveType::Capsule, 12)) + sphere12 + sphere4;
+    world.Step();
+    EXPECT_EQ(RenderModule::Get().lastTriangleCount, asBuilt);
+    c->roundSegmentsAtMost = 6;
+    world.Step();
+    EXPECT_EQ(RenderModule::Get().lastTriangleCount, triangles(Mesh::Primitive(PrimitiveType::Capsule, 6)) + sphere12 + sphere4);
+    EXPECT_EQ(shared->GetComponent<MeshFilter>()->sharedMesh(), Mesh::Primitive(PrimitiveType::Capsule, 12)) << "the renderer keeps its mesh";
+}
+
 TEST_F(RenderFrame, CullingMaskDisabledRenderersAndInactiveObjectsAreNotDrawn) {
     Camera* c = MakeCamera("Cam", 0);
     c->cullingMask = ~(1 << 9);
