@@ -524,6 +524,19 @@ def arc(name, cx, cz, radius, a0, a1, segments):
     return parts
 
 
+def apron_strips(material):
+    """The apron around the court as four strips, one mesh once combined: under the surface it would
+    only be drawn and hidden again. Each strip reaches a metre under the surface's edge."""
+    hw, hd = COURT_W / 2, COURT_D / 2
+    ow, od = hw + 20, hd + 15  # the apron's outer edge
+    inner_w, inner_d = hw - 1, hd - 1
+    def strip(name, x0, x1, z0, z1):
+        return obj(name, [(x0 + x1) / 2, 0, (z0 + z1) / 2], scale=[x1 - x0, 0.1, z1 - z0], layer=LAYER_FLOOR,
+                   components=mesh("Cube", material))
+    return [strip("Near", -ow, ow, -od, -inner_d), strip("Far", -ow, ow, inner_d, od),
+            strip("Left", -ow, -inner_w, -inner_d, inner_d), strip("Right", inner_w, ow, -inner_d, inner_d)]
+
+
 def court_lines():
     hw, hd = COURT_W / 2, COURT_D / 2
     lines = [line_box("Sideline Near", (-hw, -hd), (hw, -hd)), line_box("Sideline Far", (-hw, hd), (hw, hd)),
@@ -628,8 +641,8 @@ def dressing(team, floor, paint):
     ], children=[
         obj("Surface", [0, -0.05, 0], scale=[COURT_W, 0.1, COURT_D], layer=LAYER_FLOOR,
             components=mesh("Cube", surface) + [{"type": "CourtReflection"}]),
-        obj("Apron", [0, -0.07, 0], scale=[COURT_W + 40, 0.1, COURT_D + 30], layer=LAYER_FLOOR,
-            components=mesh("Cube", m["apron"])),
+        obj("Apron", [0, -0.07, 0], layer=LAYER_FLOOR, components=[{"type": "CombineChildrenMesh"}],
+            children=apron_strips(m["apron"])),
         obj("Lines", components=[{"type": "CombineChildrenMesh"}], children=court_lines() + keys),
         # The team's colour worn into the centre circle: a decal the low quality levels drop.
         obj("Centre Decal", [0, 0.004, 0], rotation=[90, 0, 0], scale=[2 * CIRCLE_RADIUS, 2 * CIRCLE_RADIUS, 1],

@@ -202,6 +202,46 @@ TEST(CourtLines, EveryCourtDrawsItsLinesAsOneMeshOfEachMaterial) {
     EXPECT_EQ(courts.size(), 12u);
 }
 
+// Every team's apron is one draw of strips around the surface: nowhere off the surface is the floor
+// open, and under the surface it reaches no further in than a metre from its edge (what lies there
+// is drawn only to be hidden).
+TEST(CourtApron, EveryCourtsApronIsOneDrawFramingTheSurfaceAndNotUnderIt) {
+    for (const std::string& scene : CourtDressingScenes()) {
+        SCOPED_TRACE(scene);
+        TestWorld world(ContentDir());
+        ASSERT_TRUE(world.Load(scene));
+        world.Step();
+        std::vector<Bounds> strips;
+        size_t drawn = 0;
+        for (Renderer* r : world.Find("Court/Apron")->GetComponentsInChildren<Renderer>()) {
+            if (r->enabled()) ++drawn;
+            else strips.push_back(r->bounds());
+        }
+        EXPECT_EQ(drawn, 1u);
+        const Bounds surface = world.Find("Court/Surface")->GetComponent<Renderer>()->bounds();
+        Bounds apron = strips.at(0);
+        for (const Bounds& b : strips) apron.Encapsulate(b);
+        auto covered = [&](float x, float z) {
+            for (const Bounds& b : strips)
+                if (x >= b.min().x && x <= b.max().x && z >= b.min().z && z <= b.max().z) return true;
+            return false;
+        };
+        int open = 0, hidden = 0;
+        for (float x = apron.min().x; x <= apron.max().x; x += 0.5f)
+            for (float z = apron.min().z; z <= apron.max().z; z += 0.5f) {
+                const float inX = std::min(x - surface.min().x, surface.max().x - x);
+                const float inZ = std::min(z - surface.min().z, surface.max().z - z);
+                const float inside = std::min(inX, inZ);  // negative off the surface
+                if (inside < 0 && !covered(x, z)) ++open;
+                if (inside > 1.01f && covered(x, z)) ++hidden;
+            }
+        EXPECT_EQ(open, 0);
+        EXPECT_EQ(hidden, 0);
+        EXPECT_GT(apron.size().x, surface.size().x + 30);
+        EXPECT_LT(apron.max().y, surface.max().y) << "below the surface's top";
+    }
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace cs
