@@ -60,6 +60,11 @@ public:
     /// Longest the end waits, in game seconds, for the plays under way to finish (a jump shot with its
     /// flight, a dunk): a play that never finishes, or a peer that keeps starting new ones, holds it no longer.
     static constexpr float kPlayUnderWayLimit = 6.0f;
+    /// Longest an online end waits, in game seconds, for the peer's end message once ours is sent. The
+    /// peer's own end may wait kPlayUnderWayLimit for its plays, then its last messages may be resent
+    /// on a lossy link until the rooms give up on it (12 s of silence, which ends the wait at once):
+    /// a shorter wait records the match without baskets the peer's device counts.
+    static constexpr float kPeerFinishLimit = 20.0f;
 
     bool Paused() const { return paused; }
     float GameTime() const { return gameTime; }
@@ -183,7 +188,6 @@ private:
     Routine WaitForNextScoreHelper();
     Routine OnlineEndingHelper();
     Routine WaitForPeerFinishHelper();
-    static constexpr float kPeerFinishLimit = 5.0f;
     Routine ClapHelper();
     /// Stops the court and saves all the game earned as one transaction; whether it was won.
     bool StopAndSaveTheEnd(EndGameType endType, Player* winner);

@@ -154,7 +154,8 @@ void GameManager::SaveEarnings() {
 }
 
 // Online, the match is recorded only once the peer has ended too: its end message follows its last
-// basket, so by then both devices have every basket. A silent peer is not waited for long.
+// basket, so by then both devices have every basket. A peer that stays silent is waited for
+// kPeerFinishLimit at most, and one the rooms report lost not at all.
 Routine GameManager::WaitForPeerFinishHelper() {
     MultiplayerManager* online = OptionalSingleton<MultiplayerManager>();
     if (!online || !online->MatchActive()) co_return;

@@ -127,7 +127,7 @@ void MultiplayerManager::Reset() {
     matchReady = opponentMatchReady = false;
     handshakeSeed = Random::Range(-500.0f, 1000.0f);
     opponentSeed.reset();
-    matchActive = opponentConnected = opponentReady = peerFinished = false;
+    matchActive = opponentConnected = opponentReady = peerFinished = finishedSent = false;
     connected = handshakeOn = true;
     leaveEvent.Raise();
     StopRoutine("WaitForMatchConnect");
@@ -234,7 +234,7 @@ void MultiplayerManager::BeginMatch() {
 Routine MultiplayerManager::BeginMatchHelper() {
     matchReady = false;
     matchStartTime = -1.0f;
-    opponentWantsRematch = peerFinished = false;
+    opponentWantsRematch = peerFinished = finishedSent = false;
     Log::Info(">>>>>>>>> Beginning match");
     for (;;) {
         if (opponentMatchReady) {
@@ -269,7 +269,10 @@ void MultiplayerManager::EndMatch(EndGameType endReason, Player* winner) {
     rematchReady = false;
 }
 
-void MultiplayerManager::SendFinished() const { SendPacket(GameEndPacket{static_cast<int>(EndGameType::FinishedShootout)}); }
+void MultiplayerManager::SendFinished() {
+    SendPacket(GameEndPacket{static_cast<int>(EndGameType::FinishedShootout)});
+    finishedSent = true;
+}
 
 void MultiplayerManager::LeaveMatch() {
     Log::Info("leaving match");

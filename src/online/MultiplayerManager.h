@@ -75,6 +75,8 @@ public:
     bool settingUpScene = false;
     /// The peer's Shootout has ended and all its baskets have been sent.
     bool peerFinished = false;
+    /// Our Shootout's end went to the peer (SendFinished): no basket of ours counts after it.
+    bool finishedSent = false;
     /// The peer's READY and its ACK count from a new match's reset until the start is agreed; a
     /// rematch keeps the sides of its match, so it does not open it again.
     bool handshakeOn = false;
@@ -85,7 +87,7 @@ public:
 
     bool MatchActive() const { return matchActive; }
     /// Tells the peer our Shootout has ended (after our last SCORE, on the same ordered channel).
-    void SendFinished() const;
+    void SendFinished();
     /// True while the match waits for the peer's end, so the peer's last baskets still count here.
     bool WaitingForPeerFinish() const { return matchActive && connected && !peerFinished; }
     /// The match start has been agreed.

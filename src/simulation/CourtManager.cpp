@@ -132,6 +132,14 @@ void CourtManager::Shoot(Player* player, Ball* ball, ShotType shotType) { shootE
 void CourtManager::Score(Player* player, Ball* ball, int points, ShotType shotType) {
     // A basket after the game is over counts nowhere: the scores were recorded and paid at its end.
     if (GameState::i()->CurrentState == GameState::State::EndGame) points = 0;
+    Player* main = GameState::i()->MainPlayer().get();
+    const bool ourOnlineBasket = MultiplayerGameManager::IsMultiplayerGame() && player && main &&
+                                 player->PlayerNum() == main->PlayerNum();
+    // Nor, online, one of ours that lands after our end went to the peer: the peer records the match
+    // on that end, which follows our last basket.
+    if (ourOnlineBasket)
+        if (MultiplayerManager* online = OptionalSingleton<MultiplayerManager>(); online && online->finishedSent)
+            points = 0;
     int m = 1;
     if (PowerupManager* powerups = OptionalSingleton<PowerupManager>()) m = static_cast<int>(powerups->ScoreMultiplier());
     // Listeners see the scores without this basket.
@@ -142,9 +150,7 @@ void CourtManager::Score(Player* player, Ball* ball, int points, ShotType shotTy
         target->ScoreEffect();
     }
     (player->TeamNum() == 0 ? leftScore : rightScore) += points;
-    Player* main = GameState::i()->MainPlayer().get();
-    if (MultiplayerGameManager::IsMultiplayerGame() && main && player->PlayerNum() == main->PlayerNum())
-        SendScore(player, points, shotType);
+    if (ourOnlineBasket) SendScore(player, points, shotType);
 }
 
 void CourtManager::SendScore(const Player* player, int points, ShotType shotType) const {

@@ -240,6 +240,27 @@ TEST_F(OnlineMatch, ABasketLandingOnThePeerAfterOurBuzzerCountsOnBothSides) {
     EXPECT_EQ(pair.b->online()->winType, WinType::Win);
 }
 
+// Both clocks run out together, A's basket just before; from then on the link holds every message
+// 8 s, as a lossy link's resends may. B, with nothing in the air, sends its end at once; it must still
+// wait for A's, which follows A's basket, so both devices record the same scores.
+TEST_F(OnlineMatch, ABasketHeldUpOnTheLinkAtTheBuzzerCountsOnBothSides) {
+    ASSERT_TRUE(pair.RunUntil([&] { return pair.BothPlaying(); }, 60.0f));
+    Watch();
+    pair.Run(2.0f);
+    for (OnlineSide* s : {pair.a.get(), pair.b.get()}) s->In([] { CourtManager::i()->SetGameClock(0.01f); });
+    pair.a->memory->SetLinkSettings({.delaySeconds = 8.0f});
+    pair.a->In([] { CourtManager::i()->Score(GameState::i()->MainPlayer().get(), nullptr, 10, ShotType::Jump); });
+    ASSERT_TRUE(pair.RunUntil([&] { return BothEnded(); }, GameManager::kPeerFinishLimit + 5.0f));
+    EXPECT_EQ(results[0].end, EndGameType::FinishedShootout);
+    EXPECT_EQ(results[1].end, EndGameType::FinishedShootout);
+    EXPECT_EQ(results[0].ours, 10);
+    EXPECT_EQ(results[0].theirs, 0);
+    EXPECT_EQ(results[1].ours, 0);
+    EXPECT_EQ(results[1].theirs, 10);
+    EXPECT_EQ(pair.a->online()->winType, WinType::Win);
+    EXPECT_EQ(pair.b->online()->winType, WinType::Lose);
+}
+
 TEST_F(OnlineMatch, APeerThatVanishesEndsTheGameWithConnectionLostWithinTheRoomsTimeout) {
     ASSERT_TRUE(pair.RunUntil([&] { return pair.BothPlaying(); }, 60.0f));
     Watch();
