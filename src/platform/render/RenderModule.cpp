@@ -261,9 +261,7 @@ void ForComponents(GameObject* go, F&& f) {
     for (size_t i = 0; i < n && i < list.size(); ++i)
         if (list[i]->isActiveAndEnabled()) f(list[i]);
 }
-}  // namespace
 
-namespace {
 /// The shared round primitive with the camera's fewer segments, where the camera asks for them. A
 /// mesh of its own stays as it is: it may have been changed since it was built.
 const Mesh* AtCameraDetail(const Camera& c, const Mesh* m) {
