@@ -453,7 +453,10 @@ int GlRenderer::Built(PassPrograms& pp, int variant) {
     return slot;
 }
 
-void GlRenderer::SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+void GlRenderer::SetVSync(bool on) {
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+    swapWaitsForDisplay_ = SDL_GL_GetSwapInterval() != 0;
+}
 
 void GlRenderer::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -474,8 +477,22 @@ void GlRenderer::UpdateSize() {
 
 void GlRenderer::Present() {
     ResolveScreen();
-    SDL_GL_SwapWindow(window_);
+    if (swapWaitsForDisplay_) {
+        SDL_GL_SwapWindow(window_);
+    } else {
+        // The swap waits until the rasteriser has drawn the whole picture. Put off until the next
+        // frame first draws to the screen, it lets the game's next update run while the rasteriser's
+        // threads finish this one; the flush sets them on what is still queued.
+        glFlush();
+        frameWaiting_ = true;
+    }
     UpdateSize();
+}
+
+void GlRenderer::ShowWaitingFrame() {
+    if (!frameWaiting_) return;
+    frameWaiting_ = false;
+    SDL_GL_SwapWindow(window_);
 }
 
 uint32_t GlRenderer::ScreenFramebuffer() {
@@ -505,6 +522,7 @@ uint32_t GlRenderer::ScreenFramebuffer() {
 
 void GlRenderer::ResolveScreen() {
     if (!msaaFbo_) return;
+    ShowWaitingFrame();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, msaaWidth_, msaaHeight_, 0, 0, msaaWidth_, msaaHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -633,6 +651,7 @@ uint32_t GlRenderer::TextureName(Texture* t) {
 
 void GlRenderer::BindTarget(RenderTexture* rt) {
     if (!rt) {
+        ShowWaitingFrame();
         glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
         return;
     }
@@ -768,7 +787,40 @@ void GlRenderer::DrawItemOf(ViewDraws& d, const DrawItem& it) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
 }
 
+namespace {
+bool Covers(const Rect& outer, const Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+           outer.y + outer.height >= inner.y + inner.height;
+}
+}  // namespace
+
+bool GlRenderer::PutOffDepthClear(const ViewState& v, size_t count) {
+    if (depthClearPutOff_ && v.clearDepth && Covers(v.viewport, putOffDepthClear_)) depthClearPutOff_ = false;
+    if (count > 0 || !v.clearDepth || v.clearColor) return false;
+    if (depthClearPutOff_ && !Covers(putOffDepthClear_, v.viewport)) ClearPutOffDepth();
+    if (!depthClearPutOff_) putOffDepthClear_ = v.viewport;
+    depthClearPutOff_ = true;
+    return true;
+}
+
+void GlRenderer::ClearPutOffDepth() {
+    if (!depthClearPutOff_) return;
+    depthClearPutOff_ = false;
+    BindTarget(nullptr);
+    const Rect& r = putOffDepthClear_;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void GlRenderer::DrawView(const ViewState& v, RenderTexture* target, const DrawItem* items, size_t count) {
+    // A view that only clears the screen's depth and draws nothing (an overlay camera with nothing
+    // to show) would cost the rasteriser a pass over the whole picture: the clear waits until a draw
+    // on the screen needs it, and a later clear of the screen's depth that covers it replaces it.
+    if (!target && PutOffDepthClear(v, count)) return;
+    if (!target) ClearPutOffDepth();
     BindTarget(target);
     glViewport(static_cast<GLint>(v.viewport.x), static_cast<GLint>(v.viewport.y),
                static_cast<GLsizei>(v.viewport.width), static_cast<GLsizei>(v.viewport.height));

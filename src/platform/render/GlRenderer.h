@@ -73,6 +73,13 @@ private:
     uint32_t ScreenFramebuffer();
     /// Resolves the multisampled picture into the window's back buffer.
     void ResolveScreen();
+    /// Swaps the frame that Present left in the back buffer onto the window, if one waits there.
+    void ShowWaitingFrame();
+    /// Puts off the screen's depth clear of a view that draws nothing and clears only the depth;
+    /// drops a put-off clear that this view's depth clear covers. True when the view is done.
+    bool PutOffDepthClear(const ViewState& v, size_t count);
+    /// Clears the screen's depth where a put-off clear asked it, if one waits.
+    void ClearPutOffDepth();
     void ReleaseScreenTarget();
     void RegisterPrograms();
     /// The program index of a pass variant, built now if it was not (kFailed, logged, when it fails).
@@ -105,6 +112,14 @@ private:
     uint32_t msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     int msaaWidth_ = 0, msaaHeight_ = 0;
     bool fullscreen_ = false;
+    /// Whether the swap waits for the display (vertical sync): then Present swaps at once.
+    bool swapWaitsForDisplay_ = true;
+    /// A finished frame in the back buffer, not swapped yet (see Present).
+    bool frameWaiting_ = false;
+    /// The screen's depth clear a view with nothing to draw asked for, within this rectangle, put
+    /// off until a draw needs it (see DrawView).
+    bool depthClearPutOff_ = false;
+    Rect putOffDepthClear_;
     uint32_t owner_ = 0;
     std::vector<std::unique_ptr<Program>> programs_;
     std::vector<PassPrograms> passes_;

@@ -200,6 +200,47 @@ TEST_F(GlScene, CameraRendersIntoATextureThatReadsBack) {
     ExpectColor(read.GetPixel32(1, 1), {0, 0, 0, 255}, 2, "clear colour");
 }
 
+// A camera that clears only the depth and draws nothing (an overlay with nothing to show) must still
+// leave the depth cleared for a later camera that does not clear: here over the left half of the
+// screen only, so a far quad drawn last shows there and stays behind the near one elsewhere. Two
+// frames: the clear put off in the first is not lost or carried wrongly into the second.
+TEST_F(GlScene, ADepthClearOfACameraThatDrawsNothingHoldsForTheCamerasAfterIt) {
+    auto quadAt = [&](const char* name, float z, Color color, int layer) {
+        GameObject* go = world.engine().CreateObject(name);
+        go->transform()->SetPosition({0, 0, z});
+        go->transform()->SetLocalScale({8, 8, 1});
+        go->SetLayer(layer);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+        auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+        mat->SetColor(color);
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    };
+    quadAt("Near", 0, Color(1, 0, 0, 1), 1);
+    quadAt("Far", 1, Color(0, 1, 0, 1), 2);
+    auto cameraOf = [&](const char* name, float depth, CameraClearFlags clear, int mask) {
+        GameObject* go = world.engine().CreateObject(name);
+        go->transform()->SetPosition({0, 0, -2});
+        auto* cam = go->AddComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 2;
+        cam->depth = depth;
+        cam->clearFlags = clear;
+        cam->backgroundColor = Color::black();
+        cam->cullingMask = mask;
+        return cam;
+    };
+    cameraOf("Scene", 0, CameraClearFlags::SolidColor, 1 << 1);
+    cameraOf("Empty Overlay", 1, CameraClearFlags::Depth, 0)->rect = Rect(0, 0, 0.5f, 1);
+    cameraOf("Last", 2, CameraClearFlags::Nothing, 1 << 2);
+    for (int frame = 0; frame < 2; ++frame) {
+        auto img = Shoot("overlay-depth-clear");
+        ASSERT_NE(img, nullptr);
+        const int w = img->width(), h = img->height();
+        ExpectColor(img->GetPixel32(w / 4, h / 2), {0, 255, 0, 255}, 2, "left half: the depth was cleared");
+        ExpectColor(img->GetPixel32(w * 3 / 4, h / 2), {255, 0, 0, 255}, 2, "right half: the near quad holds");
+    }
+}
+
 TEST_F(GlScene, TextureOffsetMovesTheAlphaMaskOfAFillBar) {
     Camera* cam = TargetCamera(0.5f, Color::black(), 64);
     auto mask = std::make_shared<Texture2D>(2, 1);
