@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev libstb-dev libglm-dev
+  libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-dejavu-core libepoxy-dev libstb-dev libglm-dev
   libbullet-dev librecast-dev libopenal-dev libsqlite3-dev libenet-dev libmd-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri

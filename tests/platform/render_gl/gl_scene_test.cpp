@@ -2,6 +2,9 @@
 // where no display opens).
 #include <gtest/gtest.h>
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <malloc.h>
 
 #include <cstdio>
@@ -62,6 +65,7 @@ protected:
         auto gl = GlRenderer::Create(o, error);
         if (!gl && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << error;
         ASSERT_NE(gl, nullptr) << error;
+        window = gl->window();
         world.engine().AddModule(std::make_unique<RenderModule>(std::move(gl)));
     }
     /// Renders one frame to a PNG and loads it back (row 0 at the bottom, like screen points).
@@ -98,6 +102,7 @@ protected:
         return cam;
     }
     TestWorld world;
+    SDL_Window* window = nullptr;
 };
 
 TEST_F(GlScene, EveryShaderPassCompilesAndLinksInEveryVariant) {
@@ -238,6 +243,38 @@ TEST_F(GlScene, ADepthClearOfACameraThatDrawsNothingHoldsForTheCamerasAfterIt) {
         const int w = img->width(), h = img->height();
         ExpectColor(img->GetPixel32(w / 4, h / 2), {0, 255, 0, 255}, 2, "left half: the depth was cleared");
         ExpectColor(img->GetPixel32(w * 3 / 4, h / 2), {255, 0, 0, 255}, 2, "right half: the near quad holds");
+    }
+}
+
+// Without vertical sync a frame stays in the back buffer until the next frame first draws to the
+// screen: the window shows each frame, one frame later. Read from the window itself, on the X server.
+TEST_F(GlScene, WithoutVerticalSyncEachFrameReachesTheWindowWhenTheNextOneDraws) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    auto shown = [&] {
+        XSync(info.info.x11.display, False);
+        XImage* img = XGetImage(info.info.x11.display, info.info.x11.window, 10, 10, 1, 1, AllPlanes, ZPixmap);
+        if (!img) return Color32{0, 0, 0, 0};
+        const unsigned long p = XGetPixel(img, 0, 0);
+        auto channel = [p](unsigned long mask) {
+            int shift = 0;
+            while (mask && !(mask & 1)) mask >>= 1, ++shift;
+            return static_cast<uint8_t>((p >> shift) & mask);
+        };
+        const Color32 c{channel(img->red_mask), channel(img->green_mask), channel(img->blue_mask), 255};
+        XDestroyImage(img);
+        return c;
+    };
+    auto* cam = world.engine().CreateObject("Cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    const Color frames[] = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1)};
+    const Color32 before[] = {{255, 0, 0, 255}, {0, 255, 0, 255}};
+    for (int f = 0; f < 3; ++f) {
+        cam->backgroundColor = frames[f];
+        world.Step();
+        if (f > 0) ExpectColor(shown(), before[f - 1], 2, "the frame before");
     }
 }
 
